@@ -1,0 +1,34 @@
+#include "shell/richedithelpers.h"
+
+#include <QPlainTextEdit>
+#include <QScrollBar>
+#include <QTextBlock>
+#include <QTextCursor>
+#include <QTextDocument>
+
+#include "core/qtext.h"
+
+void addRichEditLine(QPlainTextEdit* edit, const std::string& text, const QColor& colour, bool bold,
+                     bool scrollToEnd) {
+  if (!edit) return;
+  QTextDocument* doc = edit->document();
+  QTextCursor cursor(doc);
+  cursor.movePosition(QTextCursor::End);
+  QTextCharFormat format;
+  format.setForeground(colour.isValid() ? QBrush(colour) : edit->palette().brush(QPalette::Text));
+  format.setFontWeight(bold ? QFont::Bold : QFont::Normal);
+  // The first line goes into the document's empty first block; each later one starts its own.
+  const bool empty = doc->isEmpty() && doc->blockCount() == 1;
+  if (!empty) cursor.insertBlock(QTextBlockFormat(), format);
+  cursor.setCharFormat(format);
+  cursor.insertText(toQ(text), format);
+  if (scrollToEnd) scrollRichEditToEnd(edit);
+}
+
+void scrollRichEditToEnd(QPlainTextEdit* edit) {
+  if (!edit) return;
+  QTextCursor end(edit->document());
+  end.movePosition(QTextCursor::End);
+  edit->setTextCursor(end);
+  if (edit->isVisible()) edit->ensureCursorVisible();
+}

@@ -1,0 +1,32 @@
+// Test main: Qt on the offscreen platform, the per-user folders in a fresh temporary folder,
+// and message boxes and modal dialogs answered by the recorders (never a real modal loop).
+#include <QApplication>
+#include <QDir>
+#include <QTemporaryDir>
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+
+#include "support/messageboxrecorder.h"
+#include "support/modaldriver.h"
+
+int main(int argc, char** argv) {
+  qputenv("QT_QPA_PLATFORM", "offscreen");
+  QTemporaryDir home;
+  home.setAutoRemove(std::getenv("QUENLOW_KEEP_TEST_HOME") == nullptr);
+  const QByteArray root = home.path().toUtf8();
+  qputenv("HOME", root);
+  qputenv("XDG_CONFIG_HOME", root + "/config");
+  qputenv("XDG_DATA_HOME", root + "/data");
+  qputenv("XDG_CACHE_HOME", root + "/cache");
+  qputenv("XDG_RUNTIME_DIR", root + "/runtime");
+  QDir().mkpath(home.path() + "/runtime");
+  QFile::setPermissions(home.path() + "/runtime", QFileDevice::ReadOwner | QFileDevice::WriteOwner |
+                                                       QFileDevice::ExeOwner);
+  QApplication app(argc, argv);
+  QApplication::setApplicationName("Quenlow 5");
+  ::testing::InitGoogleTest(&argc, argv);
+  testsupport::installDefaultSeams();
+  return RUN_ALL_TESTS();
+}
