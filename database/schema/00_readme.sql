@@ -1,0 +1,1 @@
+-- placeholder so the resource set is never empty; the schema files follow.
