@@ -1,0 +1,38 @@
+#pragma once
+// The application's identity, the support-mode switch and small text, printer, identifier and
+// money functions shared by every subsystem.
+#include <cstdint>
+#include <string>
+
+extern const std::string appTitle;        // "Quenlow 5"
+extern const std::string appVersion;      // "1.02"
+extern const std::string appLegalNotice;  // shown in the About box
+// While true every SQL text the main data module runs is also written to the output window,
+// and the main window's caption says so. Off at start, never stored.
+extern bool supportModeEnabled;
+
+// The compile date and time as the compiler's __DATE__ and __TIME__ give them, joined by a
+// blank: "Jul 16 2025 14:54:01".
+std::string getBuildTimestamp();
+
+// Removes up to 32 blocks "[tag]...[/tag]" (markers matched case-sensitively). A closing
+// marker that stands before the opening one is left alone and the search goes on after it.
+std::string removeTaggedSections(const std::string& text, const std::string& tag);
+
+// The text on one line: line breaks become ", ", doubled separators are halved once and
+// trailing separators are dropped.
+std::string addressToSingleLine(const std::string& text);
+
+// A new GUID as "{XXXXXXXX-XXXX-XXXX-XXXX-XXXXXXXXXXXX}" in upper-case hexadecimal.
+std::string newGuidString();
+
+// The name of the computer's current printer; empty when no printer is installed.
+std::string getCurrentPrinterName();
+
+// Replaces a typed small letter by its capital by the case mode (1 none, 3 every letter, other
+// modes at the start of the text or after a blank or line feed). caretPos is 0-based.
+void autoCapitaliseKey(char& key, const std::string& text, int caretPos, int caseMode);
+
+// The amount (ten-thousandths) less the given percentage (ten-thousandths of a percent) of
+// itself; the percentage is cut to two decimals and the reduction rounded half to even.
+std::int64_t reduceByPercentageRaw(std::int64_t amount, std::int64_t percentage);
