@@ -1,1 +1,0 @@
--- placeholder so the resource set is never empty; the schema files follow.
