@@ -1,0 +1,185 @@
+#include "core/money.h"
+
+#include <cmath>
+#include <cstdint>
+#include <limits>
+#include <stdexcept>
+
+#include "core/converterror.h"
+
+namespace {
+
+__extension__ using UInt128 = unsigned __int128;
+
+constexpr char kPound[] = "\u00a3";  // UTF-8, two bytes
+
+void replaceAll(std::string& s, const std::string& from, const std::string& to) {
+  std::string out;
+  size_t pos = 0;
+  for (;;) {
+    size_t hit = s.find(from, pos);
+    if (hit == std::string::npos) break;
+    out.append(s, pos, hit - pos);
+    out += to;
+    pos = hit + from.size();
+  }
+  out.append(s, pos, std::string::npos);
+  s.swap(out);
+}
+
+// The amount with the given number of decimals (0 to 4), the magnitude rounded to the nearest
+// shown digit with an exact half going to the even neighbour. A result that shows as zero
+// carries no minus sign.
+std::string formatFixed(Currency amount, int decimals, bool thousands, const std::string& prefix) {
+  int64_t v = amount.raw();
+  uint64_t mag = v < 0 ? 0 - static_cast<uint64_t>(v) : static_cast<uint64_t>(v);
+  uint64_t div = 1;
+  for (int i = decimals; i < 4; ++i) div *= 10;
+  uint64_t q = mag / div, r = mag % div;
+  if (div > 1 && (r * 2 > div || (r * 2 == div && (q & 1)))) ++q;
+
+  uint64_t scale = 1;
+  for (int i = 0; i < decimals; ++i) scale *= 10;
+  std::string whole = std::to_string(q / scale);
+  if (thousands) {
+    std::string grouped;
+    int n = static_cast<int>(whole.size());
+    for (int i = 0; i < n; ++i) {
+      grouped += whole[static_cast<size_t>(i)];
+      int left = n - 1 - i;
+      if (left > 0 && left % 3 == 0) grouped += ',';
+    }
+    whole = grouped;
+  }
+  std::string out = (v < 0 && q != 0) ? "-" : "";
+  out += prefix;
+  out += whole;
+  if (decimals > 0) {
+    std::string frac = std::to_string(q % scale);
+    out += '.';
+    out.append(static_cast<size_t>(decimals) - frac.size(), '0');
+    out += frac;
+  }
+  return out;
+}
+
+[[noreturn]] void notANumber(const std::string& text) {
+  throw ConvertError("'" + text + "' is not a valid floating point value");
+}
+
+// An optional minus sign, digits, an optional full stop and decimals (blanks around it are
+// allowed), read exactly; decimals beyond the fourth round half to even.
+Currency readDecimal(const std::string& original, const std::string& s) {
+  size_t i = 0, n = s.size();
+  while (i < n && s[i] == ' ') ++i;
+  while (n > i && s[n - 1] == ' ') --n;
+  bool negative = false;
+  if (i < n && s[i] == '-') {
+    negative = true;
+    ++i;
+  }
+  UInt128 raw = 0;
+  int digits = 0, decimals = 0;
+  bool point = false, roundUp = false, sticky = false;
+  int firstDropped = -1;
+  for (; i < n; ++i) {
+    char c = s[i];
+    if (c == '.' && !point) {
+      point = true;
+      continue;
+    }
+    if (c < '0' || c > '9') notANumber(original);
+    ++digits;
+    if (point && decimals >= 4) {
+      if (firstDropped < 0)
+        firstDropped = c - '0';
+      else if (c != '0')
+        sticky = true;
+      continue;
+    }
+    raw = raw * 10 + static_cast<unsigned>(c - '0');
+    if (point) ++decimals;
+    if (raw > static_cast<UInt128>(std::numeric_limits<int64_t>::max()) * 10) notANumber(original);
+  }
+  if (digits == 0) notANumber(original);
+  for (; decimals < 4; ++decimals) raw *= 10;
+  if (firstDropped > 5 || (firstDropped == 5 && (sticky || (raw & 1)))) roundUp = true;
+  if (roundUp) ++raw;
+  if (raw > static_cast<UInt128>(std::numeric_limits<int64_t>::max())) notANumber(original);
+  int64_t r = static_cast<int64_t>(raw);
+  return Currency::fromRaw(negative ? -r : r);
+}
+
+}  // namespace
+
+Currency roundToPence(Currency amount) {
+  int64_t v = amount.raw();
+  int64_t pounds = v / 10000;
+  int64_t rest = v - pounds * 10000;
+  int64_t pence = rest / 100;
+  int64_t fraction = rest - pence * 100;
+  if (fraction >= 50) ++pence;
+  return Currency::fromRaw(pounds * 10000 + pence * 100);
+}
+
+Currency percentageOfAmount(Currency amount, Currency percentage, bool truncate) {
+  if (percentage.isZero()) return Currency(0);
+  Currency rate = percentage / Currency(100);
+  Currency part = amount * rate;
+  if (truncate) {
+    // Whole pence of the part, cut toward zero, held in 64 bits.
+    int64_t pence = part.raw() / 100;
+    return roundToPence(Currency::fromRaw(pence * 100));
+  }
+  return roundToPence(part);
+}
+
+Currency percentageInGross(Currency gross, Currency percentage) {
+  if (percentage.isZero()) return Currency(0);
+  long double net = static_cast<long double>(gross.raw()) / 10000.0L /
+                    (static_cast<long double>(percentage.raw()) / 10000.0L + 100.0L) * 100.0L;
+  long double scaled = net * 10000.0L;
+  long double f = std::floor(scaled);
+  long double d = scaled - f;
+  long double rounded = d > 0.5L ? f + 1 : d < 0.5L ? f : (std::fmod(f, 2.0L) == 0 ? f : f + 1);
+  return percentageOfAmount(Currency::fromRaw(static_cast<int64_t>(rounded)), percentage, false);
+}
+
+Currency addPercentage(Currency net, Currency percentage) {
+  if (percentage.isZero()) return net;
+  return roundToPence(net + percentageOfAmount(net, percentage, false));
+}
+
+Currency parseCurrency(const std::string& text) {
+  if (text.empty()) return Currency(0);
+  std::string s = text;
+  replaceAll(s, ",", "");
+  replaceAll(s, "--", "-");
+  if (s == "-") return Currency(0);
+  replaceAll(s, kPound, "");
+  replaceAll(s, "$", "");
+  replaceAll(s, "#", "");
+  return readDecimal(text, s);
+}
+
+Currency textToCurrency(const std::string& text) { return parseCurrency(text); }
+
+std::string formatCurrency(Currency amount, bool withSign) {
+  if (withSign) return formatFixed(roundToPence(amount), 2, true, kPound);
+  return formatFixed(amount, 2, true, "");
+}
+
+std::string formatCurrencyOrBlank(Currency amount, bool withSign) {
+  if (amount.isZero()) return std::string();
+  return formatCurrency(amount, withSign);
+}
+
+std::string formatCurrencyPlain(Currency amount) {
+  std::string s = formatCurrency(amount, false);
+  replaceAll(s, ",", "");
+  return s;
+}
+
+std::string formatCurrency3dp(Currency amount) { return formatFixed(amount, 3, true, ""); }
+
+std::string formatCurrency1dp(Currency amount) { return formatFixed(amount, 1, false, ""); }
