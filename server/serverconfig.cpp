@@ -1,0 +1,101 @@
+#include "server/serverconfig.h"
+
+#include <QDir>
+#include <QFileInfo>
+#include <QSettings>
+
+#include <stdexcept>
+
+namespace qvxserver {
+namespace {
+
+std::string text(const QSettings& s, const char* key, const std::string& fallback = {}) {
+  const QVariant v = s.value(QLatin1String(key));
+  if (!v.isValid()) return fallback;
+  // A value with a comma comes back from QSettings as a list; join it again.
+  if (v.typeId() == QMetaType::QStringList) return v.toStringList().join(QLatin1Char(',')).toStdString();
+  return v.toString().trimmed().toStdString();
+}
+
+std::string path(const QSettings& s, const QDir& base, const char* key, const std::string& fallback = {}) {
+  const std::string t = text(s, key, fallback);
+  if (t.empty()) return t;
+  return QDir::cleanPath(base.absoluteFilePath(QString::fromStdString(t))).toStdString();
+}
+
+bool boolean(const QSettings& s, const char* key, const std::string& file) {
+  const std::string t = text(s, key, "false");
+  if (t == "1" || t == "true" || t == "True" || t == "yes") return true;
+  if (t == "0" || t == "false" || t == "False" || t == "no" || t.empty()) return false;
+  throw std::runtime_error(file + ": " + key + " must be true or false");
+}
+
+}  // namespace
+
+ServerConfig loadServerConfig(const std::string& iniPath) {
+  const QFileInfo info(QString::fromStdString(iniPath));
+  if (!info.isFile() || !info.isReadable())
+    throw std::runtime_error("Cannot read the configuration file " + iniPath);
+  QSettings s(info.absoluteFilePath(), QSettings::IniFormat);
+  if (s.status() != QSettings::NoError) throw std::runtime_error(iniPath + ": not a valid INI file");
+  const QDir base = info.absoluteDir();
+  ServerConfig c;
+
+  c.listenAddress = text(s, "Server/ListenAddress", c.listenAddress);
+  bool ok = false;
+  c.port = QString::fromStdString(text(s, "Server/Port", "214")).toInt(&ok);
+  if (!ok || c.port < 0 || c.port > 65535) throw std::runtime_error(iniPath + ": Server/Port must be 0 to 65535");
+  c.storageFolder = path(s, base, "Server/StorageFolder");
+  if (c.storageFolder.empty()) throw std::runtime_error(iniPath + ": Server/StorageFolder is required");
+  c.scriptsFolder = path(s, base, "Server/ScriptsFolder", c.storageFolder + "/Scripts");
+  c.activityLogFile = path(s, base, "Server/ActivityLog", c.storageFolder + "/../activity.sqlite");
+  c.tlsCertificateFile = path(s, base, "Server/TLSCertificate");
+  c.tlsKeyFile = path(s, base, "Server/TLSKey");
+  if (c.tlsCertificateFile.empty() != c.tlsKeyFile.empty())
+    throw std::runtime_error(iniPath + ": Server/TLSCertificate and Server/TLSKey go together");
+  c.clientKey = text(s, "Server/ClientKey");
+
+  c.mainDatabase = {text(s, "MainDatabase/Server"), text(s, "MainDatabase/Instance"),
+                    text(s, "MainDatabase/Database")};
+  c.postcodeEnabled = boolean(s, "PostcodeDatabase/Enabled", iniPath);
+  c.postcodeDatabase = {text(s, "PostcodeDatabase/Server"), text(s, "PostcodeDatabase/Instance"),
+                        text(s, "PostcodeDatabase/Database")};
+  return c;
+}
+
+std::string serverUsageText() {
+  return R"(Usage: quenlow-server --config FILE
+
+Runs the application server: it names the main and postcode databases to clients, keeps
+the operator activity log, stores files and hands out the organisation's scripts.
+Methods are answered at POST /datasnap/rest/TServerModule_QVX/<method>.
+
+Options:
+  --config FILE   the INI configuration (required)
+  --help          this text
+
+Configuration (relative paths are taken from the configuration file's folder):
+  [Server]
+  ListenAddress=127.0.0.1        ; loopback unless set otherwise
+  Port=214
+  StorageFolder=storage          ; required; stored files live below it
+  ScriptsFolder=scripts          ; default StorageFolder/Scripts; read only
+  ActivityLog=activity.sqlite    ; default beside the storage folder
+  TLSCertificate=                ; PEM certificate and key: set both to serve TLS
+  TLSKey=
+  ClientKey=                     ; when set, clients must send it (keep this file private)
+
+  [MainDatabase]
+  Server=localhost
+  Instance=SQLITE                ; SQLITE: Database is the file's absolute path
+  Database=/srv/quenlow/main.sqlite
+
+  [PostcodeDatabase]
+  Enabled=false
+  Server=localhost
+  Instance=SQLITE
+  Database=/srv/quenlow/paf.sqlite
+)";
+}
+
+}  // namespace qvxserver

@@ -1,0 +1,37 @@
+#pragma once
+// The configuration of quenlow-server, read from an INI file (see README, "Application server").
+#include <string>
+
+namespace qvxserver {
+
+// Where a database lives, as the server reports it to clients. For SQLite the instance is
+// "SQLITE" and the database the file's absolute path.
+struct DatabaseLocation {
+  std::string server;
+  std::string instance;
+  std::string database;
+};
+
+struct ServerConfig {
+  std::string listenAddress = "127.0.0.1";  // loopback unless set otherwise
+  int port = 214;                           // 0 picks a free port (tests)
+  std::string storageFolder;                // every stored file lives below it
+  std::string scriptsFolder;                // answered to "Scripts\" names; never written
+  std::string activityLogFile;              // SQLite file of the activity log
+  DatabaseLocation mainDatabase;
+  bool postcodeEnabled = false;
+  DatabaseLocation postcodeDatabase;
+  std::string tlsCertificateFile;           // both set: the server speaks TLS only
+  std::string tlsKeyFile;
+  std::string clientKey;                    // set: every request must present it
+  std::size_t maxRequestBytes = 256u * 1024u * 1024u;
+};
+
+// Reads the INI file. Relative paths are taken from the file's own folder. Throws
+// std::runtime_error naming the file and the value when it is missing or wrong.
+ServerConfig loadServerConfig(const std::string& iniPath);
+
+// The text --help prints: the options and an example configuration.
+std::string serverUsageText();
+
+}  // namespace qvxserver
