@@ -78,8 +78,10 @@ void autoCapitaliseKey(char& key, const std::string& text, int caretPos, int cas
   if (before < text.size() && (text[before] == ' ' || text[before] == '\n')) key = capital(key);
 }
 
-std::int64_t reduceByPercentageRaw(std::int64_t amount, std::int64_t percentage) {
-  if (percentage == 0) return amount;
+Currency reduceByPercentage(Currency amountValue, Currency percentageValue) {
+  const std::int64_t amount = amountValue.raw();
+  const std::int64_t percentage = percentageValue.raw();
+  if (percentage == 0) return amountValue;
   // Cut to two decimals toward zero: ten-thousandths of a percent become hundredths of a
   // percent, which are also the fraction's ten-thousandths (12.34 % = 0.1234).
   const std::int64_t fraction = percentage / 100;
@@ -97,5 +99,5 @@ std::int64_t reduceByPercentageRaw(std::int64_t amount, std::int64_t percentage)
         static_cast<long double>(amount) * static_cast<long double>(fraction) / 10000.0L;
     reduction = static_cast<std::int64_t>(std::nearbyint(exact));  // default mode: half to even
   }
-  return amount - reduction;
+  return Currency::fromRaw(amount - reduction);
 }

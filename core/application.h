@@ -4,6 +4,8 @@
 #include <cstdint>
 #include <string>
 
+#include "core/currency.h"
+
 extern const std::string appTitle;        // "Quenlow 5"
 extern const std::string appVersion;      // "1.02"
 extern const std::string appLegalNotice;  // shown in the About box
@@ -33,6 +35,7 @@ std::string getCurrentPrinterName();
 // modes at the start of the text or after a blank or line feed). caretPos is 0-based.
 void autoCapitaliseKey(char& key, const std::string& text, int caretPos, int caseMode);
 
-// The amount (ten-thousandths) less the given percentage (ten-thousandths of a percent) of
-// itself; the percentage is cut to two decimals and the reduction rounded half to even.
-std::int64_t reduceByPercentageRaw(std::int64_t amount, std::int64_t percentage);
+// The amount less the given percentage of itself (12.5 takes off 12.5 %): the percentage is
+// cut to two decimals toward zero and the reduction rounded to the nearest ten-thousandth,
+// halves to the even neighbour.
+Currency reduceByPercentage(Currency amount, Currency percentage);

@@ -1,13 +1,4 @@
-// The client program: see core/programentry.h.
-#include <QApplication>
+// The client program.
+#include "core/programentry.h"
 
-#include "shell/output.h"
-
-int main(int argc, char** argv) {
-  QApplication app(argc, argv);
-  QApplication::setApplicationName("Quenlow 5");
-  TForm_Output output;
-  output.show();
-  writeOutput("Quenlow 5");
-  return app.exec();
-}
+int main(int argc, char** argv) { return runProgram(argc, argv); }

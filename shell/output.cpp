@@ -8,7 +8,9 @@
 #include <QVBoxLayout>
 
 #include "core/qtext.h"
+#include "operators/localoptions.h"
 #include "shell/richedithelpers.h"
+#include "shell/windowplace.h"
 
 TForm_Output* Form_Output = nullptr;
 
@@ -81,9 +83,18 @@ void TForm_Output::hideEvent(QHideEvent* event) {
   FormHide();
 }
 
-// Window places come from the per-computer options.
-void TForm_Output::FormShow() {}
-void TForm_Output::FormHide() {}
+// The window's place lives in the per-computer options: taken when a place is stored, and
+// stored again whenever the window is hidden.
+void TForm_Output::FormShow() {
+  if (!localOptions.outputForm.isStored()) return;
+  applyWindowPosition(this, localOptions.outputForm);
+  localOptions.outputForm.visible = true;
+}
+
+void TForm_Output::FormHide() {
+  storeWindowPosition(this, localOptions.outputForm);
+  localOptions.outputForm.visible = false;
+}
 
 void writeOutput(const std::string& text) {
   if (Form_Output) Form_Output->addLine(text);

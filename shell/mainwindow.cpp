@@ -1,0 +1,827 @@
+#include "shell/mainwindow.h"
+
+#include <QApplication>
+#include <QClipboard>
+#include <QCloseEvent>
+#include <QComboBox>
+#include <QDesktopServices>
+#include <QFileInfo>
+#include <QFrame>
+#include <QGridLayout>
+#include <QGroupBox>
+#include <QHBoxLayout>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMenu>
+#include <QMenuBar>
+#include <QPainter>
+#include <QPushButton>
+#include <QSignalBlocker>
+#include <QTabBar>
+#include <QTabWidget>
+#include <QTimer>
+#include <QToolButton>
+#include <QUrl>
+#include <QVBoxLayout>
+
+#include "core/application.h"
+#include "core/qtext.h"
+#include "operators/localoptions.h"
+#include "operators/remoteoptions.h"
+#include "platform/crashhandler.h"
+#include "platform/messagebox.h"
+#include "platform/settingsstore.h"
+#include "shell/eposwidgets.h"
+#include "shell/output.h"
+#include "shell/windowplace.h"
+
+#if __has_include("core/datamodule_sqlserver.h")
+#include "core/datamodule_sqlserver.h"
+#define QUENLOW_HAVE_SQLSERVER 1
+#endif
+
+TForm_Main* Form_Main = nullptr;
+
+namespace {
+
+bool mainDatabaseOpen() {
+#ifdef QUENLOW_HAVE_SQLSERVER
+  return DataModule_SQLServer && DataModule_SQLServer->isOpen();
+#else
+  return false;
+#endif
+}
+
+std::string readInstallationSetting(const std::string& name) {
+  RegistryKey key;
+  if (!key.openKey(localOptionsKeyPath, false)) return {};
+  try {
+    return key.readString(name);
+  } catch (const RegistryError&) {
+    return {};
+  }
+}
+
+QWidget* makeTab(QTabWidget* tabs, const char* name, const char* caption) {
+  auto* page = new QWidget;
+  page->setObjectName(name);
+  tabs->addTab(page, caption);
+  return page;
+}
+
+void setPanelColour(QWidget* panel, const QColor& back, const QColor& text) {
+  QPalette pal = panel->palette();
+  pal.setColor(QPalette::Window, back);
+  pal.setColor(QPalette::WindowText, text);
+  panel->setPalette(pal);
+  panel->setAutoFillBackground(true);
+}
+
+}  // namespace
+
+std::string getWebSiteAddress() { return readInstallationSetting("webSiteAddress"); }
+std::string getWebRedirectAddress() { return readInstallationSetting("webRedirectAddress"); }
+
+// ---- status bar ----------------------------------------------------------------------------
+
+TStatusBar::TStatusBar(QWidget* parent) : QWidget(parent) {
+  setFixedHeight(fontMetrics().height() + 8);
+}
+
+void TStatusBar::addPanel(int width, bool ownerDrawn) { panels_.push_back({width, {}, ownerDrawn}); }
+
+std::string TStatusBar::panelText(int index) const {
+  if (index < 0 || index >= panelCount()) return {};
+  return panels_[static_cast<std::size_t>(index)].text;
+}
+
+void TStatusBar::setPanelText(int index, const std::string& text) {
+  if (index < 0 || index >= panelCount()) return;
+  panels_[static_cast<std::size_t>(index)].text = text;
+  update();
+}
+
+QRect TStatusBar::panelRect(int index) const {
+  int x = 0;
+  for (int i = 0; i < index && i < panelCount(); ++i) x += panels_[static_cast<std::size_t>(i)].width;
+  if (index < 0 || index >= panelCount()) return {};
+  // The last panel takes the rest of the bar.
+  const int w = index == panelCount() - 1 ? std::max(width() - x, panels_.back().width)
+                                          : panels_[static_cast<std::size_t>(index)].width;
+  return QRect(x, 0, w, height()).adjusted(1, 1, -1, -1);
+}
+
+void TStatusBar::paintEvent(QPaintEvent*) {
+  QPainter painter(this);
+  for (int i = 0; i < panelCount(); ++i) {
+    const QRect r = panelRect(i);
+    const Panel& p = panels_[static_cast<std::size_t>(i)];
+    if (p.ownerDrawn && onDrawPanel) {
+      painter.save();
+      onDrawPanel(painter, i, r);
+      painter.restore();
+    } else {
+      painter.setPen(palette().color(QPalette::WindowText));
+      painter.drawText(r.adjusted(2, 0, -2, 0), Qt::AlignVCenter | Qt::AlignLeft, toQ(p.text));
+    }
+    painter.setPen(palette().color(QPalette::Mid));
+    painter.drawRect(r.adjusted(0, 0, -1, -1));
+  }
+}
+
+QColor toolkitColour(std::uint32_t colour, const QPalette& palette) {
+  if ((colour & 0xFF000000u) == 0xFF000000u) {
+    // System colours by their index.
+    switch (colour & 0xFFu) {
+      case 5: return palette.color(QPalette::Base);
+      case 8: return palette.color(QPalette::Text);
+      case 13: return palette.color(QPalette::Highlight);
+      case 14: return palette.color(QPalette::HighlightedText);
+      case 18: return palette.color(QPalette::ButtonText);
+      case 15:
+      default: return palette.color(QPalette::Button);
+    }
+  }
+  return QColor(static_cast<int>(colour & 0xFFu), static_cast<int>((colour >> 8) & 0xFFu),
+                static_cast<int>((colour >> 16) & 0xFFu));
+}
+
+// ---- construction --------------------------------------------------------------------------
+
+TForm_Main::TForm_Main(QWidget* parent) : QMainWindow(parent) {
+  setObjectName("Form_Main");
+  if (!Form_Main) Form_Main = this;
+  resize(1024, 740);
+  buildTimers();
+  buildPages();
+  buildMenu();
+
+  // Every crash report carries the script host's state; until the host exists it has none.
+  crashFieldsId_ = crashhandler::registerReportFields([] {
+    return crashhandler::ReportFields{{"lua initialised", "False"}, {"lua stack size", "0"}, {"lua stack", ""}};
+  });
+
+  Timer_LogoutTimer->stop();
+  QCoreApplication::setApplicationName(toQ(appTitle));
+  setWindowTitle(QCoreApplication::applicationName());
+  minuteTicks = 0;
+  FormCreate();
+}
+
+TForm_Main::~TForm_Main() {
+  crashhandler::unregisterReportFields(crashFieldsId_);
+  if (Form_Main == this) Form_Main = nullptr;
+}
+
+void TForm_Main::buildTimers() {
+  auto make = [this](QTimer*& t, const char* name, int interval, bool single = false) {
+    t = new QTimer(this);
+    t->setObjectName(name);
+    t->setInterval(interval);
+    t->setSingleShot(single);
+  };
+  make(Timer_Message, "Timer_Message", 8000);
+  make(Timer_LogoutTimer, "Timer_LogoutTimer", 200);
+  make(Timer_OncePerMin, "Timer_OncePerMin", 60000);
+  make(Timer_LuaStatus, "Timer_LuaStatus", 250);
+  make(Timer_ScanTextFlash, "Timer_ScanTextFlash", 500);
+  make(Timer_LoginBarcodeEnd, "Timer_LoginBarcodeEnd", 300);
+  make(Timer_ScanTabBarcodeEnd, "Timer_ScanTabBarcodeEnd", 300);
+  connect(Timer_Message, &QTimer::timeout, this, [this] { Timer_MessageTimer(); });
+  connect(Timer_LogoutTimer, &QTimer::timeout, this, [this] { Timer_LogoutTimerTimer(); });
+  connect(Timer_OncePerMin, &QTimer::timeout, this, [this] { Timer_OncePerMinTimer(); });
+  connect(Timer_LuaStatus, &QTimer::timeout, this, [this] { Timer_LuaStatusTimer(); });
+  connect(Timer_ScanTextFlash, &QTimer::timeout, this, [this] { Timer_ScanTextFlashTimer(); });
+  Timer_OncePerMin->start();
+  Timer_LuaStatus->start();
+}
+
+void TForm_Main::buildPages() {
+  JvPageControl_Login = new QTabWidget(this);
+  JvPageControl_Login->setObjectName("JvPageControl_Login");
+  JvPageControl_Login->tabBar()->hide();
+  JvPageControl_Login->setDocumentMode(true);
+  setCentralWidget(JvPageControl_Login);
+
+  TabSheet_QVX = makeTab(JvPageControl_Login, "TabSheet_QVX", "QVX");
+  TabSheet_Login = makeTab(JvPageControl_Login, "TabSheet_Login", "Login");
+  TabSheet_Locked = makeTab(JvPageControl_Login, "TabSheet_Locked", "Locked");
+
+  auto* working = new QVBoxLayout(TabSheet_QVX);
+  working->setContentsMargins(0, 0, 0, 0);
+  working->setSpacing(0);
+  JvPageControl_Main = new QTabWidget(TabSheet_QVX);
+  JvPageControl_Main->setObjectName("JvPageControl_Main");
+  JvPageControl_Main->setIconSize(QSize(32, 32));
+  JvPageControl_Main->setStyleSheet("QTabBar::tab { min-height: 38px; }");
+  working->addWidget(JvPageControl_Main, 1);
+  StatusBar1 = new TStatusBar(TabSheet_QVX);
+  StatusBar1->setObjectName("StatusBar1");
+  StatusBar1->addPanel(150, false);
+  StatusBar1->addPanel(280, true);
+  StatusBar1->addPanel(100, true);
+  StatusBar1->addPanel(50, false);
+  StatusBar1->onDrawPanel = [this](QPainter& p, int i, const QRect& r) { StatusBar1DrawPanel(p, i, r); };
+  working->addWidget(StatusBar1);
+
+  buildSections();
+  buildLoginPage();
+  buildLockedPage();
+}
+
+void TForm_Main::buildSections() {
+  TabSheet_Drops = makeTab(JvPageControl_Main, "TabSheet_Drops", "Drops");
+  TabSheet_Items = makeTab(JvPageControl_Main, "TabSheet_Items", "Stock Items");
+  TabSheet_StockLevels = makeTab(JvPageControl_Main, "TabSheet_StockLevels", "Stock Levels");
+  TabSheet_Checkout = makeTab(JvPageControl_Main, "TabSheet_Checkout", "Checkout");
+  TabSheet_Invoices = makeTab(JvPageControl_Main, "TabSheet_Invoices", "Invoices");
+  TabSheet_Contacts = makeTab(JvPageControl_Main, "TabSheet_Contacts", "Contacts");
+  TabSheet_Data = makeTab(JvPageControl_Main, "TabSheet_Data", "Data");
+  TabSheet_ScanBarcode = makeTab(JvPageControl_Main, "TabSheet_ScanBarcode", "Scan Barcode");
+  TabSheet_Lock = makeTab(JvPageControl_Main, "TabSheet_Lock", "Lock");
+  TabSheet_Logout = makeTab(JvPageControl_Main, "TabSheet_Logout", "Logout");
+  buildDataSection();
+  buildScanSection();
+  connect(JvPageControl_Main, &QTabWidget::currentChanged, this, [this](int index) {
+    JvPageControl_MainChanging(currentTabIndex_);
+    currentTabIndex_ = index;
+    JvPageControl_MainChange();
+  });
+}
+
+void TForm_Main::buildDataSection() {
+  auto* layout = new QVBoxLayout(TabSheet_Data);
+  auto* title = new QLabel("Data", TabSheet_Data);
+  title->setObjectName("Frame_TopBar_Data");
+  QFont f = title->font();
+  f.setPointSize(f.pointSize() + 6);
+  f.setBold(true);
+  title->setFont(f);
+  layout->addWidget(title);
+
+  auto button = [](QWidget* parent, QPushButton*& b, const char* name, const char* caption) {
+    b = new QPushButton(caption, parent);
+    b->setObjectName(name);
+    b->setMinimumHeight(40);
+    // Each opens a window of a subsystem that is not part of this build yet.
+    b->setEnabled(false);
+  };
+
+  auto* reports = new QGroupBox("Reports", TabSheet_Data);
+  reports->setObjectName("GroupBox_Reports");
+  auto* rl = new QVBoxLayout(reports);
+  button(reports, BitBtn_CollectionsStatistics, "BitBtn_CollectionsStatistics", "Collections Statistics");
+  button(reports, BitBtn_SalesByItemType, "BitBtn_SalesByItemType", "Sales by Item Type");
+  button(reports, BitBtn_HistoricalStockLevels, "BitBtn_HistoricalStockLevels", "Historical Stock Levels");
+  button(reports, BitBtn_ActivityByOperator, "BitBtn_ActivityByOperator", "Activity By Operator");
+  for (QPushButton* b : {BitBtn_CollectionsStatistics, BitBtn_SalesByItemType, BitBtn_HistoricalStockLevels,
+                         BitBtn_ActivityByOperator})
+    rl->addWidget(b);
+  BitBtn_SalesByItemType->hide();
+  BitBtn_HistoricalStockLevels->hide();
+  BitBtn_ActivityByOperator->hide();
+  rl->addStretch(1);
+
+  auto* tools = new QGroupBox("Tools", TabSheet_Data);
+  tools->setObjectName("GroupBox_Tools");
+  auto* tl = new QGridLayout(tools);
+  button(tools, BitBtn_Data_GiftaidTracker, "BitBtn_Data_GiftaidTracker", "Gift Aid Tracker");
+  button(tools, BitBtn_Data_ItemDataExporter, "BitBtn_Data_ItemDataExporter", "Item Data Exporter");
+  button(tools, BitBtn_ReuseCredits, "BitBtn_ReuseCredits", "Reuse Credits Calculator");
+  button(tools, BitBtn_LogViewer, "BitBtn_LogViewer", "Log Viewer");
+  const std::pair<QPushButton*, const char*> rows[] = {
+      {BitBtn_Data_ItemDataExporter,
+       "Use the Item Data Exporter to query, view and export historic item data which can be exported "
+       "to Excel/CSV in a flat file format ."},
+      {BitBtn_Data_GiftaidTracker, "Use Gift Aid Tracker to process Gift Aid claims."},
+      {BitBtn_ReuseCredits, "Access weights data for reused items (based on category)."},
+      {BitBtn_LogViewer, "View operator log entries."},
+  };
+  int row = 0;
+  for (const auto& [b, text] : rows) {
+    tl->addWidget(b, row, 0);
+    auto* label = new QLabel(text, tools);
+    label->setWordWrap(true);
+    tl->addWidget(label, row, 1);
+    ++row;
+  }
+  tl->setColumnStretch(1, 1);
+  tl->setRowStretch(row, 1);
+
+  auto* groups = new QHBoxLayout;
+  groups->addWidget(reports, 1);
+  groups->addWidget(tools, 2);
+  layout->addLayout(groups, 1);
+}
+
+void TForm_Main::buildScanSection() {
+  auto* layout = new QVBoxLayout(TabSheet_ScanBarcode);
+  auto* title = new QLabel("Scan Barcode", TabSheet_ScanBarcode);
+  title->setObjectName("Frame_TopBar_ScanBarcode");
+  QFont tf = title->font();
+  tf.setPointSize(tf.pointSize() + 6);
+  tf.setBold(true);
+  title->setFont(tf);
+  layout->addWidget(title);
+  Label3 = new QLabel("Scan any Quenlow printed barcode now to go directly to it's related data.",
+                      TabSheet_ScanBarcode);
+  Label3->setObjectName("Label3");
+  layout->addWidget(Label3);
+  Panel_Scan = new QLabel("SCAN BARCODE NOW", TabSheet_ScanBarcode);
+  Panel_Scan->setObjectName("Panel_Scan");
+  Panel_Scan->setAlignment(Qt::AlignCenter);
+  QFont big = Panel_Scan->font();
+  big.setPointSize(36);
+  big.setBold(true);
+  Panel_Scan->setFont(big);
+  setPanelColour(Panel_Scan, QColor(255, 251, 240), Qt::black);
+  Panel_Scan->setMinimumHeight(160);
+  layout->addWidget(Panel_Scan);
+  Label_ScanBarcodeStatus = new QLabel(TabSheet_ScanBarcode);
+  Label_ScanBarcodeStatus->setObjectName("Label_ScanBarcodeStatus");
+  QFont sf = Label_ScanBarcodeStatus->font();
+  sf.setPointSize(18);
+  Label_ScanBarcodeStatus->setFont(sf);
+  Label_ScanBarcodeStatus->setWordWrap(true);
+  layout->addWidget(Label_ScanBarcodeStatus);
+  layout->addStretch(1);
+}
+
+void TForm_Main::buildLoginPage() {
+  auto* outer = new QVBoxLayout(TabSheet_Login);
+  outer->addStretch(1);
+  auto* centre = new QWidget(TabSheet_Login);
+  centre->setObjectName("Panel_LoginCentre");
+  centre->setMaximumWidth(520);
+  auto* box = new QVBoxLayout(centre);
+
+  Image_Logo = new QLabel(toQ(appTitle), centre);
+  Image_Logo->setObjectName("Image_Logo");
+  QFont lf = Image_Logo->font();
+  lf.setPointSize(28);
+  lf.setBold(true);
+  Image_Logo->setFont(lf);
+  Image_Logo->setAlignment(Qt::AlignCenter);
+  Image_Logo->setCursor(Qt::PointingHandCursor);
+  Image_Logo->installEventFilter(this);
+  box->addWidget(Image_Logo);
+
+  auto* serverRow = new QHBoxLayout;
+  Label_DatabaseConnection = new QLabel("Server", centre);
+  Label_DatabaseConnection->setObjectName("Label_DatabaseConnection");
+  ComboBox_Database = new QComboBox(centre);
+  ComboBox_Database->setObjectName("ComboBox_Database");
+  SpeedButton_DatabaseAdmin = new QToolButton(centre);
+  SpeedButton_DatabaseAdmin->setObjectName("SpeedButton_DatabaseAdmin");
+  SpeedButton_DatabaseAdmin->setText("Admin");
+  SpeedButton_DatabaseAdmin->setAutoRaise(true);
+  serverRow->addWidget(Label_DatabaseConnection);
+  serverRow->addWidget(ComboBox_Database, 1);
+  serverRow->addWidget(SpeedButton_DatabaseAdmin);
+  box->addLayout(serverRow);
+
+  Label_Login_Version = new QLabel(centre);
+  Label_Login_Version->setObjectName("Label_Login_Version");
+  Label_Login_DatabaseVersion = new QLabel(centre);
+  Label_Login_DatabaseVersion->setObjectName("Label_Login_DatabaseVersion");
+  box->addWidget(Label_Login_Version);
+  box->addWidget(Label_Login_DatabaseVersion);
+
+  Panel_LoginStatus = new QFrame(centre);
+  Panel_LoginStatus->setObjectName("Panel_LoginStatus");
+  setPanelColour(Panel_LoginStatus, Qt::black, Qt::white);
+  auto* statusLayout = new QVBoxLayout(Panel_LoginStatus);
+  Label_LoginStatus = new QLabel(Panel_LoginStatus);
+  Label_LoginStatus->setObjectName("Label_LoginStatus");
+  Label_LoginStatus->setAlignment(Qt::AlignLeft | Qt::AlignTop);
+  Label_LoginStatus->setWordWrap(true);
+  JvGIFAnimator_Login = new QLabel(Panel_LoginStatus);
+  JvGIFAnimator_Login->setObjectName("JvGIFAnimator_Login");
+  JvGIFAnimator_Login->hide();
+  Label_LoginSubText = new QLabel(Panel_LoginStatus);
+  Label_LoginSubText->setObjectName("Label_LoginSubText");
+  statusLayout->addWidget(Label_LoginStatus);
+  statusLayout->addWidget(JvGIFAnimator_Login);
+  statusLayout->addWidget(Label_LoginSubText);
+  box->addWidget(Panel_LoginStatus);
+
+  EPOS_Frame_NumberEdit_Login = new TEPOS_Frame_NumberEdit(centre);
+  EPOS_Frame_NumberEdit_Login->setObjectName("EPOS_Frame_NumberEdit_Login");
+  box->addWidget(EPOS_Frame_NumberEdit_Login);
+
+  auto* buttons = new QHBoxLayout;
+  Button_Login = new QPushButton("Login", centre);
+  Button_Login->setObjectName("Button_Login");
+  Button_Login->setDefault(true);
+  Button_Settings = new QPushButton("Settings", centre);
+  Button_Settings->setObjectName("Button_Settings");
+  Button_Exit = new QPushButton("Exit", centre);
+  Button_Exit->setObjectName("Button_Exit");
+  buttons->addWidget(Button_Login);
+  buttons->addWidget(Button_Settings);
+  buttons->addWidget(Button_Exit);
+  box->addLayout(buttons);
+  // The log-in, the administrator's connection and the client options are wired by their own
+  // steps; until then their buttons stay disabled.
+  Button_Login->setEnabled(false);
+  SpeedButton_DatabaseAdmin->setEnabled(false);
+  Button_Settings->setEnabled(false);
+  connect(Button_Exit, &QPushButton::clicked, this, [this] { close(); });
+
+  auto* row = new QHBoxLayout;
+  row->addStretch(1);
+  row->addWidget(centre, 2);
+  row->addStretch(1);
+  outer->addLayout(row);
+  outer->addStretch(1);
+}
+
+void TForm_Main::buildLockedPage() {
+  auto* layout = new QVBoxLayout(TabSheet_Locked);
+  Label_Locked_Caption = new QLabel("Session Locked", TabSheet_Locked);
+  Label_Locked_Caption->setObjectName("Frame_TopBar1");
+  QFont tf = Label_Locked_Caption->font();
+  tf.setPointSize(tf.pointSize() + 6);
+  tf.setBold(true);
+  Label_Locked_Caption->setFont(tf);
+  layout->addWidget(Label_Locked_Caption);
+  Label_Locked_Summary = new QLabel(TabSheet_Locked);
+  Label_Locked_Summary->setObjectName("Label_Locked_Summary");
+  Label_Locked_Instructions = new QLabel(TabSheet_Locked);
+  Label_Locked_Instructions->setObjectName("Label_Locked_Instructions");
+  Label_Locked_Instructions->setWordWrap(true);
+  Panel4 = new QLabel("Enter correct operator code or scan current operator's card to resume", TabSheet_Locked);
+  Panel4->setObjectName("Panel4");
+  EPOS_Frame_NumberEdit_LockedLogin = new TEPOS_Frame_NumberEdit(TabSheet_Locked);
+  EPOS_Frame_NumberEdit_LockedLogin->setObjectName("EPOS_Frame_NumberEdit_LockedLogin");
+  SpeedButton_Locked_Resume = new QToolButton(TabSheet_Locked);
+  SpeedButton_Locked_Resume->setObjectName("SpeedButton_Locked_Resume");
+  SpeedButton_Locked_Resume->setText("Resume Sesson");
+  SpeedButton_Locked_Logout = new QToolButton(TabSheet_Locked);
+  SpeedButton_Locked_Logout->setObjectName("SpeedButton_Locked_Logout");
+  SpeedButton_Locked_Logout->setText("Abandon Session and Logout");
+  // Resuming checks the operator's number, which the log-in step provides.
+  SpeedButton_Locked_Resume->setEnabled(false);
+  connect(SpeedButton_Locked_Logout, &QToolButton::clicked, this, [this] { logout(); });
+  layout->addWidget(Label_Locked_Summary);
+  layout->addWidget(Label_Locked_Instructions);
+  layout->addWidget(Panel4);
+  layout->addWidget(EPOS_Frame_NumberEdit_LockedLogin);
+  auto* buttons = new QHBoxLayout;
+  buttons->addWidget(SpeedButton_Locked_Resume);
+  buttons->addWidget(SpeedButton_Locked_Logout);
+  buttons->addStretch(1);
+  layout->addLayout(buttons);
+  layout->addStretch(1);
+}
+
+void TForm_Main::buildMenu() {
+  auto action = [this](QMenu* menu, QAction*& a, const char* name, const char* caption,
+                       const QKeySequence& shortcut = {}) {
+    a = menu->addAction(caption);
+    a->setObjectName(name);
+    if (!shortcut.isEmpty()) a->setShortcut(shortcut);
+  };
+  QMenuBar* bar = menuBar();
+  bar->setObjectName("MainMenu1");
+
+  MenuItem_File = bar->addMenu("&File");
+  MenuItem_File->setObjectName("MenuItem_File");
+  action(MenuItem_File, MenuItem_Logout, "MenuItem_Logout", "&Logout", QKeySequence(Qt::ALT | Qt::Key_L));
+  action(MenuItem_File, MenuItem_Exit, "MenuItem_Exit", "E&xit");
+  connect(MenuItem_Logout, &QAction::triggered, this, [this] { logout(); });
+  connect(MenuItem_Exit, &QAction::triggered, this, [this] { close(); });
+
+  MenuItem_View = bar->addMenu("&View");
+  MenuItem_View->setObjectName("MenuItem_View");
+  action(MenuItem_View, MenuItem_ThemePicker, "MenuItem_ThemePicker", "Theme Picker");
+  action(MenuItem_View, MenuItem_LogViewer, "MenuItem_LogViewer", "Log &Viewer");
+  action(MenuItem_View, MenuItem_OutputWindow, "MenuItem_OutputWindow", "&Output Window", QKeySequence(Qt::Key_F12));
+  MenuItem_OutputWindow->setCheckable(true);
+  connect(MenuItem_View, &QMenu::aboutToShow, this, [this] { MenuItem_ViewClick(); });
+  connect(MenuItem_OutputWindow, &QAction::triggered, this, [this] { MenuItem_OutputWindowClick(); });
+
+  MenuItem_Scripting = bar->addMenu("&Scripting");
+  MenuItem_Scripting->setObjectName("MenuItem_Scripting");
+  action(MenuItem_Scripting, MenuItem_ScriptConsole, "MenuItem_ScriptConsole", "&Script Console",
+         QKeySequence(Qt::Key_F11));
+  action(MenuItem_Scripting, MenuItem_ReloadScripts, "MenuItem_ReloadScripts", "Reload Scripts from Server",
+         QKeySequence(Qt::CTRL | Qt::Key_F5));
+  action(MenuItem_Scripting, MenuItem_ViewLuaStack, "MenuItem_ViewLuaStack", "View Lua Stack");
+
+  MenuItem_Purchasing = bar->addMenu("&Purchasing && Supplies");
+  MenuItem_Purchasing->setObjectName("MenuItem_Purchasing");
+  action(MenuItem_Purchasing, MenuItem_PurchaseSoftware, "MenuItem_PurchaseSoftware", "Purchase &Software");
+  action(MenuItem_Purchasing, MenuItem_PurchaseHardware, "MenuItem_PurchaseHardware",
+         "Purchase &Hardware and Consumables");
+  connect(MenuItem_PurchaseSoftware, &QAction::triggered, this,
+          [this] { openWebRedirect("goto=qvx4_purchase_software"); });
+  connect(MenuItem_PurchaseHardware, &QAction::triggered, this,
+          [this] { openWebRedirect("goto=qvx4_purchase_hardware"); });
+
+  MenuItem_Help = bar->addMenu("&Help");
+  MenuItem_Help->setObjectName("MenuItem_Help");
+  action(MenuItem_Help, MenuItem_HelpContents, "MenuItem_HelpContents", "&Help", QKeySequence(Qt::Key_F1));
+  action(MenuItem_Help, MenuItem_ScriptingReference, "MenuItem_ScriptingReference", "Scripting Reference");
+  action(MenuItem_Help, MenuItem_CheckForUpdates, "MenuItem_CheckForUpdates", "Check for &Updates");
+  action(MenuItem_Help, MenuItem_ViewChangelog, "MenuItem_ViewChangelog", "View &Changelog");
+  action(MenuItem_Help, MenuItem_About, "MenuItem_About", "&About");
+  connect(MenuItem_HelpContents, &QAction::triggered, this, [this] { openWebRedirect("goto=qvx5_help"); });
+  connect(MenuItem_ScriptingReference, &QAction::triggered, this,
+          [this] { openWebRedirect("goto=qvx5_scripting"); });
+  connect(MenuItem_CheckForUpdates, &QAction::triggered, this,
+          [this] { openWebRedirect("goto=qvx5_updates&version=" + appVersion); });
+  connect(MenuItem_ViewChangelog, &QAction::triggered, this, [this] { MenuItem_ViewChangelogClick(); });
+
+  MenuItem_LowStock = bar->addAction("LOW STOCK");
+  MenuItem_LowStock->setObjectName("MenuItem_LowStock");
+  MenuItem_StockOK = bar->addAction("STOCK OK");
+  MenuItem_StockOK->setObjectName("MenuItem_StockOK");
+  MenuItem_LowStock->setVisible(false);
+  MenuItem_StockOK->setVisible(false);
+
+  // Items whose windows or services belong to subsystems not yet part of this build.
+  for (QAction* a : {MenuItem_ThemePicker, MenuItem_LogViewer, MenuItem_ScriptConsole, MenuItem_ReloadScripts,
+                     MenuItem_ViewLuaStack, MenuItem_About, MenuItem_LowStock, MenuItem_StockOK})
+    a->setEnabled(false);
+  // The web links work only once the installation names the maker's redirect address.
+  const bool haveRedirect = !getWebRedirectAddress().empty();
+  for (QAction* a : {MenuItem_PurchaseSoftware, MenuItem_PurchaseHardware, MenuItem_HelpContents,
+                     MenuItem_ScriptingReference, MenuItem_CheckForUpdates})
+    a->setEnabled(haveRedirect);
+}
+
+void TForm_Main::FormCreate() {
+  resetSystemPlaceholderIds();
+  firstShowDone = false;
+  loginCapturing = false;
+  scanCapturing = false;
+  loginBuffer.clear();
+  scanBuffer.clear();
+  Timer_LoginBarcodeEnd->stop();
+  Timer_ScanTabBarcodeEnd->stop();
+  Label_ScanBarcodeStatus->clear();
+  previousTabIndex = 0;
+  showLoginReady();
+}
+
+// ---- showing and closing -------------------------------------------------------------------
+
+void TForm_Main::showEvent(QShowEvent* event) {
+  if (!firstShowDone) FormShow();
+  QMainWindow::showEvent(event);
+}
+
+void TForm_Main::FormShow() {
+  firstShowDone = true;
+  loadLocalOptions();
+  MenuItem_LowStock->setVisible(false);
+
+  Label_Login_Version->setText(
+      toQ("Client version " + appVersion + " (build: " + getBuildTimestamp() + ")"));
+#ifdef QUENLOW_HAVE_SQLSERVER
+  Label_Login_DatabaseVersion->setText(
+      toQ("Database version " + std::to_string(TDataModule_SQLServer::getRequiredDatabaseVersion())));
+#endif
+
+  JvPageControl_Login->setCurrentWidget(TabSheet_Login);
+  EPOS_Frame_NumberEdit_Login->setPasswordMode();
+  EPOS_Frame_NumberEdit_Login->setMaxLength(16);
+
+  fillDatabaseList();
+
+  if (localOptions.mainForm.isStored()) applyWindowPosition(this, localOptions.mainForm);
+  if (Form_Output) {
+    Form_Output->setVisible(localOptions.outputForm.visible);
+    applyWindowPosition(Form_Output, localOptions.outputForm);
+  }
+
+  updateCaption();
+  EPOS_Frame_NumberEdit_Login->Edit_Value->setFocus();
+}
+
+void TForm_Main::closeEvent(QCloseEvent* event) {
+  FormClose();
+  QMainWindow::closeEvent(event);
+}
+
+void TForm_Main::FormClose() {
+  try {
+    logout();
+  } catch (...) {
+    // The places and options below are saved whatever the log-out did.
+  }
+  storeWindowPosition(this, localOptions.mainForm);
+  if (Form_Output) {
+    storeWindowPosition(Form_Output, localOptions.outputForm);
+    localOptions.outputForm.visible = Form_Output->isVisible();
+  }
+  try {
+    saveLocalOptions();
+  } catch (const RegistryError& e) {
+    showMessageBox("Error", std::string("The settings of this computer could not be saved: ") + e.what(),
+                   MsgIcon::Error);
+  }
+}
+
+// ---- services ------------------------------------------------------------------------------
+
+void TForm_Main::showStatusMessage(const std::string& text) {
+  StatusBar1->setPanelText(3, text);
+  writeOutputBold(text);
+  if (JvPageControl_Main->currentWidget() == TabSheet_ScanBarcode) Label_ScanBarcodeStatus->setText(toQ(text));
+  // A message shown while the timer runs is cleared with the first one.
+  if (!Timer_Message->isActive()) Timer_Message->start();
+}
+
+void TForm_Main::copyToClipboard(const std::string& text) {
+  QGuiApplication::clipboard()->setText(toQ(text));
+  showStatusMessage("\"" + text + "\" copied to clipboard");
+}
+
+void TForm_Main::setLogoutTimerEnabled(bool enabled) {
+  if (enabled) {
+    if (!Timer_LogoutTimer->isActive()) Timer_LogoutTimer->start();
+  } else {
+    Timer_LogoutTimer->stop();
+  }
+}
+
+void TForm_Main::updateCaption() {
+  std::string caption = appTitle + " ";
+  if (!mainDatabaseOpen()) caption += "| Not logged in |";
+  if (supportModeEnabled) caption += " [Support mode enabled]";
+  setWindowTitle(toQ(caption));
+  updateStockStatusMenu();
+}
+
+void TForm_Main::updateStockStatusMenu() {
+  // The indicator needs the stock levels of the items subsystem; until that is part of the
+  // build it stays hidden, as it does while no database is open.
+  MenuItem_LowStock->setVisible(false);
+  MenuItem_StockOK->setVisible(false);
+}
+
+// ---- Login and Locked pages ----------------------------------------------------------------
+
+void TForm_Main::showLoginReady() {
+  setPanelColour(Panel_LoginStatus, QColor(0, 128, 0), Qt::white);
+  Label_LoginStatus->setText(" Ready.  Enter operator code or scan operator card to login.");
+  Label_LoginSubText->clear();
+  Label_LoginSubText->hide();
+  JvGIFAnimator_Login->hide();
+}
+
+void TForm_Main::showLoginStatus(const std::string& text, const std::string& subText, const QColor& colour,
+                                 bool animate) {
+  Button_Login->setEnabled(false);
+  SpeedButton_DatabaseAdmin->setEnabled(false);
+  setPanelColour(Panel_LoginStatus, colour, Qt::white);
+  Label_LoginStatus->setText(toQ(" " + text));
+  if (!subText.empty()) {
+    Label_LoginSubText->setText(toQ(" " + subText));
+    Label_LoginSubText->show();
+  } else {
+    Label_LoginSubText->clear();
+    Label_LoginSubText->hide();
+  }
+  Panel_LoginStatus->repaint();
+  if (animate) JvGIFAnimator_Login->show();
+}
+
+void TForm_Main::fillDatabaseList() {
+  ComboBox_Database->clear();
+  for (const databaseConnection_t& p : localOptions.databaseConnections) ComboBox_Database->addItem(toQ(p.friendlyName));
+  ComboBox_Database->setCurrentIndex(localOptions.currentConnectionIndex);
+}
+
+void TForm_Main::lockSession() { JvPageControl_Login->setCurrentWidget(TabSheet_Locked); }
+
+void TForm_Main::logout() {
+  JvPageControl_Login->setCurrentWidget(TabSheet_Login);
+  showLoginReady();
+  updateCaption();
+}
+
+// ---- tabs ----------------------------------------------------------------------------------
+
+void TForm_Main::JvPageControl_MainChanging(int leavingIndex) { previousTabIndex = leavingIndex; }
+
+void TForm_Main::JvPageControl_MainChange() {
+  Timer_ScanTextFlash->stop();
+  Panel_Scan->setText("SCAN BARCODE NOW");
+  QWidget* tab = JvPageControl_Main->currentWidget();
+  if (tab == TabSheet_ScanBarcode) {
+    Timer_ScanTextFlash->start();
+  } else if (tab == TabSheet_Lock) {
+    returnToPreviousTab();
+    lockSession();
+  } else if (tab == TabSheet_Logout) {
+    returnToPreviousTab();
+    logout();
+  }
+}
+
+void TForm_Main::returnToPreviousTab() {
+  // Set in code: no change event.
+  const QSignalBlocker block(JvPageControl_Main);
+  JvPageControl_Main->setCurrentIndex(previousTabIndex);
+  currentTabIndex_ = JvPageControl_Main->currentIndex();
+}
+
+// ---- status bar painting -------------------------------------------------------------------
+
+
+void TForm_Main::StatusBar1DrawPanel(QPainter& painter, int panel, const QRect& rect) {
+  const std::string text = StatusBar1->panelText(panel);
+  if (panel == 1) {
+    databaseConnection_t profile;
+    const int i = localOptions.currentConnectionIndex;
+    if (i >= 0 && i < static_cast<int>(localOptions.databaseConnections.size()))
+      profile = localOptions.databaseConnections[static_cast<std::size_t>(i)];
+    painter.fillRect(rect, toolkitColour(profile.backColour, palette()));
+    painter.setPen(toolkitColour(profile.textColour, palette()));
+    painter.drawText(rect.adjusted(1, 1, 0, 0), Qt::AlignLeft | Qt::AlignTop, toQ(text));
+  } else if (panel == 2) {
+    if (text.empty()) {
+      painter.fillRect(rect, palette().color(QPalette::Button));
+      return;
+    }
+    painter.fillRect(rect, Qt::red);
+    QFont f = painter.font();
+    f.setBold(true);
+    painter.setFont(f);
+    painter.setPen(Qt::white);
+    painter.drawText(rect.adjusted(1, 1, 0, 0), Qt::AlignLeft | Qt::AlignTop, toQ(text));
+  }
+}
+
+// ---- timers --------------------------------------------------------------------------------
+
+void TForm_Main::Timer_MessageTimer() {
+  Timer_Message->stop();
+  StatusBar1->setPanelText(3, "");
+  Label_ScanBarcodeStatus->clear();
+}
+
+void TForm_Main::Timer_LogoutTimerTimer() {
+  if (!isActiveWindow()) return;
+  Timer_LogoutTimer->stop();
+  logout();
+}
+
+void TForm_Main::Timer_OncePerMinTimer() {
+  if (minuteTicks < 31) {
+    ++minuteTicks;
+    return;
+  }
+  updateStockStatusMenu();
+}
+
+void TForm_Main::Timer_LuaStatusTimer() {
+  // No script host in this build: the stack is always empty.
+  StatusBar1->setPanelText(2, "");
+}
+
+void TForm_Main::Timer_ScanTextFlashTimer() {
+  Panel_Scan->setText(Panel_Scan->text().isEmpty() ? QStringLiteral("SCAN BARCODE NOW") : QString());
+}
+
+// ---- menu ----------------------------------------------------------------------------------
+
+void TForm_Main::MenuItem_ViewClick() { MenuItem_OutputWindow->setChecked(Form_Output && Form_Output->isVisible()); }
+
+void TForm_Main::MenuItem_OutputWindowClick() {
+  if (!Form_Output) return;
+  Form_Output->setVisible(!Form_Output->isVisible());
+  MenuItem_OutputWindow->setChecked(Form_Output->isVisible());
+}
+
+void TForm_Main::MenuItem_ViewChangelogClick() {
+  const QString name = QStringLiteral("QVX5_Client_ChangeLog.htm");
+  const QFileInfo file(name);
+  if (file.exists()) {
+    QDesktopServices::openUrl(QUrl::fromLocalFile(file.absoluteFilePath()));
+  } else {
+    showMessageBox("File Not Found", "Cannot open " + fromQ(name), MsgIcon::Error);
+  }
+}
+
+void TForm_Main::openWebRedirect(const std::string& query) {
+  const std::string base = getWebRedirectAddress();
+  if (base.empty()) return;
+  QDesktopServices::openUrl(QUrl(toQ(base + query)));
+}
+
+void TForm_Main::Image_LogoClick() {
+  const std::string home = getWebSiteAddress();
+  if (!home.empty()) QDesktopServices::openUrl(QUrl(toQ(home)));
+}
+
+bool TForm_Main::eventFilter(QObject* watched, QEvent* event) {
+  if (watched == Image_Logo && event->type() == QEvent::MouseButtonRelease) {
+    Image_LogoClick();
+    return true;
+  }
+  return QMainWindow::eventFilter(watched, event);
+}

@@ -1,0 +1,224 @@
+#pragma once
+// The main window: the Login, working and Locked pages, the section tabs, the status bar with
+// its owner-drawn panels, the status messages, the caption, the low-stock indicator, the main
+// menu, the window timers and the window places kept in the per-computer options.
+#include <QColor>
+#include <QMainWindow>
+#include <QWidget>
+
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
+
+class QAction;
+class QComboBox;
+class QFrame;
+class QLabel;
+class QMenu;
+class QPainter;
+class QPushButton;
+class QTabWidget;
+class QTimer;
+class QToolButton;
+class TEPOS_Frame_NumberEdit;
+
+// A status bar of fixed-width panels; panels marked owner-drawn are painted by a callback.
+class TStatusBar : public QWidget {
+  Q_OBJECT
+ public:
+  struct Panel {
+    int width = 50;
+    std::string text;
+    bool ownerDrawn = false;
+  };
+  explicit TStatusBar(QWidget* parent = nullptr);
+
+  void addPanel(int width, bool ownerDrawn);
+  int panelCount() const { return static_cast<int>(panels_.size()); }
+  std::string panelText(int index) const;
+  void setPanelText(int index, const std::string& text);
+  QRect panelRect(int index) const;
+
+  std::function<void(QPainter&, int, const QRect&)> onDrawPanel;
+
+ protected:
+  void paintEvent(QPaintEvent* event) override;
+
+ private:
+  std::vector<Panel> panels_;
+};
+
+// A colour in the window toolkit's encoding (0x00BBGGRR, or a system colour 0xFF0000nn).
+QColor toolkitColour(std::uint32_t colour, const QPalette& palette);
+
+class TForm_Main : public QMainWindow {
+  Q_OBJECT
+ public:
+  explicit TForm_Main(QWidget* parent = nullptr);
+  ~TForm_Main() override;
+
+  // Services to other screens.
+  void showStatusMessage(const std::string& text);
+  void copyToClipboard(const std::string& text);
+  void setLogoutTimerEnabled(bool enabled);
+  void updateCaption();
+  void updateStockStatusMenu();
+
+  // The Login and Locked pages' state.
+  void showLoginReady();
+  void showLoginStatus(const std::string& text, const std::string& subText, const QColor& colour,
+                       bool animate);
+  void fillDatabaseList();
+  // Shows the Locked page.
+  void lockSession();
+  // Ends the session and shows the Login page.
+  void logout();
+
+  // Pages.
+  QTabWidget* JvPageControl_Login = nullptr;
+  QWidget* TabSheet_QVX = nullptr;
+  QWidget* TabSheet_Login = nullptr;
+  QWidget* TabSheet_Locked = nullptr;
+
+  // Sections of the working page.
+  QTabWidget* JvPageControl_Main = nullptr;
+  QWidget* TabSheet_Drops = nullptr;
+  QWidget* TabSheet_Items = nullptr;
+  QWidget* TabSheet_StockLevels = nullptr;
+  QWidget* TabSheet_Checkout = nullptr;
+  QWidget* TabSheet_Invoices = nullptr;
+  QWidget* TabSheet_Contacts = nullptr;
+  QWidget* TabSheet_Data = nullptr;
+  QWidget* TabSheet_ScanBarcode = nullptr;
+  QWidget* TabSheet_Lock = nullptr;
+  QWidget* TabSheet_Logout = nullptr;
+  TStatusBar* StatusBar1 = nullptr;
+
+  // Login page.
+  QLabel* Image_Logo = nullptr;
+  QLabel* Label_DatabaseConnection = nullptr;
+  QComboBox* ComboBox_Database = nullptr;
+  QLabel* Label_Login_Version = nullptr;
+  QLabel* Label_Login_DatabaseVersion = nullptr;
+  QToolButton* SpeedButton_DatabaseAdmin = nullptr;
+  QFrame* Panel_LoginStatus = nullptr;
+  QLabel* Label_LoginStatus = nullptr;  // the status panel's own text
+  QLabel* JvGIFAnimator_Login = nullptr;
+  QLabel* Label_LoginSubText = nullptr;
+  TEPOS_Frame_NumberEdit* EPOS_Frame_NumberEdit_Login = nullptr;
+  QPushButton* Button_Login = nullptr;
+  QPushButton* Button_Settings = nullptr;
+  QPushButton* Button_Exit = nullptr;
+
+  // Locked page.
+  QLabel* Label_Locked_Caption = nullptr;
+  QLabel* Label_Locked_Summary = nullptr;
+  QLabel* Label_Locked_Instructions = nullptr;
+  QLabel* Panel4 = nullptr;
+  TEPOS_Frame_NumberEdit* EPOS_Frame_NumberEdit_LockedLogin = nullptr;
+  QToolButton* SpeedButton_Locked_Resume = nullptr;
+  QToolButton* SpeedButton_Locked_Logout = nullptr;
+
+  // Data section.
+  QPushButton* BitBtn_CollectionsStatistics = nullptr;
+  QPushButton* BitBtn_SalesByItemType = nullptr;
+  QPushButton* BitBtn_HistoricalStockLevels = nullptr;
+  QPushButton* BitBtn_ActivityByOperator = nullptr;
+  QPushButton* BitBtn_Data_GiftaidTracker = nullptr;
+  QPushButton* BitBtn_Data_ItemDataExporter = nullptr;
+  QPushButton* BitBtn_ReuseCredits = nullptr;
+  QPushButton* BitBtn_LogViewer = nullptr;
+
+  // Scan Barcode section.
+  QLabel* Label3 = nullptr;
+  QLabel* Panel_Scan = nullptr;
+  QLabel* Label_ScanBarcodeStatus = nullptr;
+
+  // Timers.
+  QTimer* Timer_Message = nullptr;
+  QTimer* Timer_LogoutTimer = nullptr;
+  QTimer* Timer_OncePerMin = nullptr;
+  QTimer* Timer_LuaStatus = nullptr;
+  QTimer* Timer_ScanTextFlash = nullptr;
+  QTimer* Timer_LoginBarcodeEnd = nullptr;
+  QTimer* Timer_ScanTabBarcodeEnd = nullptr;
+
+  // Main menu.
+  QMenu* MenuItem_File = nullptr;
+  QAction* MenuItem_Logout = nullptr;
+  QAction* MenuItem_Exit = nullptr;
+  QMenu* MenuItem_View = nullptr;
+  QAction* MenuItem_ThemePicker = nullptr;
+  QAction* MenuItem_LogViewer = nullptr;
+  QAction* MenuItem_OutputWindow = nullptr;
+  QMenu* MenuItem_Scripting = nullptr;
+  QAction* MenuItem_ScriptConsole = nullptr;
+  QAction* MenuItem_ReloadScripts = nullptr;
+  QAction* MenuItem_ViewLuaStack = nullptr;
+  QMenu* MenuItem_Purchasing = nullptr;
+  QAction* MenuItem_PurchaseSoftware = nullptr;
+  QAction* MenuItem_PurchaseHardware = nullptr;
+  QMenu* MenuItem_Help = nullptr;
+  QAction* MenuItem_HelpContents = nullptr;
+  QAction* MenuItem_ScriptingReference = nullptr;
+  QAction* MenuItem_CheckForUpdates = nullptr;
+  QAction* MenuItem_ViewChangelog = nullptr;
+  QAction* MenuItem_About = nullptr;
+  QAction* MenuItem_LowStock = nullptr;
+  QAction* MenuItem_StockOK = nullptr;
+
+  // Window state.
+  bool firstShowDone = false;
+  bool loginCapturing = false;
+  std::string loginBuffer;
+  bool scanCapturing = false;
+  std::string scanBuffer;
+  int previousTabIndex = 0;
+  int minuteTicks = 0;
+
+  // Timer handlers (public so that the timers can be driven directly).
+  void Timer_MessageTimer();
+  void Timer_LogoutTimerTimer();
+  void Timer_OncePerMinTimer();
+  void Timer_LuaStatusTimer();
+  void Timer_ScanTextFlashTimer();
+
+ protected:
+  void showEvent(QShowEvent* event) override;
+  void closeEvent(QCloseEvent* event) override;
+  bool eventFilter(QObject* watched, QEvent* event) override;
+
+ private:
+  void buildPages();
+  void buildLoginPage();
+  void buildLockedPage();
+  void buildSections();
+  void buildDataSection();
+  void buildScanSection();
+  void buildMenu();
+  void buildTimers();
+
+  void FormCreate();
+  void FormShow();
+  void FormClose();
+  void JvPageControl_MainChanging(int leavingIndex);
+  void JvPageControl_MainChange();
+  void StatusBar1DrawPanel(QPainter& painter, int panel, const QRect& rect);
+  void returnToPreviousTab();
+  void MenuItem_ViewClick();
+  void MenuItem_OutputWindowClick();
+  void MenuItem_ViewChangelogClick();
+  void openWebRedirect(const std::string& query);
+  void Image_LogoClick();
+
+  int currentTabIndex_ = 0;
+  int crashFieldsId_ = 0;
+};
+
+extern TForm_Main* Form_Main;
+
+// Settings of the installation: the maker's web site and its redirect address (the part up to
+// and including "/redir/?"). Empty when not configured.
+std::string getWebSiteAddress();
+std::string getWebRedirectAddress();

@@ -1,0 +1,112 @@
+#include <gtest/gtest.h>
+
+#include <QRegularExpression>
+
+#include <string>
+
+#include "core/application.h"
+#include "core/qtext.h"
+
+namespace {
+
+std::string blocks(int count) {
+  std::string s;
+  for (int i = 1; i <= count; ++i) s += "[x]" + std::to_string(i) + "[/x]";
+  return s;
+}
+
+TEST(Application, RemoveTaggedSections) {
+  struct Case {
+    std::string text, tag, expected;
+  };
+  const Case cases[] = {
+      {"a[x]b[/x]c[x]d[/x]e", "x", "ace"},
+      {"a[x]b[/x]c", "", "a[x]b[/x]c"},
+      {"a[X]b[/X]c", "x", "a[X]b[/X]c"},          // markers are case-sensitive
+      {"a[x]b c", "x", "a[x]b c"},                  // no closing marker
+      {"[x]a[/x][y]b[/y]", "y", "[x]a[/x]"},        // other tags stay
+      {"[x]a[x]b[/x]c[/x]", "x", "c[/x]"},          // first opening to first closing
+      {blocks(33), "x", "[x]33[/x]"},               // at most 32 blocks
+      // A stray closing marker before a block does not keep the block.
+      {"[/x]a[x]b[/x]c", "x", "[/x]ac"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(removeTaggedSections(c.text, c.tag), c.expected) << c.text;
+}
+
+TEST(Application, AddressToSingleLine) {
+  const std::pair<std::string, std::string> cases[] = {
+      {"1 High St\r\nTown\r\n", "1 High St, Town"},
+      {"1 High St\n\nTown", "1 High St, Town"},
+      {"a\n\n\nb", "a, , b"},  // three breaks leave two separators
+      {"a\n\n\n\nb", "a, , b"},
+      {"a\r\nb\nc", "a, b, c"},
+      {"a\n\n", "a"},
+      {"", ""},
+      {",", ","},
+      {"Town", "Town"},
+  };
+  for (const auto& [in, out] : cases) EXPECT_EQ(addressToSingleLine(in), out) << in;
+}
+
+TEST(Application, ReduceByPercentage) {
+  struct Case {
+    int64_t amount, percentage, expected;  // ten-thousandths
+  };
+  const Case cases[] = {
+      {100000, 125000, 87500},    // 10.00 less 12.5 % = 8.75
+      {100000, 0, 100000},        // 0 % leaves the amount
+      {500, 100000, 450},         // 0.05 less 10 % = 0.045
+      {1000000, 123450, 876600},  // 12.345 % is cut to 12.34 %
+      {5, 100000, 5},             // reduction 0.00005: half to even (0)
+      {15, 100000, 13},           // reduction 0.00015: half to even (0.0002)
+      {-100000, 125000, -87500},
+      {100000, 1000000, 0},       // 100 %
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(reduceByPercentage(Currency::fromRaw(c.amount), Currency::fromRaw(c.percentage)).raw(), c.expected)
+        << c.amount << " by " << c.percentage;
+}
+
+TEST(Application, AutoCapitaliseKey) {
+  struct Case {
+    int mode;
+    char key;
+    std::string text;
+    int caret;
+    char expected;
+  };
+  const Case cases[] = {
+      {2, 'a', "", 0, 'A'},          {2, 'b', "john", 0, 'B'},     {2, 's', "john ", 5, 'S'},
+      {2, 's', "line\n", 5, 'S'},    {2, 'o', "j", 1, 'o'},        {2, 'o', "John", 2, 'o'},
+      {3, 'o', "John", 2, 'O'},      {1, 'a', "", 0, 'a'},         {2, '5', "", 0, '5'},
+      {3, '5', "x", 1, '5'},         {3, '_', "x", 1, '_'},        {2, 'a', "", -1, 'a'},
+      {0, 'a', "x ", 2, 'A'},        {2, 'a', "ab", 7, 'a'},       {2, 'A', "", 0, 'A'},
+  };
+  for (const Case& c : cases) {
+    char key = c.key;
+    autoCapitaliseKey(key, c.text, c.caret, c.mode);
+    EXPECT_EQ(key, c.expected) << "mode " << c.mode << " key " << c.key << " text '" << c.text << "' caret "
+                               << c.caret;
+  }
+}
+
+TEST(Application, GuidAndBuildTimestampForms) {
+  const QRegularExpression guid("^\\{[0-9A-F]{8}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{4}-[0-9A-F]{12}\\}$");
+  const std::string a = newGuidString();
+  EXPECT_EQ(a.size(), 38u);
+  EXPECT_TRUE(guid.match(toQ(a)).hasMatch()) << a;
+  EXPECT_NE(a, newGuidString());
+
+  const QRegularExpression stamp(
+      "^(Jan|Feb|Mar|Apr|May|Jun|Jul|Aug|Sep|Oct|Nov|Dec) [ 1-3][0-9] [0-9]{4} [0-2][0-9]:[0-5][0-9]:[0-5][0-9]$");
+  EXPECT_TRUE(stamp.match(toQ(getBuildTimestamp())).hasMatch()) << getBuildTimestamp();
+}
+
+TEST(Application, Identity) {
+  EXPECT_EQ(appTitle, "Quenlow 5");
+  EXPECT_EQ(appVersion, "1.02");
+  EXPECT_FALSE(appLegalNotice.empty());
+  EXPECT_FALSE(supportModeEnabled);
+}
+
+}  // namespace

@@ -1,0 +1,201 @@
+#include <gtest/gtest.h>
+
+#include <QAction>
+#include <QClipboard>
+#include <QComboBox>
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QGuiApplication>
+#include <QLabel>
+#include <QLineEdit>
+#include <QTabWidget>
+#include <QPlainTextEdit>
+#include <QTextBlock>
+#include <QTextDocument>
+#include <QTimer>
+
+#include "core/application.h"
+#include "operators/localoptions.h"
+#include "platform/settingsstore.h"
+#include "shell/eposwidgets.h"
+#include "shell/mainwindow.h"
+#include "shell/output.h"
+#include "support/messageboxrecorder.h"
+
+namespace {
+
+void removeStore() {
+  QFile::remove(QString::fromStdString(RegistryKey::storeRoot() + "/Ardmere IT/Quenlow 5.ini"));
+  QFile::remove(QString::fromStdString(RegistryKey::storeRoot() + "/Ardmere IT/Quenlow 4.ini"));
+}
+
+void runEventsFor(int ms) {
+  QElapsedTimer t;
+  t.start();
+  while (t.elapsed() < ms) QCoreApplication::processEvents(QEventLoop::AllEvents, 5);
+}
+
+class MainWindow : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    removeStore();
+    localOptions = localOptions_t{};
+  }
+  void TearDown() override {
+    removeStore();
+    localOptions = localOptions_t{};
+    supportModeEnabled = false;
+  }
+};
+
+TEST_F(MainWindow, OpensOnTheLoginPage) {
+  localOptions.databaseConnections = {databaseConnection_t{}, databaseConnection_t{}};
+  localOptions.databaseConnections[0].friendlyName = "Shop";
+  localOptions.databaseConnections[1].friendlyName = "Office";
+  localOptions.currentConnectionIndex = 1;
+  saveLocalOptions();
+  TForm_Main form;
+  form.show();
+  EXPECT_EQ(form.JvPageControl_Login->currentWidget(), form.TabSheet_Login);
+  EXPECT_EQ(form.Label_Login_Version->text().toStdString(),
+            "Client version 1.02 (build: " + getBuildTimestamp() + ")");
+  EXPECT_EQ(form.ComboBox_Database->count(), 2);
+  EXPECT_EQ(form.ComboBox_Database->currentText(), "Office");
+  EXPECT_EQ(form.EPOS_Frame_NumberEdit_Login->Edit_Value->echoMode(), QLineEdit::Password);
+  EXPECT_EQ(form.EPOS_Frame_NumberEdit_Login->Edit_Value->maxLength(), 16);
+  EXPECT_EQ(form.Label_LoginStatus->text(), " Ready.  Enter operator code or scan operator card to login.");
+  EXPECT_FALSE(form.MenuItem_LowStock->isVisible());
+  EXPECT_FALSE(form.MenuItem_StockOK->isVisible());
+  form.hide();
+}
+
+TEST_F(MainWindow, LockAndLogoutTabsReturnToTheTabBefore) {
+  TForm_Main form;
+  form.JvPageControl_Login->setCurrentWidget(form.TabSheet_QVX);
+  for (QWidget* pseudo : {form.TabSheet_Lock, form.TabSheet_Logout}) {
+    form.JvPageControl_Login->setCurrentWidget(form.TabSheet_QVX);
+    form.JvPageControl_Main->setCurrentWidget(form.TabSheet_Drops);
+    form.JvPageControl_Main->setCurrentWidget(form.TabSheet_Contacts);
+    form.JvPageControl_Main->setCurrentWidget(pseudo);
+    EXPECT_EQ(form.JvPageControl_Main->currentWidget(), form.TabSheet_Contacts) << pseudo->objectName().toStdString();
+    EXPECT_EQ(form.previousTabIndex, form.JvPageControl_Main->indexOf(form.TabSheet_Contacts));
+    // Selecting the tab before again is no change: the returned-to tab took no change event.
+    form.JvPageControl_Main->setCurrentWidget(form.TabSheet_Data);
+    EXPECT_EQ(form.previousTabIndex, form.JvPageControl_Main->indexOf(form.TabSheet_Contacts));
+  }
+  form.JvPageControl_Login->setCurrentWidget(form.TabSheet_QVX);
+  form.JvPageControl_Main->setCurrentWidget(form.TabSheet_Lock);
+  EXPECT_EQ(form.JvPageControl_Login->currentWidget(), form.TabSheet_Locked);
+  form.JvPageControl_Login->setCurrentWidget(form.TabSheet_QVX);
+  form.JvPageControl_Main->setCurrentWidget(form.TabSheet_Logout);
+  EXPECT_EQ(form.JvPageControl_Login->currentWidget(), form.TabSheet_Login);
+}
+
+TEST_F(MainWindow, SecondStatusMessageReplacesTheFirstAndClearsWithIt) {
+  TForm_Output output;
+  TForm_Main form;
+  form.Timer_Message->setInterval(400);
+  form.JvPageControl_Main->setCurrentWidget(form.TabSheet_ScanBarcode);
+  form.showStatusMessage("first");
+  EXPECT_EQ(form.StatusBar1->panelText(3), "first");
+  EXPECT_EQ(form.Label_ScanBarcodeStatus->text(), "first");
+  runEventsFor(250);
+  form.showStatusMessage("second");
+  EXPECT_EQ(form.StatusBar1->panelText(3), "second");
+  EXPECT_EQ(form.Label_ScanBarcodeStatus->text(), "second");
+  EXPECT_LT(form.Timer_Message->remainingTime(), 200) << "the timer was not restarted";
+  runEventsFor(300);  // 550 ms after the first message
+  EXPECT_EQ(form.StatusBar1->panelText(3), "");
+  EXPECT_EQ(form.Label_ScanBarcodeStatus->text(), "");
+  EXPECT_FALSE(form.Timer_Message->isActive());
+
+  const QTextDocument* doc = output.RichEdit1->document();
+  ASSERT_EQ(doc->blockCount(), 2);
+  EXPECT_EQ(doc->findBlockByNumber(1).text(), "second");
+  EXPECT_GE(doc->findBlockByNumber(1).begin().fragment().charFormat().fontWeight(), QFont::Bold);
+
+  // Away from the Scan Barcode section its label is left alone.
+  form.JvPageControl_Main->setCurrentWidget(form.TabSheet_Drops);
+  form.copyToClipboard("C-1042");
+  EXPECT_EQ(QGuiApplication::clipboard()->text(), "C-1042");
+  EXPECT_EQ(form.StatusBar1->panelText(3), "\"C-1042\" copied to clipboard");
+  EXPECT_EQ(form.Label_ScanBarcodeStatus->text(), "");
+}
+
+TEST_F(MainWindow, CaptionWithoutADatabase) {
+  TForm_Main form;
+  form.updateCaption();
+  EXPECT_EQ(form.windowTitle(), "Quenlow 5 | Not logged in |");
+  supportModeEnabled = true;
+  form.updateCaption();
+  EXPECT_EQ(form.windowTitle(), "Quenlow 5 | Not logged in | [Support mode enabled]");
+}
+
+TEST_F(MainWindow, WindowPlacesRestoredOnlyWhenStored) {
+  {
+    TForm_Output output;
+    TForm_Main form;
+    const QSize designed = form.size();
+    form.show();
+    EXPECT_EQ(form.size(), designed);
+    EXPECT_FALSE(output.isVisible()) << "the output window stays hidden when not stored visible";
+    form.move(30, 40);
+    form.resize(900, 650);
+    output.show();
+    output.resize(600, 200);
+    form.close();  // nobody logged in: the log-out runs and the places are stored
+  }
+  RegistryKey key;
+  ASSERT_TRUE(key.openKey("\\software\\Ardmere IT\\Quenlow 5", false));
+  EXPECT_EQ(key.readInteger("mainForm.windowState"), 0);
+  EXPECT_EQ(key.readInteger("mainForm.width"), 900);
+  EXPECT_TRUE(key.readBool("outputForm.visible"));
+  EXPECT_EQ(key.readInteger("outputForm.width"), 600);
+  key.closeKey();
+
+  localOptions = localOptions_t{};
+  TForm_Output output;
+  TForm_Main form;
+  form.show();
+  EXPECT_EQ(form.size(), QSize(900, 650));
+  EXPECT_TRUE(output.isVisible());
+  EXPECT_EQ(output.size(), QSize(600, 200));
+  output.hide();
+  form.hide();
+}
+
+TEST_F(MainWindow, MinuteTimerWaitsThirtyOneTicks) {
+  TForm_Main form;
+  for (int i = 0; i < 40; ++i) form.Timer_OncePerMinTimer();
+  EXPECT_EQ(form.minuteTicks, 31);
+  EXPECT_FALSE(form.MenuItem_LowStock->isVisible()) << "no database: both hidden";
+  EXPECT_FALSE(form.MenuItem_StockOK->isVisible());
+  EXPECT_EQ(form.Timer_OncePerMin->interval(), 60000);
+  EXPECT_TRUE(form.Timer_OncePerMin->isActive());
+  EXPECT_FALSE(form.Timer_LogoutTimer->isActive());
+  form.setLogoutTimerEnabled(true);
+  EXPECT_TRUE(form.Timer_LogoutTimer->isActive());
+  form.setLogoutTimerEnabled(false);
+  EXPECT_FALSE(form.Timer_LogoutTimer->isActive());
+}
+
+TEST_F(MainWindow, MenuCommands) {
+  testsupport::MessageBoxRecorder boxes;
+  TForm_Output output;
+  TForm_Main form;
+  QFile::remove("QVX5_Client_ChangeLog.htm");
+  form.MenuItem_ViewChangelog->trigger();
+  ASSERT_EQ(boxes.count(), 1u);
+  EXPECT_EQ(boxes.last().caption, "File Not Found");
+  EXPECT_EQ(boxes.last().text, "Cannot open QVX5_Client_ChangeLog.htm");
+
+  form.MenuItem_OutputWindow->trigger();
+  EXPECT_TRUE(output.isVisible());
+  form.MenuItem_OutputWindow->trigger();
+  EXPECT_FALSE(output.isVisible());
+  EXPECT_EQ(form.MenuItem_OutputWindow->shortcut(), QKeySequence(Qt::Key_F12));
+  EXPECT_FALSE(form.MenuItem_About->isEnabled()) << "present, but its window is not built yet";
+}
+
+}  // namespace
