@@ -1,0 +1,62 @@
+#pragma once
+// The dialog in which an operator identifies itself by number or card (for a one-action
+// override, or to confirm its own number), and the log-out prompt after a sale.
+#include <QDialog>
+#include <string>
+
+class QLabel;
+class QFrame;
+class QPushButton;
+class QTimer;
+class TEPOS_Frame_NumberEdit;
+
+class TForm_OperatorDenied : public QDialog {
+  Q_OBJECT
+ public:
+  explicit TForm_OperatorDenied(QWidget* parent = nullptr);
+
+  void setup(const std::string& text);
+  bool wasLoginAccepted() const { return loginAccepted; }
+  std::string getEnteredCode() const { return enteredCode; }
+
+  QFrame* Panel_Top = nullptr;
+  QFrame* Panel1 = nullptr;
+  QLabel* Label1 = nullptr;
+  QLabel* Panel_TopLabel = nullptr;
+  QLabel* Label_RequiredPermission = nullptr;
+  TEPOS_Frame_NumberEdit* EPOS_Frame_NumberEdit1 = nullptr;
+  QPushButton* SpeedButton_Login = nullptr;
+  QPushButton* SpeedButton_Cancel = nullptr;
+  QTimer* Timer_LoginBarcodeEnd = nullptr;
+
+  // Runs the end of a card capture at once (the scanner delay has passed).
+  void Timer_LoginBarcodeEndTimer();
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+  void keyPressEvent(QKeyEvent* event) override;
+  void showEvent(QShowEvent* event) override;
+
+ private:
+  // Key preview: true when the key was used here.
+  bool FormKeyPress(char key);
+  void SpeedButton_LoginClick();
+  void SpeedButton_CancelClick();
+
+  bool capturingBarcode = false;
+  std::string capturedBarcode;
+  std::string enteredCode;
+  bool loginAccepted = false;
+};
+
+class TForm_Logout : public QDialog {
+  Q_OBJECT
+ public:
+  explicit TForm_Logout(QWidget* parent = nullptr);
+  void setMessage(const std::string& text);
+
+  QLabel* Panel_Message = nullptr;
+  QLabel* Label1 = nullptr;
+  QPushButton* SpeedButton_Login_QVX = nullptr;
+  QPushButton* SpeedButton1 = nullptr;
+};
