@@ -56,9 +56,17 @@ with_display() {
 
 run_client() {
   build
-  # shellcheck source=/dev/null
-  [ -f "$ROOT/tools/demo-env.sh" ] && . "$ROOT/tools/demo-env.sh"
-  with_display "$BUILD_DIR/quenlow" "$@"
+  # shellcheck source=tools/demo-env.sh
+  . "$ROOT/tools/demo-env.sh"
+  demo_prepare
+  demo_start_server
+  trap demo_stop_server EXIT
+  local rc=0
+  # A subshell, so that the client ends before the server is stopped.
+  ( with_display "$BUILD_DIR/quenlow" "$@" ) || rc=$?
+  demo_stop_server
+  trap - EXIT
+  return $rc
 }
 
 cmd=${1:-}

@@ -195,6 +195,9 @@ QJsonArray QvxServer::call(const std::string& method, const QJsonArray& a) {
 void QvxServer::setUpRoutes() {
   auto& svr = *http_;
   svr.set_payload_max_length(config_.maxRequestBytes);
+  svr.set_tcp_nodelay(true);
+  // Idle client connections are let go soon, so that a stop never waits long for them.
+  svr.set_keep_alive_timeout(2);
   svr.set_pre_routing_handler([this](const httplib::Request& req, httplib::Response& res) {
     if (clientKeyAccepted(req.get_header_value(kClientKeyHeader))) return httplib::Server::HandlerResponse::Unhandled;
     res.status = 401;

@@ -1,0 +1,148 @@
+#pragma once
+// The transport to the application server: remote method calls as JSON over HTTP (TLS when
+// the per-computer settings ask for it). TSQLConnection is the connection component a data
+// module owns, TDBXConnection the open connection it makes, TDBXCommand one prepared server
+// method call. Errors of the transport and of the server are raised as TransportError.
+//
+// Per-computer settings, read at every open from "\software\Ardmere IT\Quenlow 5\Server":
+//   useTLS (integer, 0/1), caCertificateFile (text: PEM file of the authority that signed the
+//   server's certificate; empty: the system's authorities), clientKey (text; empty: none sent).
+#include <QByteArray>
+#include <QDateTime>
+#include <QJsonArray>
+#include <QJsonValue>
+#include <QIODevice>
+
+#include <map>
+#include <memory>
+#include <stdexcept>
+#include <string>
+#include <vector>
+
+namespace httplib {
+class ClientImpl;
+}
+
+namespace dbx {
+
+class TransportError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
+inline constexpr const char* kServerSettingsKey = "\\software\\Ardmere IT\\Quenlow 5\\Server";
+inline constexpr const char* kClientKeyHeader = "X-Quenlow-Client-Key";
+
+struct ConnectionSettings {
+  bool useTls = false;
+  std::string caCertificateFile;
+  std::string clientKey;
+};
+// The settings above; missing or unreadable values give the defaults.
+ConnectionSettings readConnectionSettings();
+
+class TDBXConnection;
+
+// One server method call. Parameters are set by number; a stream handed over with
+// instanceOwner true belongs to the command from then on and is freed when the parameter is
+// set again or the command is freed. Streams in the answer belong to the command likewise.
+class TDBXCommand {
+ public:
+  explicit TDBXCommand(TDBXConnection* connection) : connection_(connection) {}
+  ~TDBXCommand();
+  TDBXCommand(const TDBXCommand&) = delete;
+  TDBXCommand& operator=(const TDBXCommand&) = delete;
+
+  void setCommandType(const std::string& type) { commandType_ = type; }
+  void setText(const std::string& text) { text_ = text; }
+  const std::string& text() const { return text_; }
+  // Checks the command ("DataSnap.ServerMethod", "Class.method") and fixes its address.
+  void prepare();
+  bool isPrepared() const { return !path_.empty(); }
+
+  void setParameterText(int number, const std::string& value);
+  void setParameterInt(int number, int value);
+  void setParameterBool(int number, bool value);
+  void setParameterDateTime(int number, const QDateTime& value);
+  void setParameterStream(int number, QIODevice* stream, bool instanceOwner);
+
+  // Sends the parameters and waits for the answer; throws TransportError.
+  void executeUpdate();
+
+  // The answer's values by position: the in-out parameters in number order, then the result.
+  std::string resultText(int index) const;
+  int resultInt(int index) const;
+  bool resultBool(int index) const;
+  // A stream owned by the command (nullptr for none), positioned at its start.
+  QIODevice* resultStream(int index);
+
+ private:
+  QJsonValue resultAt(int index) const;
+  void setParameter(int number, const QJsonValue& value);
+
+  TDBXConnection* connection_;
+  std::string commandType_;
+  std::string text_;
+  std::string path_;
+  QJsonArray params_;
+  QJsonArray results_;
+  bool executed_ = false;
+  std::vector<std::unique_ptr<QIODevice>> ownedStreams_;
+  std::vector<std::unique_ptr<QIODevice>> resultStreams_;
+  std::vector<std::unique_ptr<QIODevice>> retiredStreams_;  // of the last call, freed at the next execute
+};
+
+// An open connection to one server. Not thread-safe: the user-interface thread calls it.
+class TDBXConnection {
+ public:
+  TDBXConnection(const std::string& host, int port, const ConnectionSettings& settings);
+  ~TDBXConnection();
+  TDBXConnection(const TDBXConnection&) = delete;
+  TDBXConnection& operator=(const TDBXConnection&) = delete;
+
+  // Asks the server whether it answers: throws TransportError when it cannot be reached,
+  // false when it answers with a refusal (a wrong client key).
+  bool handshake();
+
+  std::unique_ptr<TDBXCommand> createCommand();
+  // How many commands this connection has made (each proxy makes one per method it uses).
+  int commandsCreated() const { return commandsCreated_; }
+
+  // POSTs {"params": params} to path and gives the "result" array; throws TransportError.
+  QJsonArray post(const std::string& path, const QJsonArray& params);
+
+ private:
+  std::string where() const;
+  std::string host_;
+  int port_;
+  ConnectionSettings settings_;
+  std::unique_ptr<httplib::ClientImpl> client_;
+  int commandsCreated_ = 0;
+};
+
+// The connection component: driver name and parameters (HostName, Port, BufferKBSize), open
+// and close. The open connection object stays until close, also when the server refused it.
+class TSQLConnection {
+ public:
+  TSQLConnection() = default;
+  ~TSQLConnection();
+
+  void setDriverName(const std::string& name) { driverName_ = name; }
+  const std::string& driverName() const { return driverName_; }
+  void setParam(const std::string& name, const std::string& value) { params_[name] = value; }
+  std::string param(const std::string& name) const;
+
+  // Opens a connection to HostName:Port; throws TransportError when it cannot.
+  void open();
+  void close();
+  bool connected() const { return connected_; }
+  TDBXConnection* dbxConnection() const { return dbx_.get(); }
+
+ private:
+  std::string driverName_;
+  std::map<std::string, std::string> params_;
+  std::unique_ptr<TDBXConnection> dbx_;
+  bool connected_ = false;
+};
+
+}  // namespace dbx
