@@ -1,0 +1,11 @@
+#pragma once
+// The connect sequence: the application server first, then the main database it names, then
+// the postcode database when the server has it enabled. A failure closes what was opened and
+// keeps the failing module's text as the connection error.
+#include <string>
+
+bool connectToDatabases(const std::string& host, int port);
+// Closes the main database, then the postcode database, then the application server.
+void disconnectFromDatabases();
+// The text of the last failed connectToDatabases (never cleared by a success).
+std::string getConnectionError();
