@@ -29,6 +29,15 @@ void scrollRichEditToEnd(QPlainTextEdit* edit) {
   if (!edit) return;
   QTextCursor end(edit->document());
   end.movePosition(QTextCursor::End);
+  // Moving the caret scrolls the view; with the viewport's updates held, that scroll repaints
+  // once instead of copying the visible pixels on every appended line.
+  QWidget* viewport = edit->viewport();
+  const bool visible = edit->isVisible();
+  if (visible) viewport->setUpdatesEnabled(false);
   edit->setTextCursor(end);
-  if (edit->isVisible()) edit->ensureCursorVisible();
+  if (visible) {
+    edit->ensureCursorVisible();
+    viewport->setUpdatesEnabled(true);
+    viewport->update();
+  }
 }

@@ -4,6 +4,8 @@
 #include <QDateTime>
 #include <QPlainTextEdit>
 #include <QRegularExpression>
+#include <QScrollBar>
+#include <QCoreApplication>
 #include <QTextBlock>
 #include <QTextDocument>
 
@@ -89,6 +91,20 @@ TEST(OutputWindow, ClearLeavesAnEmptyWindowAndFreeFunctionsNeedAWindow) {
   form.reset();
   writeOutput("after the window");  // gone again: ignored
   EXPECT_EQ(Form_Output, nullptr);
+}
+
+TEST(OutputWindow, NewestLineStaysInView) {
+  TForm_Output form;
+  form.show();
+  for (int i = 0; i < 300; ++i) writeOutput("line " + std::to_string(i));
+  QCoreApplication::processEvents();
+  QScrollBar* bar = form.RichEdit1->verticalScrollBar();
+  EXPECT_GT(bar->value(), 0) << "scrolled down";
+  EXPECT_TRUE(form.RichEdit1->viewport()->rect().contains(form.RichEdit1->cursorRect()))
+      << "the caret, on the newest line, is in view";
+  EXPECT_EQ(form.RichEdit1->textCursor().position(), form.RichEdit1->document()->characterCount() - 1);
+  form.hide();
+  localOptions = localOptions_t{};
 }
 
 TEST(OutputWindow, KeepsItsPlaceInTheComputerOptions) {
