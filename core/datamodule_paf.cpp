@@ -1,0 +1,87 @@
+#include "core/datamodule_paf.h"
+
+#include <QDir>
+
+#include "core/credentials.h"
+#include "core/qtext.h"
+#include "database/engine.h"
+#include "database/session.h"
+#include "platform/messagebox.h"
+
+TDataModule_PAF* DataModule_PAF = nullptr;
+
+TDataModule_PAF::TDataModule_PAF(QObject* owner) : QObject(owner) { setObjectName("DataModule_PAF"); }
+
+TDataModule_PAF::~TDataModule_PAF() {
+  closeDatabase();
+  if (DataModule_PAF == this) DataModule_PAF = nullptr;
+}
+
+bool TDataModule_PAF::openDatabase(const std::string& server, const std::string& instance, const std::string& database) {
+  if (open_) closeDatabase();
+  lastError_.clear();
+  if (server.empty()) {
+    lastError_ = "No server specified";
+    return false;
+  }
+  if (instance.empty()) {
+    lastError_ = "No instance specified";
+    return false;
+  }
+  if (database.empty()) {
+    lastError_ = "No database specified";
+    return false;
+  }
+  const DatabaseLogin login = loadDatabaseLogin(DatabaseLoginKind::Postcode);
+  try {
+    auto engine = db::makeEngine(instance);
+    db::ConnectionParams p;
+    p.server = server;
+    p.database = database;
+    p.login = login.login;
+    p.password = login.password;
+    p.busyTimeoutMs = 60000;
+    if (!QDir::isAbsolutePath(toQ(database))) throw DatabaseError("not an absolute path");
+    engine->open(p);
+    session_ = std::make_unique<db::Session>(std::move(engine), db::ProcedureCatalogue::pafCatalogue());
+  } catch (const std::exception&) {
+    session_.reset();
+    lastError_ = "Could not connect to " + server + "\\" + instance + "\\" + database;
+    return false;
+  }
+  open_ = true;
+  return true;
+}
+
+void TDataModule_PAF::closeDatabase() {
+  if (!open_) return;
+  open_ = false;
+  if (session_) session_->engine().close();
+  session_.reset();
+}
+
+bool TDataModule_PAF::RunSelectQuery(DataSet& ds, const std::string& sql, int warnAbove) {
+  return RunSelectQuery(ds, sql, db::Values{}, warnAbove);
+}
+
+bool TDataModule_PAF::RunSelectQuery(DataSet& ds, const std::string& sql, const db::Values& params, int warnAbove) {
+  if (!open_) {
+    showMessageBox("", "RunSelectQuery: Database is not open", MsgIcon::Error, MsgOk);
+    return false;
+  }
+  ds.close();
+  try {
+    db::ResultPtr r = session_->run(sql, params);
+    if (r->columnCount() == 0) throw DatabaseError("The statement returned no result set");
+    ds.assign(std::move(r));
+  } catch (const std::exception&) {
+    lastError_ = "Failed to execute query";
+    return false;
+  }
+  if (warnAbove == 0 || ds.recordCount() <= warnAbove) return true;
+  const std::string q = "This will return " + std::to_string(ds.recordCount()) +
+                        " records which may take some time.  Are you sure that you want to continue?";
+  if (showMessageBox("Confirm", q, MsgIcon::None, MsgYes | MsgNo) == MsgYes) return true;
+  ds.close();
+  return false;
+}

@@ -1,0 +1,306 @@
+#include "core/datamodule_sqlserver.h"
+
+#include <QDir>
+#include <QFile>
+
+#include <utility>
+
+#include "core/credentials.h"
+#include "core/qtext.h"
+#include "database/engine.h"
+#include "database/session.h"
+#include "platform/messagebox.h"
+#include "platform/settingsstore.h"
+#include "shell/output.h"
+
+#if __has_include("operators/localoptions.h")
+#include "operators/localoptions.h"
+#define QUENLOW_HAVE_LOCALOPTIONS 1
+#endif
+#if __has_include("core/application.h")
+#include "core/application.h"
+#define QUENLOW_HAVE_APPLICATION 1
+#endif
+#if __has_include("operators/remoteoptions.h")
+#include "operators/remoteoptions.h"
+#define QUENLOW_HAVE_REMOTEOPTIONS 1
+#endif
+
+TDataModule_SQLServer* DataModule_SQLServer = nullptr;
+
+namespace {
+
+// The maker's web address that ends the "too old" text: a setting of the client.
+std::string makerWebAddress() {
+  RegistryKey key;
+  try {
+    if (key.openKey("\\software\\Ardmere IT\\Quenlow 5", false) && key.valueExists("MakerWebAddress"))
+      return key.readString("MakerWebAddress");
+  } catch (const RegistryError&) {
+  }
+  return {};
+}
+
+void errorBox(const std::string& text) { showMessageBox("", text, MsgIcon::Error, MsgOk); }
+
+}  // namespace
+
+TDataModule_SQLServer::TDataModule_SQLServer(QObject* owner) : QObject(owner) {
+  setObjectName("DataModule_SQLServer");
+}
+
+TDataModule_SQLServer::~TDataModule_SQLServer() {
+  closeDatabase();
+  if (DataModule_SQLServer == this) DataModule_SQLServer = nullptr;
+}
+
+bool TDataModule_SQLServer::openDatabase(const std::string& server, const std::string& instance,
+                                         const std::string& database) {
+  if (open_) closeDatabase();
+  lastError_.clear();
+  if (server.empty()) {
+    lastError_ = "No server specified";
+    return false;
+  }
+  if (instance.empty()) {
+    lastError_ = "No instance specified";
+    return false;
+  }
+  if (database.empty()) {
+    lastError_ = "No database specified";
+    return false;
+  }
+  const DatabaseLogin login = loadDatabaseLogin(DatabaseLoginKind::Main);
+  try {
+    auto engine = db::makeEngine(instance);
+    db::ConnectionParams p;
+    p.server = server;
+    p.database = database;
+    p.login = login.login;
+    p.password = login.password;
+    // SQLite: the database is a file named by its absolute path, never created by opening.
+    if (!QDir::isAbsolutePath(toQ(database))) throw DatabaseError("not an absolute path");
+    engine->open(p);
+    session_ = std::make_unique<db::Session>(std::move(engine), db::ProcedureCatalogue::mainCatalogue());
+  } catch (const std::exception&) {
+    // The provider's own error is neither shown nor kept.
+    session_.reset();
+    lastError_ = "Could not connect to " + server + "\\" + instance + "\\" + database;
+    return false;
+  }
+  open_ = true;
+
+  if (!tableExists("_info")) {
+    lastError_ = "The specified database is not a valid Quenlow database or the file is damaged.";
+    closeDatabase();
+    return false;
+  }
+  std::string id;
+  int version = 0;
+  {
+    DataSet ds;
+    bool ok = RunSelectQuery(ds, "EXEC sp_info_selectDatabaseInfo");
+    if (ok && !ds.isEmpty() && ds.hasField("id") && ds.hasField("version")) {
+      try {
+        id = ds.fieldByName("id").asString();
+        version = ds.fieldByName("version").asInteger();
+      } catch (const DatabaseError&) {
+        ok = false;
+      }
+    } else {
+      ok = false;
+    }
+    ds.close();
+    if (!ok) {
+      // A database whose identity cannot be read is not one of ours.
+      lastError_ = "The specified database is not a valid Quenlow database.";
+      closeDatabase();
+      return false;
+    }
+  }
+  if (id != "Quenlow Database") {
+    lastError_ = "The specified database is not a valid Quenlow database.";
+    closeDatabase();
+    return false;
+  }
+  if (version < getRequiredDatabaseVersion()) {
+    lastError_ =
+        "The specified database is too old for this client.\n\nPlease ensure that the database is converted using the "
+        "Ardmere Migration Tool available from " +
+        makerWebAddress() + ".";
+    closeDatabase();
+    return false;
+  }
+  if (version > getRequiredDatabaseVersion()) {
+    lastError_ =
+        "The specified database is too advanced for this client.\n\nPlease update the version of this software on this "
+        "computer to open this database.";
+    closeDatabase();
+    return false;
+  }
+#ifdef QUENLOW_HAVE_REMOTEOPTIONS
+  loadServerOptions();
+#endif
+  return true;
+}
+
+void TDataModule_SQLServer::closeDatabase() {
+  if (!open_) return;
+  open_ = false;
+  if (session_) {
+    try {
+      while (session_->transactionDepth() > 0) session_->rollback();
+    } catch (const std::exception&) {
+    }
+    session_->engine().close();
+  }
+  session_.reset();
+}
+
+void TDataModule_SQLServer::logQuery(const std::string& sql, bool toOutputWindow) {
+  if (std::exchange(skipNextQueryLog_, false)) return;
+  if (toOutputWindow) {
+    std::string doubled;
+    doubled.reserve(sql.size());
+    for (char c : sql) {
+      doubled += c;
+      if (c == '%') doubled += '%';
+    }
+    writeOutput(doubled);
+    return;
+  }
+#ifdef QUENLOW_HAVE_LOCALOPTIONS
+  const std::string& name = localOptions.lastQueryLogFilename;
+  if (name.empty()) return;
+  QFile f(toQ(name));
+  if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate)) return;
+  f.write(sql.data(), static_cast<qint64>(sql.size()));
+  f.close();
+#endif
+}
+
+// Both traces of one statement. A skip set by setSkipNextQueryLog keeps exactly this statement
+// out of every trace, whichever are on.
+void TDataModule_SQLServer::trace(const std::string& sql) {
+  if (std::exchange(skipNextQueryLog_, false)) return;
+#ifdef QUENLOW_HAVE_LOCALOPTIONS
+  if (localOptions.logLastQuery) logQuery(sql, false);
+#endif
+#ifdef QUENLOW_HAVE_APPLICATION
+  if (supportModeEnabled) logQuery(sql, true);
+#endif
+}
+
+bool TDataModule_SQLServer::RunSelectQuery(DataSet& ds, const std::string& sql, int warnAbove) {
+  return runSelect(ds, sql, {}, warnAbove);
+}
+
+bool TDataModule_SQLServer::RunSelectQuery(DataSet& ds, const std::string& sql, const db::Values& params, int warnAbove) {
+  return runSelect(ds, sql, params, warnAbove);
+}
+
+bool TDataModule_SQLServer::runSelect(DataSet& ds, const std::string& sql, const db::Values& params, int warnAbove) {
+  trace(sql);
+  if (!open_) {
+    errorBox("RunSelectQuery: Database is not open");
+    return false;
+  }
+  ds.close();
+  try {
+    db::ResultPtr r = session_->run(sql, params);
+    if (r->columnCount() == 0) throw DatabaseError("The statement returned no result set");
+    ds.assign(std::move(r));
+  } catch (const std::exception&) {
+    lastError_ = "Failed to execute query";
+    return false;
+  }
+  if (warnAbove == 0 || ds.recordCount() <= warnAbove) return true;
+  const std::string q = "This will return " + std::to_string(ds.recordCount()) +
+                        " records which may take some time.  Are you sure that you want to continue?";
+  if (showMessageBox("Confirm", q, MsgIcon::None, MsgYes | MsgNo) == MsgYes) return true;
+  ds.close();
+  return false;
+}
+
+int TDataModule_SQLServer::RunExecQuery(const std::string& sql) { return runExec(sql, {}); }
+
+int TDataModule_SQLServer::RunExecQuery(const std::string& sql, const db::Values& params) { return runExec(sql, params); }
+
+int TDataModule_SQLServer::runExec(const std::string& sql, const db::Values& params) {
+  trace(sql);
+  if (!open_) {
+    errorBox("RunExecQuery: Database is not open");
+    return 0;
+  }
+  return static_cast<int>(session_->run(sql, params)->rowsAffected);
+}
+
+bool TDataModule_SQLServer::tableExists(const std::string& tableName) {
+  if (!open_) {
+    errorBox("tableExists: Database is not open: " + tableName);
+    return false;
+  }
+  try {
+    auto r = session_->run("SELECT object_id FROM sys.tables WHERE name = ? AND SCHEMA_NAME(schema_id) = 'dbo'",
+                           {db::Value(tableName)});
+    return r->rowCount() > 0;
+  } catch (const std::exception&) {
+    return false;
+  }
+}
+
+bool TDataModule_SQLServer::rowExists(const std::string& sql) {
+  DataSet ds;
+  const bool found = RunSelectQuery(ds, sql) && !ds.isEmpty();
+  ds.close();
+  return found;
+}
+
+bool TDataModule_SQLServer::dropExists(int id) { return rowExists("select DropId from drops where DropId=" + std::to_string(id)); }
+bool TDataModule_SQLServer::contactExists(int id) {
+  return rowExists("select ContactId from contacts where ContactId=" + std::to_string(id));
+}
+bool TDataModule_SQLServer::itemExists(int id) { return rowExists("select ItemId from items where ItemId=" + std::to_string(id)); }
+bool TDataModule_SQLServer::invoiceExists(int id) {
+  return rowExists("select InvoiceId from invoices where InvoiceId=" + std::to_string(id));
+}
+bool TDataModule_SQLServer::transactionExists(int id) {
+  return rowExists("select TransId from transactions where TransId=" + std::to_string(id));
+}
+
+int64_t TDataModule_SQLServer::lastInsertId() { return session_ ? session_->lastInsertId() : 0; }
+
+void TDataModule_SQLServer::beginTransaction() {
+  if (!session_) throw DatabaseError("beginTransaction: Database is not open");
+  session_->begin();
+}
+
+void TDataModule_SQLServer::commitTransaction() {
+  if (!session_) throw DatabaseError("commitTransaction: Database is not open");
+  session_->commit();
+}
+
+void TDataModule_SQLServer::rollbackTransaction() {
+  if (!session_) throw DatabaseError("rollbackTransaction: Database is not open");
+  session_->rollback();
+}
+
+int TDataModule_SQLServer::transactionDepth() const { return session_ ? session_->transactionDepth() : 0; }
+
+// ---------------------------------------------------------------------------------------------
+
+TransactionGuard::TransactionGuard(TDataModule_SQLServer& module) : module_(module) { module_.beginTransaction(); }
+
+TransactionGuard::~TransactionGuard() {
+  if (done_) return;
+  try {
+    if (module_.isOpen() && module_.transactionDepth() > 0) module_.rollbackTransaction();
+  } catch (const std::exception&) {
+  }
+}
+
+void TransactionGuard::commit() {
+  if (done_) return;
+  module_.commitTransaction();
+  done_ = true;
+}

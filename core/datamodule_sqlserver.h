@@ -1,0 +1,93 @@
+#pragma once
+// The main database's data module: opening with the identity and version check, the select and
+// exec calls every subsystem sends its T-SQL through, the row-exists checks, the SQL trace,
+// transactions and the record editor's connection.
+#include <QObject>
+
+#include <cstdint>
+#include <memory>
+#include <string>
+
+#include "database/databaseerror.h"
+#include "database/dataset.h"
+#include "database/value.h"
+
+namespace db {
+class Session;
+}
+
+class TDataModule_SQLServer : public QObject {
+  Q_OBJECT
+ public:
+  explicit TDataModule_SQLServer(QObject* owner = nullptr);
+  ~TDataModule_SQLServer() override;
+
+  // instance "SQLITE": database is the database file's absolute path.
+  bool openDatabase(const std::string& server, const std::string& instance, const std::string& database);
+  void closeDatabase();
+  bool isOpen() const { return open_; }
+  std::string getLastError() const { return lastError_; }
+  static int getRequiredDatabaseVersion() { return 506; }
+
+  // Opens ds on the SQL; false with "Failed to execute query" in the last error when it fails.
+  // warnAbove > 0: more rows than that ask the operator first.
+  bool RunSelectQuery(DataSet& ds, const std::string& sql, int warnAbove = 0);
+  // The same with values for the ? placeholders of the SQL, bound as parameters.
+  bool RunSelectQuery(DataSet& ds, const std::string& sql, const db::Values& params, int warnAbove = 0);
+  // Runs one statement and returns the rows it affected; a database error throws DatabaseError.
+  int RunExecQuery(const std::string& sql);
+  int RunExecQuery(const std::string& sql, const db::Values& params);
+
+  bool tableExists(const std::string& tableName);
+  void setSkipNextQueryLog(bool value) { skipNextQueryLog_ = value; }
+  void logQuery(const std::string& sql, bool toOutputWindow);
+
+  bool dropExists(int dropId);
+  bool contactExists(int contactId);
+  bool itemExists(int itemId);
+  bool invoiceExists(int invoiceId);
+  bool transactionExists(int transId);
+
+  // The identity of the row the latest INSERT made on this connection.
+  int64_t lastInsertId();
+
+  // Transactions nest: the outermost begins a transaction, inner ones are savepoints.
+  // Throw DatabaseError when the database is not open.
+  void beginTransaction();
+  void commitTransaction();
+  void rollbackTransaction();
+  int transactionDepth() const;
+
+  // The session under the module (record editor, tools); null while closed.
+  db::Session* session() { return session_.get(); }
+
+ private:
+  bool runSelect(DataSet& ds, const std::string& sql, const db::Values& params, int warnAbove);
+  int runExec(const std::string& sql, const db::Values& params);
+  void trace(const std::string& sql);
+  bool rowExists(const std::string& sql);
+
+  std::unique_ptr<db::Session> session_;
+  std::string lastError_;
+  bool open_ = false;
+  bool skipNextQueryLog_ = false;
+};
+
+extern TDataModule_SQLServer* DataModule_SQLServer;
+
+// Begins a transaction (a savepoint when one is open) and rolls it back when it goes out of
+// scope without commit(), e.g. when a statement threw.
+class TransactionGuard {
+ public:
+  explicit TransactionGuard(TDataModule_SQLServer& module);
+  ~TransactionGuard();
+  TransactionGuard(const TransactionGuard&) = delete;
+  TransactionGuard& operator=(const TransactionGuard&) = delete;
+  void commit();
+
+ private:
+  TDataModule_SQLServer& module_;
+  bool done_ = false;
+};
+
+#include "database/recordeditor.h"

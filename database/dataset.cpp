@@ -1,0 +1,252 @@
+#include "database/dataset.h"
+
+#include <cerrno>
+#include <cmath>
+#include <cstdio>
+#include <cstdlib>
+
+#include "database/databaseerror.h"
+#include "database/datemath.h"
+#include "database/tsqltokenizer.h"
+
+#if __has_include("core/currency.h")
+#include "core/currency.h"
+#define QUENLOW_HAVE_CURRENCY 1
+#endif
+#if __has_include("core/datetime.h")
+#include "core/datetime.h"
+#define QUENLOW_HAVE_DATETIME 1
+#endif
+
+namespace {
+
+// The short money text: rounded to four decimals, no trailing zeros ("0", "12.5", "-3.25").
+std::string moneyText(double d) {
+  const long long raw = std::llround(d * 10000.0);
+  const unsigned long long a = raw < 0 ? static_cast<unsigned long long>(-raw) : static_cast<unsigned long long>(raw);
+  std::string r = (raw < 0 ? "-" : "") + std::to_string(a / 10000);
+  unsigned long long frac = a % 10000;
+  if (frac) {
+    char buf[8];
+    std::snprintf(buf, sizeof buf, "%04llu", frac);
+    std::string f = buf;
+    while (!f.empty() && f.back() == '0') f.pop_back();
+    r += "." + f;
+  }
+  return r;
+}
+
+std::string floatText(double d) {
+  char buf[40];
+  std::snprintf(buf, sizeof buf, "%.15g", d);
+  return buf;
+}
+
+// The toolkit's date-time text: "dd/mm/yyyy", with " hh:nn:ss" unless the time is midnight.
+std::string dateText(std::string_view stored) {
+  auto t = db::parseDateTime(stored);
+  if (!t) return std::string(stored);
+  char buf[32];
+  if (t->hour == 0 && t->minute == 0 && t->second == 0)
+    std::snprintf(buf, sizeof buf, "%02d/%02d/%04d", t->day, t->month, t->year);
+  else
+    std::snprintf(buf, sizeof buf, "%02d/%02d/%04d %02d:%02d:%02d", t->day, t->month, t->year, t->hour, t->minute, t->second);
+  return buf;
+}
+
+bool parseInteger(std::string_view s, int64_t& out) {
+  std::string t(s);
+  while (!t.empty() && t.back() == ' ') t.pop_back();
+  size_t i = 0;
+  while (i < t.size() && t[i] == ' ') ++i;
+  if (i == t.size()) return false;
+  char* end = nullptr;
+  errno = 0;
+  const long long v = std::strtoll(t.c_str() + i, &end, 10);
+  if (errno || *end) return false;
+  out = v;
+  return true;
+}
+
+bool parseReal(std::string_view s, double& out) {
+  std::string t(s);
+  if (t.empty()) return false;
+  char* end = nullptr;
+  out = std::strtod(t.c_str(), &end);
+  while (*end == ' ') ++end;
+  return *end == '\0';
+}
+
+}  // namespace
+
+// ---------------------------------------------------------------------------------------------
+
+const db::Cell& Field::cell() const {
+  if (!ds_ || !ds_->result_) throw DatabaseError("Cannot perform this operation on a closed dataset");
+  if (ds_->eof()) throw DatabaseError("Cannot read field " + fieldName() + ": no current record");
+  return ds_->result_->cell(ds_->row_, col_);
+}
+
+std::string Field::fieldName() const {
+  return ds_ && ds_->result_ ? ds_->result_->names[static_cast<size_t>(col_)] : std::string();
+}
+
+db::ColumnKind Field::kind() const {
+  return ds_ && ds_->result_ ? ds_->result_->kinds[static_cast<size_t>(col_)] : db::ColumnKind::Other;
+}
+
+bool Field::isNull() const { return cell().type == db::Cell::Null; }
+
+db::Value Field::value() const { return ds_->result_->valueOf(cell()); }
+
+std::string Field::asString() const {
+  const db::Cell& c = cell();
+  const db::ColumnKind k = kind();
+  switch (c.type) {
+    case db::Cell::Null:
+      return {};
+    case db::Cell::Integer:
+      if (k == db::ColumnKind::Bit) return c.i ? "True" : "False";
+      return std::to_string(c.i);
+    case db::Cell::Real:
+      if (k == db::ColumnKind::Money) return moneyText(c.d);
+      if (k == db::ColumnKind::Bit) return c.d != 0 ? "True" : "False";
+      return floatText(c.d);
+    case db::Cell::Text:
+    case db::Cell::Blob: {
+      const std::string_view t = ds_->result_->textOf(c);
+      if (k == db::ColumnKind::DateTime) return dateText(t);
+      if (k == db::ColumnKind::Money) {
+        double d;
+        if (parseReal(t, d)) return moneyText(d);
+      }
+      return std::string(t);
+    }
+  }
+  return {};
+}
+
+int64_t Field::asLargeInt() const {
+  const db::Cell& c = cell();
+  switch (c.type) {
+    case db::Cell::Null:
+      return 0;
+    case db::Cell::Integer:
+      return c.i;
+    case db::Cell::Real:
+      return std::llround(c.d);
+    default: {
+      const std::string_view t = ds_->result_->textOf(c);
+      int64_t v;
+      if (parseInteger(t, v)) return v;
+      if (iequalsTrue(t)) return 1;
+      if (db::iequals(t, "False")) return 0;
+      throw DatabaseError("'" + std::string(t) + "' is not a valid integer value for field '" + fieldName() + "'");
+    }
+  }
+}
+
+bool Field::iequalsTrue(std::string_view t) { return db::iequals(t, "True"); }
+
+int Field::asInteger() const { return static_cast<int>(asLargeInt()); }
+
+double Field::asFloat() const {
+  const db::Cell& c = cell();
+  switch (c.type) {
+    case db::Cell::Null:
+      return 0;
+    case db::Cell::Integer:
+      return static_cast<double>(c.i);
+    case db::Cell::Real:
+      return c.d;
+    default: {
+      const std::string_view t = ds_->result_->textOf(c);
+      double d;
+      if (parseReal(t, d)) return d;
+      throw DatabaseError("'" + std::string(t) + "' is not a valid floating point value for field '" + fieldName() + "'");
+    }
+  }
+}
+
+bool Field::asBoolean() const {
+  const db::Cell& c = cell();
+  switch (c.type) {
+    case db::Cell::Null:
+      return false;
+    case db::Cell::Integer:
+      return c.i != 0;
+    case db::Cell::Real:
+      return c.d != 0;
+    default: {
+      const std::string_view t = ds_->result_->textOf(c);
+      if (iequalsTrue(t)) return true;
+      if (db::iequals(t, "False")) return false;
+      int64_t v;
+      if (parseInteger(t, v)) return v != 0;
+      throw DatabaseError("'" + std::string(t) + "' is not a valid boolean value for field '" + fieldName() + "'");
+    }
+  }
+}
+
+#ifdef QUENLOW_HAVE_CURRENCY
+Currency Field::asCurrency() const {
+  const db::Cell& c = cell();
+  if (c.type == db::Cell::Null) return Currency();
+  if (c.type == db::Cell::Integer) return Currency::fromRaw(c.i * Currency::kScale);
+  return Currency::fromDouble(asFloat());
+}
+#endif
+
+#ifdef QUENLOW_HAVE_DATETIME
+DateTime Field::asDateTime() const {
+  const db::Cell& c = cell();
+  if (c.type == db::Cell::Null) return DateTime::fromValue(0.0);
+  if (c.type == db::Cell::Integer || c.type == db::Cell::Real) return DateTime::fromValue(asFloat());
+  const std::string_view t = ds_->result_->textOf(c);
+  auto p = db::parseDateTime(t);
+  if (!p) throw DatabaseError("'" + std::string(t) + "' is not a valid date and time for field '" + fieldName() + "'");
+  return DateTime(p->year, p->month, p->day, p->hour, p->minute, p->second);
+}
+#endif
+
+// ---------------------------------------------------------------------------------------------
+
+void DataSet::assign(db::ResultPtr result) {
+  result_ = std::move(result);
+  row_ = 0;
+}
+
+void DataSet::close() {
+  result_.reset();
+  row_ = 0;
+}
+
+void DataSet::next() {
+  if (!result_) throw DatabaseError("Cannot perform this operation on a closed dataset");
+  if (row_ < result_->rowCount()) ++row_;
+}
+
+std::string DataSet::fieldName(int index) const {
+  if (!result_ || index < 0 || index >= result_->columnCount()) throw DatabaseError("Field index out of range");
+  return result_->names[static_cast<size_t>(index)];
+}
+
+int DataSet::findField(std::string_view name) const {
+  if (!result_) return -1;
+  const auto& names = result_->names;
+  for (size_t i = 0; i < names.size(); ++i)
+    if (db::iequals(names[i], name)) return static_cast<int>(i);
+  return -1;
+}
+
+Field DataSet::fieldByName(std::string_view name) const {
+  if (!result_) throw DatabaseError("Cannot perform this operation on a closed dataset");
+  const int i = findField(name);
+  if (i < 0) throw DatabaseError("Field '" + std::string(name) + "' not found");
+  return Field(this, i);
+}
+
+Field DataSet::field(int index) const {
+  if (!result_ || index < 0 || index >= result_->columnCount()) throw DatabaseError("Field index out of range");
+  return Field(this, index);
+}

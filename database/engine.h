@@ -1,0 +1,58 @@
+#pragma once
+// The engine interface: what the T-SQL layer needs of a database engine. SqliteEngine is the
+// embedded default; the engine's own SQL (its dialect) is produced by the translator through
+// the engine's SqlDialect.
+#include <cstdint>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "database/resultdata.h"
+#include "database/value.h"
+
+namespace db {
+
+class SqlDialect;
+
+struct ConnectionParams {
+  std::string server;
+  std::string database;  // SQLite: the file's absolute path
+  std::string login;
+  std::string password;  // handed to the driver only; never traced
+  bool create = false;   // SQLite: create the file when missing
+  int busyTimeoutMs = 240000;
+};
+
+class Engine {
+ public:
+  virtual ~Engine() = default;
+
+  virtual void open(const ConnectionParams& params) = 0;  // throws DatabaseError
+  virtual void close() = 0;
+  virtual bool isOpen() const = 0;
+  virtual const SqlDialect& dialect() const = 0;
+
+  // Runs one statement in the engine's own SQL with positional parameters 1..n and returns
+  // its rows (possibly none) and the rows it changed. Throws DatabaseError.
+  virtual ResultPtr run(const std::string& nativeSql, const Values& params) = 0;
+  // Runs a script of engine statements without parameters (schema creation).
+  virtual void runScript(const std::string& nativeSql) = 0;
+  virtual int64_t lastInsertId() const = 0;
+
+  // Transactions; savepoints carry the nesting.
+  virtual void begin() = 0;
+  virtual void commit() = 0;
+  virtual void rollback() = 0;
+  virtual void savepoint(const std::string& name) = 0;
+  virtual void releaseSavepoint(const std::string& name) = 0;
+  virtual void rollbackToSavepoint(const std::string& name) = 0;
+
+  // Catalogue: table names as stored, and a table's column names in order.
+  virtual std::vector<std::string> tableNames() = 0;
+  virtual std::vector<std::string> columnNames(const std::string& table) = 0;
+};
+
+// Makes the engine named by an instance word ("SQLITE"); throws DatabaseError for others.
+std::unique_ptr<Engine> makeEngine(const std::string& instance);
+
+}  // namespace db

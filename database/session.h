@@ -1,0 +1,56 @@
+#pragma once
+// A session on one database: the engine, the T-SQL translator and the procedure catalogue.
+// Everything the client sends goes through run(): a procedure call ("EXEC sp_x @a=1",
+// or a text starting with a known procedure's name) runs the procedure's body; any other text
+// is translated statement by statement.
+#include <list>
+#include <memory>
+#include <string>
+#include <unordered_map>
+
+#include "database/catalogue.h"
+#include "database/engine.h"
+#include "database/tsqltranslator.h"
+
+namespace db {
+
+class Session {
+ public:
+  Session(std::unique_ptr<Engine> engine, std::shared_ptr<const ProcedureCatalogue> catalogue);
+  ~Session();
+
+  Engine& engine() { return *engine_; }
+  const ProcedureCatalogue& catalogue() const { return *catalogue_; }
+  const TsqlTranslator& translator() const { return translator_; }
+
+  // Runs one client text; ? placeholders take params in order. The result is the first result
+  // with columns (a select), else the last statement's; rowsAffected is that of the last
+  // INSERT, UPDATE or DELETE. A text of several statements or a procedure call runs as one
+  // transaction (a savepoint inside an open one). Throws DatabaseError.
+  ResultPtr run(const std::string& tsql, const Values& params = {});
+  // Runs a procedure with arguments already parsed.
+  ResultPtr call(const ProcedureCall& call);
+
+  int64_t lastInsertId() const { return engine_->lastInsertId(); }
+
+  // Transactions that nest: the outermost is a transaction, inner ones savepoints.
+  void begin();
+  void commit();
+  void rollback();
+  int transactionDepth() const { return depth_; }
+
+ private:
+  struct Cached;
+  std::shared_ptr<const Cached> prepare(const std::string& tsql);
+  ResultPtr runTranslated(const TranslatedStatement& st, const Values& positional, size_t offset,
+                          const std::unordered_map<std::string, Value>* variables);
+
+  std::unique_ptr<Engine> engine_;
+  std::shared_ptr<const ProcedureCatalogue> catalogue_;
+  TsqlTranslator translator_;
+  int depth_ = 0;
+  int procedureDepth_ = 0;
+  std::unordered_map<std::string, std::shared_ptr<const Cached>> cache_;
+};
+
+}  // namespace db

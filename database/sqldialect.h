@@ -1,0 +1,42 @@
+#pragma once
+// How the translator writes what differs between engines. The translator decides what a T-SQL
+// construct means; the dialect only spells the result in the engine's SQL.
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace db {
+
+class SqlDialect {
+ public:
+  virtual ~SqlDialect() = default;
+
+  virtual std::string quoteIdentifier(std::string_view name) const = 0;
+  // Positional parameter n (1-based).
+  virtual std::string parameter(int n) const = 0;
+  // Appended to a select that had TOP n.
+  virtual std::string limit(const std::string& count) const = 0;
+  // A function call of T-SQL (name in capitals) with translated arguments; for the date
+  // functions the first argument is the date part as a quoted lower-case word ('day').
+  // Returns an empty text for a name the dialect passes through unchanged.
+  virtual std::string function(const std::string& upperName, const std::vector<std::string>& args) const = 0;
+  // CAST(expr AS type) and CONVERT(type, expr [, style]); type in capitals without blanks,
+  // e.g. "VARCHAR(50)", "DATETIME".
+  virtual std::string cast(const std::string& expr, const std::string& upperType) const = 0;
+  virtual std::string convert(const std::string& upperType, const std::string& expr, const std::string& style) const = 0;
+  // Binary + and - whose operand types are only known when the statement runs.
+  virtual std::string add(const std::string& a, const std::string& b) const = 0;
+  virtual std::string subtract(const std::string& a, const std::string& b) const = 0;
+  // + with a text literal on one side: concatenation.
+  virtual std::string concat(const std::string& a, const std::string& b) const = 0;
+  // @@IDENTITY and SCOPE_IDENTITY().
+  virtual std::string lastIdentity() const = 0;
+  // A table expression standing for sys.tables / sys.columns / sys.objects (with alias).
+  virtual std::string catalogueView(const std::string& upperName) const = 0;
+  // The engine's row identity of a table, for UPDATE ... FROM rewrites.
+  virtual std::string rowIdentity(const std::string& tableOrAlias) const = 0;
+  // What an empty IN () list becomes: a sub-query with no rows.
+  virtual std::string emptyList() const = 0;
+};
+
+}  // namespace db

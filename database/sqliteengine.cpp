@@ -1,0 +1,359 @@
+#include "database/sqliteengine.h"
+
+#include <sqlite3.h>
+
+#include "database/databaseerror.h"
+#include "database/tsqltokenizer.h"
+#include "database/tsqltranslator.h"
+
+namespace db {
+
+// ---------------------------------------------------------------------------------------------
+// Dialect
+
+std::string SqliteDialect::quoteIdentifier(std::string_view name) const {
+  std::string r = "\"";
+  for (char c : name) {
+    if (c == '"') r += '"';
+    r += c;
+  }
+  return r + "\"";
+}
+
+std::string SqliteDialect::parameter(int n) const { return "?" + std::to_string(n); }
+
+std::string SqliteDialect::limit(const std::string& count) const { return " LIMIT " + count; }
+
+std::string SqliteDialect::function(const std::string& name, const std::vector<std::string>& a) const {
+  auto call = [&](const char* f) {
+    std::string r = std::string(f) + "(";
+    for (size_t i = 0; i < a.size(); ++i) r += (i ? ", " : "") + a[i];
+    return r + ")";
+  };
+  auto need = [&](size_t lo, size_t hi) {
+    if (a.size() < lo || a.size() > hi) throw DatabaseError("Wrong number of arguments to " + name);
+  };
+  if (name == "GETDATE" || name == "SYSDATETIME" || name == "GETUTCDATE") {
+    need(0, 0);
+    return name == "GETUTCDATE" ? "tsql_getutcdate()" : "tsql_getdate()";
+  }
+  if (name == "DATEADD") return need(3, 3), call("tsql_dateadd");
+  if (name == "DATEDIFF" || name == "DATEDIFF_BIG") return need(3, 3), call("tsql_datediff");
+  if (name == "DATEPART") return need(2, 2), call("tsql_datepart");
+  if (name == "DATENAME") return need(2, 2), call("tsql_datename");
+  if (name == "ISNULL") return need(2, 2), call("ifnull");
+  if (name == "LEN") return need(1, 1), call("tsql_len");
+  if (name == "DATALENGTH") return need(1, 1), "length(CAST(" + a[0] + " AS BLOB))";
+  if (name == "CHARINDEX") return need(2, 3), call("tsql_charindex");
+  if (name == "SUBSTRING") return need(3, 3), call("substr");
+  if (name == "LEFT") return need(2, 2), call("tsql_left");
+  if (name == "RIGHT") return need(2, 2), call("tsql_right");
+  if (name == "SCHEMA_NAME") return need(0, 1), call("tsql_schema_name");
+  if (name == "SCOPE_IDENTITY" || name == "IDENT_CURRENT") return "last_insert_rowid()";
+  if (name == "NEWID") return need(0, 0), "tsql_newid()";
+  if (name == "ISNUMERIC") return need(1, 1), call("tsql_isnumeric");
+  if (name == "CEILING") return need(1, 1), call("tsql_ceiling");
+  if (name == "FLOOR") return need(1, 1), call("tsql_floor");
+  if (name == "SPACE") return need(1, 1), call("tsql_space");
+  if (name == "REPLICATE") return need(2, 2), call("tsql_replicate");
+  if (name == "STRING_AGG") return need(2, 2), call("group_concat");
+  if (name == "@@ROWCOUNT") return "changes()";
+  if (name == "CONCAT") {
+    std::string r = "(";
+    for (size_t i = 0; i < a.size(); ++i) r += (i ? " || " : "") + std::string("ifnull(") + a[i] + ", '')";
+    return r + ")";
+  }
+  return {};
+}
+
+namespace {
+
+std::string typeBase(const std::string& t) {
+  const size_t p = t.find('(');
+  return p == std::string::npos ? t : t.substr(0, p);
+}
+
+std::string typeArg(const std::string& t, int index) {
+  const size_t p = t.find('(');
+  if (p == std::string::npos) return {};
+  std::string inner = t.substr(p + 1, t.size() - p - 2);
+  const size_t comma = inner.find(',');
+  if (index == 0) return inner.substr(0, comma);
+  return comma == std::string::npos ? std::string() : inner.substr(comma + 1);
+}
+
+}  // namespace
+
+std::string SqliteDialect::cast(const std::string& expr, const std::string& type) const {
+  const std::string base = typeBase(type);
+  if (base == "INT" || base == "INTEGER" || base == "BIGINT" || base == "SMALLINT" || base == "TINYINT")
+    return "CAST(" + expr + " AS INTEGER)";
+  if (base == "VARCHAR" || base == "NVARCHAR" || base == "CHAR" || base == "NCHAR" || base == "TEXT" ||
+      base == "NTEXT" || base == "UNIQUEIDENTIFIER") {
+    const std::string len = typeArg(type, 0);
+    if (!len.empty() && len != "MAX") return "substr(tsql_text(" + expr + "), 1, " + len + ")";
+    return "tsql_text(" + expr + ")";
+  }
+  if (base == "DATETIME" || base == "SMALLDATETIME" || base == "DATETIME2") return "tsql_datetime(" + expr + ")";
+  if (base == "DATE") return "tsql_date(" + expr + ")";
+  if (base == "MONEY" || base == "SMALLMONEY") return "round(CAST(" + expr + " AS REAL), 4)";
+  if (base == "DECIMAL" || base == "NUMERIC") {
+    const std::string scale = typeArg(type, 1);
+    return "round(CAST(" + expr + " AS REAL), " + (scale.empty() ? "0" : scale) + ")";
+  }
+  if (base == "FLOAT" || base == "REAL") return "CAST(" + expr + " AS REAL)";
+  if (base == "BIT") return "tsql_bit(" + expr + ")";
+  throw DatabaseError("Type " + type + " is not supported in CAST or CONVERT");
+}
+
+std::string SqliteDialect::convert(const std::string& type, const std::string& expr, const std::string& style) const {
+  const std::string base = typeBase(type);
+  const bool text = base == "VARCHAR" || base == "NVARCHAR" || base == "CHAR" || base == "NCHAR";
+  if (text && !style.empty()) {
+    const std::string len = typeArg(type, 0);
+    const std::string conv = "tsql_convert_text(" + expr + ", " + style + ")";
+    if (!len.empty() && len != "MAX") return "substr(" + conv + ", 1, " + len + ")";
+    return conv;
+  }
+  return cast(expr, type);
+}
+
+std::string SqliteDialect::add(const std::string& a, const std::string& b) const { return "tsql_add(" + a + ", " + b + ")"; }
+std::string SqliteDialect::subtract(const std::string& a, const std::string& b) const { return "tsql_sub(" + a + ", " + b + ")"; }
+std::string SqliteDialect::concat(const std::string& a, const std::string& b) const { return "(" + a + " || " + b + ")"; }
+std::string SqliteDialect::lastIdentity() const { return "last_insert_rowid()"; }
+
+std::string SqliteDialect::catalogueView(const std::string& n) const {
+  static const std::string user = "type = 'table' AND substr(name, 1, 7) <> 'sqlite_'";
+  if (n == "SYS.TABLES")
+    return "(SELECT rowid AS object_id, name COLLATE NOCASE AS name, 1 AS schema_id, 'U' AS type FROM sqlite_master WHERE " +
+           user + ")";
+  if (n == "SYS.VIEWS")
+    return "(SELECT rowid AS object_id, name COLLATE NOCASE AS name, 1 AS schema_id, 'V' AS type FROM sqlite_master WHERE type = 'view')";
+  if (n == "SYS.OBJECTS")
+    return "(SELECT rowid AS object_id, name COLLATE NOCASE AS name, 1 AS schema_id, CASE type WHEN 'view' THEN 'V' ELSE 'U' END AS type "
+           "FROM sqlite_master WHERE (" + user + ") OR type = 'view')";
+  if (n == "SYS.COLUMNS")
+    return "(SELECT m.rowid AS object_id, p.name COLLATE NOCASE AS name, p.cid + 1 AS column_id FROM sqlite_master m, "
+           "pragma_table_info(m.name) p WHERE m.type = 'table' AND substr(m.name, 1, 7) <> 'sqlite_')";
+  if (n == "INFORMATION_SCHEMA.TABLES")
+    return "(SELECT 'dbo' AS TABLE_SCHEMA, name COLLATE NOCASE AS TABLE_NAME, CASE type WHEN 'view' THEN 'VIEW' ELSE 'BASE TABLE' END "
+           "AS TABLE_TYPE FROM sqlite_master WHERE (" + user + ") OR type = 'view')";
+  if (n == "INFORMATION_SCHEMA.COLUMNS")
+    return "(SELECT 'dbo' AS TABLE_SCHEMA, m.name COLLATE NOCASE AS TABLE_NAME, p.name COLLATE NOCASE AS COLUMN_NAME, p.cid + 1 AS "
+           "ORDINAL_POSITION FROM sqlite_master m, pragma_table_info(m.name) p WHERE m.type = 'table' AND substr(m.name, 1, 7) <> 'sqlite_')";
+  return {};
+}
+
+std::string SqliteDialect::rowIdentity(const std::string& t) const { return t + ".rowid"; }
+std::string SqliteDialect::emptyList() const { return "SELECT NULL WHERE 0"; }
+
+// ---------------------------------------------------------------------------------------------
+// Engine
+
+SqliteEngine::SqliteEngine() = default;
+
+SqliteEngine::~SqliteEngine() { close(); }
+
+void SqliteEngine::fail(const std::string& context) const {
+  std::string msg = db_ ? sqlite3_errmsg(db_) : "database is not open";
+  throw DatabaseError(context.empty() ? msg : context + ": " + msg);
+}
+
+void SqliteEngine::open(const ConnectionParams& p) {
+  close();
+  if (p.database.empty()) throw DatabaseError("No database file named");
+  int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX;
+  if (p.create) flags |= SQLITE_OPEN_CREATE;
+  sqlite3* h = nullptr;
+  if (sqlite3_open_v2(p.database.c_str(), &h, flags, nullptr) != SQLITE_OK) {
+    std::string msg = h ? sqlite3_errmsg(h) : "out of memory";
+    sqlite3_close(h);
+    throw DatabaseError("Cannot open " + p.database + ": " + msg);
+  }
+  db_ = h;
+  // SQLite has no logins: the login and password settings are accepted and not used.
+  sqlite3_busy_timeout(db_, p.busyTimeoutMs);
+  sqlite3_extended_result_codes(db_, 1);
+  try {
+    runScript("PRAGMA foreign_keys = ON; PRAGMA journal_mode = WAL; PRAGMA synchronous = NORMAL;");
+    // Reading the schema proves the file is a database.
+    runScript("SELECT count(*) FROM sqlite_master;");
+  } catch (...) {
+    close();
+    throw;
+  }
+  registerTsqlFunctions(db_);
+}
+
+void SqliteEngine::clearCache() {
+  for (auto& [sql, stmt] : lru_) sqlite3_finalize(stmt);
+  lru_.clear();
+  cache_.clear();
+}
+
+void SqliteEngine::close() {
+  if (!db_) return;
+  clearCache();
+  sqlite3_close_v2(db_);
+  db_ = nullptr;
+}
+
+sqlite3_stmt* SqliteEngine::prepared(const std::string& sql) {
+  auto it = cache_.find(sql);
+  if (it != cache_.end()) {
+    lru_.splice(lru_.begin(), lru_, it->second);
+    return it->second->second;
+  }
+  sqlite3_stmt* stmt = nullptr;
+  const char* tail = nullptr;
+  if (sqlite3_prepare_v3(db_, sql.c_str(), static_cast<int>(sql.size()), SQLITE_PREPARE_PERSISTENT, &stmt, &tail) !=
+      SQLITE_OK)
+    fail("");
+  if (!stmt) throw DatabaseError("Empty SQL statement");
+  for (const char* p = tail; p && *p; ++p) {
+    if (!std::isspace(static_cast<unsigned char>(*p)) && *p != ';') {
+      sqlite3_finalize(stmt);
+      throw DatabaseError("Only one statement can be run at a time");
+    }
+  }
+  lru_.emplace_front(sql, stmt);
+  cache_[sql] = lru_.begin();
+  if (lru_.size() > 256) {
+    cache_.erase(lru_.back().first);
+    sqlite3_finalize(lru_.back().second);
+    lru_.pop_back();
+  }
+  return stmt;
+}
+
+namespace {
+
+ColumnKind kindOf(const char* decl) {
+  if (!decl) return ColumnKind::Other;
+  const std::string d = asciiUpper(decl);
+  if (d.find("MONEY") != std::string::npos || d.find("DECIMAL") != std::string::npos ||
+      d.find("NUMERIC") != std::string::npos)
+    return ColumnKind::Money;
+  if (d == "BIT") return ColumnKind::Bit;
+  if (d.find("DATE") != std::string::npos) return ColumnKind::DateTime;
+  if (d.find("INT") != std::string::npos) return ColumnKind::Integer;
+  if (d.find("REAL") != std::string::npos || d.find("FLOA") != std::string::npos || d.find("DOUB") != std::string::npos)
+    return ColumnKind::Float;
+  if (d.find("CHAR") != std::string::npos || d.find("TEXT") != std::string::npos || d.find("CLOB") != std::string::npos ||
+      d.find("UNIQUEIDENTIFIER") != std::string::npos)
+    return ColumnKind::Text;
+  if (d.find("BLOB") != std::string::npos || d.find("BINARY") != std::string::npos) return ColumnKind::Binary;
+  return ColumnKind::Other;
+}
+
+struct ResetGuard {
+  sqlite3_stmt* s;
+  ~ResetGuard() {
+    sqlite3_reset(s);
+    sqlite3_clear_bindings(s);
+  }
+};
+
+}  // namespace
+
+ResultPtr SqliteEngine::run(const std::string& sql, const Values& params) {
+  if (!db_) throw DatabaseError("The database is not open");
+  sqlite3_stmt* s = prepared(sql);
+  ResetGuard guard{s};
+  const int wanted = sqlite3_bind_parameter_count(s);
+  if (static_cast<int>(params.size()) < wanted)
+    throw DatabaseError("The statement needs " + std::to_string(wanted) + " parameters, " +
+                        std::to_string(params.size()) + " given");
+  for (int i = 0; i < wanted; ++i) {
+    const Value& v = params[static_cast<size_t>(i)];
+    int rc;
+    if (v.isNull()) rc = sqlite3_bind_null(s, i + 1);
+    else if (v.isInteger()) rc = sqlite3_bind_int64(s, i + 1, v.integer());
+    else if (v.isReal()) rc = sqlite3_bind_double(s, i + 1, v.real());
+    else if (v.isText()) rc = sqlite3_bind_text(s, i + 1, v.text().data(), static_cast<int>(v.text().size()), SQLITE_TRANSIENT);
+    else rc = sqlite3_bind_blob(s, i + 1, v.blob().bytes.data(), static_cast<int>(v.blob().bytes.size()), SQLITE_TRANSIENT);
+    if (rc != SQLITE_OK) fail("");
+  }
+  auto r = std::make_shared<ResultData>();
+  const int cols = sqlite3_column_count(s);
+  for (int c = 0; c < cols; ++c) {
+    const char* name = sqlite3_column_name(s, c);
+    r->addColumn(name ? name : "", kindOf(sqlite3_column_decltype(s, c)));
+  }
+  const int before = sqlite3_total_changes(db_);
+  for (;;) {
+    const int rc = sqlite3_step(s);
+    if (rc == SQLITE_DONE) break;
+    if (rc != SQLITE_ROW) fail("");
+    for (int c = 0; c < cols; ++c) {
+      switch (sqlite3_column_type(s, c)) {
+        case SQLITE_INTEGER:
+          r->appendInteger(sqlite3_column_int64(s, c));
+          break;
+        case SQLITE_FLOAT:
+          r->appendReal(sqlite3_column_double(s, c));
+          break;
+        case SQLITE_TEXT: {
+          const char* p = reinterpret_cast<const char*>(sqlite3_column_text(s, c));
+          r->appendText(p, static_cast<size_t>(sqlite3_column_bytes(s, c)));
+          break;
+        }
+        case SQLITE_BLOB: {
+          const char* p = static_cast<const char*>(sqlite3_column_blob(s, c));
+          r->appendText(p ? p : "", static_cast<size_t>(sqlite3_column_bytes(s, c)), Cell::Blob);
+          break;
+        }
+        default:
+          r->appendNull();
+      }
+    }
+  }
+  // Rows the statement itself changed (not those of triggers); nothing for other statements.
+  r->rowsAffected = sqlite3_stmt_readonly(s) || sqlite3_total_changes(db_) == before ? 0 : sqlite3_changes(db_);
+  return r;
+}
+
+void SqliteEngine::runScript(const std::string& sql) {
+  if (!db_) throw DatabaseError("The database is not open");
+  char* err = nullptr;
+  if (sqlite3_exec(db_, sql.c_str(), nullptr, nullptr, &err) != SQLITE_OK) {
+    std::string msg = err ? err : sqlite3_errmsg(db_);
+    sqlite3_free(err);
+    throw DatabaseError(msg);
+  }
+}
+
+int64_t SqliteEngine::lastInsertId() const { return db_ ? sqlite3_last_insert_rowid(db_) : 0; }
+
+void SqliteEngine::begin() { runScript("BEGIN IMMEDIATE"); }
+void SqliteEngine::commit() { runScript("COMMIT"); }
+void SqliteEngine::rollback() {
+  if (db_ && !sqlite3_get_autocommit(db_)) runScript("ROLLBACK");
+}
+void SqliteEngine::savepoint(const std::string& name) { runScript("SAVEPOINT " + dialect_.quoteIdentifier(name)); }
+void SqliteEngine::releaseSavepoint(const std::string& name) { runScript("RELEASE " + dialect_.quoteIdentifier(name)); }
+void SqliteEngine::rollbackToSavepoint(const std::string& name) {
+  runScript("ROLLBACK TO " + dialect_.quoteIdentifier(name));
+}
+
+std::vector<std::string> SqliteEngine::tableNames() {
+  std::vector<std::string> names;
+  auto r = run("SELECT name FROM sqlite_master WHERE type = 'table' AND substr(name, 1, 7) <> 'sqlite_' ORDER BY name", {});
+  for (int i = 0; i < r->rowCount(); ++i) names.emplace_back(r->textOf(r->cell(i, 0)));
+  return names;
+}
+
+std::vector<std::string> SqliteEngine::columnNames(const std::string& table) {
+  std::vector<std::string> names;
+  auto r = run("SELECT name FROM pragma_table_info(?1) ORDER BY cid", {Value(table)});
+  for (int i = 0; i < r->rowCount(); ++i) names.emplace_back(r->textOf(r->cell(i, 0)));
+  return names;
+}
+
+std::unique_ptr<Engine> makeEngine(const std::string& instance) {
+  if (iequals(instance, "SQLITE")) return std::make_unique<SqliteEngine>();
+  throw DatabaseError("The database engine \"" + instance + "\" is not available");
+}
+
+}  // namespace db

@@ -1,0 +1,71 @@
+#pragma once
+// The embedded engine: one SQLite file through the sqlite3 C API, in WAL mode with foreign keys
+// on and a busy timeout, with the functions T-SQL has and SQLite lacks registered on the handle.
+#include <list>
+#include <string>
+#include <unordered_map>
+
+#include "database/engine.h"
+#include "database/sqldialect.h"
+
+struct sqlite3;
+struct sqlite3_stmt;
+
+namespace db {
+
+class SqliteDialect : public SqlDialect {
+ public:
+  std::string quoteIdentifier(std::string_view name) const override;
+  std::string parameter(int n) const override;
+  std::string limit(const std::string& count) const override;
+  std::string function(const std::string& upperName, const std::vector<std::string>& args) const override;
+  std::string cast(const std::string& expr, const std::string& upperType) const override;
+  std::string convert(const std::string& upperType, const std::string& expr, const std::string& style) const override;
+  std::string add(const std::string& a, const std::string& b) const override;
+  std::string subtract(const std::string& a, const std::string& b) const override;
+  std::string concat(const std::string& a, const std::string& b) const override;
+  std::string lastIdentity() const override;
+  std::string catalogueView(const std::string& upperName) const override;
+  std::string rowIdentity(const std::string& tableOrAlias) const override;
+  std::string emptyList() const override;
+};
+
+class SqliteEngine : public Engine {
+ public:
+  SqliteEngine();
+  ~SqliteEngine() override;
+
+  void open(const ConnectionParams& params) override;
+  void close() override;
+  bool isOpen() const override { return db_ != nullptr; }
+  const SqlDialect& dialect() const override { return dialect_; }
+  ResultPtr run(const std::string& nativeSql, const Values& params) override;
+  void runScript(const std::string& nativeSql) override;
+  int64_t lastInsertId() const override;
+  void begin() override;
+  void commit() override;
+  void rollback() override;
+  void savepoint(const std::string& name) override;
+  void releaseSavepoint(const std::string& name) override;
+  void rollbackToSavepoint(const std::string& name) override;
+  std::vector<std::string> tableNames() override;
+  std::vector<std::string> columnNames(const std::string& table) override;
+
+  sqlite3* handle() const { return db_; }
+
+ private:
+  sqlite3_stmt* prepared(const std::string& sql);
+  void clearCache();
+  [[noreturn]] void fail(const std::string& context) const;
+
+  sqlite3* db_ = nullptr;
+  SqliteDialect dialect_;
+  // Prepared statements by text, most recently used first.
+  std::list<std::pair<std::string, sqlite3_stmt*>> lru_;
+  std::unordered_map<std::string, std::list<std::pair<std::string, sqlite3_stmt*>>::iterator> cache_;
+};
+
+// Registers the T-SQL functions on a handle (also used by tools that open a file directly).
+void registerTsqlFunctions(sqlite3* db);
+
+}  // namespace db

@@ -1,0 +1,555 @@
+// The T-SQL functions SQLite lacks, registered on every handle, and a LIKE with T-SQL's meaning:
+// letter case ignored for every alphabet, [abc], [a-z] and [^abc] character classes.
+#include <ctime>
+#include <QChar>
+#include <QUuid>
+
+#include <sqlite3.h>
+
+#include <cmath>
+#include <cstring>
+#include <string>
+#include <vector>
+
+#include "database/databaseerror.h"
+#include "database/datemath.h"
+#include "database/sqliteengine.h"
+#include "database/tsqltranslator.h"
+
+namespace db {
+
+namespace {
+
+// --- UTF-8 ----------------------------------------------------------------------------------
+
+std::u32string decode(const unsigned char* p, int n) {
+  std::u32string r;
+  r.reserve(static_cast<size_t>(n));
+  int i = 0;
+  while (i < n) {
+    unsigned c = p[i];
+    int len = 1;
+    char32_t cp = c;
+    if (c >= 0xF0 && i + 3 < n) {
+      cp = ((c & 7u) << 18) | ((p[i + 1] & 63u) << 12) | ((p[i + 2] & 63u) << 6) | (p[i + 3] & 63u);
+      len = 4;
+    } else if (c >= 0xE0 && i + 2 < n) {
+      cp = ((c & 15u) << 12) | ((p[i + 1] & 63u) << 6) | (p[i + 2] & 63u);
+      len = 3;
+    } else if (c >= 0xC0 && i + 1 < n) {
+      cp = ((c & 31u) << 6) | (p[i + 1] & 63u);
+      len = 2;
+    }
+    r += cp;
+    i += len;
+  }
+  return r;
+}
+
+void encode(char32_t c, std::string& out) {
+  if (c < 0x80) out += static_cast<char>(c);
+  else if (c < 0x800) {
+    out += static_cast<char>(0xC0 | (c >> 6));
+    out += static_cast<char>(0x80 | (c & 63));
+  } else if (c < 0x10000) {
+    out += static_cast<char>(0xE0 | (c >> 12));
+    out += static_cast<char>(0x80 | ((c >> 6) & 63));
+    out += static_cast<char>(0x80 | (c & 63));
+  } else {
+    out += static_cast<char>(0xF0 | (c >> 18));
+    out += static_cast<char>(0x80 | ((c >> 12) & 63));
+    out += static_cast<char>(0x80 | ((c >> 6) & 63));
+    out += static_cast<char>(0x80 | (c & 63));
+  }
+}
+
+std::string encode(const std::u32string& s, size_t b, size_t e) {
+  std::string r;
+  for (size_t i = b; i < e && i < s.size(); ++i) encode(s[i], r);
+  return r;
+}
+
+inline char32_t fold(char32_t c) {
+  if (c < 0x80) return (c >= 'A' && c <= 'Z') ? c + 32 : c;
+  return QChar::toCaseFolded(c);
+}
+
+std::u32string textArg(sqlite3_value* v) {
+  const unsigned char* p = sqlite3_value_text(v);
+  return p ? decode(p, sqlite3_value_bytes(v)) : std::u32string();
+}
+
+void resultText(sqlite3_context* ctx, const std::string& s) {
+  sqlite3_result_text(ctx, s.data(), static_cast<int>(s.size()), SQLITE_TRANSIENT);
+}
+
+bool anyNull(int argc, sqlite3_value** argv) {
+  for (int i = 0; i < argc; ++i)
+    if (sqlite3_value_type(argv[i]) == SQLITE_NULL) return true;
+  return false;
+}
+
+// --- LIKE ------------------------------------------------------------------------------------
+
+struct PatternElement {
+  enum Kind { Any, One, Literal, Class } kind;
+  char32_t c = 0;
+  bool negated = false;
+  std::vector<std::pair<char32_t, char32_t>> ranges;
+};
+
+using Pattern = std::vector<PatternElement>;
+
+Pattern compile(const std::u32string& p, char32_t escape, bool hasEscape) {
+  Pattern out;
+  for (size_t i = 0; i < p.size(); ++i) {
+    const char32_t c = p[i];
+    if (hasEscape && c == escape && i + 1 < p.size()) {
+      out.push_back({PatternElement::Literal, fold(p[++i]), false, {}});
+    } else if (c == '%') {
+      if (out.empty() || out.back().kind != PatternElement::Any) out.push_back({PatternElement::Any, 0, false, {}});
+    } else if (c == '_') {
+      out.push_back({PatternElement::One, 0, false, {}});
+    } else if (c == '[' && p.find(U']', i + 1) != std::u32string::npos) {
+      const size_t close = p.find(U']', i + 2 <= p.size() ? i + 2 : i + 1);
+      PatternElement el{PatternElement::Class, 0, false, {}};
+      size_t k = i + 1;
+      if (k < close && p[k] == '^') {
+        el.negated = true;
+        ++k;
+      }
+      for (; k < close; ++k) {
+        if (k + 2 < close && p[k + 1] == '-') {
+          el.ranges.emplace_back(fold(p[k]), fold(p[k + 2]));
+          k += 2;
+        } else {
+          el.ranges.emplace_back(fold(p[k]), fold(p[k]));
+        }
+      }
+      out.push_back(std::move(el));
+      i = close;
+    } else {
+      out.push_back({PatternElement::Literal, fold(c), false, {}});
+    }
+  }
+  return out;
+}
+
+bool matchOne(const PatternElement& el, char32_t c) {
+  switch (el.kind) {
+    case PatternElement::One:
+      return true;
+    case PatternElement::Literal:
+      return el.c == c;
+    case PatternElement::Class: {
+      bool in = false;
+      for (auto [lo, hi] : el.ranges)
+        if (c >= lo && c <= hi) in = true;
+      return in != el.negated;
+    }
+    case PatternElement::Any:
+      break;
+  }
+  return false;
+}
+
+bool likeMatch(const Pattern& p, const std::u32string& s) {
+  size_t pi = 0, si = 0, starP = std::string::npos, starS = 0;
+  while (si < s.size()) {
+    if (pi < p.size() && p[pi].kind == PatternElement::Any) {
+      starP = pi++;
+      starS = si;
+    } else if (pi < p.size() && matchOne(p[pi], s[si])) {
+      ++pi;
+      ++si;
+    } else if (starP != std::string::npos) {
+      pi = starP + 1;
+      si = ++starS;
+    } else {
+      return false;
+    }
+  }
+  while (pi < p.size() && p[pi].kind == PatternElement::Any) ++pi;
+  return pi == p.size();
+}
+
+void likeFunc(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
+  if (anyNull(argc, argv)) {
+    sqlite3_result_null(ctx);
+    return;
+  }
+  char32_t esc = 0;
+  bool hasEsc = false;
+  if (argc == 3) {
+    const std::u32string e = textArg(argv[2]);
+    if (e.size() != 1) {
+      sqlite3_result_error(ctx, "ESCAPE expression must be a single character", -1);
+      return;
+    }
+    esc = e[0];
+    hasEsc = true;
+  }
+  auto* pattern = static_cast<Pattern*>(sqlite3_get_auxdata(ctx, 0));
+  if (!pattern) {
+    pattern = new Pattern(compile(textArg(argv[0]), esc, hasEsc));
+    sqlite3_set_auxdata(ctx, 0, pattern, [](void* p) { delete static_cast<Pattern*>(p); });
+    pattern = static_cast<Pattern*>(sqlite3_get_auxdata(ctx, 0));
+    if (!pattern) {  // not kept (the pattern is not a constant): compile for this row
+      Pattern local = compile(textArg(argv[0]), esc, hasEsc);
+      std::u32string s = textArg(argv[1]);
+      for (char32_t& c : s) c = fold(c);
+      sqlite3_result_int(ctx, likeMatch(local, s));
+      return;
+    }
+  }
+  std::u32string s = textArg(argv[1]);
+  for (char32_t& c : s) c = fold(c);
+  sqlite3_result_int(ctx, likeMatch(*pattern, s));
+}
+
+// --- dates -----------------------------------------------------------------------------------
+
+// A date argument: stored text, or a number of days since 1900-01-01 as T-SQL reads numbers.
+bool dateArg(sqlite3_context* ctx, sqlite3_value* v, CivilTime& t) {
+  const int type = sqlite3_value_type(v);
+  if (type == SQLITE_INTEGER || type == SQLITE_FLOAT) {
+    const double days = sqlite3_value_double(v);
+    const int64_t secs = daysFromCivil(1900, 1, 1) * 86400 + static_cast<int64_t>(std::llround(days * 86400.0));
+    t = fromSeconds(secs);
+    return true;
+  }
+  const unsigned char* p = sqlite3_value_text(v);
+  const std::string s = p ? std::string(reinterpret_cast<const char*>(p), static_cast<size_t>(sqlite3_value_bytes(v))) : "";
+  auto parsed = parseDateTime(s);
+  if (!parsed) {
+    const std::string msg = "Conversion failed when converting date and/or time from character string.";
+    sqlite3_result_error(ctx, msg.c_str(), -1);
+    return false;
+  }
+  t = *parsed;
+  return true;
+}
+
+std::string partArg(sqlite3_value* v) {
+  const unsigned char* p = sqlite3_value_text(v);
+  return p ? std::string(reinterpret_cast<const char*>(p)) : std::string();
+}
+
+template <typename F>
+void guarded(sqlite3_context* ctx, F f) {
+  try {
+    f();
+  } catch (const std::exception& e) {
+    sqlite3_result_error(ctx, e.what(), -1);
+  }
+}
+
+void getdateFunc(sqlite3_context* ctx, int, sqlite3_value**) { resultText(ctx, formatStored(localNow())); }
+
+void getutcdateFunc(sqlite3_context* ctx, int, sqlite3_value**) {
+  const int64_t s = static_cast<int64_t>(std::time(nullptr)) + daysFromCivil(1970, 1, 1) * 86400;
+  resultText(ctx, formatStored(fromSeconds(s)));
+}
+
+void dateaddFunc(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
+  if (anyNull(argc, argv)) return sqlite3_result_null(ctx);
+  CivilTime t;
+  if (!dateArg(ctx, argv[2], t)) return;
+  guarded(ctx, [&] { resultText(ctx, formatStored(dateAdd(partArg(argv[0]), sqlite3_value_int64(argv[1]), t))); });
+}
+
+void datediffFunc(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
+  if (anyNull(argc, argv)) return sqlite3_result_null(ctx);
+  CivilTime a, b;
+  if (!dateArg(ctx, argv[1], a) || !dateArg(ctx, argv[2], b)) return;
+  guarded(ctx, [&] { sqlite3_result_int64(ctx, dateDiff(partArg(argv[0]), a, b)); });
+}
+
+void datepartFunc(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
+  if (anyNull(argc, argv)) return sqlite3_result_null(ctx);
+  CivilTime t;
+  if (!dateArg(ctx, argv[1], t)) return;
+  guarded(ctx, [&] { sqlite3_result_int64(ctx, datePart(partArg(argv[0]), t)); });
+}
+
+void datenameFunc(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
+  if (anyNull(argc, argv)) return sqlite3_result_null(ctx);
+  CivilTime t;
+  if (!dateArg(ctx, argv[1], t)) return;
+  static const char* const months[] = {"January", "February", "March",     "April",   "May",      "June",
+                                       "July",    "August",   "September", "October", "November", "December"};
+  static const char* const days[] = {"Sunday", "Monday", "Tuesday", "Wednesday", "Thursday", "Friday", "Saturday"};
+  guarded(ctx, [&] {
+    const std::string part = partArg(argv[0]);
+    if (part == "month") resultText(ctx, months[t.month - 1]);
+    else if (part == "weekday") resultText(ctx, days[datePart("weekday", t) - 1]);
+    else resultText(ctx, std::to_string(datePart(part, t)));
+  });
+}
+
+void datetimeFunc(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
+  if (anyNull(argc, argv)) return sqlite3_result_null(ctx);
+  CivilTime t;
+  if (!dateArg(ctx, argv[0], t)) return;
+  resultText(ctx, formatStored(t));
+}
+
+void dateFunc(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
+  if (anyNull(argc, argv)) return sqlite3_result_null(ctx);
+  CivilTime t;
+  if (!dateArg(ctx, argv[0], t)) return;
+  t.hour = t.minute = t.second = 0;
+  resultText(ctx, formatStored(t));
+}
+
+// --- text ------------------------------------------------------------------------------------
+
+std::string numberText(double d) {
+  char buf[64];
+  std::snprintf(buf, sizeof buf, "%.15g", d);
+  return buf;
+}
+
+void textFunc(sqlite3_context* ctx, int, sqlite3_value** argv) {
+  switch (sqlite3_value_type(argv[0])) {
+    case SQLITE_NULL:
+      return sqlite3_result_null(ctx);
+    case SQLITE_FLOAT:
+      return resultText(ctx, numberText(sqlite3_value_double(argv[0])));
+    default:
+      sqlite3_result_text(ctx, reinterpret_cast<const char*>(sqlite3_value_text(argv[0])), sqlite3_value_bytes(argv[0]),
+                          SQLITE_TRANSIENT);
+  }
+}
+
+void convertTextFunc(sqlite3_context* ctx, int, sqlite3_value** argv) {
+  if (sqlite3_value_type(argv[0]) == SQLITE_NULL) return sqlite3_result_null(ctx);
+  const int style = sqlite3_value_int(argv[1]);
+  const unsigned char* p = sqlite3_value_text(argv[0]);
+  const std::string s = p ? reinterpret_cast<const char*>(p) : "";
+  auto t = parseDateTime(s);
+  if (!t) return textFunc(ctx, 1, argv);
+  char buf[40];
+  switch (style) {
+    case 103:
+      std::snprintf(buf, sizeof buf, "%02d/%02d/%04d", t->day, t->month, t->year);
+      break;
+    case 3:
+      std::snprintf(buf, sizeof buf, "%02d/%02d/%02d", t->day, t->month, t->year % 100);
+      break;
+    case 112:
+      std::snprintf(buf, sizeof buf, "%04d%02d%02d", t->year, t->month, t->day);
+      break;
+    case 23:
+      std::snprintf(buf, sizeof buf, "%04d-%02d-%02d", t->year, t->month, t->day);
+      break;
+    case 108:
+    case 8:
+      std::snprintf(buf, sizeof buf, "%02d:%02d:%02d", t->hour, t->minute, t->second);
+      break;
+    case 120:
+    case 20:
+      return resultText(ctx, formatStored(*t));
+    default:
+      return resultText(ctx, formatStored(*t));
+  }
+  resultText(ctx, buf);
+}
+
+void lenFunc(sqlite3_context* ctx, int, sqlite3_value** argv) {
+  if (sqlite3_value_type(argv[0]) == SQLITE_NULL) return sqlite3_result_null(ctx);
+  std::u32string s = textArg(argv[0]);
+  while (!s.empty() && s.back() == ' ') s.pop_back();
+  sqlite3_result_int64(ctx, static_cast<int64_t>(s.size()));
+}
+
+void charindexFunc(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
+  if (anyNull(argc, argv)) return sqlite3_result_null(ctx);
+  std::u32string needle = textArg(argv[0]), hay = textArg(argv[1]);
+  for (char32_t& c : needle) c = fold(c);
+  for (char32_t& c : hay) c = fold(c);
+  int64_t start = argc == 3 ? sqlite3_value_int64(argv[2]) : 1;
+  if (start < 1) start = 1;
+  if (needle.empty()) return sqlite3_result_int(ctx, 0);
+  const size_t at = hay.find(needle, static_cast<size_t>(start - 1));
+  sqlite3_result_int64(ctx, at == std::u32string::npos ? 0 : static_cast<int64_t>(at) + 1);
+}
+
+void leftFunc(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
+  if (anyNull(argc, argv)) return sqlite3_result_null(ctx);
+  const std::u32string s = textArg(argv[0]);
+  const int64_t n = sqlite3_value_int64(argv[1]);
+  if (n < 0) return sqlite3_result_error(ctx, "Invalid length parameter passed to the left function.", -1);
+  resultText(ctx, encode(s, 0, static_cast<size_t>(n)));
+}
+
+void rightFunc(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
+  if (anyNull(argc, argv)) return sqlite3_result_null(ctx);
+  const std::u32string s = textArg(argv[0]);
+  const int64_t n = sqlite3_value_int64(argv[1]);
+  if (n < 0) return sqlite3_result_error(ctx, "Invalid length parameter passed to the right function.", -1);
+  const size_t k = std::min<size_t>(static_cast<size_t>(n), s.size());
+  resultText(ctx, encode(s, s.size() - k, s.size()));
+}
+
+void spaceFunc(sqlite3_context* ctx, int, sqlite3_value** argv) {
+  const int64_t n = sqlite3_value_int64(argv[0]);
+  if (n < 0 || n > 8000) return sqlite3_result_null(ctx);
+  resultText(ctx, std::string(static_cast<size_t>(n), ' '));
+}
+
+void replicateFunc(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
+  if (anyNull(argc, argv)) return sqlite3_result_null(ctx);
+  const std::string s = reinterpret_cast<const char*>(sqlite3_value_text(argv[0]));
+  const int64_t n = sqlite3_value_int64(argv[1]);
+  if (n < 0) return sqlite3_result_null(ctx);
+  if (static_cast<double>(s.size()) * static_cast<double>(n) > 1e7)
+    return sqlite3_result_error(ctx, "REPLICATE result too long", -1);
+  std::string r;
+  for (int64_t i = 0; i < n; ++i) r += s;
+  resultText(ctx, r);
+}
+
+void schemaNameFunc(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
+  if (argc == 0 || sqlite3_value_int64(argv[0]) == 1) return resultText(ctx, "dbo");
+  sqlite3_result_null(ctx);
+}
+
+void newidFunc(sqlite3_context* ctx, int, sqlite3_value**) {
+  resultText(ctx, QUuid::createUuid().toString(QUuid::WithoutBraces).toUpper().toStdString());
+}
+
+bool numericText(const std::string& s, double& out) {
+  if (s.empty()) return false;
+  char* end = nullptr;
+  out = std::strtod(s.c_str(), &end);
+  while (end && *end == ' ') ++end;
+  return end && *end == '\0' && !std::isspace(static_cast<unsigned char>(s[0]));
+}
+
+void isnumericFunc(sqlite3_context* ctx, int, sqlite3_value** argv) {
+  const int t = sqlite3_value_type(argv[0]);
+  if (t == SQLITE_INTEGER || t == SQLITE_FLOAT) return sqlite3_result_int(ctx, 1);
+  if (t == SQLITE_NULL) return sqlite3_result_int(ctx, 0);
+  double d;
+  sqlite3_result_int(ctx, numericText(reinterpret_cast<const char*>(sqlite3_value_text(argv[0])), d));
+}
+
+void roundingFunc(sqlite3_context* ctx, sqlite3_value* v, bool up) {
+  const int t = sqlite3_value_type(v);
+  if (t == SQLITE_NULL) return sqlite3_result_null(ctx);
+  if (t == SQLITE_INTEGER) return sqlite3_result_int64(ctx, sqlite3_value_int64(v));
+  const double d = sqlite3_value_double(v);
+  sqlite3_result_double(ctx, up ? std::ceil(d) : std::floor(d));
+}
+
+void ceilingFunc(sqlite3_context* ctx, int, sqlite3_value** argv) { roundingFunc(ctx, argv[0], true); }
+void floorFunc(sqlite3_context* ctx, int, sqlite3_value** argv) { roundingFunc(ctx, argv[0], false); }
+
+void bitFunc(sqlite3_context* ctx, int, sqlite3_value** argv) {
+  const int t = sqlite3_value_type(argv[0]);
+  if (t == SQLITE_NULL) return sqlite3_result_null(ctx);
+  if (t == SQLITE_TEXT) {
+    const std::string s = reinterpret_cast<const char*>(sqlite3_value_text(argv[0]));
+    if (iequals(s, "true")) return sqlite3_result_int(ctx, 1);
+    if (iequals(s, "false")) return sqlite3_result_int(ctx, 0);
+  }
+  sqlite3_result_int(ctx, sqlite3_value_double(argv[0]) != 0.0);
+}
+
+// --- + and - whose operand types are known only now -------------------------------------------
+
+void arith(sqlite3_context* ctx, sqlite3_value** argv, bool plus) {
+  sqlite3_value* a = argv[0];
+  sqlite3_value* b = argv[1];
+  const int ta = sqlite3_value_type(a), tb = sqlite3_value_type(b);
+  if (ta == SQLITE_NULL || tb == SQLITE_NULL) return sqlite3_result_null(ctx);
+  auto text = [](sqlite3_value* v) {
+    return std::string(reinterpret_cast<const char*>(sqlite3_value_text(v)), static_cast<size_t>(sqlite3_value_bytes(v)));
+  };
+  const bool na = ta == SQLITE_INTEGER || ta == SQLITE_FLOAT, nb = tb == SQLITE_INTEGER || tb == SQLITE_FLOAT;
+  if (plus && (ta == SQLITE_TEXT || ta == SQLITE_BLOB) && (tb == SQLITE_TEXT || tb == SQLITE_BLOB))
+    return resultText(ctx, text(a) + text(b));
+  // A date-time and a number of days.
+  if ((ta == SQLITE_TEXT && nb) || (plus && na && tb == SQLITE_TEXT)) {
+    sqlite3_value* dv = ta == SQLITE_TEXT ? a : b;
+    sqlite3_value* nv = ta == SQLITE_TEXT ? b : a;
+    if (auto t = parseDateTime(text(dv)); t && text(dv).size() >= 10) {
+      const double days = sqlite3_value_double(nv) * (plus ? 1 : -1);
+      return resultText(ctx, formatStored(fromSeconds(toSeconds(*t) + std::llround(days * 86400.0))));
+    }
+  }
+  // Numbers, converting a numeric text as T-SQL converts it to the number's type.
+  double da = 0, db_ = 0;
+  bool ia = ta == SQLITE_INTEGER, ib = tb == SQLITE_INTEGER;
+  if (na) da = sqlite3_value_double(a);
+  else if (!numericText(text(a), da)) {
+    const std::string msg = "Conversion failed when converting the varchar value '" + text(a) + "' to a number.";
+    return sqlite3_result_error(ctx, msg.c_str(), -1);
+  } else ia = text(a).find_first_of(".eE") == std::string::npos;
+  if (nb) db_ = sqlite3_value_double(b);
+  else if (!numericText(text(b), db_)) {
+    const std::string msg = "Conversion failed when converting the varchar value '" + text(b) + "' to a number.";
+    return sqlite3_result_error(ctx, msg.c_str(), -1);
+  } else ib = text(b).find_first_of(".eE") == std::string::npos;
+  if (ia && ib) {
+    const int64_t x = ta == SQLITE_INTEGER ? sqlite3_value_int64(a) : static_cast<int64_t>(da);
+    const int64_t y = tb == SQLITE_INTEGER ? sqlite3_value_int64(b) : static_cast<int64_t>(db_);
+    int64_t r;
+    if (plus ? __builtin_add_overflow(x, y, &r) : __builtin_sub_overflow(x, y, &r))
+      return sqlite3_result_error(ctx, "Arithmetic overflow error", -1);
+    return sqlite3_result_int64(ctx, r);
+  }
+  sqlite3_result_double(ctx, plus ? da + db_ : da - db_);
+}
+
+void addFunc(sqlite3_context* ctx, int, sqlite3_value** argv) { arith(ctx, argv, true); }
+void subFunc(sqlite3_context* ctx, int, sqlite3_value** argv) { arith(ctx, argv, false); }
+
+}  // namespace
+
+void registerTsqlFunctions(sqlite3* db) {
+  struct F {
+    const char* name;
+    int args;
+    void (*fn)(sqlite3_context*, int, sqlite3_value**);
+    bool deterministic;
+  };
+  static const F fs[] = {
+      {"like", 2, likeFunc, true},
+      {"like", 3, likeFunc, true},
+      {"tsql_getdate", 0, getdateFunc, false},
+      {"tsql_getutcdate", 0, getutcdateFunc, false},
+      {"tsql_dateadd", 3, dateaddFunc, true},
+      {"tsql_datediff", 3, datediffFunc, true},
+      {"tsql_datepart", 2, datepartFunc, true},
+      {"tsql_datename", 2, datenameFunc, true},
+      {"tsql_datetime", 1, datetimeFunc, true},
+      {"tsql_date", 1, dateFunc, true},
+      {"tsql_text", 1, textFunc, true},
+      {"tsql_convert_text", 2, convertTextFunc, true},
+      {"tsql_len", 1, lenFunc, true},
+      {"tsql_charindex", 2, charindexFunc, true},
+      {"tsql_charindex", 3, charindexFunc, true},
+      {"tsql_left", 2, leftFunc, true},
+      {"tsql_right", 2, rightFunc, true},
+      {"tsql_space", 1, spaceFunc, true},
+      {"tsql_replicate", 2, replicateFunc, true},
+      {"tsql_schema_name", 0, schemaNameFunc, true},
+      {"tsql_schema_name", 1, schemaNameFunc, true},
+      {"tsql_newid", 0, newidFunc, false},
+      {"tsql_isnumeric", 1, isnumericFunc, true},
+      {"tsql_ceiling", 1, ceilingFunc, true},
+      {"tsql_floor", 1, floorFunc, true},
+      {"tsql_bit", 1, bitFunc, true},
+      {"tsql_add", 2, addFunc, true},
+      {"tsql_sub", 2, subFunc, true},
+  };
+  for (const F& f : fs) {
+    const int flags = SQLITE_UTF8 | (f.deterministic ? SQLITE_DETERMINISTIC : 0);
+    if (sqlite3_create_function_v2(db, f.name, f.args, flags, nullptr, f.fn, nullptr, nullptr, nullptr) != SQLITE_OK)
+      throw DatabaseError(std::string("Cannot register the function ") + f.name);
+  }
+}
+
+}  // namespace db

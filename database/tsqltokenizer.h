@@ -1,0 +1,44 @@
+#pragma once
+// The T-SQL tokenizer: literals, bracketed names, variables and symbols are taken apart before
+// anything is rewritten, so user text inside quotes is never touched.
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace db {
+
+struct Token {
+  enum Kind : unsigned char {
+    Word,      // identifier or keyword; upper holds it in capitals
+    Name,      // [bracketed] or "double-quoted" identifier; text holds the bare name
+    String,    // 'literal' (text holds the value, quotes undone); national marks N'...'
+    Number,    // 12, 12.50, 1e3, .5
+    Variable,  // @name or @@name (text holds the name with its at signs)
+    Param,     // ? placeholder
+    Symbol,    // ( ) , . ; = < > <= >= <> != !< !> + - * / % & | ^ ~
+    Raw,       // engine text put in by a rewrite, written out as it is
+    End
+  };
+  Kind kind = End;
+  std::string text;
+  std::string upper;      // Word, Variable: upper case; Symbol: the symbol
+  bool national = false;  // N'...'
+  bool spaceBefore = false;
+  size_t pos = 0;
+
+  bool is(std::string_view word) const { return kind == Word && upper == word; }
+  bool sym(std::string_view s) const { return kind == Symbol && upper == s; }
+};
+
+using Tokens = std::vector<Token>;
+
+// Splits T-SQL text into tokens (comments dropped) and ends the list with one End token.
+// Throws DatabaseError for an unterminated literal, name or comment.
+Tokens tokenize(std::string_view sql);
+
+// Upper case of ASCII letters.
+std::string asciiUpper(std::string_view s);
+std::string asciiLower(std::string_view s);
+bool iequals(std::string_view a, std::string_view b);
+
+}  // namespace db

@@ -1,0 +1,632 @@
+#include "database/tsqltranslator.h"
+
+#include <cctype>
+#include <unordered_set>
+
+#include "database/databaseerror.h"
+#include "database/sqldialect.h"
+
+namespace db {
+
+std::string quoteLiteral(std::string_view text) {
+  std::string r;
+  r.reserve(text.size() + 2);
+  r += '\'';
+  for (char c : text) {
+    if (c == '\'') r += '\'';
+    r += c;
+  }
+  r += '\'';
+  return r;
+}
+
+namespace {
+
+bool digits(std::string_view s, size_t at, size_t count) {
+  if (at + count > s.size()) return false;
+  for (size_t i = at; i < at + count; ++i)
+    if (!std::isdigit(static_cast<unsigned char>(s[i]))) return false;
+  return true;
+}
+
+}  // namespace
+
+bool normaliseDateText(std::string_view t, std::string& stored) {
+  // yyyy-mm-dd, then optionally [ T]hh:nn[:ss[.fff]]
+  if (t.size() < 10 || !digits(t, 0, 4) || t[4] != '-' || !digits(t, 5, 2) || t[7] != '-' || !digits(t, 8, 2))
+    return false;
+  const int m = (t[5] - '0') * 10 + (t[6] - '0');
+  const int d = (t[8] - '0') * 10 + (t[9] - '0');
+  if (m < 1 || m > 12 || d < 1 || d > 31) return false;
+  std::string time = "00:00:00";
+  if (t.size() > 10) {
+    if ((t[10] != ' ' && t[10] != 'T') || !digits(t, 11, 2) || t.size() < 16 || t[13] != ':' || !digits(t, 14, 2))
+      return false;
+    time = std::string(t.substr(11, 5)) + ":00";
+    size_t at = 16;
+    if (t.size() > 16) {
+      if (t[16] != ':' || !digits(t, 17, 2)) return false;
+      time = std::string(t.substr(11, 8));
+      at = 19;
+      if (t.size() > 19) {
+        if (t[19] != '.') return false;
+        for (size_t i = 20; i < t.size(); ++i)
+          if (!std::isdigit(static_cast<unsigned char>(t[i]))) return false;
+      }
+    }
+    (void)at;
+    const int h = (time[0] - '0') * 10 + (time[1] - '0');
+    const int mi = (time[3] - '0') * 10 + (time[4] - '0');
+    const int s = (time[6] - '0') * 10 + (time[7] - '0');
+    if (h > 23 || mi > 59 || s > 59) return false;
+  }
+  stored = std::string(t.substr(0, 10)) + " " + time;
+  return true;
+}
+
+std::string canonicalDatePart(std::string_view word) {
+  const std::string w = asciiLower(word);
+  struct P { const char* a; const char* c; };
+  static const P parts[] = {
+      {"year", "year"},       {"yy", "year"},          {"yyyy", "year"},   {"quarter", "quarter"}, {"qq", "quarter"},
+      {"q", "quarter"},       {"month", "month"},      {"mm", "month"},    {"m", "month"},         {"dayofyear", "dayofyear"},
+      {"dy", "dayofyear"},    {"y", "dayofyear"},      {"day", "day"},     {"dd", "day"},          {"d", "day"},
+      {"week", "week"},       {"wk", "week"},          {"ww", "week"},     {"weekday", "weekday"}, {"dw", "weekday"},
+      {"w", "weekday"},       {"hour", "hour"},        {"hh", "hour"},     {"minute", "minute"},   {"mi", "minute"},
+      {"n", "minute"},        {"second", "second"},    {"ss", "second"},   {"s", "second"},        {"millisecond", "millisecond"},
+      {"ms", "millisecond"},
+  };
+  for (const P& p : parts)
+    if (w == p.a) return p.c;
+  return {};
+}
+
+namespace {
+
+const std::unordered_set<std::string>& keywords() {
+  static const std::unordered_set<std::string> k = {
+      "SELECT", "FROM",   "WHERE",  "AND",       "OR",     "NOT",     "ON",     "JOIN",   "INNER",   "LEFT",
+      "RIGHT",  "OUTER",  "FULL",   "CROSS",     "AS",     "BY",      "GROUP",  "ORDER",  "HAVING",  "ASC",
+      "DESC",   "UNION",  "ALL",    "DISTINCT",  "INTO",   "VALUES",  "INSERT", "UPDATE", "DELETE",  "SET",
+      "IN",     "IS",     "LIKE",   "ESCAPE",    "BETWEEN", "EXISTS", "CASE",   "WHEN",   "THEN",    "ELSE",
+      "END",    "TOP",    "WITH",   "EXCEPT",    "INTERSECT", "ANY",  "SOME",   "COLLATE", "DEFAULT", "OVER",
+      "PARTITION", "USING", "OFFSET", "FETCH",   "NEXT",   "ROWS",    "ONLY",   "PERCENT", "TIES",   "APPLY",
+      "CREATE", "TABLE",  "INDEX",  "VIEW",      "DROP",   "ALTER",   "PRIMARY", "KEY",   "REFERENCES", "UNIQUE",
+      "CHECK",  "CONSTRAINT", "FOREIGN", "IF",   "BEGIN",  "DECLARE", "RETURN", "EXEC",   "EXECUTE", "WHILE",
+  };
+  return k;
+}
+
+bool isComparison(const std::string& s) {
+  return s == "=" || s == "<" || s == ">" || s == "<=" || s == ">=" || s == "<>" || s == "!=" || s == "!<" || s == "!>";
+}
+
+struct Item {
+  enum Role { Operand, Boundary, Plus, Minus, Dot, Comparison };
+  std::string text;
+  Role role = Operand;
+  bool stringLiteral = false;
+  bool numberLiteral = false;
+  std::string word;  // Boundary words in capitals
+};
+
+class Emitter {
+ public:
+  Emitter(const SqlDialect& d, const Token* toks, size_t count, TranslatedStatement& out)
+      : d_(d), t_(toks), n_(count), out_(out) {}
+
+  std::string seq(size_t b, size_t e);
+
+ private:
+  size_t matchParen(size_t open, size_t e) const;
+  size_t matchEnd(size_t caseAt, size_t e) const;
+  std::vector<std::pair<size_t, size_t>> splitArgs(size_t b, size_t e) const;
+  std::string function(size_t nameAt, size_t open, size_t close);
+  std::string typeText(size_t b, size_t e) const;
+  std::string param(const Token& t);
+  std::string join(std::vector<Item>& items) const;
+  std::string joinRun(std::vector<Item>& items, size_t b, size_t e) const;
+
+  const SqlDialect& d_;
+  const Token* t_;
+  size_t n_;
+  TranslatedStatement& out_;
+  int positional_ = 0;
+};
+
+size_t Emitter::matchParen(size_t open, size_t e) const {
+  int depth = 0;
+  for (size_t i = open; i < e; ++i) {
+    if (t_[i].sym("(")) ++depth;
+    else if (t_[i].sym(")") && --depth == 0) return i;
+  }
+  throw DatabaseError("Incorrect syntax: missing ')'");
+}
+
+size_t Emitter::matchEnd(size_t caseAt, size_t e) const {
+  int depth = 0;
+  for (size_t i = caseAt; i < e; ++i) {
+    if (t_[i].is("CASE")) ++depth;
+    else if (t_[i].is("END") && --depth == 0) return i;
+  }
+  throw DatabaseError("Incorrect syntax: CASE without END");
+}
+
+std::vector<std::pair<size_t, size_t>> Emitter::splitArgs(size_t b, size_t e) const {
+  std::vector<std::pair<size_t, size_t>> args;
+  if (b == e) return args;
+  int depth = 0;
+  size_t start = b;
+  for (size_t i = b; i < e; ++i) {
+    if (t_[i].sym("(")) ++depth;
+    else if (t_[i].sym(")")) --depth;
+    else if (depth == 0 && t_[i].sym(",")) {
+      args.emplace_back(start, i);
+      start = i + 1;
+    }
+  }
+  args.emplace_back(start, e);
+  return args;
+}
+
+std::string Emitter::typeText(size_t b, size_t e) const {
+  std::string r;
+  for (size_t i = b; i < e; ++i) r += t_[i].kind == Token::Word || t_[i].kind == Token::Name ? asciiUpper(t_[i].text) : t_[i].text;
+  return r;
+}
+
+std::string Emitter::param(const Token& t) {
+  ParamRef p;
+  if (t.kind == Token::Param) {
+    p.position = positional_++;
+  } else {
+    p.named = true;
+    p.name = t.upper;
+    for (size_t i = 0; i < out_.params.size(); ++i)
+      if (out_.params[i].named && out_.params[i].name == p.name) return d_.parameter(static_cast<int>(i + 1));
+  }
+  out_.params.push_back(p);
+  return d_.parameter(static_cast<int>(out_.params.size()));
+}
+
+std::string Emitter::function(size_t nameAt, size_t open, size_t close) {
+  const std::string name = t_[nameAt].upper;
+  auto args = splitArgs(open + 1, close);
+  auto argText = [&](size_t k) { return seq(args[k].first, args[k].second); };
+  if (name == "CAST") {
+    int depth = 0;
+    size_t as = close;
+    for (size_t i = open + 1; i < close; ++i) {
+      if (t_[i].sym("(")) ++depth;
+      else if (t_[i].sym(")")) --depth;
+      else if (depth == 0 && t_[i].is("AS")) as = i;
+    }
+    if (as == close) throw DatabaseError("Incorrect syntax near CAST: AS expected");
+    return d_.cast(seq(open + 1, as), typeText(as + 1, close));
+  }
+  if (name == "CONVERT" || name == "TRY_CONVERT") {
+    if (args.size() < 2 || args.size() > 3) throw DatabaseError("CONVERT takes two or three arguments");
+    const std::string type = typeText(args[0].first, args[0].second);
+    const bool dateType = type == "DATETIME" || type == "DATE" || type == "SMALLDATETIME" || type.rfind("DATETIME2", 0) == 0;
+    if (dateType && args[1].second == args[1].first + 1 && t_[args[1].first].kind == Token::String) {
+      std::string stored;
+      if (!normaliseDateText(t_[args[1].first].text, stored))
+        throw DatabaseError("Conversion failed when converting date and/or time from character string.");
+      if (type == "DATE") stored = stored.substr(0, 10) + " 00:00:00";
+      return quoteLiteral(stored);
+    }
+    return d_.convert(type, argText(1), args.size() == 3 ? argText(2) : std::string());
+  }
+  std::vector<std::string> a;
+  const bool datePartFirst = name == "DATEADD" || name == "DATEDIFF" || name == "DATEPART" || name == "DATENAME" ||
+                             name == "DATEDIFF_BIG";
+  for (size_t k = 0; k < args.size(); ++k) {
+    if (k == 0 && datePartFirst) {
+      const auto [b, e] = args[0];
+      std::string part;
+      if (e == b + 1 && (t_[b].kind == Token::Word || t_[b].kind == Token::Name)) part = canonicalDatePart(t_[b].text);
+      else if (e == b + 1 && t_[b].kind == Token::String) part = canonicalDatePart(t_[b].text);
+      if (part.empty()) throw DatabaseError("Invalid date part in " + name);
+      a.push_back(quoteLiteral(part));
+      continue;
+    }
+    a.push_back(argText(k));
+  }
+  if (name == "YEAR" || name == "MONTH" || name == "DAY") {
+    if (a.size() != 1) throw DatabaseError(name + " takes one argument");
+    return d_.function("DATEPART", {quoteLiteral(asciiLower(name)), a[0]});
+  }
+  std::string r = d_.function(name, a);
+  if (!r.empty()) return r;
+  r = t_[nameAt].text + "(";
+  for (size_t k = 0; k < a.size(); ++k) r += (k ? ", " : "") + a[k];
+  return r + ")";
+}
+
+std::string Emitter::seq(size_t b, size_t e) {
+  std::vector<Item> items;
+  std::string limit;
+  bool between = false;
+  auto prevWord = [&]() -> std::string { return items.empty() ? std::string() : items.back().word; };
+  size_t i = b;
+  while (i < e) {
+    const Token& t = t_[i];
+    Item it;
+    switch (t.kind) {
+      case Token::End:
+        i = e;
+        continue;
+      case Token::Raw:
+        it.text = t.text;
+        ++i;
+        break;
+      case Token::Word: {
+        const bool callable = i + 1 < e && t_[i + 1].sym("(") && !keywords().count(t.upper) &&
+                              prevWord() != "INTO" && prevWord() != "TABLE" && prevWord() != "UPDATE" &&
+                              prevWord() != "JOIN" && prevWord() != "FROM" && prevWord() != "REFERENCES";
+        if (t.upper == "SELECT") {
+          it.role = Item::Boundary;
+          it.word = it.text = "SELECT";
+          items.push_back(it);
+          ++i;
+          if (i < e && (t_[i].is("DISTINCT") || t_[i].is("ALL"))) {
+            Item w;
+            w.role = Item::Boundary;
+            w.word = w.text = t_[i].upper;
+            items.push_back(w);
+            ++i;
+          }
+          if (i < e && t_[i].is("TOP")) {
+            ++i;
+            if (i < e && t_[i].sym("(")) {
+              const size_t c = matchParen(i, e);
+              limit = seq(i + 1, c);
+              i = c + 1;
+            } else if (i < e && t_[i].kind == Token::Number) {
+              limit = t_[i].text;
+              ++i;
+            } else if (i < e && (t_[i].kind == Token::Variable || t_[i].kind == Token::Param)) {
+              limit = param(t_[i]);
+              ++i;
+            } else {
+              throw DatabaseError("Incorrect syntax near TOP");
+            }
+            if (i < e && (t_[i].is("PERCENT") || t_[i].is("WITH")))
+              throw DatabaseError("TOP ... PERCENT and WITH TIES are not supported");
+          }
+          continue;
+        }
+        if (t.upper == "CASE") {
+          const size_t end = matchEnd(i, e);
+          it.text = "CASE " + seq(i + 1, end) + " END";
+          i = end + 1;
+          break;
+        }
+        if ((t.upper == "SYS" || t.upper == "INFORMATION_SCHEMA") && i + 2 < e && t_[i + 1].sym(".") &&
+            (t_[i + 2].kind == Token::Word || t_[i + 2].kind == Token::Name)) {
+          const std::string view = d_.catalogueView(t.upper + "." + asciiUpper(t_[i + 2].text));
+          if (view.empty()) throw DatabaseError("Invalid object name '" + t.text + "." + t_[i + 2].text + "'.");
+          it.text = view;
+          i += 3;
+          break;
+        }
+        if (t.upper == "DBO" && i + 2 < e && t_[i + 1].sym(".") && t_[i + 2].kind != Token::Symbol) {
+          i += 2;  // the default schema: dbo.items is items
+          continue;
+        }
+        if (t.upper == "CURRENT_TIMESTAMP") {
+          it.text = d_.function("GETDATE", {});
+          ++i;
+          break;
+        }
+        if (t.upper == "WITH" && i + 1 < e && t_[i + 1].sym("(")) {
+          // Table hints (NOLOCK and the like) mean nothing here.
+          const size_t c = matchParen(i + 1, e);
+          bool hints = c > i + 2;
+          for (size_t k = i + 2; k < c; ++k)
+            if (!(t_[k].kind == Token::Word || t_[k].sym(","))) hints = false;
+          if (hints) {
+            i = c + 1;
+            continue;
+          }
+        }
+        if (callable) {
+          const size_t c = matchParen(i + 1, e);
+          it.text = function(i, i + 1, c);
+          i = c + 1;
+          break;
+        }
+        if (keywords().count(t.upper)) {
+          it.role = Item::Boundary;
+          it.word = t.upper;
+          it.text = t.upper;
+          if (t.upper == "BETWEEN") between = true;
+          ++i;
+          break;
+        }
+        if (t.upper == "NULL") it.text = "NULL";
+        else it.text = t.text;
+        ++i;
+        break;
+      }
+      case Token::Name:
+        if (t.upper == "DBO" && i + 2 < e && t_[i + 1].sym(".") && t_[i + 2].kind != Token::Symbol) {
+          i += 2;
+          continue;
+        }
+        it.text = d_.quoteIdentifier(t.text);
+        ++i;
+        break;
+      case Token::String: {
+        std::string stored;
+        const bool afterComparison = !items.empty() && (items.back().role == Item::Comparison ||
+                                                        items.back().word == "BETWEEN" ||
+                                                        (between && items.back().word == "AND"));
+        const bool beforeComparison = i + 1 < e && t_[i + 1].kind == Token::Symbol && isComparison(t_[i + 1].upper);
+        if ((afterComparison || beforeComparison) && normaliseDateText(t.text, stored)) it.text = quoteLiteral(stored);
+        else it.text = quoteLiteral(t.text);
+        if (items.size() && items.back().word == "AND") between = false;
+        it.stringLiteral = true;
+        ++i;
+        break;
+      }
+      case Token::Number:
+        it.text = t.text;
+        it.numberLiteral = true;
+        ++i;
+        break;
+      case Token::Variable:
+        if (t.upper == "@@IDENTITY") it.text = d_.lastIdentity();
+        else if (t.upper == "@@ROWCOUNT") it.text = d_.function("@@ROWCOUNT", {});
+        else if (t.upper.rfind("@@", 0) == 0) throw DatabaseError("Unsupported system variable " + t.text);
+        else it.text = param(t);
+        ++i;
+        break;
+      case Token::Param:
+        it.text = param(t);
+        ++i;
+        break;
+      case Token::Symbol: {
+        const std::string& s = t.upper;
+        if (s == "(") {
+          const size_t c = matchParen(i, e);
+          if (c == i + 1 && prevWord() == "IN") it.text = "(" + d_.emptyList() + ")";
+          else it.text = "(" + seq(i + 1, c) + ")";
+          i = c + 1;
+          break;
+        }
+        if (s == ")") throw DatabaseError("Incorrect syntax near ')'");
+        ++i;
+        if (s == "+") it.role = Item::Plus;
+        else if (s == "-") it.role = Item::Minus;
+        else if (s == ".") it.role = Item::Dot;
+        else if (isComparison(s)) {
+          it.role = Item::Comparison;
+          it.text = s == "!=" ? "<>" : s == "!<" ? ">=" : s == "!>" ? "<=" : s;
+          items.push_back(it);
+          continue;
+        } else if (s == "," || s == ";") {
+          it.role = Item::Boundary;
+          it.word = s;
+        }
+        it.text = s;
+        break;
+      }
+    }
+    items.push_back(std::move(it));
+  }
+  std::string r = join(items);
+  if (!limit.empty()) r += d_.limit(limit);
+  return r;
+}
+
+std::string Emitter::joinRun(std::vector<Item>& items, size_t b, size_t e) const {
+  // Terms between binary + and - ; a + or - with no operand before it is a sign.
+  struct Term {
+    std::string text;
+    bool str = false, num = false;
+  };
+  std::vector<Term> terms;
+  std::vector<Item::Role> ops;
+  Term cur;
+  size_t operands = 0;  // operand items in the current term
+  bool glue = false;    // no blank before the next item (after a dot or a sign)
+  for (size_t k = b; k < e; ++k) {
+    const Item& it = items[k];
+    const bool pm = it.role == Item::Plus || it.role == Item::Minus;
+    if (pm && operands > 0) {
+      terms.push_back(cur);
+      ops.push_back(it.role);
+      cur = Term();
+      operands = 0;
+      glue = false;
+      continue;
+    }
+    if (!cur.text.empty() && !glue && it.role != Item::Dot) cur.text += ' ';
+    cur.text += it.text;
+    glue = pm || it.role == Item::Dot;
+    if (pm) continue;
+    if (it.role == Item::Dot) {
+      ++operands;
+      cur.str = cur.num = false;
+      continue;
+    }
+    ++operands;
+    const bool signedStart = cur.text.size() > it.text.size();
+    cur.str = operands == 1 && it.stringLiteral && !signedStart;
+    cur.num = operands == 1 && it.numberLiteral;
+  }
+  terms.push_back(cur);
+  if (ops.empty()) return terms[0].text;
+  std::string acc = terms[0].text;
+  bool accStr = terms[0].str, accNum = terms[0].num;
+  for (size_t k = 0; k < ops.size(); ++k) {
+    const Term& t = terms[k + 1];
+    if (ops[k] == Item::Plus) {
+      if (accStr || t.str) {
+        acc = d_.concat(acc, t.text);
+        accStr = true;
+        accNum = false;
+      } else if (accNum && t.num) {
+        acc = acc + " + " + t.text;
+      } else {
+        acc = d_.add(acc, t.text);
+        accNum = false;
+      }
+    } else {
+      if (accNum && t.num) acc = acc + " - " + t.text;
+      else acc = d_.subtract(acc, t.text), accNum = false;
+      accStr = false;
+    }
+  }
+  return acc;
+}
+
+std::string Emitter::join(std::vector<Item>& items) const {
+  std::string r;
+  size_t k = 0;
+  auto append = [&r](const std::string& s) {
+    if (!r.empty() && !s.empty() && s != ",") r += ' ';
+    r += s;
+  };
+  while (k < items.size()) {
+    if (items[k].role == Item::Boundary || items[k].role == Item::Comparison) {
+      append(items[k].text);
+      ++k;
+      continue;
+    }
+    size_t j = k;
+    while (j < items.size() && items[j].role != Item::Boundary && items[j].role != Item::Comparison) ++j;
+    append(joinRun(items, k, j));
+    k = j;
+  }
+  return r;
+}
+
+size_t topLevel(const Token* t, size_t b, size_t e, std::string_view word) {
+  int depth = 0;
+  for (size_t i = b; i < e; ++i) {
+    if (t[i].sym("(")) ++depth;
+    else if (t[i].sym(")")) --depth;
+    else if (depth == 0 && t[i].is(word)) return i;
+  }
+  return e;
+}
+
+Token raw(std::string text) {
+  Token t;
+  t.kind = Token::Raw;
+  t.text = std::move(text);
+  return t;
+}
+
+// UPDATE t SET ... FROM <joins> [WHERE ...]  ->  UPDATE T SET ... WHERE rowid IN (SELECT t.rowid FROM ...)
+// DELETE [FROM] t FROM <joins> [WHERE ...]  ->  DELETE FROM T WHERE rowid IN (SELECT t.rowid FROM ...)
+bool rewriteJoinedWrite(const SqlDialect& d, const Token* t, size_t b, size_t e, Tokens& out) {
+  const bool update = t[b].is("UPDATE");
+  const bool del = t[b].is("DELETE");
+  if (!update && !del) return false;
+  size_t targetAt = b + 1;
+  if (del && t[targetAt].is("FROM")) ++targetAt;
+  if (targetAt >= e) return false;
+  if ((t[targetAt].is("DBO") || t[targetAt].upper == "DBO") && targetAt + 2 < e && t[targetAt + 1].sym(".")) targetAt += 2;
+  if (t[targetAt].kind != Token::Word && t[targetAt].kind != Token::Name) return false;
+  size_t from;
+  size_t setAt = 0;
+  if (update) {
+    setAt = topLevel(t, targetAt + 1, e, "SET");
+    if (setAt != targetAt + 1) return false;
+    from = topLevel(t, setAt + 1, e, "FROM");
+  } else {
+    from = topLevel(t, targetAt + 1, e, "FROM");
+  }
+  if (from >= e) return false;
+  const std::string target = t[targetAt].text;
+  // The table: the target itself, or the table the target is an alias of.
+  std::string table = target;
+  const size_t where = topLevel(t, from + 1, e, "WHERE");
+  for (size_t i = from + 1; i + 1 < where; ++i) {
+    if (t[i].kind != Token::Word && t[i].kind != Token::Name) continue;
+    size_t a = i + 1;
+    if (t[a].is("AS")) ++a;
+    if (a < where && (t[a].kind == Token::Word || t[a].kind == Token::Name) && iequals(t[a].text, target) &&
+        !keywords().count(t[i].upper)) {
+      table = t[i].text;
+      break;
+    }
+  }
+  out.clear();
+  if (update) {
+    out.push_back(t[b]);
+    out.push_back(raw(d.quoteIdentifier(table)));
+    out.push_back(t[setAt]);
+    // SET lists name bare columns: qualifiers before a column being assigned are dropped.
+    int depth = 0;
+    for (size_t i = setAt + 1; i < from; ++i) {
+      if (t[i].sym("(")) ++depth;
+      else if (t[i].sym(")")) --depth;
+      const bool start = t[i - 1].is("SET") || (depth == 0 && t[i - 1].sym(","));
+      if (start && i + 3 < from && t[i + 1].sym(".") && t[i + 3].sym("=")) {
+        i += 1;
+        continue;
+      }
+      out.push_back(t[i]);
+    }
+  } else {
+    out.push_back(t[b]);
+    Token f;
+    f.kind = Token::Word;
+    f.text = f.upper = "FROM";
+    out.push_back(f);
+    out.push_back(raw(d.quoteIdentifier(table)));
+  }
+  out.push_back(raw("WHERE " + d.rowIdentity(d.quoteIdentifier(table)) + " IN (SELECT " +
+                    d.rowIdentity(d.quoteIdentifier(target)) + " FROM"));
+  for (size_t i = from + 1; i < e; ++i) out.push_back(t[i]);
+  out.push_back(raw(")"));
+  Token end;
+  end.kind = Token::End;
+  out.push_back(end);
+  return true;
+}
+
+}  // namespace
+
+TranslatedStatement TsqlTranslator::translate(const Token* begin, const Token* end) const {
+  size_t n = static_cast<size_t>(end - begin);
+  while (n > 0 && (begin[n - 1].kind == Token::End || begin[n - 1].sym(";"))) --n;
+  TranslatedStatement out;
+  if (n == 0) throw DatabaseError("Empty SQL statement");
+  Tokens rewritten;
+  if (rewriteJoinedWrite(dialect_, begin, 0, n, rewritten)) {
+    Emitter em(dialect_, rewritten.data(), rewritten.size(), out);
+    out.sql = em.seq(0, rewritten.size() - 1);
+    return out;
+  }
+  Emitter em(dialect_, begin, n, out);
+  out.sql = em.seq(0, n);
+  return out;
+}
+
+TranslatedStatement TsqlTranslator::translate(std::string_view sql) const {
+  const Tokens t = tokenize(sql);
+  return translate(t.data(), t.data() + t.size());
+}
+
+std::vector<TranslatedStatement> TsqlTranslator::translateBatch(std::string_view sql) const {
+  const Tokens t = tokenize(sql);
+  std::vector<TranslatedStatement> r;
+  size_t start = 0;
+  int depth = 0;
+  for (size_t i = 0; i < t.size(); ++i) {
+    if (t[i].sym("(")) ++depth;
+    else if (t[i].sym(")")) --depth;
+    if ((depth == 0 && t[i].sym(";")) || t[i].kind == Token::End) {
+      if (i > start) r.push_back(translate(t.data() + start, t.data() + i));
+      start = i + 1;
+    }
+  }
+  return r;
+}
+
+}  // namespace db
