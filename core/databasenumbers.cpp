@@ -1,0 +1,137 @@
+#include "core/databasenumbers.h"
+
+#include <climits>
+#include <string>
+
+#include "core/datamodule_sqlserver.h"
+#include "database/databaseerror.h"
+#include "database/dataset.h"
+#include "operators/remoteoptions.h"
+
+namespace {
+
+// One numbered kind: its table and columns, its organisation minimum (none for transactions,
+// services and contacts) and whether the options are reloaded before each allocation.
+struct NumberKind {
+  const char* table;
+  const char* numberColumn;
+  const char* idColumn;
+  const char* maxAlias;
+  int remoteOptions_t::*minimum;
+  bool reloadOptions;
+};
+
+const NumberKind itemKind{"items", "ItemNumber", "ItemId", "MaxItemNumber", &remoteOptions_t::LowestItemNumber, true};
+const NumberKind batchKind{"batches", "BatchNumber", "BatchId", "MaxBatchNumber", &remoteOptions_t::LowestBatchNumber, true};
+const NumberKind invoiceKind{"invoices", "InvoiceNumber", "InvoiceId", "MaxInvoiceNumber",
+                             &remoteOptions_t::LowestInvoiceNumber, true};
+const NumberKind transactionKind{"transactions", "TransNumber", "TransId", "MaxTransNumber", nullptr, true};
+const NumberKind serviceKind{"services", "ServiceNumber", "ServiceId", "MaxServiceNumber", nullptr, false};
+const NumberKind contactKind{"contacts", "ContactNumber", "ContactId", "MaxContactNumber", nullptr, false};
+
+// Deepest level of a repair chain: levels 0 to this one may each renumber one row.
+constexpr int maxRepairDepth = 512;
+
+const NumberKind& kindOf(recordNumberKind_t kind) {
+  switch (kind) {
+    case recordNumberKind_t::Item: return itemKind;
+    case recordNumberKind_t::Batch: return batchKind;
+    case recordNumberKind_t::Invoice: return invoiceKind;
+    case recordNumberKind_t::Transaction: return transactionKind;
+    case recordNumberKind_t::Service: return serviceKind;
+    case recordNumberKind_t::Contact: return contactKind;
+  }
+  return itemKind;
+}
+
+int nextNumber(const NumberKind& kind) {
+  if (DataModule_SQLServer == nullptr) return -1;
+  if (kind.reloadOptions && !loadServerOptions()) return -1;  // the minimum must be current
+  int highest = 0;
+  try {
+    DataSet ds;
+    const std::string sql = std::string("SELECT max(") + kind.numberColumn + ") as " + kind.maxAlias +
+                            " from " + kind.table;
+    if (!DataModule_SQLServer->RunSelectQuery(ds, sql)) return -1;
+    if (!ds.eof()) {
+      const Field f = ds.fieldByName(kind.maxAlias);
+      if (!f.isNull()) highest = f.asInteger();
+    }
+    ds.close();
+  } catch (const DatabaseError&) {
+    return -1;
+  }
+  if (highest == INT_MAX) return -1;  // no 32-bit number is left above it
+  int next = highest + 1;
+  if (kind.minimum != nullptr && next < remoteOptions.*kind.minimum) next = remoteOptions.*kind.minimum;
+  return next;
+}
+
+// The ids of the rows holding number, newest (highest id) first; false when the read fails.
+bool rowsHolding(const NumberKind& kind, int number, int& newestId, int& count) {
+  try {
+    DataSet ds;
+    const std::string sql = std::string("select ") + kind.idColumn + ", " + kind.numberColumn + " from " +
+                            kind.table + " where " + kind.numberColumn + "=" + std::to_string(number) +
+                            " order by " + kind.idColumn + " desc";
+    if (!DataModule_SQLServer->RunSelectQuery(ds, sql)) return false;
+    count = ds.recordCount();
+    newestId = ds.eof() ? -1 : ds.fieldByName(kind.idColumn).asInteger();
+    ds.close();
+    return true;
+  } catch (const DatabaseError&) {
+    return false;
+  }
+}
+
+// Moves the newest row holding number to a fresh number and tests that one again; then tests
+// number again, so that every row but the oldest leaves it. Each level moves at most one row.
+int repair(const NumberKind& kind, int number, int depth) {
+  if (depth > maxRepairDepth) return number;
+  if (DataModule_SQLServer == nullptr) return -1;
+  int newestId = -1;
+  int count = 0;
+  if (!rowsHolding(kind, number, newestId, count)) return -1;
+  if (count <= 1) return number;
+
+  const int fresh = nextNumber(kind);
+  if (fresh < 0) return -1;
+  DataModule_SQLServer->RunExecQuery(std::string("update ") + kind.table + " set " + kind.numberColumn + "=" +
+                                     std::to_string(fresh) + " where " + kind.idColumn + "=" +
+                                     std::to_string(newestId));
+  const int moved = repair(kind, fresh, depth + 1);
+  if (moved < 0) return -1;
+  if (count > 2 && repair(kind, number, depth + 1) < 0) return -1;
+  return moved;
+}
+
+}  // namespace
+
+int getNextItemNumber() { return nextNumber(itemKind); }
+int getNextBatchNumber() { return nextNumber(batchKind); }
+int getNextInvoiceNumber() { return nextNumber(invoiceKind); }
+int getNextTransactionNumber() { return nextNumber(transactionKind); }
+int getNextServiceNumber() { return nextNumber(serviceKind); }
+int getNextContactNumber() { return nextNumber(contactKind); }
+
+int fixDuplicateItemNumber(int number, int depth) { return repair(itemKind, number, depth); }
+int fixDuplicateBatchNumber(int number, int depth) { return repair(batchKind, number, depth); }
+int fixDuplicateInvoiceNumber(int number, int depth) { return repair(invoiceKind, number, depth); }
+int fixDuplicateTransactionNumber(int number, int depth) { return repair(transactionKind, number, depth); }
+int fixDuplicateServiceNumber(int number, int depth) { return repair(serviceKind, number, depth); }
+int fixDuplicateContactNumber(int number, int depth) { return repair(contactKind, number, depth); }
+
+int insertWithNextNumber(recordNumberKind_t kind, const std::function<void(int number)>& insertRow) {
+  if (DataModule_SQLServer == nullptr || !DataModule_SQLServer->isOpen()) return -1;
+  const NumberKind& k = kindOf(kind);
+  // One write transaction from the read of the highest number to the repair: a second
+  // workstation waits for it, so it never reads the same highest number.
+  TransactionGuard guard(*DataModule_SQLServer);
+  const int number = nextNumber(k);
+  if (number < 0) return -1;
+  insertRow(number);
+  const int final = repair(k, number, 0);
+  if (final < 0) return -1;
+  guard.commit();
+  return final;
+}
