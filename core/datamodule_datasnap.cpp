@@ -8,7 +8,10 @@ TDataModule_DataSnap::TDataModule_DataSnap(QObject* owner)
   SQLConnection_DataSnap->setDriverName("DataSnap");
 }
 
-TDataModule_DataSnap::~TDataModule_DataSnap() { disconnectFromServer(); }
+TDataModule_DataSnap::~TDataModule_DataSnap() {
+  disconnectFromServer();
+  if (DataModule_DataSnap == this) DataModule_DataSnap = nullptr;
+}
 
 bool TDataModule_DataSnap::connectToServer(const std::string& host, int port) {
   disconnectFromServer();
