@@ -103,6 +103,10 @@ bool CSVFile::load(const std::string& name) {
     return false;
   }
   QByteArray bytes = file.readAll();
+  if (file.error() != QFileDevice::NoError) {
+    lastError = "Unable to read " + name + "\n\n" + fromQ(file.errorString());
+    return false;
+  }
   file.close();
   fileName = name;
   rows.clear();

@@ -127,6 +127,9 @@ TEST_F(CsvTest, FailuresAreReportedAndKeepTheGrid) {
   EXPECT_EQ(csv.getFileName(), good);
   EXPECT_EQ(csv.getData(), (CSVData{{"a"}}));
 
+  EXPECT_FALSE(csv.load(fromQ(dir.path()))) << "a folder is not a file";
+  EXPECT_EQ(csv.getData(), (CSVData{{"a"}}));
+
   // A target whose parent is a regular file cannot be created, even by root.
   const std::string blocked = good + "/out.csv";
   EXPECT_FALSE(csv.save(blocked, false, false));
