@@ -65,13 +65,15 @@ int findPrinterIndex(const std::string& name) {
   return -1;
 }
 
-void usePrinter(QPrinter& printer, const std::string& name) {
+void usePrinter(QPrinter& printer, const std::string& name, bool newJob) {
   if (isTestPrinter(name)) {
     TestPrinters& t = testPrinters();
-    const int job = ++t.jobs[name];
     printer.setOutputFormat(QPrinter::PdfFormat);
-    printer.setOutputFileName(
-        QDir(toQ(t.folder)).filePath(toQ(name + "-" + std::to_string(job) + ".pdf")));
+    if (newJob) {
+      const int job = ++t.jobs[name];
+      printer.setOutputFileName(
+          QDir(toQ(t.folder)).filePath(toQ(name + "-" + std::to_string(job) + ".pdf")));
+    }
     printer.setPageSize(QPageSize(QPageSize::A4));
   } else {
     printer.setOutputFormat(QPrinter::NativeFormat);

@@ -18,8 +18,9 @@ std::string currentPrinterName();
 void setCurrentPrinterName(const std::string& name);
 // The index of the first printer named exactly so, or -1.
 int findPrinterIndex(const std::string& name);
-// Points the printer at the named printer, with its margins at the printable area's edges.
-void usePrinter(QPrinter& printer, const std::string& name);
+// Points the printer at the named printer, with its margins at the printable area's edges;
+// newJob false: only to read its page metrics, no job follows.
+void usePrinter(QPrinter& printer, const std::string& name, bool newJob = true);
 
 // For tests: these printers replace the platform's list; each writes its jobs as PDF files
 // named after the printer and the job's number ("P-1.pdf") into pdfFolder. An empty list

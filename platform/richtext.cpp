@@ -92,7 +92,8 @@ void appendEscaped(std::string& out, const QString& text) {
       out += hex[b >> 4];
       out += hex[b & 15];
     } else {
-      out += "\\u" + std::to_string(static_cast<int16_t>(u)) + "?";
+      // The fallback written as \'3f: some readers lose the text after a bare "?".
+      out += "\\u" + std::to_string(static_cast<int16_t>(u)) + "\\'3f";
     }
   }
 }
@@ -273,7 +274,8 @@ class RtfReader {
       if (c == '\r' || c == '\n') continue;
       text(state, cp1252ToUnicode(static_cast<unsigned char>(c)));
     }
-    if (!current_.runs.empty() || paragraphs_.empty()) endParagraph(state);
+    // Text after the last \par, even none, is the document's last paragraph.
+    endParagraph(state);
     out = std::move(paragraphs_);
     return true;
   }

@@ -48,6 +48,7 @@ void TForm_RTFGenerator::addLine(const std::string& text) {
   QTextCursor cursor = JvRichEdit1->textCursor();
   const QTextCharFormat format = currentAttributes();
   cursor.movePosition(QTextCursor::End);
+  cursor.setBlockCharFormat(format);  // an empty line is as high as its attributes say
   cursor.insertText(toQ(text), format);
   cursor.insertBlock(cursor.blockFormat(), format);
   JvRichEdit1->setTextCursor(cursor);
@@ -96,7 +97,7 @@ void TForm_RTFGenerator::setPageMargins(TRichTextEdit* editor, int left, int rig
                                         int bottom) {
   QPrinter printer(QPrinter::HighResolution);
   const std::string current = printerchoice::currentPrinterName();
-  if (!current.empty()) printerchoice::usePrinter(printer, current);
+  if (!current.empty()) printerchoice::usePrinter(printer, current, false);
   editor->setPageRect(computePageRect(printerMetrics(printer), left, right, top, bottom));
 }
 

@@ -2,13 +2,14 @@
 
 #include <QApplication>
 #include <QPalette>
-#include <QPointer>
 #include <QStyle>
 #include <QStyleFactory>
 
-#include <optional>
 
+#include "core/datamodule_sqlserver.h"
 #include "core/qtext.h"
+#include "core/sqlbuilders.h"
+#include "operators/operator.h"
 #include "platform/messagebox.h"
 
 namespace themes {
@@ -198,6 +199,31 @@ bool applyTheme(const std::string& name) {
 bool isCurrentThemeDark() {
   if (currentThemeIndex < 0 || currentThemeIndex >= static_cast<int>(themeTable.size())) return false;
   return themeTable[currentThemeIndex].dark;
+}
+
+}  // namespace themes
+
+namespace themes {
+
+std::string loadOperatorTheme() {
+  const int operatorId = currentOperator.getOperatorId();
+  if (operatorId == -1) return {};
+  if (!DataModule_SQLServer || !DataModule_SQLServer->isOpen()) return {};
+  DataSet ds;
+  if (!DataModule_SQLServer->RunSelectQuery(
+          ds, "EXEC sp_operators_selectOperatorTheme @operatorId=" + std::to_string(operatorId)))
+    return {};
+  if (ds.isEmpty()) return {};
+  return ds.fieldByName("ThemeName").asString();
+}
+
+void saveOperatorTheme(const std::string& name) {
+  const int operatorId = currentOperator.getOperatorId();
+  if (operatorId == -1) return;
+  if (!DataModule_SQLServer || !DataModule_SQLServer->isOpen()) return;
+  DataModule_SQLServer->RunExecQuery("EXEC sp_operators_updateOperatorTheme @operatorId=" +
+                                     std::to_string(operatorId) + ", @themeName='" +
+                                     escapeSqlText(name) + "'");
 }
 
 }  // namespace themes

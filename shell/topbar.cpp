@@ -7,6 +7,8 @@
 #include <QMenu>
 
 #include "core/qtext.h"
+#include "operators/operator.h"
+#include "shell/scripthost.h"
 
 TFrame_TopBar::TFrame_TopBar(QWidget* parent) : QFrame(parent) {
   setObjectName("Frame_TopBar");
@@ -78,13 +80,12 @@ QColor TFrame_TopBar::backgroundColour() const { return palette().color(QPalette
 QColor TFrame_TopBar::captionColour() const { return Label_Caption->palette().color(QPalette::WindowText); }
 
 bool TFrame_TopBar::mayReloadScripts() {
-  // Needs the logged-in operator with the script-console right and the script host; neither
-  // is part of the program yet, so the item stays disabled.
-  return false;
+  // Asked without interaction: a missing right disables the item, it opens no override dialog.
+  return currentOperator.getOperatorId() != -1 && currentOperator.checkAllowScriptConsole(false);
 }
 
 void TFrame_TopBar::FrameContextPopup() { ReloadScriptsfromServer1->setEnabled(mayReloadScripts()); }
 
 void TFrame_TopBar::ReloadScriptsfromServer1Click() {
-  if (!mayReloadScripts()) return;
+  if (mayReloadScripts()) loadServerScripts();
 }
