@@ -1,6 +1,7 @@
 #pragma once
 // The program entry: the application object, the main window, the data modules and the shared
 // windows, created once in a fixed order, and the message loop.
+#include <functional>
 #include <memory>
 #include <vector>
 
@@ -20,7 +21,14 @@ class ProgramObjects {
   std::vector<QObject*> objects() const;
 
  private:
+  // Creates a T and makes the global pointer name it until the objects are destroyed.
+  template <typename T>
+  void add(T*& global);
+  template <typename T>
+  void add();
+
   std::vector<std::unique_ptr<QObject>> objects_;
+  std::vector<std::function<void()>> clearGlobals_;
 };
 
 // Runs the client program: initialises the toolkit and the crash reporter, sets the title,

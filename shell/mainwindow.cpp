@@ -33,6 +33,11 @@
 #include "platform/settingsstore.h"
 #include "shell/eposwidgets.h"
 #include "shell/output.h"
+#include "shell/scripthost.h"
+#include "shell/themepicker.h"
+#include "shell/themes.h"
+#include "shell/topbar.h"
+#include "platform/modal.h"
 #include "shell/windowplace.h"
 
 #if __has_include("core/datamodule_sqlserver.h")
@@ -156,9 +161,11 @@ TForm_Main::TForm_Main(QWidget* parent) : QMainWindow(parent) {
   buildPages();
   buildMenu();
 
-  // Every crash report carries the script host's state; until the host exists it has none.
+  // Every crash report carries the script host's state.
   crashFieldsId_ = crashhandler::registerReportFields([] {
-    return crashhandler::ReportFields{{"lua initialised", "False"}, {"lua stack size", "0"}, {"lua stack", ""}};
+    return crashhandler::ReportFields{{"lua initialised", isScriptingInitialised() ? "True" : "False"},
+                                      {"lua stack size", std::to_string(getScriptStackSize())},
+                                      {"lua stack", getScriptStackDump(true)}};
   });
 
   Timer_LogoutTimer->stop();
@@ -251,13 +258,10 @@ void TForm_Main::buildSections() {
 
 void TForm_Main::buildDataSection() {
   auto* layout = new QVBoxLayout(TabSheet_Data);
-  auto* title = new QLabel("Data", TabSheet_Data);
-  title->setObjectName("Frame_TopBar_Data");
-  QFont f = title->font();
-  f.setPointSize(f.pointSize() + 6);
-  f.setBold(true);
-  title->setFont(f);
-  layout->addWidget(title);
+  Frame_TopBar_Data = new TFrame_TopBar(TabSheet_Data);
+  Frame_TopBar_Data->setObjectName("Frame_TopBar_Data");
+  Frame_TopBar_Data->setCaption("Data");
+  layout->addWidget(Frame_TopBar_Data);
 
   auto button = [](QWidget* parent, QPushButton*& b, const char* name, const char* caption) {
     b = new QPushButton(caption, parent);
@@ -316,13 +320,10 @@ void TForm_Main::buildDataSection() {
 
 void TForm_Main::buildScanSection() {
   auto* layout = new QVBoxLayout(TabSheet_ScanBarcode);
-  auto* title = new QLabel("Scan Barcode", TabSheet_ScanBarcode);
-  title->setObjectName("Frame_TopBar_ScanBarcode");
-  QFont tf = title->font();
-  tf.setPointSize(tf.pointSize() + 6);
-  tf.setBold(true);
-  title->setFont(tf);
-  layout->addWidget(title);
+  Frame_TopBar_ScanBarcode = new TFrame_TopBar(TabSheet_ScanBarcode);
+  Frame_TopBar_ScanBarcode->setObjectName("Frame_TopBar_ScanBarcode");
+  Frame_TopBar_ScanBarcode->setCaption("Scan Barcode");
+  layout->addWidget(Frame_TopBar_ScanBarcode);
   Label3 = new QLabel("Scan any Quenlow printed barcode now to go directly to it's related data.",
                       TabSheet_ScanBarcode);
   Label3->setObjectName("Label3");
@@ -438,13 +439,10 @@ void TForm_Main::buildLoginPage() {
 
 void TForm_Main::buildLockedPage() {
   auto* layout = new QVBoxLayout(TabSheet_Locked);
-  Label_Locked_Caption = new QLabel("Session Locked", TabSheet_Locked);
-  Label_Locked_Caption->setObjectName("Frame_TopBar1");
-  QFont tf = Label_Locked_Caption->font();
-  tf.setPointSize(tf.pointSize() + 6);
-  tf.setBold(true);
-  Label_Locked_Caption->setFont(tf);
-  layout->addWidget(Label_Locked_Caption);
+  Frame_TopBar1 = new TFrame_TopBar(TabSheet_Locked);
+  Frame_TopBar1->setObjectName("Frame_TopBar1");
+  Frame_TopBar1->setCaption("Session Locked");
+  layout->addWidget(Frame_TopBar1);
   Label_Locked_Summary = new QLabel(TabSheet_Locked);
   Label_Locked_Summary->setObjectName("Label_Locked_Summary");
   Label_Locked_Instructions = new QLabel(TabSheet_Locked);
@@ -499,6 +497,7 @@ void TForm_Main::buildMenu() {
   action(MenuItem_View, MenuItem_OutputWindow, "MenuItem_OutputWindow", "&Output Window", QKeySequence(Qt::Key_F12));
   MenuItem_OutputWindow->setCheckable(true);
   connect(MenuItem_View, &QMenu::aboutToShow, this, [this] { MenuItem_ViewClick(); });
+  connect(MenuItem_ThemePicker, &QAction::triggered, this, [this] { MenuItem_ThemePickerClick(); });
   connect(MenuItem_OutputWindow, &QAction::triggered, this, [this] { MenuItem_OutputWindowClick(); });
 
   MenuItem_Scripting = bar->addMenu("&Scripting");
@@ -508,6 +507,9 @@ void TForm_Main::buildMenu() {
   action(MenuItem_Scripting, MenuItem_ReloadScripts, "MenuItem_ReloadScripts", "Reload Scripts from Server",
          QKeySequence(Qt::CTRL | Qt::Key_F5));
   action(MenuItem_Scripting, MenuItem_ViewLuaStack, "MenuItem_ViewLuaStack", "View Lua Stack");
+  connect(MenuItem_ReloadScripts, &QAction::triggered, this, [] { loadServerScripts(); });
+  connect(MenuItem_ViewLuaStack, &QAction::triggered, this,
+          [] { showMessageBox("Lua Stack", getScriptStackDump(false), MsgIcon::None); });
 
   MenuItem_Purchasing = bar->addMenu("&Purchasing && Supplies");
   MenuItem_Purchasing->setObjectName("MenuItem_Purchasing");
@@ -541,8 +543,7 @@ void TForm_Main::buildMenu() {
   MenuItem_StockOK->setVisible(false);
 
   // Items whose windows or services belong to subsystems not yet part of this build.
-  for (QAction* a : {MenuItem_ThemePicker, MenuItem_LogViewer, MenuItem_ScriptConsole, MenuItem_ReloadScripts,
-                     MenuItem_ViewLuaStack, MenuItem_About, MenuItem_LowStock, MenuItem_StockOK})
+  for (QAction* a : {MenuItem_LogViewer, MenuItem_ScriptConsole, MenuItem_About, MenuItem_LowStock, MenuItem_StockOK})
     a->setEnabled(false);
   // The web links work only once the installation names the maker's redirect address.
   const bool haveRedirect = !getWebRedirectAddress().empty();
@@ -553,6 +554,7 @@ void TForm_Main::buildMenu() {
 
 void TForm_Main::FormCreate() {
   resetSystemPlaceholderIds();
+  themes::initialiseThemes();
   firstShowDone = false;
   loginCapturing = false;
   scanCapturing = false;
@@ -563,6 +565,7 @@ void TForm_Main::FormCreate() {
   Label_ScanBarcodeStatus->clear();
   previousTabIndex = 0;
   showLoginReady();
+  if (!initialiseScripting()) showMessageBox("Error", getScriptingLastError(), MsgIcon::Error);
 }
 
 // ---- showing and closing -------------------------------------------------------------------
@@ -622,6 +625,7 @@ void TForm_Main::FormClose() {
     showMessageBox("Error", std::string("The settings of this computer could not be saved: ") + e.what(),
                    MsgIcon::Error);
   }
+  closeScripting();
 }
 
 // ---- services ------------------------------------------------------------------------------
@@ -779,8 +783,8 @@ void TForm_Main::Timer_OncePerMinTimer() {
 }
 
 void TForm_Main::Timer_LuaStatusTimer() {
-  // No script host in this build: the stack is always empty.
-  StatusBar1->setPanelText(2, "");
+  const int size = isScriptingInitialised() ? getScriptStackSize() : 0;
+  StatusBar1->setPanelText(2, size > 0 ? "Lua Stack: " + std::to_string(size) : std::string());
 }
 
 void TForm_Main::Timer_ScanTextFlashTimer() {
@@ -790,6 +794,16 @@ void TForm_Main::Timer_ScanTextFlashTimer() {
 // ---- menu ----------------------------------------------------------------------------------
 
 void TForm_Main::MenuItem_ViewClick() { MenuItem_OutputWindow->setChecked(Form_Output && Form_Output->isVisible()); }
+
+void TForm_Main::MenuItem_ThemePickerClick() {
+  if (JvPageControl_Login->currentWidget() != TabSheet_QVX) {
+    showMessageBox("Not Logged In", "Please login before selecting a colour theme.", MsgIcon::Error);
+    return;
+  }
+  TForm_ThemePicker picker(this);
+  picker.fillThemes();
+  showModal(picker);
+}
 
 void TForm_Main::MenuItem_OutputWindowClick() {
   if (!Form_Output) return;

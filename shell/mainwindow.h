@@ -22,6 +22,7 @@ class QTabWidget;
 class QTimer;
 class QToolButton;
 class TEPOS_Frame_NumberEdit;
+class TFrame_TopBar;
 
 // A status bar of fixed-width panels; panels marked owner-drawn are painted by a callback.
 class TStatusBar : public QWidget {
@@ -112,7 +113,7 @@ class TForm_Main : public QMainWindow {
   QPushButton* Button_Exit = nullptr;
 
   // Locked page.
-  QLabel* Label_Locked_Caption = nullptr;
+  TFrame_TopBar* Frame_TopBar1 = nullptr;
   QLabel* Label_Locked_Summary = nullptr;
   QLabel* Label_Locked_Instructions = nullptr;
   QLabel* Panel4 = nullptr;
@@ -121,6 +122,7 @@ class TForm_Main : public QMainWindow {
   QToolButton* SpeedButton_Locked_Logout = nullptr;
 
   // Data section.
+  TFrame_TopBar* Frame_TopBar_Data = nullptr;
   QPushButton* BitBtn_CollectionsStatistics = nullptr;
   QPushButton* BitBtn_SalesByItemType = nullptr;
   QPushButton* BitBtn_HistoricalStockLevels = nullptr;
@@ -131,6 +133,7 @@ class TForm_Main : public QMainWindow {
   QPushButton* BitBtn_LogViewer = nullptr;
 
   // Scan Barcode section.
+  TFrame_TopBar* Frame_TopBar_ScanBarcode = nullptr;
   QLabel* Label3 = nullptr;
   QLabel* Panel_Scan = nullptr;
   QLabel* Label_ScanBarcodeStatus = nullptr;
@@ -207,6 +210,7 @@ class TForm_Main : public QMainWindow {
   void StatusBar1DrawPanel(QPainter& painter, int panel, const QRect& rect);
   void returnToPreviousTab();
   void MenuItem_ViewClick();
+  void MenuItem_ThemePickerClick();
   void MenuItem_OutputWindowClick();
   void MenuItem_ViewChangelogClick();
   void openWebRedirect(const std::string& query);
