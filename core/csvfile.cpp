@@ -90,7 +90,8 @@ void CSVFile::setCell(int column, int row, const std::string& text) {
     rows[static_cast<size_t>(row)].resize(static_cast<size_t>(columnCount));
   }
   if (column >= columnCount)
-    for (CSVDataRow& r : rows) r.resize(static_cast<size_t>(column) + 1);
+    for (CSVDataRow& r : rows)
+      if (r.size() < static_cast<size_t>(column) + 1) r.resize(static_cast<size_t>(column) + 1);
   CSVDataRow& target = rows[static_cast<size_t>(row)];
   if (target.size() < static_cast<size_t>(column) + 1) target.resize(static_cast<size_t>(column) + 1);
   target[static_cast<size_t>(column)] = text;

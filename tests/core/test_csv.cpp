@@ -110,6 +110,14 @@ TEST_F(CsvTest, CellsGrowTheGrid) {
   csv.setCell(1, 3, "f");
   EXPECT_EQ(csv.getData()[2].size(), 0u) << "rows skipped over stay without cells";
   EXPECT_EQ(csv.getData()[3], (CSVDataRow{"", "f", ""}));
+
+  // Widening the grid never shortens a row that is longer than the first.
+  write(file, "a\nb,c,d,e\n");
+  ASSERT_TRUE(csv.load(file));
+  csv.setCell(1, 0, "x");
+  EXPECT_EQ(csv.getData()[0], (CSVDataRow{"a", "x"}));
+  EXPECT_EQ(csv.getData()[1], (CSVDataRow{"b", "c", "d", "e"}));
+
   csv.clear();
   EXPECT_EQ(csv.getRowCount(), 0);
   EXPECT_EQ(csv.getColumnCount(), 0);
