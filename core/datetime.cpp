@@ -65,7 +65,8 @@ double DateTime::compose(long long dayNumber, long long msecOfDay) {
 }
 
 void DateTime::split(long long& dayNumber, long long& msecOfDay) const {
-  if (!std::isfinite(value_)) {
+  // Values that are not numbers or lie far outside years 1 to 9999 read as day 0.
+  if (!std::isfinite(value_) || std::fabs(value_) > 1.0e8) {
     dayNumber = 0;
     msecOfDay = 0;
     return;
