@@ -234,6 +234,7 @@ void TForm_Main::buildPages() {
   buildSections();
   buildLoginPage();
   buildLockedPage();
+  JvPageControl_Login->setCurrentWidget(TabSheet_Login);
 }
 
 void TForm_Main::buildSections() {

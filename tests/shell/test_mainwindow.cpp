@@ -14,6 +14,7 @@
 #include <QTextBlock>
 #include <QTextDocument>
 #include <QTimer>
+#include <QImage>
 
 #include "core/application.h"
 #include "operators/localoptions.h"
@@ -21,7 +22,10 @@
 #include "shell/eposwidgets.h"
 #include "shell/mainwindow.h"
 #include "shell/output.h"
+#include "shell/scripthost.h"
+#include "platform/crashhandler.h"
 #include "support/messageboxrecorder.h"
+#include "support/modaldriver.h"
 
 namespace {
 
@@ -180,6 +184,41 @@ TEST_F(MainWindow, MinuteTimerWaitsThirtyOneTicks) {
   EXPECT_FALSE(form.Timer_LogoutTimer->isActive());
 }
 
+TEST_F(MainWindow, ScriptStackPanelAndCrashFields) {
+  testsupport::MessageBoxRecorder boxes;
+  TForm_Main form;
+  form.resize(900, 600);
+  form.JvPageControl_Login->setCurrentWidget(form.TabSheet_QVX);
+  form.show();
+  auto panelColour = [&] {
+    const QImage image = form.StatusBar1->grab().toImage();
+    const QRect r = form.StatusBar1->panelRect(2);
+    return image.pixelColor(r.right() - 3, r.bottom() - 2);
+  };
+  ASSERT_TRUE(isScriptingInitialised());
+  form.Timer_LuaStatusTimer();
+  EXPECT_EQ(form.StatusBar1->panelText(2), "");
+  EXPECT_NE(panelColour(), QColor(Qt::red));
+
+  EXPECT_FALSE(runScriptText("error('boom')"));  // the error value stays on the stack
+  form.Timer_LuaStatusTimer();
+  EXPECT_EQ(form.StatusBar1->panelText(2), "Lua Stack: 1");
+  EXPECT_EQ(panelColour(), QColor(Qt::red));
+
+  QFile::remove(QString::fromStdString(crashhandler::bugReportPath()));
+  crashhandler::appendCrashReport("exception", "test");
+  QFile report(QString::fromStdString(crashhandler::bugReportPath()));
+  ASSERT_TRUE(report.open(QIODevice::ReadOnly));
+  const std::string text = report.readAll().toStdString();
+  EXPECT_NE(text.find("lua initialised: True\nlua stack size: 1\nlua stack: Lua Stack (1):"), std::string::npos)
+      << text;
+
+  EXPECT_TRUE(runScriptText("x = 1"));
+  form.Timer_LuaStatusTimer();
+  EXPECT_EQ(form.StatusBar1->panelText(2), "");
+  form.hide();
+}
+
 TEST_F(MainWindow, MenuCommands) {
   testsupport::MessageBoxRecorder boxes;
   TForm_Output output;
@@ -196,6 +235,19 @@ TEST_F(MainWindow, MenuCommands) {
   EXPECT_FALSE(output.isVisible());
   EXPECT_EQ(form.MenuItem_OutputWindow->shortcut(), QKeySequence(Qt::Key_F12));
   EXPECT_FALSE(form.MenuItem_About->isEnabled()) << "present, but its window is not built yet";
+
+  boxes.clear();
+  form.MenuItem_ThemePicker->trigger();  // on the Login page
+  ASSERT_EQ(boxes.count(), 1u);
+  EXPECT_EQ(boxes.last().caption, "Not Logged In");
+  EXPECT_EQ(boxes.last().text, "Please login before selecting a colour theme.");
+  testsupport::ModalDriver dialogs;
+  bool filled = false;
+  dialogs.expect("Form_ThemePicker", [&](QDialog& d) { filled = d.findChild<QWidget*>("ListBox_Themes") != nullptr; });
+  form.JvPageControl_Login->setCurrentWidget(form.TabSheet_QVX);
+  form.MenuItem_ThemePicker->trigger();
+  EXPECT_EQ(dialogs.pending(), 0u);
+  EXPECT_TRUE(filled);
 }
 
 }  // namespace
