@@ -449,6 +449,7 @@ class RtfReader {
       case Destination::Text:
         break;
     }
+    if (ch < 0x20 && ch != u'\t') return;  // e.g. a malformed \'hh gives no character
     const QTextCharFormat format = formatOf(state);
     if (!current_.runs.empty() && current_.runs.back().format == format)
       current_.runs.back().text += QChar(ch);
@@ -546,9 +547,11 @@ bool TRichTextEdit::print(QPrinter& printer) const {
   // Lay the copy out at the printer's resolution so point sizes come out true on paper.
   doc->documentLayout()->setPaintDevice(&printer);
   doc->setDocumentMargin(0);
-  QRect area = pageRect_;
-  if (area.isEmpty())
-    area = QRect(QPoint(0, 0), printer.pageLayout().paintRectPixels(printer.resolution()).size());
+  const QRect printable(QPoint(0, 0), printer.pageLayout().paintRectPixels(printer.resolution()).size());
+  // A margin narrower than the printer's unprintable edge would cut text off: keep to the
+  // printable area.
+  QRect area = pageRect_.isEmpty() ? printable : pageRect_.intersected(printable);
+  if (area.isEmpty()) area = printable;
   doc->setPageSize(QSizeF(area.width(), area.height()));
   const int pages = std::max(1, doc->pageCount());
   for (int page = 0; page < pages; ++page) {
