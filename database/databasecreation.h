@@ -1,0 +1,30 @@
+#pragma once
+// Making databases: the main database (schema, reference rows, identity) with or without the
+// demo organisation, and the postcode database. quenlow-db and the test fixture use these.
+#include <functional>
+#include <string>
+#include <vector>
+
+namespace db {
+
+struct ScriptFile {
+  std::string name;  // e.g. ":/database/schema/01_reference.sql"
+  std::string text;
+};
+
+// The .sql files of a folder (resource or disk) in file-name order; a name filter such as
+// "demo*.sql" narrows them.
+std::vector<ScriptFile> scriptFiles(const std::string& folder, const std::string& nameFilter = "*.sql");
+
+using Progress = std::function<void(const std::string& step)>;
+
+// Creates a new main database file: the schema, then database/seed/reference*.sql. Refuses a
+// file that exists. On failure nothing is left behind. Throws DatabaseError.
+void createMainDatabase(const std::string& path, const Progress& progress = {});
+// Adds the demo rows (database/seed/demo*.sql in file-name order) in one transaction; a
+// missing file is created first.
+void loadDemoData(const std::string& path, const Progress& progress = {});
+// Creates a new postcode database file from database/paf/*.sql.
+void createPafDatabase(const std::string& path, const Progress& progress = {});
+
+}  // namespace db
