@@ -524,6 +524,56 @@ QWidget* findControlByHandle(int handle) {
   return it == windowHandles.end() ? nullptr : it->second.data();
 }
 
+// --- Grids for the script library ----------------------------------------------------------
+
+void pushCSVFileToLua(const CSVFile& grid, lua_State* L) {
+  luaL_checkstack(L, 3, "no room for a grid");
+  const CSVData& rows = grid.getData();
+  lua_createtable(L, static_cast<int>(rows.size()), 0);
+  for (std::size_t i = 0; i < rows.size(); ++i) {
+    lua_createtable(L, static_cast<int>(rows[i].size()), 0);
+    for (std::size_t j = 0; j < rows[i].size(); ++j) {
+      lua_pushlstring(L, rows[i][j].data(), rows[i][j].size());
+      lua_rawseti(L, -2, static_cast<lua_Integer>(j + 1));
+    }
+    lua_rawseti(L, -2, static_cast<lua_Integer>(i + 1));
+  }
+}
+
+CSVFile luaTableToCSVFile(lua_State* L, int index) {
+  CSVFile grid;
+  const int table = lua_absindex(L, index);
+  if (!lua_istable(L, table)) return grid;
+  luaL_checkstack(L, 5, "no room to read a grid");
+  int row = 0;
+  lua_pushnil(L);
+  while (lua_next(L, table) != 0) {
+    if (lua_istable(L, -1)) {
+      const int cells = lua_gettop(L);
+      int column = 0;
+      lua_pushnil(L);
+      while (lua_next(L, cells) != 0) {
+        std::string text;
+        const int type = lua_type(L, -1);
+        if (type == LUA_TSTRING || type == LUA_TNUMBER) {
+          // Converted on a copy: the value itself stays as it is.
+          lua_pushvalue(L, -1);
+          std::size_t length = 0;
+          const char* value = lua_tolstring(L, -1, &length);
+          text.assign(value, length);
+          lua_pop(L, 1);
+        }
+        grid.setCell(column, row, text);
+        ++column;
+        lua_pop(L, 1);
+      }
+    }
+    ++row;
+    lua_pop(L, 1);
+  }
+  return grid;
+}
+
 // --- Inspection and output ------------------------------------------------------------------
 
 bool isScriptingInitialised() { return scriptingInitialised; }

@@ -10,6 +10,8 @@
 #include <utility>
 #include <vector>
 
+#include "core/csvfile.h"
+
 struct lua_State;
 class QObject;
 class QPushButton;
@@ -86,6 +88,14 @@ void handleScriptButtonClick(QObject* control);
 // findControlByHandle gives the widget back, or null for an unknown handle or a widget gone.
 int getScriptWindowHandle(QWidget* control);
 QWidget* findControlByHandle(int handle);
+
+// Grids for the script library. pushCSVFileToLua pushes one new table: row i (from 1) a table
+// of its cells' texts, cell j at key j. luaTableToCSVFile reads the table at that stack index
+// in traversal order, the k-th entry (from 0) giving row k and, when it is a table, the m-th
+// entry of that giving column m (texts as they are, numbers in Lua's form, anything else empty);
+// a value that is not a table gives an empty grid. The stack is left as it was.
+void pushCSVFileToLua(const CSVFile& grid, lua_State* L);
+CSVFile luaTableToCSVFile(lua_State* L, int index);
 
 // The host's state, for the main window's status bar, its "View Lua Stack" box and the crash
 // report.

@@ -8,6 +8,8 @@
 
 #include <gtest/gtest.h>
 
+#include <lua.hpp>
+
 #include <memory>
 #include <string>
 #include <vector>
@@ -342,6 +344,43 @@ TEST_F(ScriptHost, WindowHandlesFindOnlyLiveWidgets) {
   window.reset();
   EXPECT_EQ(findControlByHandle(handle), nullptr);
   EXPECT_EQ(findControlByHandle(childHandle), nullptr);
+}
+
+// Grids cross between the program and a script table.
+TEST(ScriptGrids, TablesAndGridsConvertBothWays) {
+  lua_State* L = luaL_newstate();
+  luaL_openlibs(L);
+  struct Case {
+    const char* table;
+    CSVData rows;
+  } cases[] = {
+      {"return {{'a', 'b'}, {'c'}}", {{"a", "b"}, {"c", ""}}},
+      {"return {'x', {'y'}}", {{""}, {"y"}}},
+      {"return {{'a'}, 'lost'}", {{"a"}}},
+      {"return {{1, 2.5, true, {}}}", {{"1", "2.5", "", ""}}},
+      {"return {}", {}},
+      {"return 'not a table'", {}},
+  };
+  for (const Case& c : cases) {
+    ASSERT_EQ(luaL_dostring(L, c.table), LUA_OK) << c.table;
+    const int top = lua_gettop(L);
+    EXPECT_EQ(luaTableToCSVFile(L, -1).getData(), c.rows) << c.table;
+    EXPECT_EQ(lua_gettop(L), top) << c.table;
+    lua_settop(L, 0);
+  }
+
+  CSVFile grid;
+  grid.setCell(0, 0, "a");
+  grid.setCell(1, 0, "b\"\n]]");
+  grid.setCell(0, 1, "c");
+  pushCSVFileToLua(grid, L);
+  lua_setglobal(L, "grid");
+  ASSERT_EQ(luaL_dostring(L, "return #grid .. ':' .. #grid[1] .. ':' .. grid[1][2] .. ':' .. grid[2][1] .. ':' .. "
+                             "type(grid[2][2])"),
+            LUA_OK)
+      << lua_tostring(L, -1);
+  EXPECT_EQ(std::string(lua_tostring(L, -1)), "2:2:b\"\n]]:c:string");
+  lua_close(L);
 }
 
 TEST(ScriptServerPaths, EachPieceKeptUnchangedBehindTheScriptsFolder) {
