@@ -5,6 +5,7 @@
 #include <string>
 
 #include "core/currency.h"
+#include "core/datetime.h"
 
 extern const std::string appTitle;        // "Quenlow 5"
 extern const std::string appVersion;      // "1.02"
@@ -27,6 +28,14 @@ std::string addressToSingleLine(const std::string& text);
 
 // A new GUID as "{XXXXXXXX-XXXX-XXXX-XXXX-XXXXXXXXXXXX}" in upper-case hexadecimal.
 std::string newGuidString();
+
+// The operator's OperatorName from the main database; "(unknown)" for an id of 0 or less or an
+// operator that does not exist.
+std::string getOperatorName(int operatorId);
+
+// The audit line at the foot of the editors: "Created by <name> on <dd/mm/yyyy hh:mm>, last saved
+// by <name> on <dd/mm/yyyy hh:mm>"; a date on the empty date (1 January 1980) reads "(unknown)".
+std::string makeAuditText(int addedById, DateTime added, int editedById, DateTime edited);
 
 // The name of the computer's current printer; empty when no printer is installed.
 std::string getCurrentPrinterName();

@@ -6,24 +6,17 @@
 #include <string>
 
 #include "core/application.h"
+#include "core/datamodule_datasnap.h"
+#include "core/datamodule_paf.h"
+#include "core/datamodule_sqlserver.h"
 #include "core/qtext.h"
 #include "platform/crashhandler.h"
 #include "platform/messagebox.h"
-#include "core/datamodule_datasnap.h"
 #include "shell/appnotification.h"
 #include "shell/mainwindow.h"
 #include "shell/output.h"
 #include "shell/rtfgenerator.h"
 #include "shell/themepicker.h"
-
-#if __has_include("core/datamodule_sqlserver.h")
-#include "core/datamodule_sqlserver.h"
-#define QUENLOW_HAVE_SQLSERVER 1
-#endif
-#if __has_include("core/datamodule_paf.h")
-#include "core/datamodule_paf.h"
-#define QUENLOW_HAVE_PAF 1
-#endif
 
 ProgramObjects::~ProgramObjects() {
   while (!objects_.empty()) objects_.pop_back();
@@ -49,16 +42,12 @@ void ProgramObjects::create() {
   // The main window comes first: its construction touches no database, and its first showing,
   // which uses the windows after it, happens only once the message loop runs.
   add(Form_Main);
-#ifdef QUENLOW_HAVE_SQLSERVER
   add(DataModule_SQLServer);
-#endif
   add(DataModule_DataSnap);
   add(Form_RTFGenerator);
   add(Form_Output);
   add<TForm_ThemePicker>();  // exists only; pickers are made by their callers
-#ifdef QUENLOW_HAVE_PAF
   add(DataModule_PAF);
-#endif
   add(Form_AppNotification);
 }
 

@@ -9,11 +9,8 @@
 #include "platform/messagebox.h"
 #include "platform/settingsstore.h"
 
-#if __has_include("core/datamodule_sqlserver.h")
 #include "core/datamodule_sqlserver.h"
 #include "database/dataset.h"
-#define QUENLOW_HAVE_SQLSERVER 1
-#endif
 
 localOptions_t localOptions;
 
@@ -148,11 +145,7 @@ databaseConnection_t currentOrDefault() {
 }
 
 bool mainDatabaseOpen() {
-#ifdef QUENLOW_HAVE_SQLSERVER
   return DataModule_SQLServer && DataModule_SQLServer->isOpen();
-#else
-  return false;
-#endif
 }
 
 }  // namespace
@@ -430,7 +423,6 @@ bool ValidateCurrentLocationId() {
                    MsgIcon::Error);
     return false;
   }
-#ifdef QUENLOW_HAVE_SQLSERVER
   DataSet ds;
   if (!DataModule_SQLServer->RunSelectQuery(
           ds, "select LocationId, LocationName from ItemLocations where LocationId=" +
@@ -439,9 +431,6 @@ bool ValidateCurrentLocationId() {
   if (ds.eof()) return false;
   setCurrentLocationName(ds.fieldByName("LocationName").asString());
   return true;
-#else
-  return false;
-#endif
 }
 
 bool ValidateCurrentItemLabelTemplateId() {
@@ -457,7 +446,6 @@ bool ValidateCurrentItemLabelTemplateId() {
                    MsgIcon::Error);
     return false;
   }
-#ifdef QUENLOW_HAVE_SQLSERVER
   DataSet ds;
   if (!DataModule_SQLServer->RunSelectQuery(
           ds, "select * from ItemLabelTemplates where ItemLabelTemplateId=" + std::to_string(id)))
@@ -465,9 +453,6 @@ bool ValidateCurrentItemLabelTemplateId() {
   if (ds.eof()) return false;
   setCurrentItemLabelTemplateName(ds.fieldByName("ItemLabelTemplateName").asString());
   return true;
-#else
-  return false;
-#endif
 }
 
 void SetLocationId(int locationId) {

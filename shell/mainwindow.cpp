@@ -40,21 +40,14 @@
 #include "platform/modal.h"
 #include "shell/windowplace.h"
 
-#if __has_include("core/datamodule_sqlserver.h")
 #include "core/datamodule_sqlserver.h"
-#define QUENLOW_HAVE_SQLSERVER 1
-#endif
 
 TForm_Main* Form_Main = nullptr;
 
 namespace {
 
 bool mainDatabaseOpen() {
-#ifdef QUENLOW_HAVE_SQLSERVER
   return DataModule_SQLServer && DataModule_SQLServer->isOpen();
-#else
-  return false;
-#endif
 }
 
 std::string readInstallationSetting(const std::string& name) {
@@ -583,10 +576,8 @@ void TForm_Main::FormShow() {
 
   Label_Login_Version->setText(
       toQ("Client version " + appVersion + " (build: " + getBuildTimestamp() + ")"));
-#ifdef QUENLOW_HAVE_SQLSERVER
   Label_Login_DatabaseVersion->setText(
       toQ("Database version " + std::to_string(TDataModule_SQLServer::getRequiredDatabaseVersion())));
-#endif
 
   JvPageControl_Login->setCurrentWidget(TabSheet_Login);
   EPOS_Frame_NumberEdit_Login->setPasswordMode();

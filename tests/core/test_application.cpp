@@ -102,6 +102,14 @@ TEST(Application, GuidAndBuildTimestampForms) {
   EXPECT_TRUE(stamp.match(toQ(getBuildTimestamp())).hasMatch()) << getBuildTimestamp();
 }
 
+TEST(Application, AuditTextWithoutKnownOperators) {
+  EXPECT_EQ(makeAuditText(0, DateTime::emptyDate(), 0, DateTime(1980, 1, 1, 9, 30)),
+            "Created by (unknown) on (unknown), last saved by (unknown) on (unknown)");
+  EXPECT_EQ(makeAuditText(-1, DateTime(2025, 7, 16, 14, 54, 59), 0, DateTime(2026, 1, 2, 8, 5)),
+            "Created by (unknown) on 16/07/2025 14:54, last saved by (unknown) on 02/01/2026 08:05");
+  EXPECT_EQ(getOperatorName(0), "(unknown)");
+}
+
 TEST(Application, Identity) {
   EXPECT_EQ(appTitle, "Quenlow 5");
   EXPECT_EQ(appVersion, "1.02");
