@@ -11,6 +11,8 @@
 #include "operators/remoteoptions.h"
 #include "platform/settingsstore.h"
 #include "support/messageboxrecorder.h"
+#include "support/testdatabase.h"
+#include "core/datamodule_sqlserver.h"
 
 namespace {
 
@@ -315,6 +317,37 @@ TEST_F(LocalOptions, ValidationWithoutADatabase) {
       "ValidateCurrentLocationId: Cannot validate site location because no database connection is open."));
   EXPECT_TRUE(boxes.sawText("SetLocationId: Unable to set new location ID 8, the ID could not be validated by the database."));
   EXPECT_EQ(boxes.last().caption, "");
+}
+
+TEST_F(LocalOptions, ValidationAgainstTheDatabase) {
+  testsupport::TestDatabase db;
+  loadLocalOptions();
+  testsupport::MessageBoxRecorder boxes;
+  DataModule_SQLServer->RunExecQuery("insert into ItemLocations (LocationName) values ('High Street')");
+  const int shop = static_cast<int>(DataModule_SQLServer->lastInsertId());
+  DataModule_SQLServer->RunExecQuery("insert into ItemLocations (LocationName, disabled) values ('Closed', 1)");
+  const int closed = static_cast<int>(DataModule_SQLServer->lastInsertId());
+  DataModule_SQLServer->RunExecQuery("insert into ItemLabelTemplates (ItemLabelTemplateName) values ('Small')");
+  const int small = static_cast<int>(DataModule_SQLServer->lastInsertId());
+  databaseConnection_t& p = localOptions.databaseConnections.at(0);
+
+  SetLocationId(shop);
+  EXPECT_TRUE(boxes.empty());
+  EXPECT_EQ(p.cachedLocationName, "High Street");
+  SetLocationId(closed);
+  EXPECT_EQ(p.locationId, closed) << "stored even when it does not validate";
+  EXPECT_EQ(p.cachedLocationName, "High Street") << "the cached name keeps its old text";
+  ASSERT_EQ(boxes.count(), 1u);
+  EXPECT_EQ(boxes.last().text, "SetLocationId: Unable to set new location ID " + std::to_string(closed) +
+                                   ", the ID could not be validated by the database.");
+
+  p.itemLabelTemplateId = small;
+  EXPECT_TRUE(ValidateCurrentItemLabelTemplateId());
+  EXPECT_EQ(p.cachedItemLabelTemplateName, "Small");
+  p.itemLabelTemplateId = small + 50;
+  EXPECT_FALSE(ValidateCurrentItemLabelTemplateId());
+  EXPECT_EQ(p.cachedItemLabelTemplateName, "Small");
+  EXPECT_EQ(boxes.count(), 1u);
 }
 
 // ---- label printer routing ----

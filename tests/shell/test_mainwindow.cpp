@@ -26,6 +26,7 @@
 #include "platform/crashhandler.h"
 #include "support/messageboxrecorder.h"
 #include "support/modaldriver.h"
+#include "support/testdatabase.h"
 
 namespace {
 
@@ -134,6 +135,16 @@ TEST_F(MainWindow, CaptionWithoutADatabase) {
   supportModeEnabled = true;
   form.updateCaption();
   EXPECT_EQ(form.windowTitle(), "Quenlow 5 | Not logged in | [Support mode enabled]");
+}
+
+TEST_F(MainWindow, CaptionWithAnOpenDatabase) {
+  testsupport::TestDatabase db;
+  TForm_Main form;
+  form.updateCaption();
+  EXPECT_EQ(form.windowTitle(), "Quenlow 5 ");
+  supportModeEnabled = true;
+  form.updateCaption();
+  EXPECT_EQ(form.windowTitle(), "Quenlow 5  [Support mode enabled]");
 }
 
 TEST_F(MainWindow, WindowPlacesRestoredOnlyWhenStored) {
