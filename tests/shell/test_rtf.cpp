@@ -262,3 +262,21 @@ TEST_F(RtfTest, SaveToAFolderThatDoesNotExistFails) {
 }
 
 }  // namespace
+
+namespace {
+
+TEST_F(RtfTest, PageRectangleBeyondThePrintableAreaLosesNoText) {
+  TRichTextEdit editor;
+  editor.setPlainText("First line of the letter");
+  editor.setPageRect(QRect(-600, -600, 20000, 20000));  // wider and higher than the paper
+  QPrinter printer(QPrinter::HighResolution);
+  printerchoice::usePrinter(printer, "Office Laser");
+  ASSERT_TRUE(editor.print(printer));
+  const std::string boxes = run("pdftotext", {"-bbox", dir.filePath("Office Laser-1.pdf"), "-"});
+  const size_t word = boxes.find(">First<");
+  ASSERT_NE(word, std::string::npos) << boxes;
+  EXPECT_GE(std::stod(boxes.substr(boxes.rfind("xMin=\"", word) + 6)), 0.0);
+  EXPECT_GE(std::stod(boxes.substr(boxes.rfind("yMin=\"", word) + 6)), 0.0);
+}
+
+}  // namespace
