@@ -27,6 +27,7 @@
 #include "core/application.h"
 #include "core/qtext.h"
 #include "operators/localoptions.h"
+#include "operators/operator.h"
 #include "operators/remoteoptions.h"
 #include "platform/crashhandler.h"
 #include "platform/messagebox.h"
@@ -707,7 +708,12 @@ void TForm_Main::JvPageControl_MainChange() {
   Timer_ScanTextFlash->stop();
   Panel_Scan->setText("SCAN BARCODE NOW");
   QWidget* tab = JvPageControl_Main->currentWidget();
-  if (tab == TabSheet_ScanBarcode) {
+  if (tab == TabSheet_Invoices) {
+    // Refreshing the invoices list on a grant belongs to the invoices section.
+    if (!currentOperator.checkAllowInvoices(true)) returnToPreviousTab();
+  } else if (tab == TabSheet_Data) {
+    if (!currentOperator.checkAllowReports(true)) returnToPreviousTab();
+  } else if (tab == TabSheet_ScanBarcode) {
     Timer_ScanTextFlash->start();
   } else if (tab == TabSheet_Lock) {
     returnToPreviousTab();

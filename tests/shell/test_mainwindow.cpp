@@ -20,6 +20,7 @@
 #include "operators/localoptions.h"
 #include "platform/settingsstore.h"
 #include "shell/eposwidgets.h"
+#include "operators/operator.h"
 #include "shell/mainwindow.h"
 #include "shell/output.h"
 #include "shell/scripthost.h"
@@ -86,7 +87,7 @@ TEST_F(MainWindow, LockAndLogoutTabsReturnToTheTabBefore) {
     EXPECT_EQ(form.JvPageControl_Main->currentWidget(), form.TabSheet_Contacts) << pseudo->objectName().toStdString();
     EXPECT_EQ(form.previousTabIndex, form.JvPageControl_Main->indexOf(form.TabSheet_Contacts));
     // Selecting the tab before again is no change: the returned-to tab took no change event.
-    form.JvPageControl_Main->setCurrentWidget(form.TabSheet_Data);
+    form.JvPageControl_Main->setCurrentWidget(form.TabSheet_StockLevels);
     EXPECT_EQ(form.previousTabIndex, form.JvPageControl_Main->indexOf(form.TabSheet_Contacts));
   }
   form.JvPageControl_Login->setCurrentWidget(form.TabSheet_QVX);
@@ -95,6 +96,26 @@ TEST_F(MainWindow, LockAndLogoutTabsReturnToTheTabBefore) {
   form.JvPageControl_Login->setCurrentWidget(form.TabSheet_QVX);
   form.JvPageControl_Main->setCurrentWidget(form.TabSheet_Logout);
   EXPECT_EQ(form.JvPageControl_Login->currentWidget(), form.TabSheet_Login);
+}
+
+TEST_F(MainWindow, RefusedRightStaysOnTheTabBefore) {
+  testsupport::MessageBoxRecorder boxes;
+  testsupport::ModalDriver dialogs;
+  TForm_Main form;
+  form.JvPageControl_Login->setCurrentWidget(form.TabSheet_QVX);
+  currentOperator.reset();
+  currentOperator.setRight(OperatorRight::AllowInvoices, true);
+  currentOperator.setRight(OperatorRight::AllowReports, false);
+  form.JvPageControl_Main->setCurrentWidget(form.TabSheet_Contacts);
+  form.JvPageControl_Main->setCurrentWidget(form.TabSheet_Invoices);
+  EXPECT_EQ(form.JvPageControl_Main->currentWidget(), form.TabSheet_Invoices) << "granted";
+
+  dialogs.expect("TForm_OperatorDenied", [](QDialog& d) { d.reject(); });  // nobody logs in for it
+  dialogs.expect("TEPOS_Form_Message", [](QDialog& d) { d.accept(); });   // "Access Denied"
+  form.JvPageControl_Main->setCurrentWidget(form.TabSheet_Data);
+  EXPECT_EQ(dialogs.pending(), 0u);
+  EXPECT_EQ(form.JvPageControl_Main->currentWidget(), form.TabSheet_Invoices) << "refused: back where it was";
+  currentOperator.reset();
 }
 
 TEST_F(MainWindow, SecondStatusMessageReplacesTheFirstAndClearsWithIt) {
