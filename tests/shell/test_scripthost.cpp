@@ -234,6 +234,54 @@ TEST_F(ScriptHost, ErrorsReportTheInterpreterMessagesAndTheStatus) {
   EXPECT_EQ(outputTexts().back(), "Script error 3");
 }
 
+TEST_F(ScriptHost, AnEventHandlerThatFailsIsReportedLikeAScript) {
+  define("function onFails() local t\n return t.x end\nfunction deep(n) return deep(n + 1) + 1 end");
+  EXPECT_TRUE(callScriptEvent("onFails", {1, "two"}));
+  const std::vector<Line> lines = outputLines();
+  ASSERT_EQ(lines.size(), 3u);
+  EXPECT_EQ(lines[0].text, " (local 't')");
+  EXPECT_EQ(lines[1].text, "[string \"function onFails() local t...\"]:2: attempt to index a nil value (local 't')");
+  EXPECT_EQ(lines[2].text, "Script error 2");
+  EXPECT_TRUE(lines[2].red);
+  // Endless recursion ends in an error like any other.
+  EXPECT_TRUE(callScriptEvent("deep", {0}));
+  EXPECT_EQ(outputTexts().back(), "Script error 2");
+  EXPECT_EQ(getScriptStackSize(), 2);
+  EXPECT_TRUE(runScriptText(""));
+  EXPECT_EQ(getScriptStackSize(), 0);
+}
+
+// An event raised while a script runs (here by the output window, while print writes) works
+// above the running script's values and leaves them alone, also when it fails.
+TEST_F(ScriptHost, EventsRaisedWhileAScriptRunsWorkAboveIt) {
+  define(
+      "function inner(n) seen = (seen or 0) + n return 'in' end\n"
+      "function innerFails() error('x') end\n"
+      "function getSeen() return seen end");
+  bool raising = false;
+  int raised = 0;
+  QObject::connect(output.RichEdit1, &QPlainTextEdit::textChanged, [&] {
+    if (raising) return;
+    raising = true;
+    TForm_Output* window = Form_Output;
+    Form_Output = nullptr;  // the nested runs write nothing into the line being written
+    std::string text;
+    if (callScriptEventString("inner", text, {1}) && text == "in") ++raised;
+    EXPECT_TRUE(callScriptEvent("innerFails"));
+    Form_Output = window;
+    raising = false;
+  });
+  EXPECT_TRUE(runScriptText("local a, b = 'first', 'second'\nprint(a, b)\nassert(a == 'first' and b == 'second')"));
+  EXPECT_EQ(getScriptStackSize(), 0);
+  const std::vector<std::string> expected = {"first", "\t", "second"};
+  EXPECT_EQ(outputTexts(), expected);
+  raising = true;
+  std::string seen;
+  ASSERT_TRUE(callScriptEventString("getSeen", seen));
+  EXPECT_GT(raised, 0);
+  EXPECT_EQ(seen, std::to_string(raised));
+}
+
 TEST_F(ScriptHost, AFailingScriptKeepsWhatItDefinedAndTheStateStaysUsable) {
   EXPECT_FALSE(runScriptText("function before() return 'b' end\nerror('stop')\nfunction after() end"));
   EXPECT_TRUE(isScriptFunctionDefined("before"));
