@@ -4,7 +4,7 @@
 -- The Default... ids name rows of their tables, which therefore cannot be
 -- deleted while they are the default.
 CREATE TABLE [options] (
-  [OptionsId] int IDENTITY(1,1) PRIMARY KEY CHECK ([OptionsId] = 1),
+  [OptionsId] int IDENTITY(1,1) PRIMARY KEY,
   -- defaults of new rows; a location of -1 means this computer's location
   [DefaultItemTypeId] int NOT NULL DEFAULT 1 REFERENCES [weights]([WeightId]) ALLOW -1,
   [DefaultItemStatusId] int NOT NULL DEFAULT 1 REFERENCES [ItemStatus]([ItemStatusId]) ALLOW -1,
@@ -128,7 +128,7 @@ CREATE TABLE [options] (
 
 -- DefaultContactsInteractionAgeDays: 1460 is also used when the row is missing.
 CREATE TABLE [GDPROptions] (
-  [ContactGDPROptionsId] int IDENTITY(1,1) PRIMARY KEY CHECK ([ContactGDPROptionsId] = 1),
+  [ContactGDPROptionsId] int IDENTITY(1,1) PRIMARY KEY,
   [RemoveContactAddress] bit NOT NULL DEFAULT 0,
   [RemoveContactPostCode] bit NOT NULL DEFAULT 0,
   [RemoveContactCompanyName] bit NOT NULL DEFAULT 0,
