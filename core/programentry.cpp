@@ -64,6 +64,8 @@ int runProgram(int argc, char** argv) {
   ProgramObjects objects;
   try {
     objects.create();
+    // Tool windows left open do not keep the program running once the main window closed.
+    QObject::connect(Form_Main, &TForm_Main::formClosed, &app, &QCoreApplication::quit, Qt::QueuedConnection);
     Form_Main->show();
     TApplication::exec();
   } catch (const std::exception& e) {

@@ -599,6 +599,7 @@ void TForm_Main::FormShow() {
 void TForm_Main::closeEvent(QCloseEvent* event) {
   FormClose();
   QMainWindow::closeEvent(event);
+  emit formClosed();
 }
 
 void TForm_Main::FormClose() {

@@ -187,6 +187,10 @@ class TForm_Main : public QMainWindow {
   void Timer_LuaStatusTimer();
   void Timer_ScanTextFlashTimer();
 
+ signals:
+  // The window has closed; its closing ends the program.
+  void formClosed();
+
  protected:
   void showEvent(QShowEvent* event) override;
   void closeEvent(QCloseEvent* event) override;

@@ -27,6 +27,11 @@ TForm_Output::TForm_Output(QWidget* parent) : QWidget(parent, Qt::Tool | Qt::Win
   RichEdit1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   RichEdit1->setUndoRedoEnabled(false);
   RichEdit1->setFont(font);
+  // The selection stays visible when the control loses the focus.
+  QPalette pal = RichEdit1->palette();
+  pal.setColor(QPalette::Inactive, QPalette::Highlight, pal.color(QPalette::Active, QPalette::Highlight));
+  pal.setColor(QPalette::Inactive, QPalette::HighlightedText, pal.color(QPalette::Active, QPalette::HighlightedText));
+  RichEdit1->setPalette(pal);
 
   Button_Clear = new QPushButton("Clear", this);
   Button_Clear->setObjectName("Button_Clear");

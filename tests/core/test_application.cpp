@@ -1,11 +1,19 @@
 #include <gtest/gtest.h>
 
+#include <QObject>
 #include <QRegularExpression>
 
 #include <string>
 
 #include "core/application.h"
+#include "core/datamodule_datasnap.h"
+#include "core/datamodule_paf.h"
+#include "core/programentry.h"
 #include "core/qtext.h"
+#include "shell/appnotification.h"
+#include "shell/mainwindow.h"
+#include "shell/output.h"
+#include "shell/rtfgenerator.h"
 #include "support/testdatabase.h"
 
 namespace {
@@ -130,6 +138,32 @@ TEST(Application, Identity) {
   EXPECT_EQ(appVersion, "1.02");
   EXPECT_FALSE(appLegalNotice.empty());
   EXPECT_FALSE(supportModeEnabled);
+}
+
+TEST(ProgramEntry, CreatesTheObjectsInOrderAndNamesThemByTheirGlobals) {
+  std::vector<std::string> names;
+  {
+    ProgramObjects objects;
+    objects.create();
+    for (QObject* o : objects.objects()) names.push_back(o->objectName().toStdString());
+    const std::vector<QObject*> all = objects.objects();
+    ASSERT_EQ(all.size(), 8u);
+    EXPECT_EQ(all[0], Form_Main);
+    EXPECT_EQ(all[1], DataModule_SQLServer);
+    EXPECT_EQ(all[2], DataModule_DataSnap);
+    EXPECT_EQ(all[3], Form_RTFGenerator);
+    EXPECT_EQ(all[4], Form_Output);
+    EXPECT_EQ(all[6], DataModule_PAF);
+    EXPECT_EQ(all[7], Form_AppNotification);
+    EXPECT_FALSE(DataModule_SQLServer->isOpen()) << "no connection before an operator logs in";
+  }
+  EXPECT_EQ(names, (std::vector<std::string>{"Form_Main", "DataModule_SQLServer", "DataModule_DataSnap",
+                                             "Form_RTFGenerator", "Form_Output", "Form_ThemePicker",
+                                             "DataModule_PAF", "Form_AppNotification"}));
+  for (const void* global : {static_cast<const void*>(Form_Main), static_cast<const void*>(DataModule_SQLServer),
+                             static_cast<const void*>(DataModule_DataSnap), static_cast<const void*>(Form_Output),
+                             static_cast<const void*>(DataModule_PAF)})
+    EXPECT_EQ(global, nullptr) << "globals are cleared with their objects";
 }
 
 }  // namespace
