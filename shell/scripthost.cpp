@@ -318,6 +318,10 @@ constexpr const char* windowHandleProperty = "scriptWindowHandle";
 // --- The state ------------------------------------------------------------------------------
 
 bool initialiseScripting() {
+  if (runDepth > 0) {
+    scriptingLastError = "The Lua interpreter cannot be set up again while a script is running";
+    return false;
+  }
   if (scriptingInitialised) closeScripting();
   lua_State* L = luaL_newstate();
   if (!L) {
@@ -349,7 +353,8 @@ bool initialiseScripting() {
 }
 
 void closeScripting() {
-  if (!scriptingInitialised) return;
+  // A running script (one that waits in a dialog, say) still uses the state.
+  if (!scriptingInitialised || runDepth > 0) return;
   lua_close(scriptState);
   scriptState = nullptr;
   scriptingInitialised = false;
@@ -441,6 +446,11 @@ std::vector<std::string> scriptServerPaths(const std::string& commaSeparatedName
 
 void loadServerScripts() {
   writeOutput("Loading scripts from server...");
+  // A window that a running script opened can offer the reload; the state stays while in use.
+  if (runDepth > 0) {
+    writeOutputColoured("Cannot load scripts while a script is running", clRed);
+    return;
+  }
   TServerModule_QVXClient* proxy =
       DataModule_DataSnap && DataModule_DataSnap->isConnected() ? DataModule_DataSnap->getServerProxy() : nullptr;
   if (!proxy) {

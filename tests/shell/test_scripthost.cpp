@@ -10,6 +10,7 @@
 
 #include <lua.hpp>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
@@ -280,6 +281,25 @@ TEST_F(ScriptHost, EventsRaisedWhileAScriptRunsWorkAboveIt) {
   ASSERT_TRUE(callScriptEventString("getSeen", seen));
   EXPECT_GT(raised, 0);
   EXPECT_EQ(seen, std::to_string(raised));
+}
+
+// A reload offered by a window that a running script opened leaves the state in place.
+TEST_F(ScriptHost, NoReloadWhileAScriptRuns) {
+  define("function kept() end");
+  bool reloading = false;
+  QObject::connect(output.RichEdit1, &QPlainTextEdit::textChanged, [&] {
+    if (reloading) return;
+    reloading = true;
+    loadServerScripts();
+    closeScripting();
+    EXPECT_FALSE(initialiseScripting());
+    reloading = false;
+  });
+  EXPECT_TRUE(runScriptText("local before = 'x'\nprint(before)\nassert(before == 'x')"));
+  EXPECT_TRUE(isScriptingInitialised());
+  EXPECT_TRUE(isScriptFunctionDefined("kept"));
+  const std::vector<std::string> texts = outputTexts();
+  EXPECT_NE(std::find(texts.begin(), texts.end(), "Cannot load scripts while a script is running"), texts.end());
 }
 
 TEST_F(ScriptHost, AFailingScriptKeepsWhatItDefinedAndTheStateStaysUsable) {
