@@ -325,6 +325,13 @@ std::vector<std::string> SchemaCompiler::ddl() const {
       }
       if (!c.defaultSql.empty()) sql += " DEFAULT " + c.defaultSql;
       if (!c.checkSql.empty()) sql += " CHECK (" + c.checkSql + ")";
+      // SQLite keeps a value it cannot convert; SQL Server refuses it, and so do we.
+      const std::string& b = c.type.base;
+      if (b == "BIT") sql += " CHECK (" + q(c.name) + " IN (0, 1))";
+      else if (!c.identity && (b == "INT" || b == "BIGINT" || b == "SMALLINT" || b == "TINYINT"))
+        sql += " CHECK (typeof(" + q(c.name) + ") IN ('integer', 'null'))";
+      else if (b == "MONEY" || b == "SMALLMONEY" || b == "DECIMAL" || b == "NUMERIC" || b == "FLOAT" || b == "REAL")
+        sql += " CHECK (typeof(" + q(c.name) + ") IN ('integer', 'real', 'null'))";
       for (const SchemaReference& ref : t.references)
         if (!ref.allowMinusOne && ref.columns.size() == 1 && iequals(ref.columns[0], c.name) && ref.refColumns.size() == 1)
           sql += " REFERENCES " + q(ref.table) + " (" + q(ref.refColumns[0]) + ")";

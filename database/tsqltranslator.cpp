@@ -261,7 +261,8 @@ std::string Emitter::seq(size_t b, size_t e) {
         ++i;
         break;
       case Token::Word: {
-        const bool callable = i + 1 < e && t_[i + 1].sym("(") && !keywords().count(t.upper) &&
+        const bool callable = i + 1 < e && t_[i + 1].sym("(") &&
+                              (!keywords().count(t.upper) || t.upper == "LEFT" || t.upper == "RIGHT") &&
                               prevWord() != "INTO" && prevWord() != "TABLE" && prevWord() != "UPDATE" &&
                               prevWord() != "JOIN" && prevWord() != "FROM" && prevWord() != "REFERENCES";
         if (t.upper == "SELECT") {

@@ -1,41 +1,151 @@
-// The T-SQL translator and the engine under it, on a plain SQLite file.
+// The T-SQL the client sends, run through the translator against a database made by the
+// creation code, each checked by the rows it gives.
 #include <gtest/gtest.h>
 
-#include <QTemporaryDir>
-
-#include "database/databaseerror.h"
-#include "database/dataset.h"
+#include "core/datamodule_sqlserver.h"
 #include "database/session.h"
 #include "database/sqliteengine.h"
+#include "database/tsqltranslator.h"
+#include "support/testdatabase.h"
 
 namespace {
 
-class EngineTest : public ::testing::Test {
+// The rows of a select as "a,b;c,d".
+std::string rows(const std::string& sql) {
+  DataSet ds;
+  if (!DataModule_SQLServer->RunSelectQuery(ds, sql)) return "<failed: " + DataModule_SQLServer->getLastError() + ">";
+  std::string r;
+  while (!ds.eof()) {
+    if (!r.empty()) r += ";";
+    for (int c = 0; c < ds.fieldCount(); ++c) r += (c ? "," : "") + ds.field(c).asString();
+    ds.next();
+  }
+  return r;
+}
+
+class TranslatorTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    ASSERT_TRUE(dir.isValid());
-    auto engine = std::make_unique<db::SqliteEngine>();
-    db::ConnectionParams p;
-    p.database = dir.filePath("t.db").toStdString();
-    p.create = true;
-    engine->open(p);
-    session = std::make_unique<db::Session>(std::move(engine), nullptr);
+    auto& m = db.module();
+    // Transactions either side of midnight, vans with names that need care.
+    m.RunExecQuery("insert into transactions (TransNumber, TransDate, fkLocationId) values (1, '2024-05-01', 1)");
+    m.RunExecQuery("insert into transactions (TransNumber, TransDate, fkLocationId) values (2, '2024-05-01 23:59:59', 1)");
+    m.RunExecQuery("insert into transactions (TransNumber, TransDate, fkLocationId) values (3, CONVERT(datetime, '2024-05-02'), 1)");
+    m.RunExecQuery("insert into transactions (TransNumber, TransDate, fkLocationId) values (4, '2024-04-30T23:59:59', 1)");
+    m.RunExecQuery("insert into vans (VanName, MaxItems) values ('Van 2', 5)");
+    m.RunExecQuery("insert into vans (VanName, MaxItems) values ('van_3', 5)");
+    m.RunExecQuery("insert into vans (VanName, MaxItems) values (N'Über van', 5)");
+    m.RunExecQuery("insert into vans (VanName, MaxItems) values ('50% van', 5)");
   }
-  std::string one(const std::string& sql, const db::Values& params = {}) {
-    DataSet ds;
-    ds.assign(session->run(sql, params));
-    if (ds.isEmpty()) return "<none>";
-    return ds.field(0).asString();
-  }
-  QTemporaryDir dir;
-  std::unique_ptr<db::Session> session;
+  testsupport::TestDatabase db;
 };
 
-TEST_F(EngineTest, SelectsAndExecutes) {
-  session->run("CREATE TABLE [t] ([id] INTEGER PRIMARY KEY, [name] TEXT)");
-  EXPECT_EQ(session->run("INSERT INTO t (name) VALUES ('a'), ('b')")->rowsAffected, 2);
-  EXPECT_EQ(one("select top 1 name from t order by id desc"), "b");
-  EXPECT_EQ(one("select count(*) from t where name = ?", {db::Value("a")}), "1");
+TEST_F(TranslatorTest, StatementsGiveSqlServersRows) {
+  struct Case {
+    const char* sql;
+    const char* expected;
+  };
+  const Case cases[] = {
+      // TOP, also inside a sub-query
+      {"select top 2 VanName from vans order by VanId desc", "50% van;Über van"},
+      {"select VanName from vans where VanId = (select top 1 VanId from vans where VanName like 'van%' order by VanId desc)", "van_3"},
+      {"select top (1) VanId from vans order by VanId", "1"},
+      // dates: stored at midnight, compared with date-only literals, the next day by +1
+      {"select TransNumber from transactions where TransDate>=CONVERT(datetime, '2024-05-01') and "
+       "TransDate<CONVERT(datetime, '2024-05-01')+1 and fkLocationId=1 order by TransDate,TransNumber", "1;2"},
+      {"select TransNumber from transactions where TransDate <= '2024-05-01' order by TransNumber", "1;4"},
+      {"select TransNumber from transactions where '2024-05-02' = TransDate", "3"},
+      {"select TransNumber from transactions where TransDate between '2024-05-01' and '2024-05-02' order by 1", "1;2;3"},
+      {"select TransNumber from transactions where TransDate < DATEADD(day, 1, CONVERT(datetime, '2024-04-30')) order by 1", "4"},
+      {"select TransDate from transactions where TransNumber=4", "30/04/2024 23:59:59"},
+      {"select DATEADD(month, 1, '2024-01-31'), DATEDIFF(day, '2024-04-01', TransDate), DATEPART(weekday, TransDate), "
+       "YEAR(TransDate), MONTH(TransDate), DAY(TransDate), DATEDIFF(month, '2023-12-31', TransDate) from transactions where TransNumber=1",
+       "2024-02-29 00:00:00,30,4,2024,5,1,5"},
+      // brackets around reserved words and names, no blanks around them
+      {"SELECT [VanName]FROM [vans] WHERE [disabled]=0 AND [VanId]=1", "Van 1"},
+      {"SELECT [StatusDescription]FROM [ContactStatus] WHERE [ContactStatus].[ContactStatusId] = 1", "Active"},
+      {"select VanName from dbo.vans where VanId=1", "Van 1"},
+      // LIKE: case ignored in every alphabet, % and _, classes, escapes, literal text kept
+      {"select VanName from vans where VanName like 'VAN _' order by VanId", "Van 1;Van 2"},
+      {"select VanName from vans where VanName like 'über%'", "Über van"},
+      {"select VanName from vans where VanName like '[uü]%'", "Über van"},
+      {"select VanName from vans where VanName like 'van[_]3'", "van_3"},
+      {"select VanName from vans where VanName like '%!%%' escape '!'", "50% van"},
+      {"select VanName from vans where VanName like '[^v]%' order by VanId", "Über van;50% van"},
+      {"select VanName from vans where VanName = 'VAN 1'", "Van 1"},
+      {"select VanName from vans where VanName='[!abcdefghijklmnopqrstuvwxyz]' or VanName=''", ""},
+      // functions
+      {"SELECT TransNumber, ISNULL(operators.operatorName, '') AS operatorName FROM transactions LEFT JOIN operators ON "
+       "transactions.TransAddedByOperatorId = operators.operatorID WHERE transactions.TransNumber=1", "1,"},
+      {"select LEN('ab  '), CHARINDEX('B', 'abc'), SUBSTRING('hello', 2, 3), N'x' + 'y', LEFT('abc', 2), RIGHT('abc', 2)",
+       "2,2,ell,xy,ab,bc"},
+      {"select VanName + ' (' + CAST(VanId AS varchar(10)) + ')' from vans where VanId=1", "Van 1 (1)"},
+      {"select MaxItems + 1, MaxItems - 1, 2 * MaxItems + 1 from vans where VanId=2", "6,4,11"},
+      {"select replace(VanName, ' ', '') from vans where VanId=2", "Van2"},
+      {"SELECT max(TransNumber) as MaxTransNumber from transactions where TransNumber > 100", ""},
+      {"SELECT MaxItems, Count(*) AS n FROM vans GROUP BY MaxItems ORDER BY Count(*) desc", "5,4;20,1"},
+      // implicit conversions: a text that is not a number matches nothing and raises nothing
+      {"select VanId from vans where VanId = '2'", "2"},
+      {"select VanId from vans where VanId = '12a'", ""},
+      {"select VanName from vans where VanId like '2'", "Van 2"},
+      // lists, empty ones included
+      {"select VanId from vans where VanId in (1,2) order by VanId", "1;2"},
+      {"select VanId from vans where VanId in ()", ""},
+      {"select count(*) from vans where VanId not in ()", "5"},
+      // parenthesised join trees without blanks, aliases
+      {"select VanName from ((vans inner join DropSlots on DropSlots.DropSlotId=vans.VanId))where vans.VanId=1", "Van 1"},
+      {"select v.VanName from vans AS v inner join vans w on w.VanId = v.VanId where w.VanId = 2", "Van 2"},
+      // the catalogue
+      {"SELECT count(*) FROM sys.tables WHERE name = 'VANS' AND SCHEMA_NAME(schema_id) = 'dbo'", "1"},
+      // bits and money read as the toolkit reads them
+      {"select disabled, VatRate from VatCodes, vans where VanId = 1 order by VatRate", "False,0;False,20"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(rows(c.sql), c.expected) << c.sql;
+}
+
+TEST_F(TranslatorTest, RepeatedAndEmptyResultsKeepTheirColumns) {
+  DataSet ds;
+  ASSERT_TRUE(db.module().RunSelectQuery(ds, "select * from vans a inner join vans b on a.VanId=b.VanId where a.VanId=1"));
+  EXPECT_EQ(ds.fieldByName("vanname_1").asString(), "Van 1");
+  EXPECT_TRUE(ds.hasField("disabled_1"));
+  ASSERT_TRUE(db.module().RunSelectQuery(ds, "select * from vans where VanId=-1"));
+  EXPECT_TRUE(ds.isEmpty());
+  EXPECT_TRUE(ds.hasField("MaxDrops"));
+}
+
+TEST_F(TranslatorTest, WritesWithJoinsAndDates) {
+  auto& m = db.module();
+  EXPECT_EQ(m.RunExecQuery("UPDATE vans SET vans.MaxItems=7 FROM vans INNER JOIN DropSlots ON DropSlots.DropSlotId=vans.VanId "
+                           "WHERE DropSlots.DropSlotId=1"),
+            1);
+  EXPECT_EQ(rows("select VanId from vans where MaxItems=7"), "1");
+  EXPECT_EQ(m.RunExecQuery("DELETE v FROM vans v INNER JOIN vans w ON w.VanId = v.VanId WHERE w.VanName = 'van_3'"), 1);
+  // A date written without a time is stored at midnight; one that is no date is refused.
+  m.RunExecQuery("update transactions set TransDate='2024-06-01' where TransNumber=1");
+  EXPECT_EQ(rows("select TransNumber from transactions where TransDate = '2024-06-01 00:00:00'"), "1");
+  EXPECT_THROW(m.RunExecQuery("update transactions set TransDate='someday' where TransNumber=1"), DatabaseError);
+  // A value typed by a user stays a literal.
+  m.RunExecQuery("insert into vans (VanName) values ('x''); delete from vans; --')");
+  EXPECT_EQ(rows("select count(*) from vans"), "5");
+}
+
+TEST_F(TranslatorTest, WhatItCannotCarryFailsAsADatabaseError) {
+  for (const char* sql : {"select top 10 percent VanId from vans", "select 'unclosed from vans", "select VanId from vans where (",
+                          "select CONVERT(datetime, 'not a date')", "select DATEADD(fortnight, 1, '2024-01-01')"}) {
+    DataSet ds;
+    EXPECT_FALSE(db.module().RunSelectQuery(ds, sql)) << sql;
+    EXPECT_EQ(db.module().getLastError(), "Failed to execute query");
+  }
+}
+
+TEST(TranslatorText, LiteralsAreNeverRewritten) {
+  // Text inside quotes that looks like T-SQL keeps its exact content; only a date literal in a
+  // comparison takes the stored form.
+  db::SqliteDialect dialect;
+  db::TsqlTranslator tr(dialect);
+  EXPECT_EQ(tr.translate("select 'top 1 [x] + GETDATE() -- ''2024-05-01''' from t where a = '2024-05-01'").sql,
+            "SELECT 'top 1 [x] + GETDATE() -- ''2024-05-01''' FROM t WHERE a = '2024-05-01 00:00:00'");
+  EXPECT_EQ(tr.translate("insert into t (a) values ('2024-05-01')").sql, "INSERT INTO t (a) VALUES ('2024-05-01')");
 }
 
 }  // namespace
