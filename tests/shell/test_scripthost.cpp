@@ -11,6 +11,7 @@
 #include <lua.hpp>
 
 #include <algorithm>
+#include <cstdio>
 #include <memory>
 #include <string>
 #include <vector>
@@ -318,6 +319,15 @@ TEST_F(ScriptHost, WarningsOnceSwitchedOn) {
   const std::vector<std::string> expected = {"Lua warning: ", "first ", "part"};
   EXPECT_EQ(outputTexts(), expected);
   for (const Line& line : outputLines()) EXPECT_TRUE(line.red);
+}
+
+TEST_F(ScriptHost, DebugPromptGoesToTheOutputWindow) {
+  ASSERT_NE(std::freopen("/dev/null", "r", stdin), nullptr);  // the prompt reads no command
+  EXPECT_TRUE(runScriptText("debug.debug()"));
+  const std::vector<Line> lines = outputLines();
+  ASSERT_EQ(lines.size(), 1u);
+  EXPECT_EQ(lines[0].text, "lua_debug> ");
+  EXPECT_TRUE(lines[0].red);
 }
 
 TEST_F(ScriptHost, StackDumpInBothForms) {
