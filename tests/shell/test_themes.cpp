@@ -8,10 +8,13 @@
 
 #include <string>
 
+#include "core/datamodule_sqlserver.h"
 #include "core/qtext.h"
+#include "operators/operator.h"
 #include "shell/themepicker.h"
 #include "shell/themes.h"
 #include "support/messageboxrecorder.h"
+#include "support/testdatabase.h"
 
 namespace {
 
@@ -113,6 +116,61 @@ TEST_F(ThemesTest, PickerLinesAndSelection) {
   EXPECT_TRUE(themes::isCurrentThemeDark());
   picker.ListBox_Themes->setCurrentRow(0);
   picker.Button_Apply->click();
+  EXPECT_EQ(themes::currentThemeIndex, 0);
+}
+
+// The demo operators: 1234 holds every right, 2222 not the script console.
+class OperatorThemeTest : public ThemesTest {
+ protected:
+  void TearDown() override {
+    currentOperator.reset();
+    ThemesTest::TearDown();
+  }
+  std::string storedTheme(int operatorId) {
+    DataSet ds;
+    EXPECT_TRUE(DataModule_SQLServer->RunSelectQuery(
+        ds, "SELECT ThemeName FROM operators WHERE OperatorId=" + std::to_string(operatorId)));
+    return ds.fieldByName("ThemeName").asString();
+  }
+  testsupport::TestDatabase db{testsupport::TestDatabase::WithDemo};
+};
+
+TEST_F(OperatorThemeTest, StoredPerOperatorAndReadBack) {
+  ASSERT_TRUE(currentOperator.login("2222")) << currentOperator.getLastError();
+  EXPECT_EQ(themes::loadOperatorTheme(), "");  // none stored: the default at log-in
+  themes::saveOperatorTheme("Ruby Graphite");
+  EXPECT_EQ(themes::loadOperatorTheme(), "Ruby Graphite");
+  themes::saveOperatorTheme("It's mine");  // quoted as a literal, stored as typed
+  EXPECT_EQ(themes::loadOperatorTheme(), "It's mine");
+  EXPECT_EQ(storedTheme(1), "Windows");
+
+  ASSERT_TRUE(currentOperator.login("1234"));
+  EXPECT_EQ(themes::loadOperatorTheme(), "Windows");
+}
+
+TEST_F(OperatorThemeTest, NothingWithoutAnOperatorOrAnOpenDatabase) {
+  themes::saveOperatorTheme("Jet");
+  EXPECT_EQ(themes::loadOperatorTheme(), "");
+  ASSERT_TRUE(currentOperator.login("2222"));
+  DataModule_SQLServer->closeDatabase();
+  themes::saveOperatorTheme("Jet");
+  EXPECT_EQ(themes::loadOperatorTheme(), "");
+  ASSERT_TRUE(db.reopen());
+  EXPECT_EQ(storedTheme(2), "");
+  EXPECT_EQ(storedTheme(1), "Windows");
+}
+
+TEST_F(OperatorThemeTest, PickerStoresEachAppliedTheme) {
+  ASSERT_TRUE(currentOperator.login("2222"));
+  TForm_ThemePicker picker;
+  picker.fillThemes();
+  picker.ListBox_Themes->setCurrentRow(themes::findTheme("Glow"));
+  picker.Button_Apply->click();
+  EXPECT_EQ(themes::loadOperatorTheme(), "Glow");
+  EXPECT_TRUE(themes::isCurrentThemeDark());
+  picker.ListBox_Themes->setCurrentRow(0);
+  emit picker.ListBox_Themes->itemDoubleClicked(picker.ListBox_Themes->item(0));
+  EXPECT_EQ(themes::loadOperatorTheme(), "Windows");
   EXPECT_EQ(themes::currentThemeIndex, 0);
 }
 

@@ -4,7 +4,9 @@
 
 #include <gtest/gtest.h>
 
+#include "operators/operator.h"
 #include "shell/topbar.h"
+#include "support/testdatabase.h"
 
 namespace {
 
@@ -36,6 +38,20 @@ TEST(TopBar, ResetColoursPutsTheFramesOwnColoursBack) {
 TEST(TopBar, ReloadItemGreyedOutWithNobodyLoggedIn) {
   TFrame_TopBar bar;
   EXPECT_EQ(bar.ReloadScriptsfromServer1->text(), "&Reload Scripts from Server");
+  bar.FrameContextPopup();
+  EXPECT_FALSE(bar.ReloadScriptsfromServer1->isEnabled());
+}
+
+TEST(TopBar, ReloadItemNeedsTheScriptConsoleRight) {
+  testsupport::TestDatabase db(testsupport::TestDatabase::WithDemo);
+  TFrame_TopBar bar;
+  const std::pair<std::string, bool> cases[] = {{"1234", true}, {"2222", false}};
+  for (const auto& [number, enabled] : cases) {
+    ASSERT_TRUE(currentOperator.login(number)) << currentOperator.getLastError();
+    bar.FrameContextPopup();
+    EXPECT_EQ(bar.ReloadScriptsfromServer1->isEnabled(), enabled) << number;
+  }
+  currentOperator.reset();
   bar.FrameContextPopup();
   EXPECT_FALSE(bar.ReloadScriptsfromServer1->isEnabled());
 }
