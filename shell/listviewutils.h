@@ -1,0 +1,59 @@
+#pragma once
+// What every list screen shares: keeping a list view's selection and scroll position across a
+// refill, sizing its columns to their texts, and a few small cell helpers. List views are
+// QTreeWidgets of top-level lines shown with columns (report view).
+//
+//   auto* state = new ListViewState(ListView_Vans);
+//   state->save();
+//   ListView_Vans->clear();  ... add the lines ...
+//   state->restore();
+//   delete state;
+//   autoSizeListViewColumns(ListView_Vans, 1.0f, -1);
+#include <string>
+#include <vector>
+
+class QTreeWidget;
+class QTreeWidgetItem;
+
+class ListViewState {
+ public:
+  explicit ListViewState(QTreeWidget* listView) : listView(listView) {}
+
+  // Records the item index, the selected flags (multi-select lists) and the scroll offset.
+  // A list without lines records nothing.
+  void save();
+  // Puts the recorded state back once; a second restore, or one without a save, does nothing.
+  void restore();
+
+  bool getHasSavedState() const { return hasSavedState; }
+  int getSavedItemIndex() const { return savedItemIndex; }
+  int getSavedScrollOffset() const { return savedScrollOffset; }
+
+ private:
+  QTreeWidget* listView;
+  bool hasSavedState = false;
+  std::vector<bool> savedSelection;
+  int savedItemIndex = -1;
+  int savedScrollOffset = 0;
+  bool busy = false;
+};
+
+// The item index of a list view: the first selected line, -1 when none.
+int listViewItemIndex(const QTreeWidget* listView);
+
+// Sizes every column to its longest text (caption included), counted in characters: width =
+// round(factor x width of "d" x (characters + 3) + column padding), at most limit when limit >= 0.
+void autoSizeListViewColumns(QTreeWidget* listView, float factor, int limit);
+// Bounds, in characters, that autoSizeListViewColumns keeps a column's length within; 0 = none.
+void setListColumnWidthLimits(QTreeWidget* listView, int column, int minChars, int maxChars);
+// The pixels autoSizeListViewColumns adds to every column: 20 until the per-computer options
+// are loaded, which set it to their list padding.
+int getListViewColumnPadding();
+void setListViewColumnPadding(int pixels);
+
+// Selects the last line and scrolls it fully into view; nothing for an empty list.
+void selectLastListItem(QTreeWidget* listView);
+// asSubItem false: the line's caption (first column); true: the text in the line's next column.
+void addListItemText(QTreeWidgetItem* item, const std::string& text, bool asSubItem);
+// "Yes" or "-".
+std::string yesOrDash(bool flag);
