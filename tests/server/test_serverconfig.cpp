@@ -1,0 +1,58 @@
+// Reading the server's INI configuration.
+#include <gtest/gtest.h>
+
+#include <QDir>
+#include <QFile>
+#include <QTemporaryDir>
+
+#include <stdexcept>
+
+#include "server/serverconfig.h"
+
+namespace {
+
+std::string writeIni(const QTemporaryDir& dir, const std::string& text) {
+  const QString path = dir.path() + "/server.ini";
+  QFile f(path);
+  EXPECT_TRUE(f.open(QIODevice::WriteOnly | QIODevice::Truncate));
+  f.write(text.c_str());
+  return path.toStdString();
+}
+
+TEST(ServerConfig, ReadsValuesAndResolvesRelativePaths) {
+  QTemporaryDir dir;
+  const auto c = qvxserver::loadServerConfig(writeIni(dir,
+                                                      "[Server]\n"
+                                                      "Port=21400   ; demo\n"
+                                                      "StorageFolder=files\n"
+                                                      "ScriptsFolder=/abs/scripts\n"
+                                                      "ClientKey=k,with,commas\n"
+                                                      "[MainDatabase]\nServer=localhost\nInstance=SQLITE\n"
+                                                      "Database=/d/main.sqlite\n"
+                                                      "[PostcodeDatabase]\nEnabled=true\nDatabase=/d/paf.sqlite\n"));
+  EXPECT_EQ(c.listenAddress, "127.0.0.1");
+  EXPECT_EQ(c.port, 21400);
+  EXPECT_EQ(c.storageFolder, QDir::cleanPath(dir.path() + "/files").toStdString());
+  EXPECT_EQ(c.scriptsFolder, "/abs/scripts");
+  EXPECT_EQ(c.activityLogFile, QDir::cleanPath(QString::fromStdString(c.storageFolder) + "/../activity.sqlite").toStdString());
+  EXPECT_EQ(c.clientKey, "k,with,commas");
+  EXPECT_EQ(c.mainDatabase.database, "/d/main.sqlite");
+  EXPECT_TRUE(c.postcodeEnabled);
+  EXPECT_EQ(c.postcodeDatabase.database, "/d/paf.sqlite");
+  EXPECT_TRUE(c.tlsCertificateFile.empty());
+}
+
+TEST(ServerConfig, RefusesBadConfigurations) {
+  QTemporaryDir dir;
+  const char* bad[] = {
+      "[Server]\nPort=214\n",                                             // no storage folder
+      "[Server]\nPort=70000\nStorageFolder=s\n",                          // port out of range
+      "[Server]\nPort=abc\nStorageFolder=s\n",                            // not a number
+      "[Server]\nStorageFolder=s\nTLSCertificate=c.pem\n",                // key missing
+      "[Server]\nStorageFolder=s\n[PostcodeDatabase]\nEnabled=perhaps\n", // not a switch
+  };
+  for (const char* text : bad) EXPECT_THROW(qvxserver::loadServerConfig(writeIni(dir, text)), std::runtime_error) << text;
+  EXPECT_THROW(qvxserver::loadServerConfig(dir.path().toStdString() + "/missing.ini"), std::runtime_error);
+}
+
+}  // namespace
