@@ -1,5 +1,6 @@
 #include "shell/progress.h"
 
+#include <QCloseEvent>
 #include <QLabel>
 #include <QProgressBar>
 #include <QRandomGenerator>
@@ -68,6 +69,13 @@ TForm_Progress::TForm_Progress(QWidget* owner, int maximum, const std::string& s
     const QRect area = owner->window()->frameGeometry();
     move(area.center() - rect().center());
   }
+}
+
+void TForm_Progress::closeEvent(QCloseEvent* event) {
+  if (event->spontaneous())
+    event->ignore();
+  else
+    QDialog::closeEvent(event);
 }
 
 void TForm_Progress::setCaption(const std::string& text) { setWindowTitle(toQ(text)); }

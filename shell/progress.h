@@ -27,6 +27,11 @@ class TForm_Progress : public QDialog {
   // The window captions drawn from; only the first six unless developer features are on.
   static const std::array<const char*, 18> captions;
 
+ protected:
+  // The user cannot close it (no close box, no Escape); its caller hides and frees it.
+  void reject() override {}
+  void closeEvent(QCloseEvent* event) override;
+
  private:
   void updateCounter();
   bool barShown() const;

@@ -150,6 +150,8 @@ bool setStyle(const std::string& styleName) {
   QPalette palette;
   if (styleName == defaultThemeName) {
     style = QStyleFactory::create(original.styleName);
+    // The log-out must always get back to a plain look, even from a style the factory lost.
+    if (!style) style = QStyleFactory::create("Fusion");
     palette = original.palette;
   } else if (const styleSpec_t* spec = findStyle(styleName)) {
     style = QStyleFactory::create("Fusion");

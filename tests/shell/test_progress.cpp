@@ -1,4 +1,6 @@
 // Progress window counter and captions; messages list entries with inner line breaks.
+#include <QApplication>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QPlainTextEdit>
 #include <QProgressBar>
@@ -35,6 +37,13 @@ TEST(ProgressWindow, WithoutMaximumShowsNoBarAndStepDoesNothing) {
   EXPECT_FALSE(progress.isModal());
   EXPECT_TRUE(progress.windowFlags() & Qt::WindowStaysOnTopHint);
   EXPECT_FALSE(progress.windowFlags() & Qt::WindowCloseButtonHint);
+  // Escape does not close it either; only its caller hides it.
+  progress.show();
+  QKeyEvent escape(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
+  QApplication::sendEvent(&progress, &escape);
+  EXPECT_TRUE(progress.isVisible());
+  progress.hide();
+  EXPECT_FALSE(progress.isVisible());
 }
 
 TEST(ProgressWindow, CounterFollowsStepsAndPosition) {
