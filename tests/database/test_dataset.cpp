@@ -1,0 +1,81 @@
+// Reading a result as the toolkit's data set reads it.
+#include <gtest/gtest.h>
+
+#include "core/currency.h"
+#include "core/datetime.h"
+#include "core/datamodule_sqlserver.h"
+#include "support/testdatabase.h"
+
+namespace {
+
+class DataSetTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    auto& m = db.module();
+    m.RunExecQuery("create table [reads] ([id] int, [m] money, [b] bit, [d] datetime, [f] float, [t] varchar(20))");
+    m.RunExecQuery("insert into reads values (1, 0, 1, '2024-05-01', 0.1, 'True')");
+    m.RunExecQuery("insert into reads values (2, 12.50, 0, '2024-05-01 10:20:30', 2.5, '12')");
+    m.RunExecQuery("insert into reads values (3, -3.25, NULL, NULL, NULL, NULL)");
+    m.RunExecQuery("insert into reads values (4, 1234.56789, 1, '1980-01-01', 1e20, 'x')");
+    ASSERT_TRUE(m.RunSelectQuery(ds, "select * from reads order by id"));
+  }
+  testsupport::TestDatabase db;
+  DataSet ds;
+};
+
+TEST_F(DataSetTest, FieldsReadAsTheToolkitGivesThem) {
+  struct Row {
+    const char *m, *b, *d, *f, *t;
+  };
+  const Row expected[] = {{"0", "True", "01/05/2024", "0.1", "True"},
+                          {"12.5", "False", "01/05/2024 10:20:30", "2.5", "12"},
+                          {"-3.25", "", "", "", ""},
+                          {"1234.5679", "True", "01/01/1980", "1e+20", "x"}};
+  ASSERT_EQ(ds.recordCount(), 4);
+  for (const Row& r : expected) {
+    ASSERT_FALSE(ds.eof());
+    EXPECT_EQ(ds.fieldByName("M").asString(), r.m);
+    EXPECT_EQ(ds.fieldByName("b").asString(), r.b);
+    EXPECT_EQ(ds.fieldByName("d").asString(), r.d);
+    EXPECT_EQ(ds.fieldByName("f").asString(), r.f);
+    EXPECT_EQ(ds.fieldByName("t").asString(), r.t);
+    ds.next();
+  }
+  EXPECT_TRUE(ds.eof());
+}
+
+TEST_F(DataSetTest, TypedReads) {
+  EXPECT_TRUE(ds.fieldByName("t").asBoolean());
+  EXPECT_EQ(ds.fieldByName("m").asCurrency().raw(), 0);
+  EXPECT_EQ(ds.fieldByName("d").asDateTime(), DateTime(2024, 5, 1));
+  ds.next();
+  EXPECT_EQ(ds.fieldByName("m").asCurrency().raw(), 125000);
+  EXPECT_EQ(ds.fieldByName("t").asInteger(), 12);
+  EXPECT_FALSE(ds.fieldByName("b").asBoolean());
+  EXPECT_DOUBLE_EQ(ds.fieldByName("f").asFloat(), 2.5);
+  EXPECT_EQ(ds.fieldByName("d").asDateTime(), DateTime(2024, 5, 1, 10, 20, 30));
+  ds.next();
+  EXPECT_TRUE(ds.fieldByName("d").isNull());
+  EXPECT_EQ(ds.fieldByName("d").asDateTime().value(), 0.0);  // NULL: the zero date-time
+  EXPECT_EQ(ds.fieldByName("b").asInteger(), 0);
+  EXPECT_EQ(ds.fieldByName("m").asCurrency().raw(), -32500);
+  ds.next();
+  EXPECT_THROW(ds.fieldByName("t").asInteger(), DatabaseError);
+  EXPECT_THROW(ds.fieldByName("nothing"), DatabaseError);
+  ds.next();
+  EXPECT_THROW(ds.fieldByName("t").asString(), DatabaseError);  // past the end
+  ds.close();
+  EXPECT_FALSE(ds.active());
+  EXPECT_THROW(ds.fieldByName("t"), DatabaseError);
+}
+
+TEST_F(DataSetTest, MoneySumsAreExactToTheTenThousandth) {
+  auto& m = db.module();
+  for (int i = 0; i < 10; ++i) m.RunExecQuery("insert into reads (id, m) values (9, 0.10)");
+  DataSet sum;
+  ASSERT_TRUE(m.RunSelectQuery(sum, "select sum(m) as total from reads where id = 9"));
+  EXPECT_EQ(sum.fieldByName("total").asCurrency().raw(), 10000);
+  EXPECT_EQ(sum.fieldByName("total").asString(), "1");
+}
+
+}  // namespace
