@@ -36,6 +36,8 @@ CREATE TABLE [weights] (
 CREATE INDEX [IX_weights_fkCategoryId_WeightDescription] ON [weights] ([fkCategoryId], [WeightDescription]);
 
 -- Item statuses and their stock rules; discarded = the item has left stock.
+-- A new status is saved without a SortOrder: it lists last until the list is
+-- renumbered.
 CREATE TABLE [ItemStatus] (
   [ItemStatusId] int IDENTITY(1,1) PRIMARY KEY,
   [ItemStatusName] nvarchar(100) NULL DEFAULT '',
@@ -48,7 +50,7 @@ CREATE TABLE [ItemStatus] (
   [IsView] bit NOT NULL DEFAULT 0,
   [SequenceValue] int NOT NULL DEFAULT 0,
   [UserLevel] int NOT NULL DEFAULT 1,
-  [SortOrder] int NOT NULL DEFAULT 0
+  [SortOrder] int NOT NULL DEFAULT 60000
 );
 
 CREATE TABLE [batches] (
