@@ -380,7 +380,6 @@ int getDefaultServerPort() { return 214; }
 std::string getCurrentServerName() { return currentOrDefault().serverName; }
 int getCurrentServerPort() { return currentOrDefault().serverPort; }
 int getCurrentLocationId() { return currentOrDefault().locationId; }
-std::string getCurrentConnectionFriendlyName() { return currentOrDefault().friendlyName; }
 
 int getCollectedItemsLocationId() {
   const int id = remoteOptions.DefaultItemLocation_Collected;

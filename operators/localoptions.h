@@ -153,7 +153,6 @@ int getDefaultServerPort();          // 214
 std::string getCurrentServerName();
 int getCurrentServerPort();
 int getCurrentLocationId();
-std::string getCurrentConnectionFriendlyName();
 // The organisation's default item locations, or this computer's location when that is -1.
 int getCollectedItemsLocationId();
 int getOtherItemsLocationId();
