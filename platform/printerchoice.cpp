@@ -91,7 +91,7 @@ void setTestPrinters(const std::vector<std::string>& names, const std::string& p
 }  // namespace printerchoice
 
 TForm_PrinterChoice::TForm_PrinterChoice(QWidget* owner) : QDialog(owner) {
-  setObjectName("TForm_PrinterChoice");
+  setObjectName("Form_PrinterChoice");
   setWindowTitle("Select Printer");
   setFixedSize(360, 100);
 
