@@ -41,6 +41,7 @@ class OptionReader {
     const std::string v = attempt<std::string>(def, [&] { return key_.readString(name); });
     return (v.empty() || v == "0") ? def : v;
   }
+  bool has(const std::string& name) const { return key_.isOpen() && key_.valueExists(name); }
   std::uint32_t colour(const std::string& name, std::uint32_t def) const {
     return static_cast<std::uint32_t>(integer(name, static_cast<int>(def)));
   }
@@ -100,11 +101,13 @@ databaseConnection_t defaultProfile() {
 
 void readBarcodePrinters(const OptionReader& r) {
   localBarcodePrinters_t p;
-  p.defaultBarcodePrinterName = r.text("defaultBarcodePrinterName", "(not found)");
-  if (p.defaultBarcodePrinterName == "(not found)") {
-    // A store from before per-kind routing: its one printer value becomes the default.
+  // A store from before per-kind routing has no default value at all: its one printer value
+  // becomes the default. A stored default, even an empty one, keeps the per-kind printers, so
+  // that printers chosen per kind without a default survive the next start.
+  if (!r.has("defaultBarcodePrinterName")) {
     p.defaultBarcodePrinterName = r.text("itemLabelPrinterName", "");
   } else {
+    p.defaultBarcodePrinterName = r.text("defaultBarcodePrinterName", "");
     p.itemLabelPrinterName = r.text("itemLabelPrinterName", "");
     p.soldLabelPrinterName = r.text("soldLabelPrinterName", "");
     p.remoteSoldLabelPrinterName = r.text("remoteSoldLabelPrinterName", "");

@@ -388,14 +388,16 @@ TEST_F(LocalOptions, PrinterStoreFromBeforeRouting) {
   EXPECT_EQ(key.readString("defaultBarcodePrinterName"), "A");
   EXPECT_EQ(key.readString("itemLabelPrinterName"), "");
 
-  // An empty stored default takes the same road: per-kind names beside it are dropped.
-  key.writeString("defaultBarcodePrinterName", "");
-  key.writeString("itemLabelPrinterName", "I");
-  key.writeString("soldLabelPrinterName", "S");
+  // Printers chosen per kind without a default are kept from one run to the next.
   key.closeKey();
+  localBarcodePrinters = {"", "I", "S", "", "", "", "", ""};
+  saveLocalOptions();
+  localBarcodePrinters = {};
   loadLocalOptions();
-  EXPECT_EQ(getDefaultBarcodePrinterName(), "I");
-  EXPECT_EQ(localBarcodePrinters.soldLabelPrinterName, "");
+  EXPECT_EQ(getDefaultBarcodePrinterName(), "");
+  EXPECT_EQ(getItemLabelPrinterName(), "I");
+  EXPECT_EQ(getSoldLabelPrinterName(), "S");
+  EXPECT_EQ(getServiceLabelPrinterName(), "") << "no printer: label printing refuses";
 }
 
 }  // namespace
