@@ -246,6 +246,36 @@ TEST_F(NewDatabase, SoftReferencesAcceptMinusOneAndRefuseMissingRows) {
   expectRefused("delete from transactions where TransId=" + trans);
 }
 
+TEST_F(NewDatabase, RowsInsertedWithFewColumnsTakeUsableDefaults) {
+  auto& dm = *DataModule_SQLServer;
+  // A contact made with only its number points at the neutral rows and has empty dates.
+  dm.RunExecQuery("insert into contacts (ContactNumber) values (7)");
+  const std::string contact = std::to_string(dm.lastInsertId());
+  EXPECT_EQ(rowCount("select ContactId from contacts where ContactId=" + contact +
+                     " and fkBenefitId=1 and fkReferredByAgencyId=1 and fkCountryOfOriginId=1"
+                     " and fkEthnicityId=1 and fkGiftAidDonorTypeId=1"
+                     " and DOB=CONVERT(datetime, '1980-01-01') and calc_CreditBalance=0"),
+            1);
+  // An address inserted without a sort order comes before the primary address.
+  dm.RunExecQuery("insert into addresses (fkContactId, SortOrder, surname) values (" + contact +
+                  ", 1, 'First')");
+  dm.RunExecQuery("insert into addresses (fkContactId, surname) values (" + contact + ", 'Added')");
+  EXPECT_EQ(firstValue("select top 1 surname from addresses where fkContactId=" + contact +
+                       " order by SortOrder"),
+            "Added");
+  // A new item status, saved without a sort order, lists after the others.
+  dm.RunExecQuery("insert into ItemStatus (ItemStatusName) values ('New status type')");
+  EXPECT_EQ(firstValue("select top 1 ItemStatusName from ItemStatus order by SortOrder desc"),
+            "New status type");
+  // An unsold item names the placeholder invoice and claim, and follows the default VAT code.
+  dm.RunExecQuery("insert into items (ItemNumber, fkItemTypeId, fkItemStatusId, fkLocationId) "
+                  "values (5, 1, 1, 1)");
+  EXPECT_EQ(rowCount("select ItemId from items where ItemNumber=5 and FirstInvoiceId=1 and "
+                     "LastInvoiceId=1 and fkGiftAidBatchId=1 and fkGiftAidStatusId=1 and "
+                     "fkItemPriceVatCodeId=-1 and deliveryDropId=-1 and fkSupplierAddressId=1"),
+            1);
+}
+
 TEST(DemoDatabase, LoadsOnTopOfANewDatabase) {
   testsupport::TestDatabase db(testsupport::TestDatabase::WithDemo);
   EXPECT_EQ(firstValue("select InvoiceCompanyName from options"), "Riverside Reuse Project");
