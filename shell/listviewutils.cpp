@@ -104,15 +104,16 @@ void ListViewState::restore() {
       applyFlags(listView, savedSelection, common, false);
       QApplication::processEvents();
     }
-    // The refilled list is at its top: scrolling down by the saved offset brings the former
-    // top line back to the top, rounded to whole lines.
+    // The saved offset from the top brings the former top line back to the top, rounded to
+    // whole lines. A cleared QTreeWidget keeps its scroll bar value until it is laid out again,
+    // so the position is set, not added to.
     listView->doItemsLayout();
     QScrollBar* bar = listView->verticalScrollBar();
     if (listView->verticalScrollMode() == QAbstractItemView::ScrollPerItem) {
       const int h = rowHeight(listView);
-      if (h > 0) bar->setValue(bar->value() + savedScrollOffset / h);
+      if (h > 0) bar->setValue(savedScrollOffset / h);
     } else {
-      bar->setValue(bar->value() + savedScrollOffset);
+      bar->setValue(savedScrollOffset);
     }
     hasSavedState = false;
   }
