@@ -8,6 +8,7 @@
 #include "operators/remoteoptions.h"
 #include "platform/messagebox.h"
 #include "platform/settingsstore.h"
+#include "shell/listviewutils.h"
 
 #include "core/datamodule_sqlserver.h"
 #include "database/dataset.h"
@@ -227,6 +228,7 @@ void loadLocalOptions() {
         r.integer("contactSearch.minTypedCharacters", d.contactSearch.minTypedCharacters);
     o.openCSV = r.boolean("openCSV", d.openCSV);
     o.listPadding = r.integer("listPadding", d.listPadding);
+    setListViewColumnPadding(o.listPadding);
     o.jpegSaveQuality = r.integer("jpegSaveQuality", d.jpegSaveQuality);
     o.jpegDecodeSize = r.integer("jpegDecodeSize", d.jpegDecodeSize);
     o.itemTypePickerStatusId = r.integer("itemTypePickerStatusId", d.itemTypePickerStatusId);

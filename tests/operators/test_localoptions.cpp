@@ -10,6 +10,7 @@
 #include "operators/localoptions.h"
 #include "operators/remoteoptions.h"
 #include "platform/settingsstore.h"
+#include "shell/listviewutils.h"
 #include "support/messageboxrecorder.h"
 #include "support/testdatabase.h"
 #include "core/datamodule_sqlserver.h"
@@ -182,6 +183,7 @@ TEST_F(LocalOptions, EveryOptionRoundTrips) {
   EXPECT_EQ(localOptions.contactAttachmentDocumentTemplates.size(), 3u);
   EXPECT_DOUBLE_EQ(localOptions.barcodeThinWidthMultiplier, 1.25);
   EXPECT_EQ(getCurrentServerPort(), 9000);
+  EXPECT_EQ(getListViewColumnPadding(), 4) << "the list padding goes to the column sizing at once";
 }
 
 TEST_F(LocalOptions, OlderKeyIsReadUntilTheFirstSave) {
