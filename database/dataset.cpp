@@ -43,14 +43,30 @@ std::string floatText(double d) {
 }
 
 // The toolkit's date-time text: "dd/mm/yyyy", with " hh:nn:ss" unless the time is midnight.
-std::string dateText(std::string_view stored) {
-  auto t = db::parseDateTime(stored);
-  if (!t) return std::string(stored);
+std::string dateText(std::string_view t) {
+  // The stored form 'yyyy-mm-dd hh:nn:ss' is rearranged without parsing.
+  auto digitsAt = [&t](std::initializer_list<size_t> at) {
+    for (size_t i : at)
+      if (t[i] < '0' || t[i] > '9') return false;
+    return true;
+  };
+  if (t.size() == 19 && t[4] == '-' && t[7] == '-' && t[10] == ' ' && t[13] == ':' && t[16] == ':' &&
+      digitsAt({0, 1, 2, 3, 5, 6, 8, 9, 11, 12, 14, 15, 17, 18})) {
+    const bool midnight = t.substr(11) == "00:00:00";
+    std::string r(midnight ? 10 : 19, ' ');
+    r[0] = t[8], r[1] = t[9], r[2] = '/', r[3] = t[5], r[4] = t[6], r[5] = '/';
+    r[6] = t[0], r[7] = t[1], r[8] = t[2], r[9] = t[3];
+    if (!midnight)
+      for (size_t i = 11; i < 19; ++i) r[i] = t[i];
+    return r;
+  }
+  auto p = db::parseDateTime(t);
+  if (!p) return std::string(t);
   char buf[32];
-  if (t->hour == 0 && t->minute == 0 && t->second == 0)
-    std::snprintf(buf, sizeof buf, "%02d/%02d/%04d", t->day, t->month, t->year);
+  if (p->hour == 0 && p->minute == 0 && p->second == 0)
+    std::snprintf(buf, sizeof buf, "%02d/%02d/%04d", p->day, p->month, p->year);
   else
-    std::snprintf(buf, sizeof buf, "%02d/%02d/%04d %02d:%02d:%02d", t->day, t->month, t->year, t->hour, t->minute, t->second);
+    std::snprintf(buf, sizeof buf, "%02d/%02d/%04d %02d:%02d:%02d", p->day, p->month, p->year, p->hour, p->minute, p->second);
   return buf;
 }
 
@@ -81,10 +97,9 @@ bool parseReal(std::string_view s, double& out) {
 
 // ---------------------------------------------------------------------------------------------
 
-const db::Cell& Field::cell() const {
+void Field::noCell() const {
   if (!ds_ || !ds_->result_) throw DatabaseError("Cannot perform this operation on a closed dataset");
-  if (ds_->eof()) throw DatabaseError("Cannot read field " + fieldName() + ": no current record");
-  return ds_->result_->cell(ds_->row_, col_);
+  throw DatabaseError("Cannot read field " + fieldName() + ": no current record");
 }
 
 std::string Field::fieldName() const {
@@ -214,16 +229,20 @@ DateTime Field::asDateTime() const {
 void DataSet::assign(db::ResultPtr result) {
   result_ = std::move(result);
   row_ = 0;
+  rows_ = result_ ? result_->rowCount() : 0;
+  lookup_.fill({});
 }
 
 void DataSet::close() {
   result_.reset();
   row_ = 0;
+  rows_ = 0;
+  lookup_.fill({});
 }
 
 void DataSet::next() {
   if (!result_) throw DatabaseError("Cannot perform this operation on a closed dataset");
-  if (row_ < result_->rowCount()) ++row_;
+  if (row_ < rows_) ++row_;
 }
 
 std::string DataSet::fieldName(int index) const {
@@ -234,9 +253,16 @@ std::string DataSet::fieldName(int index) const {
 int DataSet::findField(std::string_view name) const {
   if (!result_) return -1;
   const auto& names = result_->names;
-  for (size_t i = 0; i < names.size(); ++i)
-    if (db::iequals(names[i], name)) return static_cast<int>(i);
-  return -1;
+  // Callers ask for the same few names on every row: remember where each text was found.
+  LookupSlot& slot = lookup_[(reinterpret_cast<uintptr_t>(name.data()) >> 3) % lookup_.size()];
+  if (slot.data == name.data() && slot.size == name.size() && slot.index < names.size() &&
+      (names[slot.index] == name || db::iequals(names[slot.index], name)))
+    return static_cast<int>(slot.index);
+  int found = -1;
+  for (size_t i = 0; i < names.size() && found < 0; ++i)
+    if (names[i].size() == name.size() && db::iequals(names[i], name)) found = static_cast<int>(i);
+  if (found >= 0) slot = {name.data(), name.size(), static_cast<size_t>(found)};
+  return found;
 }
 
 Field DataSet::fieldByName(std::string_view name) const {

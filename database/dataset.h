@@ -8,6 +8,7 @@
 //     while (!ds.eof()) { use(ds.fieldByName("ItemName").asString()); ds.next(); }
 //     ds.close();
 //   }
+#include <array>
 #include <cstdint>
 #include <string>
 #include <string_view>
@@ -41,6 +42,7 @@ class Field {
 
  private:
   const db::Cell& cell() const;
+  [[noreturn]] void noCell() const;
   static bool iequalsTrue(std::string_view t);
   const DataSet* ds_;
   int col_;
@@ -51,7 +53,7 @@ class DataSet {
   DataSet() = default;
 
   bool active() const { return static_cast<bool>(result_); }
-  bool eof() const { return !result_ || row_ >= result_->rowCount(); }
+  bool eof() const { return row_ >= rows_; }
   bool isEmpty() const { return !result_ || result_->rowCount() == 0; }
   void next();
   int recordCount() const { return result_ ? result_->rowCount() : 0; }
@@ -72,6 +74,18 @@ class DataSet {
 
  private:
   friend class Field;
+  struct LookupSlot {
+    const char* data = nullptr;
+    size_t size = 0;
+    size_t index = 0;
+  };
   db::ResultPtr result_;
   int row_ = 0;
+  int rows_ = 0;
+  mutable std::array<LookupSlot, 16> lookup_{};
 };
+
+inline const db::Cell& Field::cell() const {
+  if (!ds_ || ds_->row_ >= ds_->rows_) noCell();
+  return ds_->result_->cells[static_cast<size_t>(ds_->row_) * ds_->result_->names.size() + static_cast<size_t>(col_)];
+}

@@ -187,7 +187,7 @@ void SqliteEngine::open(const ConnectionParams& p) {
 }
 
 void SqliteEngine::clearCache() {
-  for (auto& [sql, stmt] : lru_) sqlite3_finalize(stmt);
+  for (auto& p : lru_) sqlite3_finalize(p.stmt);
   lru_.clear();
   cache_.clear();
 }
@@ -199,11 +199,11 @@ void SqliteEngine::close() {
   db_ = nullptr;
 }
 
-sqlite3_stmt* SqliteEngine::prepared(const std::string& sql) {
+SqliteEngine::Prepared& SqliteEngine::prepared(const std::string& sql) {
   auto it = cache_.find(sql);
   if (it != cache_.end()) {
     lru_.splice(lru_.begin(), lru_, it->second);
-    return it->second->second;
+    return *it->second;
   }
   sqlite3_stmt* stmt = nullptr;
   const char* tail = nullptr;
@@ -217,14 +217,14 @@ sqlite3_stmt* SqliteEngine::prepared(const std::string& sql) {
       throw DatabaseError("Only one statement can be run at a time");
     }
   }
-  lru_.emplace_front(sql, stmt);
+  lru_.push_front(Prepared{sql, stmt, 0, 0});
   cache_[sql] = lru_.begin();
   if (lru_.size() > 256) {
-    cache_.erase(lru_.back().first);
-    sqlite3_finalize(lru_.back().second);
+    cache_.erase(lru_.back().sql);
+    sqlite3_finalize(lru_.back().stmt);
     lru_.pop_back();
   }
-  return stmt;
+  return lru_.front();
 }
 
 namespace {
@@ -259,7 +259,8 @@ struct ResetGuard {
 
 ResultPtr SqliteEngine::run(const std::string& sql, const Values& params) {
   if (!db_) throw DatabaseError("The database is not open");
-  sqlite3_stmt* s = prepared(sql);
+  Prepared& prep = prepared(sql);
+  sqlite3_stmt* s = prep.stmt;
   ResetGuard guard{s};
   const int wanted = sqlite3_bind_parameter_count(s);
   if (static_cast<int>(params.size()) < wanted)
@@ -281,6 +282,8 @@ ResultPtr SqliteEngine::run(const std::string& sql, const Values& params) {
     const char* name = sqlite3_column_name(s, c);
     r->addColumn(name ? name : "", kindOf(sqlite3_column_decltype(s, c)));
   }
+  r->cells.reserve(prep.cellsHint);
+  r->buffer.reserve(prep.bytesHint);
   const int before = sqlite3_total_changes(db_);
   for (;;) {
     const int rc = sqlite3_step(s);
@@ -309,6 +312,8 @@ ResultPtr SqliteEngine::run(const std::string& sql, const Values& params) {
       }
     }
   }
+  prep.cellsHint = r->cells.size();
+  prep.bytesHint = r->buffer.size();
   // Rows the statement itself changed (not those of triggers); nothing for other statements.
   r->rowsAffected = sqlite3_stmt_readonly(s) || sqlite3_total_changes(db_) == before ? 0 : sqlite3_changes(db_);
   return r;

@@ -54,15 +54,20 @@ class SqliteEngine : public Engine {
   sqlite3* handle() const { return db_; }
 
  private:
-  sqlite3_stmt* prepared(const std::string& sql);
+  struct Prepared {
+    std::string sql;
+    sqlite3_stmt* stmt = nullptr;
+    size_t cellsHint = 0, bytesHint = 0;  // the size of its latest result, to reserve room
+  };
+  Prepared& prepared(const std::string& sql);
   void clearCache();
   [[noreturn]] void fail(const std::string& context) const;
 
   sqlite3* db_ = nullptr;
   SqliteDialect dialect_;
   // Prepared statements by text, most recently used first.
-  std::list<std::pair<std::string, sqlite3_stmt*>> lru_;
-  std::unordered_map<std::string, std::list<std::pair<std::string, sqlite3_stmt*>>::iterator> cache_;
+  std::list<Prepared> lru_;
+  std::unordered_map<std::string, std::list<Prepared>::iterator> cache_;
 };
 
 // Registers the T-SQL functions on a handle (also used by tools that open a file directly).

@@ -245,9 +245,11 @@ std::string Emitter::function(size_t nameAt, size_t open, size_t close) {
 
 std::string Emitter::seq(size_t b, size_t e) {
   std::vector<Item> items;
+  items.reserve(e - b);
   std::string limit;
   bool between = false;
-  auto prevWord = [&]() -> std::string { return items.empty() ? std::string() : items.back().word; };
+  static const std::string none;
+  auto prevWord = [&]() -> const std::string& { return items.empty() ? none : items.back().word; };
   size_t i = b;
   while (i < e) {
     const Token& t = t_[i];

@@ -1,0 +1,139 @@
+// Reading 100,000 rows of 10 columns through DataSet against the same SQL through the sqlite3
+// C API, in the same run; prints the ratio of the two.
+#include <benchmark/benchmark.h>
+
+#include <QTemporaryDir>
+
+#include <sqlite3.h>
+
+#include <cstdio>
+#include <map>
+#include <memory>
+#include <string>
+
+#include "database/dataset.h"
+#include "database/session.h"
+#include "database/sqliteengine.h"
+
+namespace {
+
+constexpr int kRows = 100000;
+const char* const kSelect = "SELECT id, number, name, town, price, weight, flag, added, notes, code FROM bench_rows";
+const char* const kColumns[] = {"id", "number", "name", "town", "price", "weight", "flag", "added", "notes", "code"};
+
+const std::string& databasePath() {
+  static QTemporaryDir dir;
+  static std::string path;
+  if (!path.empty()) return path;
+  path = dir.filePath("bench.db").toStdString();
+  sqlite3* db = nullptr;
+  sqlite3_open(path.c_str(), &db);
+  sqlite3_exec(db,
+               "CREATE TABLE bench_rows (id INTEGER PRIMARY KEY, number INT, name VARCHAR(50) COLLATE NOCASE, town "
+               "VARCHAR(50), price MONEY, weight FLOAT, flag BIT, added DATETIME, notes TEXT, code VARCHAR(10));"
+               "BEGIN;",
+               nullptr, nullptr, nullptr);
+  sqlite3_stmt* ins = nullptr;
+  sqlite3_prepare_v2(db, "INSERT INTO bench_rows VALUES (?1, ?2, ?3, ?4, ?5, ?6, ?7, ?8, ?9, ?10)", -1, &ins, nullptr);
+  for (int i = 1; i <= kRows; ++i) {
+    char name[64], date[32], notes[96], code[16];
+    std::snprintf(name, sizeof name, "Contact number %d", i);
+    std::snprintf(date, sizeof date, "2024-%02d-%02d 10:%02d:00", i % 12 + 1, i % 28 + 1, i % 60);
+    std::snprintf(notes, sizeof notes, "Collected from the back door, call ahead %d", i);
+    std::snprintf(code, sizeof code, "C%06d", i);
+    sqlite3_bind_int(ins, 1, i);
+    sqlite3_bind_int(ins, 2, 100000 + i);
+    sqlite3_bind_text(ins, 3, name, -1, SQLITE_TRANSIENT);
+    sqlite3_bind_text(ins, 4, i % 2 ? "Kestlebury" : "Millbrook", -1, SQLITE_STATIC);
+    sqlite3_bind_double(ins, 5, (i % 1000) / 4.0);
+    sqlite3_bind_double(ins, 6, i * 0.01);
+    sqlite3_bind_int(ins, 7, i % 2);
+    sqlite3_bind_text(ins, 8, date, -1, SQLITE_TRANSIENT);
+    sqlite3_bind_text(ins, 9, notes, -1, SQLITE_TRANSIENT);
+    sqlite3_bind_text(ins, 10, code, -1, SQLITE_TRANSIENT);
+    sqlite3_step(ins);
+    sqlite3_reset(ins);
+  }
+  sqlite3_finalize(ins);
+  sqlite3_exec(db, "COMMIT;", nullptr, nullptr, nullptr);
+  sqlite3_close(db);
+  return path;
+}
+
+// The C API: every column read in its type, texts copied into strings.
+void BM_ReadRows_SqliteCApi(benchmark::State& state) {
+  sqlite3* db = nullptr;
+  sqlite3_open_v2(databasePath().c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
+  size_t sink = 0;
+  for (auto _ : state) {
+    sqlite3_stmt* s = nullptr;
+    sqlite3_prepare_v2(db, kSelect, -1, &s, nullptr);
+    while (sqlite3_step(s) == SQLITE_ROW) {
+      sink += static_cast<size_t>(sqlite3_column_int64(s, 0) + sqlite3_column_int64(s, 1));
+      for (int c : {2, 3, 7, 8, 9}) {
+        std::string text(reinterpret_cast<const char*>(sqlite3_column_text(s, c)), static_cast<size_t>(sqlite3_column_bytes(s, c)));
+        sink += text.size();
+      }
+      sink += static_cast<size_t>(sqlite3_column_double(s, 4) + sqlite3_column_double(s, 5)) + static_cast<size_t>(sqlite3_column_int(s, 6));
+    }
+    sqlite3_finalize(s);
+  }
+  benchmark::DoNotOptimize(sink);
+  sqlite3_close(db);
+  state.SetItemsProcessed(state.iterations() * kRows);
+}
+
+// The same through the layer: open the data set, then each field by name on every row, as
+// the client reads.
+void BM_ReadRows_DataSet(benchmark::State& state) {
+  auto engine = std::make_unique<db::SqliteEngine>();
+  db::ConnectionParams p;
+  p.database = databasePath();
+  engine->open(p);
+  db::Session session(std::move(engine), nullptr);
+  size_t sink = 0;
+  for (auto _ : state) {
+    DataSet ds;
+    ds.assign(session.run(kSelect));
+    while (!ds.eof()) {
+      sink += static_cast<size_t>(ds.fieldByName("id").asLargeInt() + ds.fieldByName("number").asLargeInt());
+      for (const char* c : {"name", "town", "added", "notes", "code"}) sink += ds.fieldByName(c).asString().size();
+      sink += static_cast<size_t>(ds.fieldByName("price").asFloat() + ds.fieldByName("weight").asFloat()) +
+              static_cast<size_t>(ds.fieldByName("flag").asBoolean());
+      ds.next();
+    }
+    ds.close();
+  }
+  benchmark::DoNotOptimize(sink);
+  state.SetItemsProcessed(state.iterations() * kRows);
+}
+
+BENCHMARK(BM_ReadRows_SqliteCApi)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadRows_DataSet)->Unit(benchmark::kMillisecond);
+
+// Keeps each benchmark's time per iteration to print the ratio at the end.
+class RatioReporter : public benchmark::ConsoleReporter {
+ public:
+  void ReportRuns(const std::vector<Run>& runs) override {
+    for (const Run& r : runs)
+      if (r.run_type == Run::RT_Iteration) times[r.benchmark_name()] = r.GetAdjustedRealTime();
+    ConsoleReporter::ReportRuns(runs);
+  }
+  std::map<std::string, double> times;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  (void)kColumns;
+  benchmark::Initialize(&argc, argv);
+  RatioReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  const auto c = reporter.times.find("BM_ReadRows_SqliteCApi");
+  const auto d = reporter.times.find("BM_ReadRows_DataSet");
+  if (c != reporter.times.end() && d != reporter.times.end() && c->second > 0)
+    std::printf("DataSet / C API time ratio: %.2f (DataSet %.1f ms, C API %.1f ms for %d rows)\n", d->second / c->second,
+                d->second, c->second, kRows);
+  benchmark::Shutdown();
+  return 0;
+}
