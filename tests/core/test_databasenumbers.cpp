@@ -1,0 +1,291 @@
+// Record numbers on a real database made by the creation code: allocation with and without the
+// organisation minimum, the duplicate repair, and two processes allocating on one file.
+#include <gtest/gtest.h>
+
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QProcess>
+#include <QProcessEnvironment>
+#include <QTemporaryDir>
+#include <QThread>
+
+#include <cstdio>
+#include <cstdlib>
+#include <map>
+#include <set>
+#include <string>
+
+#include "core/databasenumbers.h"
+#include "core/datamodule_sqlserver.h"
+#include "database/dataset.h"
+#include "operators/remoteoptions.h"
+#include "support/messageboxrecorder.h"
+#include "support/testdatabase.h"
+
+namespace {
+
+void exec(const std::string& sql) { DataModule_SQLServer->RunExecQuery(sql); }
+
+int queryInt(const std::string& sql) {
+  DataSet ds;
+  EXPECT_TRUE(DataModule_SQLServer->RunSelectQuery(ds, sql)) << sql;
+  return ds.eof() ? -1 : ds.field(0).asInteger();
+}
+
+struct Kind {
+  const char* name;
+  recordNumberKind_t kind;
+  int (*next)();
+  int (*fix)(int, int);
+  const char* table;
+  const char* numberColumn;
+  const char* idColumn;
+  const char* minimumOption;  // nullptr: no minimum
+  const char* otherColumns;   // the columns a row needs beside its number
+  const char* otherValues;
+};
+
+const Kind kinds[] = {
+    {"item", recordNumberKind_t::Item, getNextItemNumber, fixDuplicateItemNumber, "items", "ItemNumber", "ItemId",
+     "LowestItemNumber", ", fkItemTypeId, fkItemStatusId, fkLocationId", ", 1, 1, 1"},
+    {"batch", recordNumberKind_t::Batch, getNextBatchNumber, fixDuplicateBatchNumber, "batches", "BatchNumber",
+     "BatchId", "LowestBatchNumber", "", ""},
+    {"invoice", recordNumberKind_t::Invoice, getNextInvoiceNumber, fixDuplicateInvoiceNumber, "invoices",
+     "InvoiceNumber", "InvoiceId", "LowestInvoiceNumber", ", fkLocationId, fkInvoiceStatusId", ", 1, 1"},
+    {"transaction", recordNumberKind_t::Transaction, getNextTransactionNumber, fixDuplicateTransactionNumber,
+     "transactions", "TransNumber", "TransId", nullptr, ", fkLocationId", ", 1"},
+    {"service", recordNumberKind_t::Service, getNextServiceNumber, fixDuplicateServiceNumber, "services",
+     "ServiceNumber", "ServiceId", nullptr, ", fkServiceCategoryId", ", 1"},
+    {"contact", recordNumberKind_t::Contact, getNextContactNumber, fixDuplicateContactNumber, "contacts",
+     "ContactNumber", "ContactId", nullptr, "", ""},
+};
+
+// Inserts one row of the kind with that number (and that id when given); returns its id.
+int insertRow(const Kind& k, int number, int id = 0) {
+  const std::string idColumn = id > 0 ? std::string(k.idColumn) + ", " : "";
+  const std::string idValue = id > 0 ? std::to_string(id) + ", " : "";
+  exec("insert into " + std::string(k.table) + " (" + idColumn + k.numberColumn + k.otherColumns + ") values (" +
+       idValue + std::to_string(number) + k.otherValues + ")");
+  return static_cast<int>(DataModule_SQLServer->lastInsertId());
+}
+
+int numberOf(const Kind& k, int id) {
+  return queryInt(std::string("select ") + k.numberColumn + " from " + k.table + " where " + k.idColumn + "=" +
+                  std::to_string(id));
+}
+
+int rowsHolding(const Kind& k, int number) {
+  return queryInt(std::string("select count(*) from ") + k.table + " where " + k.numberColumn + "=" +
+                  std::to_string(number));
+}
+
+class DatabaseNumbersTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    exec("insert into ServiceCategories (ServiceCategoryName) values ('Repairs')");
+    ASSERT_TRUE(loadServerOptions()) << getServerOptionsError();
+  }
+  testsupport::TestDatabase db;
+};
+
+TEST_F(DatabaseNumbersTest, NextNumberIsHighestPlusOneRaisedToTheMinimum) {
+  // A new database holds only the placeholder rows (number 0): every kind starts at 1, and a
+  // minimum of 0 or 1 changes nothing.
+  exec("update options set LowestItemNumber=0, LowestBatchNumber=1, LowestInvoiceNumber=0");
+  for (const Kind& k : kinds) EXPECT_EQ(k.next(), 1) << k.name;
+
+  // The minimum is read afresh from the database by every allocation that has one.
+  exec("update options set LowestItemNumber=1000, LowestBatchNumber=1000, LowestInvoiceNumber=1000");
+  for (const Kind& k : kinds) EXPECT_EQ(k.next(), k.minimumOption ? 1000 : 1) << k.name;
+
+  for (const Kind& k : kinds) {
+    insertRow(k, 1500);
+    insertRow(k, 12);
+  }
+  for (const Kind& k : kinds) EXPECT_EQ(k.next(), 1501) << k.name;
+  exec("update options set LowestItemNumber=2000, LowestBatchNumber=2000, LowestInvoiceNumber=2000");
+  for (const Kind& k : kinds) EXPECT_EQ(k.next(), k.minimumOption ? 2000 : 1501) << k.name;
+}
+
+TEST_F(DatabaseNumbersTest, ItemBatchInvoiceAndTransactionAllocationsReloadTheOptions) {
+  const struct {
+    const Kind& kind;
+    bool reloads;
+  } cases[] = {{kinds[0], true},  {kinds[1], true},  {kinds[2], true},
+               {kinds[3], true},  {kinds[4], false}, {kinds[5], false}};
+  for (const auto& c : cases) {
+    remoteOptions.InvoiceCompanyName = "not loaded";
+    c.kind.next();
+    EXPECT_EQ(remoteOptions.InvoiceCompanyName != "not loaded", c.reloads) << c.kind.name;
+  }
+}
+
+TEST_F(DatabaseNumbersTest, RepairMovesTheNewerOfTwoRowsAndLeavesAUniqueNumberAlone) {
+  for (const Kind& k : kinds) {
+    const int alone = insertRow(k, 40);
+    EXPECT_EQ(k.fix(40, 0), 40) << k.name;
+    EXPECT_EQ(numberOf(k, alone), 40) << k.name;
+
+    insertRow(k, 5, 7);
+    insertRow(k, 5, 9);
+    const int moved = k.fix(5, 0);
+    EXPECT_EQ(moved, 41) << k.name;
+    EXPECT_EQ(numberOf(k, 9), 41) << k.name;
+    EXPECT_EQ(numberOf(k, 7), 5) << k.name;
+  }
+}
+
+TEST_F(DatabaseNumbersTest, RepairLeavesOnlyTheOldestOfThreeRowsOnTheNumber) {
+  const Kind& k = kinds[0];
+  exec("update options set LowestItemNumber=0");
+  const int oldest = insertRow(k, 50);
+  const int middle = insertRow(k, 50);
+  const int newest = insertRow(k, 50);
+  const int result = k.fix(50, 0);
+
+  EXPECT_EQ(numberOf(k, oldest), 50);
+  EXPECT_EQ(numberOf(k, newest), result);  // the caller's row, the newest, is followed
+  const std::set<int> numbers{numberOf(k, oldest), numberOf(k, middle), numberOf(k, newest)};
+  EXPECT_EQ(numbers.size(), 3u);
+  for (int n : numbers) EXPECT_EQ(rowsHolding(k, n), 1) << n;
+}
+
+TEST_F(DatabaseNumbersTest, RepairStopsAtTheDepthBound) {
+  const Kind& k = kinds[1];
+  insertRow(k, 60);
+  insertRow(k, 60);
+  insertRow(k, 60);
+
+  // The last level moves one row, and nothing below it runs.
+  const int result = k.fix(60, 512);
+  EXPECT_NE(result, 60);
+  EXPECT_EQ(rowsHolding(k, 60), 2);
+  EXPECT_EQ(rowsHolding(k, result), 1);
+
+  // Beyond the bound nothing is read: even a closed database shows no box.
+  DataModule_SQLServer->closeDatabase();
+  EXPECT_EQ(k.fix(60, 513), 60);
+}
+
+TEST_F(DatabaseNumbersTest, AFailedReadGivesMinusOneAndWritesNothing) {
+  const Kind& k = kinds[2];
+  insertRow(k, 70);
+  insertRow(k, 70);
+  DataModule_SQLServer->closeDatabase();
+  testsupport::MessageBoxRecorder boxes;
+  for (const Kind& kind : kinds) EXPECT_EQ(kind.next(), -1) << kind.name;
+  EXPECT_EQ(k.fix(70, 0), -1);
+  bool inserted = false;
+  EXPECT_EQ(insertWithNextNumber(k.kind, [&](int) { inserted = true; }), -1);
+  EXPECT_FALSE(inserted);
+  EXPECT_TRUE(boxes.sawText("RunSelectQuery: Database is not open"));
+}
+
+TEST_F(DatabaseNumbersTest, InsertWithNextNumberCommitsOrLeavesNothing) {
+  const Kind& k = kinds[5];
+  int id = 0;
+  const int number = insertWithNextNumber(k.kind, [&](int n) { id = insertRow(k, n); });
+  EXPECT_EQ(number, 1);
+  EXPECT_EQ(numberOf(k, id), 1);
+
+  EXPECT_THROW(insertWithNextNumber(k.kind,
+                                    [&](int n) {
+                                      insertRow(k, n);
+                                      throw std::runtime_error("the caller's insert failed");
+                                    }),
+               std::runtime_error);
+  EXPECT_EQ(rowsHolding(k, 2), 0);
+  EXPECT_EQ(k.next(), 2);
+}
+
+// Two workstations on one database file: each process allocates and inserts its share of
+// items, one row at a time, while the other does the same, and reports every number it was
+// handed with the id of its row.
+constexpr const char* workerFileVariable = "QUENLOW_NUMBERS_WORKER_DB";
+constexpr const char* workerGoVariable = "QUENLOW_NUMBERS_WORKER_GO";  // appears when both may start
+constexpr const char* workerNameVariable = "QUENLOW_NUMBERS_WORKER_NAME";
+constexpr int rowsPerWorker = 200;
+
+TEST(DatabaseNumbersWorker, AllocateItems) {
+  const char* file = std::getenv(workerFileVariable);
+  if (file == nullptr) GTEST_SKIP() << "run by DatabaseNumbersTest.TwoProcessesAreNeverHandedTheSameNumber";
+  TDataModule_SQLServer module(nullptr);
+  TDataModule_SQLServer* previous = DataModule_SQLServer;
+  DataModule_SQLServer = &module;
+  ASSERT_TRUE(module.openDatabase("localhost", "SQLITE", file)) << module.getLastError();
+  const std::string name = std::getenv(workerNameVariable);
+  QElapsedTimer waited;
+  waited.start();
+  while (!QFileInfo::exists(qEnvironmentVariable(workerGoVariable)) && waited.elapsed() < 60000)
+    QThread::msleep(5);
+  for (int i = 0; i < rowsPerWorker; ++i) {
+    int64_t id = 0;
+    const int number = insertWithNextNumber(recordNumberKind_t::Item, [&](int n) {
+      QThread::msleep(2);  // the caller prepares its row between taking the number and inserting
+      exec("insert into items (ItemNumber, ItemName, fkItemTypeId, fkItemStatusId, fkLocationId) values (" +
+           std::to_string(n) + ", '" + name + "', 1, 1, 1)");
+      id = module.lastInsertId();
+    });
+    ASSERT_GT(number, 0);
+    std::printf("handed %lld %d\n", static_cast<long long>(id), number);
+    QThread::msleep(1);  // a moment between two creations, as at a workstation
+  }
+  std::fflush(stdout);
+  module.closeDatabase();
+  DataModule_SQLServer = previous;
+}
+
+TEST_F(DatabaseNumbersTest, TwoProcessesAreNeverHandedTheSameNumber) {
+  QTemporaryDir signalDir;
+  const QString go = signalDir.filePath("go");
+  QProcess workers[2];
+  for (int i = 0; i < 2; ++i) {
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(workerFileVariable, QString::fromStdString(db.path()));
+    env.insert(workerGoVariable, go);
+    env.insert(workerNameVariable, i == 0 ? "A" : "B");
+    workers[i].setProcessEnvironment(env);
+    workers[i].setProcessChannelMode(QProcess::MergedChannels);
+    workers[i].start(QCoreApplication::applicationFilePath(), {"--gtest_filter=DatabaseNumbersWorker.AllocateItems"});
+  }
+  for (QProcess& w : workers) ASSERT_TRUE(w.waitForStarted());
+  QThread::msleep(300);  // both open the database, then wait for the signal
+  QFile(go).open(QIODevice::WriteOnly);
+
+  std::map<int, int> handed;  // row id -> the number its worker was handed
+  std::set<int> numbers;
+  for (QProcess& w : workers) {
+    ASSERT_TRUE(w.waitForFinished(240000));
+    const QString output = QString::fromUtf8(w.readAll());
+    ASSERT_EQ(w.exitCode(), 0) << output.toStdString();
+    for (const QString& line : output.split('\n')) {
+      const QStringList words = line.trimmed().split(' ');
+      if (words.size() != 3 || words[0] != "handed") continue;
+      handed[words[1].toInt()] = words[2].toInt();
+      numbers.insert(words[2].toInt());
+    }
+  }
+  EXPECT_EQ(handed.size(), static_cast<size_t>(2 * rowsPerWorker));
+  EXPECT_EQ(numbers.size(), static_cast<size_t>(2 * rowsPerWorker));
+
+  // Every row still holds the number its worker was handed, and the two really ran at once:
+  // their rows alternate somewhere in the number sequence.
+  DataSet ds;
+  ASSERT_TRUE(DataModule_SQLServer->RunSelectQuery(
+      ds, "select ItemId, ItemNumber, ItemName from items where ItemId<>1 order by ItemNumber"));
+  EXPECT_EQ(ds.recordCount(), 2 * rowsPerWorker);
+  int changes = 0;
+  std::string previous;
+  for (; !ds.eof(); ds.next()) {
+    const int id = ds.fieldByName("ItemId").asInteger();
+    EXPECT_EQ(ds.fieldByName("ItemNumber").asInteger(), handed[id]) << "item id " << id;
+    const std::string name = ds.fieldByName("ItemName").asString();
+    if (!previous.empty() && name != previous) ++changes;
+    previous = name;
+  }
+  EXPECT_GT(changes, 10);
+}
+
+}  // namespace
