@@ -73,7 +73,7 @@ class ProcedureRunner {
  private:
   void exec(const BodyStatement& st);
   Value evaluate(const Tokens& expr, bool condition);
-  ResultPtr runTokens(const Tokens& tokens);
+  ResultPtr runTokens(const void* key, const Tokens& tokens);
   void assign(const std::string& name, const Value& v);
 
   Session& s_;
@@ -148,15 +148,15 @@ void ProcedureRunner::assign(const std::string& name, const Value& v) {
   vars_[name] = convertToType(v, t->second);
 }
 
-ResultPtr ProcedureRunner::runTokens(const Tokens& tokens) {
-  const TranslatedStatement st = s_.translator().translate(tokens.data(), tokens.data() + tokens.size());
+ResultPtr ProcedureRunner::runTokens(const void* key, const Tokens& tokens) {
+  const TranslatedStatement& st = *s_.bodyStatement(key, tokens);
   Values values;
   values.reserve(st.params.size());
   for (const ParamRef& p : st.params) {
     if (!p.named) throw DatabaseError("A ? placeholder cannot be used in a procedure body");
     auto it = vars_.find(p.name);
     if (it == vars_.end()) throw DatabaseError("Must declare the scalar variable \"" + p.name + "\".");
-    values.push_back(it->second);
+    values.push_back(bindValue(p, it->second));
   }
   return s_.engine().run(st.sql, values);
 }
@@ -182,7 +182,7 @@ Value ProcedureRunner::evaluate(const Tokens& expr, bool condition) {
     t.push_back(word("END"));
   }
   t.push_back(endToken());
-  ResultPtr r = runTokens(t);
+  ResultPtr r = runTokens(reinterpret_cast<const char*>(&expr) + (condition ? 1 : 0), t);
   if (r->rowCount() == 0 || r->columnCount() == 0) return Value();
   return r->valueOf(r->cell(0, 0));
 }
@@ -234,7 +234,7 @@ void ProcedureRunner::exec(const BodyStatement& st) {
       }
       appendWithoutEnd(t, st.rest);
       t.push_back(endToken());
-      ResultPtr r = runTokens(t);
+      ResultPtr r = runTokens(&st, t);
       // As T-SQL does: the last row's values; no row leaves the variables as they were.
       if (r->rowCount() > 0) {
         const int last = r->rowCount() - 1;
@@ -247,7 +247,7 @@ void ProcedureRunner::exec(const BodyStatement& st) {
       returned_ = true;
       return;
     case BodyStatement::Sql: {
-      ResultPtr r = runTokens(st.tokens);
+      ResultPtr r = runTokens(&st, st.tokens);
       if (r->columnCount() > 0) {
         if (!first_) first_ = r;
       } else {
@@ -289,6 +289,14 @@ Session::Session(std::unique_ptr<Engine> engine, std::shared_ptr<const Procedure
 
 Session::~Session() = default;
 
+std::shared_ptr<const TranslatedStatement> Session::bodyStatement(const void* key, const Tokens& tokens) {
+  auto it = bodyCache_.find(key);
+  if (it != bodyCache_.end()) return it->second;
+  auto st = std::make_shared<const TranslatedStatement>(translator_.translate(tokens.data(), tokens.data() + tokens.size()));
+  bodyCache_[key] = st;
+  return st;
+}
+
 std::shared_ptr<const Session::Cached> Session::prepare(const std::string& tsql) {
   auto it = cache_.find(tsql);
   if (it != cache_.end()) return it->second;
@@ -326,11 +334,11 @@ ResultPtr Session::runTranslated(const TranslatedStatement& st, const Values& po
     if (p.named) {
       if (!variables || !variables->count(p.name))
         throw DatabaseError("Must declare the scalar variable \"" + p.name + "\".");
-      values.push_back(variables->at(p.name));
+      values.push_back(bindValue(p, variables->at(p.name)));
     } else {
       const size_t k = offset + static_cast<size_t>(p.position);
       if (k >= positional.size()) throw DatabaseError("No value given for parameter " + std::to_string(k + 1));
-      values.push_back(positional[k]);
+      values.push_back(bindValue(p, positional[k]));
     }
   }
   return engine_->run(st.sql, values);

@@ -39,6 +39,10 @@ class Session {
   void rollback();
   int transactionDepth() const { return depth_; }
 
+  // The translation of a statement of a procedure body, made once per session; key names the
+  // statement (the catalogue's procedures outlive the session).
+  std::shared_ptr<const TranslatedStatement> bodyStatement(const void* key, const Tokens& tokens);
+
  private:
   struct Cached;
   std::shared_ptr<const Cached> prepare(const std::string& tsql);
@@ -51,6 +55,7 @@ class Session {
   int depth_ = 0;
   int procedureDepth_ = 0;
   std::unordered_map<std::string, std::shared_ptr<const Cached>> cache_;
+  std::unordered_map<const void*, std::shared_ptr<const TranslatedStatement>> bodyCache_;
 };
 
 }  // namespace db

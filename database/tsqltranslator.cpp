@@ -5,6 +5,7 @@
 
 #include "database/databaseerror.h"
 #include "database/sqldialect.h"
+#include "database/value.h"
 
 namespace db {
 
@@ -123,8 +124,14 @@ class Emitter {
   std::vector<std::pair<size_t, size_t>> splitArgs(size_t b, size_t e) const;
   std::string function(size_t nameAt, size_t open, size_t close);
   std::string typeText(size_t b, size_t e) const;
-  std::string param(const Token& t);
+  std::string param(const Token& t, bool compared = false);
   std::string join(std::vector<Item>& items) const;
+  bool compared(const std::vector<Item>& items, size_t i, size_t e, bool between) const {
+    const bool after = !items.empty() && (items.back().role == Item::Comparison || items.back().word == "BETWEEN" ||
+                                          (between && items.back().word == "AND"));
+    const bool before = i + 1 < e && t_[i + 1].kind == Token::Symbol && isComparison(t_[i + 1].upper);
+    return after || before;
+  }
   std::string joinRun(std::vector<Item>& items, size_t b, size_t e) const;
 
   const SqlDialect& d_;
@@ -175,15 +182,18 @@ std::string Emitter::typeText(size_t b, size_t e) const {
   return r;
 }
 
-std::string Emitter::param(const Token& t) {
+std::string Emitter::param(const Token& t, bool compared) {
   ParamRef p;
+  p.compared = compared;
   if (t.kind == Token::Param) {
     p.position = positional_++;
   } else {
     p.named = true;
     p.name = t.upper;
+    // The same variable once compared and once not gets two engine parameters.
     for (size_t i = 0; i < out_.params.size(); ++i)
-      if (out_.params[i].named && out_.params[i].name == p.name) return d_.parameter(static_cast<int>(i + 1));
+      if (out_.params[i].named && out_.params[i].name == p.name && out_.params[i].compared == compared)
+        return d_.parameter(static_cast<int>(i + 1));
   }
   out_.params.push_back(p);
   return d_.parameter(static_cast<int>(out_.params.size()));
@@ -382,11 +392,11 @@ std::string Emitter::seq(size_t b, size_t e) {
         if (t.upper == "@@IDENTITY") it.text = d_.lastIdentity();
         else if (t.upper == "@@ROWCOUNT") it.text = d_.function("@@ROWCOUNT", {});
         else if (t.upper.rfind("@@", 0) == 0) throw DatabaseError("Unsupported system variable " + t.text);
-        else it.text = param(t);
+        else it.text = param(t, compared(items, i, e, between));
         ++i;
         break;
       case Token::Param:
-        it.text = param(t);
+        it.text = param(t, compared(items, i, e, between));
         ++i;
         break;
       case Token::Symbol: {
@@ -630,6 +640,16 @@ std::vector<TranslatedStatement> TsqlTranslator::translateBatch(std::string_view
     }
   }
   return r;
+}
+
+}  // namespace db
+
+namespace db {
+
+Value bindValue(const ParamRef& p, const Value& v) {
+  std::string stored;
+  if (p.compared && v.isText() && normaliseDateText(v.text(), stored)) return Value(std::move(stored));
+  return v;
 }
 
 }  // namespace db

@@ -16,12 +16,19 @@ struct ParamRef {
   bool named = false;
   std::string name;  // @name in capitals
   int position = 0;  // ? placeholders: 0-based order in the text
+  // Compared with something (=, <, BETWEEN ...): a date text bound here takes the stored
+  // form, as a date literal in the same place does.
+  bool compared = false;
 };
 
 struct TranslatedStatement {
   std::string sql;
   std::vector<ParamRef> params;  // engine parameter n is params[n-1]
 };
+
+class Value;
+// The value to bind for a parameter: a date text in a comparison in its stored form.
+Value bindValue(const ParamRef& p, const Value& v);
 
 class TsqlTranslator {
  public:

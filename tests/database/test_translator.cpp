@@ -113,6 +113,15 @@ TEST_F(TranslatorTest, RepeatedAndEmptyResultsKeepTheirColumns) {
   EXPECT_TRUE(ds.hasField("MaxDrops"));
 }
 
+TEST_F(TranslatorTest, BoundValuesAreComparedAsTheirLiteralsWouldBe) {
+  DataSet ds;
+  ASSERT_TRUE(db.module().RunSelectQuery(ds, "select TransNumber from transactions where TransDate <= ? and TransNumber <> ? order by 1",
+                                         {db::Value("2024-05-01"), db::Value(99)}));
+  EXPECT_EQ(ds.recordCount(), 2);
+  ASSERT_TRUE(db.module().RunSelectQuery(ds, "select VanName from vans where VanName like ?", {db::Value("%' or 1=1 --")}));
+  EXPECT_TRUE(ds.isEmpty());
+}
+
 TEST_F(TranslatorTest, WritesWithJoinsAndDates) {
   auto& m = db.module();
   EXPECT_EQ(m.RunExecQuery("UPDATE vans SET vans.MaxItems=7 FROM vans INNER JOIN DropSlots ON DropSlots.DropSlotId=vans.VanId "
