@@ -130,8 +130,8 @@ int insertWithNextNumber(recordNumberKind_t kind, const std::function<void(int n
   const int number = nextNumber(k);
   if (number < 0) return -1;
   insertRow(number);
-  const int final = repair(k, number, 0);
-  if (final < 0) return -1;
+  const int repaired = repair(k, number, 0);
+  if (repaired < 0) return -1;
   guard.commit();
-  return final;
+  return repaired;
 }
