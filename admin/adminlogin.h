@@ -1,0 +1,49 @@
+#pragma once
+// Administrator accounts (table `users`): the log-in of the administration panel and the change
+// of an account's password. Passwords are kept as salted PBKDF2-HMAC-SHA256 hashes in the text
+// form "pbkdf2-sha256$<iterations>$<salt hex>$<hash hex>". The client never reads a stored hash
+// back: it fetches the account's salt and iterations, hashes the typed password and lets the
+// database compare. Passwords travel only as bound values, so they never reach the SQL trace.
+#include <string>
+
+namespace adminpassword {
+
+constexpr int defaultIterations = 600000;
+
+// A new hash text for the password with a fresh random salt (16 bytes).
+std::string hashPassword(const std::string& password, int iterations = defaultIterations);
+// The hash text of the password for the given settings ("pbkdf2-sha256$<iterations>$<salt hex>",
+// the stored text without its last part); empty when the settings are not of that form.
+std::string hashWithSettings(const std::string& password, const std::string& settings);
+
+}  // namespace adminpassword
+
+class AdminUser {
+ public:
+  AdminUser() = default;
+
+  // Checks the user name and password against `users`. Refusals set the error fields (1 the
+  // user does not exist, 2 wrong password, 3 not an administrator) and return false; a
+  // database failure throws DatabaseError. With keepLoggedIn the account becomes the
+  // logged-in administrator.
+  bool login(const std::string& userName, const std::string& password, bool requireAdmin, bool keepLoggedIn);
+  void logout();
+  // Stores a new salted hash for the account; true when a row changed. An empty password is
+  // refused (false, nothing written).
+  bool changePassword(const std::string& userName, const std::string& newPassword);
+
+  bool isLoggedIn() const { return loggedIn; }
+  std::string getUserName() const { return userName; }
+  std::string getLastError() const { return errorText; }
+  int getErrorCode() const { return errorCode; }
+  bool getIsAdmin() const { return isAdmin; }
+
+ private:
+  bool refuse(int code, const std::string& text);
+
+  int errorCode = 0;
+  std::string errorText;
+  bool loggedIn = false;
+  std::string userName;
+  bool isAdmin = true;
+};
