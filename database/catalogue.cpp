@@ -496,9 +496,14 @@ bool parseProcedureCall(const Tokens& t, ProcedureCall& call, const ProcedureCat
   if (t[i].kind != Token::Word && t[i].kind != Token::Name) return false;
   const std::string name = t[i].text;
   if (!exec) {
-    // A text that starts with the name of a known procedure is a call of it.
-    if (!catalogue || !catalogue->find(name)) return false;
+    // A text that starts with the name of a procedure is a call of it (an unknown sp_ name
+    // too, so that it fails as an unknown procedure).
     if (t[i + 1].sym("(") || t[i + 1].sym(".")) return false;
+    const bool known = catalogue && catalogue->find(name);
+    const bool looksLikeCall = asciiLower(name).rfind("sp_", 0) == 0 &&
+                               (t[i + 1].kind == Token::End || t[i + 1].sym(";") ||
+                                (t[i + 1].kind == Token::Variable && t[i + 2].sym("=")));
+    if (!known && !looksLikeCall) return false;
   }
   ++i;
   call.name = name;

@@ -116,6 +116,7 @@ TEST_F(CatalogueTest, CallsAsTheClientWritesThem) {
 TEST_F(CatalogueTest, BadCallsFailClearly) {
   EXPECT_EQ(error("EXEC sp_test_nothing @a=1"), "Could not find stored procedure 'sp_test_nothing'.");
   EXPECT_EQ(error("EXEC sp_paymentMethods_selectTest"), "Could not find stored procedure 'sp_paymentMethods_selectTest'.");
+  EXPECT_EQ(error("sp_test_nothing @itemId=5"), "Could not find stored procedure 'sp_test_nothing'.");
   EXPECT_EQ(error("EXEC sp_test_echo @b='x'"),
             "Procedure or function 'sp_test_echo' expects parameter '@a', which was not supplied.");
   EXPECT_EQ(error("EXEC sp_test_echo @a=1, @z=2"), "@Z is not a parameter for procedure sp_test_echo.");
