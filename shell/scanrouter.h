@@ -1,0 +1,87 @@
+#pragma once
+// Barcode scanners type their codes as a burst of key presses. BarcodeCapture gathers one burst:
+// its first character starts a one-shot timer of the per-computer scanner delay
+// (localOptions.scanIntervalDelay, read at each start) and the code is complete when the timer
+// fires; later characters do not restart it. Enter is never part of a code. With a delay of 0
+// the capture has no timer and ends at the Enter the scanner sends after the code.
+//
+// routeScannedCode opens what a code of the Scan Barcode section names, through the targets the
+// main window supplies; a code whose target is not supplied is reported as not recognised.
+//
+//   BarcodeCapture scan(BarcodeCapture::Start::AnyKey, Timer_ScanTabBarcodeEnd);
+//   scan.onCaptured = [this](const std::string& code) { routeScannedCode(code, scanTargets); };
+//   // in the key handler, for each typed character (Enter as '\r'):
+//   if (scan.keyPress(ch)) swallow the key;
+#include <QChar>
+#include <QDate>
+#include <QObject>
+
+#include <functional>
+#include <string>
+
+class QTimer;
+
+class BarcodeCapture : public QObject {
+  Q_OBJECT
+ public:
+  enum class Start {
+    OperatorCard,  // Login and Locked pages: "O" or "o" starts a capture, other keys pass
+    AnyKey         // Scan Barcode section: every key starts a capture or joins it
+  };
+  // The timer ends the capture; without one the capture makes its own. Its timeout is
+  // connected here: do not connect it to anything else.
+  explicit BarcodeCapture(Start start, QTimer* timer = nullptr, QObject* parent = nullptr);
+
+  // One typed character. True when the character is swallowed (it must not reach the focused
+  // control).
+  bool keyPress(QChar c);
+  // The end of the capture (the timer's handler): hands the gathered code to onCaptured, with
+  // the buffer emptied and the capture idle first. Does nothing while idle.
+  void timerFired();
+
+  bool capturing() const { return capturing_; }
+  const std::string& buffer() const { return buffer_; }
+  QTimer* timer() const { return timer_; }
+
+  std::function<void(const std::string& code)> onCaptured;
+
+ private:
+  void begin(QChar first);
+  Start start_;
+  QTimer* timer_;
+  bool capturing_ = false;
+  bool timed_ = false;  // this capture ends by its timer, not by Enter
+  std::string buffer_;
+};
+
+// What the Scan Barcode section can open. Look-ups give -1 when there is no such record;
+// existence checks default to the main data module's; a missing opener makes its barcodes
+// "not recognised".
+struct ScanTargets {
+  std::function<void(const std::string& text)> showStatus;  // the main window's status message
+  std::function<void(bool visible)> showScanPanel;          // "SCAN BARCODE NOW", hidden while routing
+
+  std::function<int(int itemNumber)> itemIdForNumber;  // default getItemIdForNumber
+  std::function<int(int contactNumber)> contactIdForNumber;
+  std::function<int(int invoiceNumber)> invoiceIdForNumber;
+  std::function<int(int transNumber)> transactionIdForNumber;
+
+  std::function<bool(int id)> itemExists;
+  std::function<bool(int id)> dropExists;
+  std::function<bool(int id)> contactExists;
+  std::function<bool(int id)> invoiceExists;
+  std::function<bool(int id)> transactionExists;
+
+  std::function<void(int itemId)> openItem;            // item editor, modal
+  std::function<void(int dropId)> openDrop;            // drop editor, modal
+  std::function<void(int contactId)> openContact;      // contact editor, modal
+  std::function<void(int invoiceId)> openInvoice;      // invoice editor, modal
+  std::function<void(int transId)> openTransaction;    // transaction editor, modal
+  // Selects the Checkout section and lists the day's transactions at the location.
+  std::function<void(const QDate& day, int locationId)> showTransactionsForDay;
+  // Selects the Drops section on the day for the van and time slot.
+  std::function<void(const QDate& day, int vanId, int slotId)> showDropsDay;
+};
+
+// Routes one captured code (upper-cased first); every outcome is a status message.
+void routeScannedCode(const std::string& code, const ScanTargets& targets);
