@@ -151,6 +151,8 @@ void Operator::logActivity(const std::string& text) {
   } catch (const std::exception& e) {
     writeOutputColoured(std::string("Could not send the activity line to the application server: ") + e.what(),
                         clRed);
+  } catch (...) {
+    writeOutputColoured("Could not send the activity line to the application server", clRed);
   }
 }
 

@@ -211,6 +211,33 @@ TEST_F(OperatorTest, SilentChecksOnlyAnswer) {
   EXPECT_TRUE(driver.shown().empty());
 }
 
+TEST_F(OperatorTest, EveryRightCheckedSilentlyAndInteractively) {
+  using Check = bool (Operator::*)(bool);
+  const Check checks[] = {
+#define QUENLOW_RIGHT_CHECK_PTR(column, caption) &Operator::check##column,
+      QUENLOW_OPERATOR_RIGHTS(QUENLOW_RIGHT_CHECK_PTR)
+#undef QUENLOW_RIGHT_CHECK_PTR
+  };
+  ASSERT_EQ(std::size(checks), static_cast<size_t>(kOperatorRightCount));
+  for (int i = 0; i < kOperatorRightCount; ++i) {
+    const auto right = static_cast<OperatorRight>(i);
+    const std::string number = "9" + std::to_string(100 + i);
+    addOperator("Lacks one", number, "", false, 1, 2, {right});
+    Operator op;
+    ASSERT_TRUE(op.login(number));
+    EXPECT_FALSE((op.*checks[i])(false)) << operatorRights()[i].column;
+    EXPECT_TRUE((op.*checks[(i + 1) % kOperatorRightCount])(false)) << "the other rights are held";
+    ModalDriver driver;
+    driver.expect("TForm_OperatorDenied", [](QDialog& d) { testsupport::click(d, "SpeedButton_Cancel"); });
+    driver.expect("TEPOS_Form_Message",
+                  expectMessage("Access Denied", kDenied + operatorRights()[i].caption));
+    EXPECT_FALSE((op.*checks[i])(true)) << operatorRights()[i].column;
+  }
+  EXPECT_STREQ(operatorRights()[7].caption, "Allow Change Item's Gift Aid Status");
+  EXPECT_STREQ(operatorRights()[22].column, "AllowDeleteInvoices");
+  EXPECT_STREQ(operatorRights()[35].caption, "Script Console Access");
+}
+
 TEST_F(OperatorTest, OverrideGrantedRefusedAndCancelled) {
   addOperator("Clerk", "1000", "", false, 1, 2, {OperatorRight::AllowReports, OperatorRight::AllowEditItemNames});
   addOperator("Boss", "2000", "", false, 5, 0);
