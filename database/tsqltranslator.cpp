@@ -317,9 +317,18 @@ std::string Emitter::seq(size_t b, size_t e) {
         }
         if ((t.upper == "SYS" || t.upper == "INFORMATION_SCHEMA") && i + 2 < e && t_[i + 1].sym(".") &&
             (t_[i + 2].kind == Token::Word || t_[i + 2].kind == Token::Name)) {
+          if (i + 3 < e && t_[i + 3].sym(".")) {  // sys.tables.name: a column of the view
+            it.text = d_.quoteIdentifier(t_[i + 2].text);
+            i += 3;
+            break;
+          }
           const std::string view = d_.catalogueView(t.upper + "." + asciiUpper(t_[i + 2].text));
           if (view.empty()) throw DatabaseError("Invalid object name '" + t.text + "." + t_[i + 2].text + "'.");
           it.text = view;
+          // Without an alias of its own the view is known by its last name (tables.name).
+          const bool aliased = i + 3 < e && (t_[i + 3].is("AS") || t_[i + 3].kind == Token::Name ||
+                                             (t_[i + 3].kind == Token::Word && !keywords().count(t_[i + 3].upper)));
+          if (!aliased) it.text += " AS " + d_.quoteIdentifier(t_[i + 2].text);
           i += 3;
           break;
         }

@@ -3,11 +3,13 @@
 #include <gtest/gtest.h>
 
 #include <QFile>
+#include <QFileInfo>
 #include <QPlainTextEdit>
 #include <QTemporaryDir>
 #include <QTextDocument>
 
 #include "core/application.h"
+#include "core/credentials.h"
 #include "core/datamodule_paf.h"
 #include "core/datamodule_sqlserver.h"
 #include "operators/localoptions.h"
@@ -255,6 +257,35 @@ TEST(DataModule, RecordEditorEditsAndAppends) {
   // An empty result with columns appends.
   EXPECT_FALSE(ed.openQuery("select * from vans where VanId=-1"));
   EXPECT_TRUE(ed.isNew());
+}
+
+TEST(Credentials, LoginsAreKeptOwnerOnlyAndNeverTraced) {
+  EXPECT_EQ(loadDatabaseLogin(DatabaseLoginKind::Main).login, "QVX");
+  EXPECT_EQ(loadDatabaseLogin(DatabaseLoginKind::Postcode).login, "PAF");
+  EXPECT_EQ(loadDatabaseLogin(DatabaseLoginKind::Main).password, "");
+  ASSERT_TRUE(saveDatabaseLogin(DatabaseLoginKind::Main, {"clerk", "s3cret%"}));
+  const QFileInfo file(QString::fromStdString(credentialsFilePath()));
+  EXPECT_EQ(file.permissions() & (QFileDevice::ReadGroup | QFileDevice::ReadOther | QFileDevice::WriteGroup | QFileDevice::WriteOther),
+            QFileDevice::Permissions());
+  EXPECT_EQ(QFileInfo(file.absolutePath()).permissions() & (QFileDevice::ExeOther | QFileDevice::ReadOther), QFileDevice::Permissions());
+  EXPECT_EQ(loadDatabaseLogin(DatabaseLoginKind::Main).password, "s3cret%");
+  EXPECT_EQ(loadDatabaseLogin(DatabaseLoginKind::Postcode).login, "PAF");
+  // Opening with the login set traces nothing of it.
+  localOptions_t saved = localOptions;
+  QTemporaryDir dir;
+  localOptions.logLastQuery = true;
+  localOptions.lastQueryLogFilename = dir.filePath("trace.log").toStdString();
+  supportModeEnabled = true;
+  {
+    TForm_Output output;
+    testsupport::TestDatabase db;
+    EXPECT_TRUE(db.module().isOpen());
+    EXPECT_EQ(output.RichEdit1->document()->toPlainText().toStdString().find("s3cret"), std::string::npos);
+    EXPECT_EQ(readFile(localOptions.lastQueryLogFilename).find("s3cret"), std::string::npos);
+  }
+  supportModeEnabled = false;
+  localOptions = saved;
+  saveDatabaseLogin(DatabaseLoginKind::Main, {"QVX", ""});
 }
 
 TEST(PafModule, AnswersItsProcedureWithABoundPostcode) {

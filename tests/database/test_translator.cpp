@@ -97,6 +97,9 @@ TEST_F(TranslatorTest, StatementsGiveSqlServersRows) {
       {"select v.VanName from vans AS v inner join vans w on w.VanId = v.VanId where w.VanId = 2", "Van 2"},
       // the catalogue
       {"SELECT count(*) FROM sys.tables WHERE name = 'VANS' AND SCHEMA_NAME(schema_id) = 'dbo'", "1"},
+      {"SELECT sys.tables.name FROM sys.tables WHERE sys.tables.name = 'vans'", "vans"},
+      {"SELECT c.name FROM sys.columns c INNER JOIN sys.tables t ON t.object_id = c.object_id WHERE t.name = 'vans' "
+       "AND c.name = 'vanname'", "VanName"},
       // bits and money read as the toolkit reads them
       {"select disabled, VatRate from VatCodes, vans where VanId = 1 order by VatRate", "False,0;False,20"},
   };
