@@ -8,6 +8,7 @@
 #include <QStackedWidget>
 #include <QTemporaryDir>
 #include <QTextDocument>
+#include <QtTest/QTest>
 
 #include "admin/adminlogin.h"
 #include "admin/adminpanel.h"
@@ -236,6 +237,13 @@ TEST_F(AdminPanel, LogInRefusedThenAccepted) {
   EXPECT_FALSE(onAdministrationPage());
   EXPECT_EQ(panel.Edit_Admin_Username->text(), "clerk");
   EXPECT_EQ(panel.Edit_Admin_Password->text(), "");
+
+  // Enter in the user name edit logs in once, even with the password empty.
+  boxes.clear();
+  testsupport::typeText(panel, "Edit_Admin_Username", "boss");
+  QTest::keyClick(panel.Edit_Admin_Username, Qt::Key_Return);
+  ASSERT_EQ(boxes.count(), 1u);
+  EXPECT_EQ(boxes.last().text, "The password is incorrect");
 
   logIn("boss", "Secret1");
   EXPECT_EQ(boxes.count(), 1u);
