@@ -82,8 +82,9 @@ bool TDataModule_SQLServer::openDatabase(const std::string& server, const std::s
     if (!QDir::isAbsolutePath(toQ(database))) throw DatabaseError("not an absolute path");
     engine->open(p);
     session_ = std::make_unique<db::Session>(std::move(engine), db::ProcedureCatalogue::mainCatalogue());
-  } catch (const std::exception&) {
-    // The provider's own error is neither shown nor kept.
+  } catch (const std::exception& e) {
+    // The provider's own error is neither shown nor kept; developers see it on the console.
+    qWarning("openDatabase: %s", e.what());
     session_.reset();
     lastError_ = "Could not connect to " + server + "\\" + instance + "\\" + database;
     return false;
