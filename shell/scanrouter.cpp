@@ -64,6 +64,12 @@ void BarcodeCapture::timerFired() {
   if (onCaptured) onCaptured(code);
 }
 
+void BarcodeCapture::cancel() {
+  timer_->stop();
+  capturing_ = false;
+  buffer_.clear();
+}
+
 // ---- router ----
 
 namespace {

@@ -38,6 +38,8 @@ class BarcodeCapture : public QObject {
   // The end of the capture (the timer's handler): hands the gathered code to onCaptured, with
   // the buffer emptied and the capture idle first. Does nothing while idle.
   void timerFired();
+  // Drops a running capture without handing it on (the window's pages being reset).
+  void cancel();
 
   bool capturing() const { return capturing_; }
   const std::string& buffer() const { return buffer_; }

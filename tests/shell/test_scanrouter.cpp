@@ -67,6 +67,17 @@ TEST_F(Capture, ABurstEndsWhenTheTimerFires) {
   EXPECT_TRUE(scan.capturing());
   scan.timerFired();
   EXPECT_EQ(codes.back(), "");
+
+  // A cancelled capture hands nothing on and leaves the next key to start afresh.
+  codes.clear();
+  type(scan, "C-9");
+  scan.cancel();
+  EXPECT_FALSE(scan.capturing());
+  EXPECT_FALSE(scan.timer()->isActive());
+  scan.timerFired();
+  type(scan, "7");
+  EXPECT_EQ(scan.buffer(), "7");
+  EXPECT_TRUE(codes.empty());
 }
 
 TEST_F(Capture, OperatorCardsStartWithTheLetterO) {
