@@ -94,8 +94,10 @@ namespace {
 // Runs a select with bound values; a statement that fails is an error, not a refusal.
 void selectOrThrow(DataSet& ds, const std::string& sql, const db::Values& params) {
   if (!DataModule_SQLServer) throw DatabaseError("Database is not open");
-  if (!DataModule_SQLServer->RunSelectQuery(ds, sql, params))
-    throw DatabaseError(DataModule_SQLServer->getLastError());
+  if (!DataModule_SQLServer->RunSelectQuery(ds, sql, params)) {
+    const std::string error = DataModule_SQLServer->getLastError();
+    throw DatabaseError(error.empty() ? "Failed to execute query" : error);
+  }
 }
 
 }  // namespace
