@@ -36,10 +36,18 @@ std::string moneyText(double d) {
   return r;
 }
 
+// Fifteen significant digits, an exponent as the toolkit writes it ("1E20", "1E-5").
 std::string floatText(double d) {
   char buf[40];
   std::snprintf(buf, sizeof buf, "%.15g", d);
-  return buf;
+  std::string r = buf;
+  const size_t e = r.find('e');
+  if (e == std::string::npos) return r;
+  std::string exp = r.substr(e + 1);
+  const bool negative = !exp.empty() && exp[0] == '-';
+  if (!exp.empty() && (exp[0] == '+' || exp[0] == '-')) exp.erase(0, 1);
+  while (exp.size() > 1 && exp[0] == '0') exp.erase(0, 1);
+  return r.substr(0, e) + "E" + (negative ? "-" : "") + exp;
 }
 
 // The toolkit's date-time text: "dd/mm/yyyy", with " hh:nn:ss" unless the time is midnight.

@@ -12,6 +12,8 @@ class SqlDialect {
   virtual ~SqlDialect() = default;
 
   virtual std::string quoteIdentifier(std::string_view name) const = 0;
+  // A name written without brackets (the engine may fold or quote it).
+  virtual std::string identifier(std::string_view bare) const = 0;
   // Positional parameter n (1-based).
   virtual std::string parameter(int n) const = 0;
   // Appended to a select that had TOP n.

@@ -258,6 +258,7 @@ std::string Emitter::seq(size_t b, size_t e) {
   items.reserve(e - b);
   std::string limit;
   bool between = false;
+  bool assigning = false;  // in the SET list of an UPDATE: "=" assigns, it compares nothing
   static const std::string none;
   auto prevWord = [&]() -> const std::string& { return items.empty() ? none : items.back().word; };
   size_t i = b;
@@ -363,11 +364,13 @@ std::string Emitter::seq(size_t b, size_t e) {
           it.word = t.upper;
           it.text = t.upper;
           if (t.upper == "BETWEEN") between = true;
+          if (t.upper == "SET") assigning = true;
+          else if (t.upper == "WHERE" || t.upper == "FROM") assigning = false;
           ++i;
           break;
         }
         if (t.upper == "NULL") it.text = "NULL";
-        else it.text = t.text;
+        else it.text = d_.identifier(t.text);
         ++i;
         break;
       }
@@ -381,7 +384,8 @@ std::string Emitter::seq(size_t b, size_t e) {
         break;
       case Token::String: {
         std::string stored;
-        const bool afterComparison = !items.empty() && (items.back().role == Item::Comparison ||
+        const bool afterComparison = !items.empty() && !(assigning && items.back().text == "=") &&
+                                     (items.back().role == Item::Comparison ||
                                                         items.back().word == "BETWEEN" ||
                                                         (between && items.back().word == "AND"));
         const bool beforeComparison = i + 1 < e && t_[i + 1].kind == Token::Symbol && isComparison(t_[i + 1].upper);
@@ -401,11 +405,11 @@ std::string Emitter::seq(size_t b, size_t e) {
         if (t.upper == "@@IDENTITY") it.text = d_.lastIdentity();
         else if (t.upper == "@@ROWCOUNT") it.text = d_.function("@@ROWCOUNT", {});
         else if (t.upper.rfind("@@", 0) == 0) throw DatabaseError("Unsupported system variable " + t.text);
-        else it.text = param(t, compared(items, i, e, between));
+        else it.text = param(t, compared(items, i, e, between) && !(assigning && !items.empty() && items.back().text == "="));
         ++i;
         break;
       case Token::Param:
-        it.text = param(t, compared(items, i, e, between));
+        it.text = param(t, compared(items, i, e, between) && !(assigning && !items.empty() && items.back().text == "="));
         ++i;
         break;
       case Token::Symbol: {

@@ -30,7 +30,7 @@ TEST_F(DataSetTest, FieldsReadAsTheToolkitGivesThem) {
   const Row expected[] = {{"0", "True", "01/05/2024", "0.1", "True"},
                           {"12.5", "False", "01/05/2024 10:20:30", "2.5", "12"},
                           {"-3.25", "", "", "", ""},
-                          {"1234.5679", "True", "01/01/1980", "1e+20", "x"}};
+                          {"1234.5679", "True", "01/01/1980", "1E20", "x"}};
   ASSERT_EQ(ds.recordCount(), 4);
   for (const Row& r : expected) {
     ASSERT_FALSE(ds.eof());

@@ -136,6 +136,9 @@ TEST_F(TranslatorTest, WritesWithJoinsAndDates) {
   m.RunExecQuery("update transactions set TransDate='2024-06-01' where TransNumber=1");
   EXPECT_EQ(rows("select TransNumber from transactions where TransDate = '2024-06-01 00:00:00'"), "1");
   EXPECT_THROW(m.RunExecQuery("update transactions set TransDate='someday' where TransNumber=1"), DatabaseError);
+  // Only a date column turns a date text into the stored form.
+  m.RunExecQuery("update vans set VanNotes = '2024-06-01' where VanId = 1");
+  EXPECT_EQ(rows("select VanNotes from vans where VanId = 1"), "2024-06-01");
   // A value typed by a user stays a literal.
   m.RunExecQuery("insert into vans (VanName) values ('x''); delete from vans; --')");
   EXPECT_EQ(rows("select count(*) from vans"), "5");
