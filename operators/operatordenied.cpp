@@ -10,11 +10,11 @@
 #include <QVBoxLayout>
 
 #include "core/qtext.h"
-#include "operators/localoptions.h"
 #include "operators/operator.h"
 #include "platform/messagebox.h"
 #include "shell/eposwidgets.h"
 #include "shell/mainwindow.h"
+#include "shell/scanrouter.h"
 #include "shell/validate.h"
 
 namespace {
@@ -86,7 +86,8 @@ TForm_OperatorDenied::TForm_OperatorDenied(QWidget* parent) : QDialog(parent) {
   Timer_LoginBarcodeEnd = new QTimer(this);
   Timer_LoginBarcodeEnd->setObjectName("Timer_LoginBarcodeEnd");
   Timer_LoginBarcodeEnd->setSingleShot(true);
-  connect(Timer_LoginBarcodeEnd, &QTimer::timeout, this, [this] { Timer_LoginBarcodeEndTimer(); });
+  capture = new BarcodeCapture(BarcodeCapture::Start::OperatorCard, Timer_LoginBarcodeEnd, this);
+  capture->onCaptured = [this](const std::string& code) { cardCaptured(code); };
 
   auto* buttons = new QVBoxLayout;
   buttons->addWidget(Label_RequiredPermission);
@@ -104,8 +105,7 @@ TForm_OperatorDenied::TForm_OperatorDenied(QWidget* parent) : QDialog(parent) {
 }
 
 void TForm_OperatorDenied::setup(const std::string& text) {
-  capturingBarcode = false;
-  capturedBarcode.clear();
+  capture->cancel();
   Timer_LoginBarcodeEnd->stop();
   enteredCode.clear();
   loginAccepted = false;
@@ -124,22 +124,14 @@ void TForm_OperatorDenied::showEvent(QShowEvent* event) {
 
 bool TForm_OperatorDenied::FormKeyPress(char key) {
   if (key == 0) return false;
-  if (capturingBarcode) {
-    if (key != 13) capturedBarcode += key;
-    return true;
-  }
+  // A card capture swallows every key of the burst, Escape included; Enter never joins it.
+  if (capture->keyPress(QChar(key == 13 ? '\r' : key))) return true;
   if (key == 13) {
     SpeedButton_LoginClick();
     return true;
   }
   if (key == 27) {
     SpeedButton_CancelClick();
-    return true;
-  }
-  if (key == 'O' || key == 'o') {
-    capturingBarcode = true;
-    capturedBarcode = std::string(1, key);
-    Timer_LoginBarcodeEnd->start(localOptions.scanIntervalDelay);
     return true;
   }
   return false;
@@ -159,9 +151,10 @@ bool TForm_OperatorDenied::eventFilter(QObject* watched, QEvent* event) {
 
 void TForm_OperatorDenied::Timer_LoginBarcodeEndTimer() {
   Timer_LoginBarcodeEnd->stop();
-  const std::string code = capturedBarcode;
-  capturedBarcode.clear();
-  capturingBarcode = false;
+  capture->timerFired();
+}
+
+void TForm_OperatorDenied::cardCaptured(const std::string& code) {
   Operator scratch;
   int operatorId = -1;
   std::string number;

@@ -9,6 +9,7 @@ class QFrame;
 class QPushButton;
 class QTimer;
 class TEPOS_Frame_NumberEdit;
+class BarcodeCapture;
 
 class TForm_OperatorDenied : public QDialog {
   Q_OBJECT
@@ -43,8 +44,9 @@ class TForm_OperatorDenied : public QDialog {
   void SpeedButton_LoginClick();
   void SpeedButton_CancelClick();
 
-  bool capturingBarcode = false;
-  std::string capturedBarcode;
+  void cardCaptured(const std::string& code);
+
+  BarcodeCapture* capture = nullptr;  // the card capture started by "O" or "o"
   std::string enteredCode;
   bool loginAccepted = false;
 };

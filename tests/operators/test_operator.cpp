@@ -357,6 +357,22 @@ TEST_F(OperatorTest, DeniedDialogTakesAScannedCard) {
   EXPECT_EQ(dialog.getEnteredCode(), "5150");
 }
 
+TEST_F(OperatorTest, DeniedDialogWithNoScannerDelayEndsTheCardAtEnter) {
+  addOperator("Pat", "5150", "OP-ABCDEF-9", false, 4, 3);
+  const int delay = localOptions.scanIntervalDelay;
+  localOptions.scanIntervalDelay = 0;
+  TForm_OperatorDenied dialog;
+  dialog.setup("Allow Reports");
+  dialog.show();
+  QLineEdit* edit = dialog.EPOS_Frame_NumberEdit1->Edit_Value;
+  QTest::keyClicks(edit, "OP-ABCDEF-9");
+  EXPECT_FALSE(dialog.wasLoginAccepted());
+  QTest::keyClick(edit, Qt::Key_Return);
+  localOptions.scanIntervalDelay = delay;
+  EXPECT_TRUE(dialog.wasLoginAccepted());
+  EXPECT_EQ(dialog.getEnteredCode(), "5150");
+}
+
 TEST_F(OperatorTest, DeniedDialogEscapeInsideABurstIsPartOfTheCode) {
   addOperator("Pat", "5150", "OP-ABCDEF-9", false, 4, 3);
   TForm_OperatorDenied dialog;
