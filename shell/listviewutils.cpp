@@ -27,46 +27,56 @@ bool allowsSeveral(const QTreeWidget* lv) {
          mode == QAbstractItemView::ContiguousSelection;
 }
 
-// Height of one line and index of the top visible line; the height is 0 when there is no line.
-int rowHeight(QTreeWidget* lv) {
-  if (lv->topLevelItemCount() == 0) return 0;
-  int h = lv->visualItemRect(lv->topLevelItem(0)).height();
-  if (h <= 0) h = lv->sizeHintForRow(0);
-  return std::max(h, 0);
-}
-
 int topVisibleIndex(QTreeWidget* lv) {
   if (lv->verticalScrollMode() == QAbstractItemView::ScrollPerItem) return lv->verticalScrollBar()->value();
   const QModelIndex top = lv->indexAt(QPoint(1, 1));
   return top.isValid() ? top.row() : 0;
 }
 
-// Selects or deselects, in one call, the lines whose flag equals `flag` among the first n.
-void applyFlags(QTreeWidget* lv, const std::vector<bool>& flags, int n, bool flag) {
+// Height of a line near the top of the view (lines far from it cost the heights of all the
+// lines between); 0 when there is no such line.
+int rowHeight(QTreeWidget* lv, int line) {
+  QTreeWidgetItem* item = lv->topLevelItem(line);
+  if (!item) return 0;
+  int h = lv->visualItemRect(item).height();
+  if (h <= 0) h = lv->sizeHintForRow(line);
+  return std::max(h, 0);
+}
+
+// Gives the first n lines the saved flags in one selection change; lines beyond keep theirs.
+// Several thousand single changes would each repaint and notify.
+void applyFlags(QTreeWidget* lv, const std::vector<bool>& flags, int n) {
+  QItemSelectionModel* sm = lv->selectionModel();
   QAbstractItemModel* model = lv->model();
   const int lastColumn = std::max(0, lv->columnCount() - 1);
-  QItemSelection selection;
+  QItemSelection wanted;
+  auto addRows = [&](int first, int last) {
+    wanted.select(model->index(first, 0), model->index(last, lastColumn));
+  };
   int i = 0;
   while (i < n) {
-    if (flags[static_cast<size_t>(i)] != flag) {
+    if (!flags[static_cast<size_t>(i)]) {
       ++i;
       continue;
     }
     const int first = i;
-    while (i < n && flags[static_cast<size_t>(i)] == flag) ++i;
-    selection.select(model->index(first, 0), model->index(i - 1, lastColumn));
+    while (i < n && flags[static_cast<size_t>(i)]) ++i;
+    addRows(first, i - 1);
   }
-  if (!selection.isEmpty())
-    lv->selectionModel()->select(selection, (flag ? QItemSelectionModel::Select : QItemSelectionModel::Deselect) |
-                                                QItemSelectionModel::Rows);
+  for (const QItemSelectionRange& r : sm->selection())
+    if (!r.parent().isValid() && r.bottom() >= n) addRows(std::max(r.top(), n), r.bottom());
+  // Unchanged selections are left alone, so that nothing is signalled for them.
+  if (wanted == sm->selection()) return;
+  sm->select(wanted, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
 }
 
 }  // namespace
 
 int listViewItemIndex(const QTreeWidget* listView) {
+  // Straight from the selection's ranges: asking row by row is quadratic in the selected lines.
   int first = -1;
-  for (const QModelIndex& i : listView->selectionModel()->selectedRows())
-    if (!i.parent().isValid() && (first == -1 || i.row() < first)) first = i.row();
+  for (const QItemSelectionRange& r : listView->selectionModel()->selection())
+    if (!r.parent().isValid() && (first == -1 || r.top() < first)) first = r.top();
   return first;
 }
 
@@ -80,10 +90,12 @@ void ListViewState::save() {
     savedItemIndex = listViewItemIndex(listView);
     if (allowsSeveral(listView)) {
       savedSelection.assign(static_cast<size_t>(n), false);
-      for (const QModelIndex& i : listView->selectionModel()->selectedRows())
-        if (!i.parent().isValid()) savedSelection[static_cast<size_t>(i.row())] = true;
+      for (const QItemSelectionRange& r : listView->selectionModel()->selection())
+        if (!r.parent().isValid())
+          for (int row = r.top(); row <= r.bottom() && row < n; ++row) savedSelection[static_cast<size_t>(row)] = true;
     }
-    savedScrollOffset = rowHeight(listView) * topVisibleIndex(listView);
+    const int top = std::min(topVisibleIndex(listView), n - 1);
+    savedScrollOffset = rowHeight(listView, top) * top;
     hasSavedState = true;
   }
   busy = false;
@@ -94,30 +106,48 @@ void ListViewState::restore() {
   busy = true;
   if (hasSavedState) {
     const int n = listView->topLevelItemCount();
+    // Setting the current line must not scroll to it: the saved offset decides what shows.
+    const bool autoScroll = listView->hasAutoScroll();
+    listView->setAutoScroll(false);
+    // The scroll position comes first, so that placing the selection measures only the lines
+    // near the top one: a tree view finds a line's place by adding up the heights of the lines
+    // between it and the top line.
+    scrollTo(savedScrollOffset);
+    // While updates are off the view does not work out the region to repaint for each change,
+    // which costs the heights of every line between a changed one and the top line; it is
+    // repainted whole once they are back on.
+    const bool updates = listView->updatesEnabled();
+    listView->setUpdatesEnabled(false);
     if (savedItemIndex != -1) {
       const int index = savedItemIndex < n ? savedItemIndex : n - 1;
       if (index >= 0) listView->setCurrentItem(listView->topLevelItem(index));
     }
-    if (allowsSeveral(listView)) {
+    const bool several = allowsSeveral(listView);
+    if (several) {
       const int common = std::min(n, static_cast<int>(savedSelection.size()));
-      applyFlags(listView, savedSelection, common, true);
-      applyFlags(listView, savedSelection, common, false);
-      QApplication::processEvents();
+      applyFlags(listView, savedSelection, common);
     }
-    // The saved offset from the top brings the former top line back to the top, rounded to
-    // whole lines. A cleared QTreeWidget keeps its scroll bar value until it is laid out again,
-    // so the position is set, not added to.
-    listView->doItemsLayout();
-    QScrollBar* bar = listView->verticalScrollBar();
-    if (listView->verticalScrollMode() == QAbstractItemView::ScrollPerItem) {
-      const int h = rowHeight(listView);
-      if (h > 0) bar->setValue(savedScrollOffset / h);
-    } else {
-      bar->setValue(savedScrollOffset);
-    }
+    listView->setUpdatesEnabled(updates);
+    if (several) QApplication::processEvents();
+    listView->setAutoScroll(autoScroll);
     hasSavedState = false;
   }
   busy = false;
+}
+
+void ListViewState::scrollTo(int offset) {
+  // A cleared QTreeWidget keeps its scroll bar value until it is laid out again; the refilled
+  // list starts from its top, and the saved offset brings the former top line back to the top,
+  // rounded to whole lines.
+  listView->doItemsLayout();
+  QScrollBar* bar = listView->verticalScrollBar();
+  bar->setValue(0);
+  if (listView->verticalScrollMode() == QAbstractItemView::ScrollPerItem) {
+    const int h = rowHeight(listView, 0);
+    if (h > 0) bar->setValue(offset / h);
+  } else {
+    bar->setValue(offset);
+  }
 }
 
 void autoSizeListViewColumns(QTreeWidget* listView, float factor, int limit) {

@@ -30,6 +30,8 @@ class ListViewState {
   int getSavedScrollOffset() const { return savedScrollOffset; }
 
  private:
+  void scrollTo(int offset);
+
   QTreeWidget* listView;
   bool hasSavedState = false;
   std::vector<bool> savedSelection;
