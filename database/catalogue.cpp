@@ -139,7 +139,7 @@ std::vector<ScriptSection> splitScript(std::string_view text) {
   std::vector<ScriptSection> out;
   for (const std::string& chunk : chunks) {
     const Tokens t = tokenize(chunk);
-    if (t.size() <= 1) continue;
+    if (t[0].kind == Token::End) continue;
     size_t k = 0;
     if (t[0].is("CREATE") && t.size() > 3 && t[1].is("OR") && t[2].is("ALTER")) k = 3;
     else if (t[0].is("CREATE") || t[0].is("ALTER")) k = 1;
@@ -189,7 +189,7 @@ class BodyParser {
     Tokens r(t_.begin() + static_cast<std::ptrdiff_t>(b), t_.begin() + static_cast<std::ptrdiff_t>(e));
     Token end;
     end.kind = Token::End;
-    r.push_back(end);
+    for (int k = 0; k < 4; ++k) r.push_back(end);
     return r;
   }
   SqlType type(size_t& i) const;
@@ -538,6 +538,16 @@ bool parseProcedureCall(const Tokens& t, ProcedureCall& call, const ProcedureCat
 // Catalogue
 
 void ProcedureCatalogue::load(std::string_view text, const std::string& source) {
+  try {
+    loadSections(text, source);
+  } catch (const DatabaseError&) {
+    throw;
+  } catch (const std::exception& e) {
+    throw DatabaseError(source + ": " + e.what());
+  }
+}
+
+void ProcedureCatalogue::loadSections(std::string_view text, const std::string& source) {
   for (const ScriptSection& sec : splitScript(text)) {
     if (!sec.procedure) continue;
     const Tokens t = tokenize(sec.text);

@@ -103,6 +103,7 @@ class ProcedureCatalogue {
   static std::shared_ptr<const ProcedureCatalogue> pafCatalogue();
 
  private:
+  void loadSections(std::string_view text, const std::string& source);
   std::map<std::string, std::unique_ptr<Procedure>> procs_;  // key: lower-case name
 };
 

@@ -62,7 +62,7 @@ class Reader {
     }
     Token end;
     end.kind = Token::End;
-    r.push_back(end);
+    for (int k = 0; k < 4; ++k) r.push_back(end);
     return r;
   }
   bool atEnd() const { return peek().kind == Token::End || peek().sym(";"); }
@@ -131,13 +131,13 @@ std::vector<std::string> SchemaCompiler::add(std::string_view text, const std::s
   for (const ScriptSection& sec : splitScript(text)) {
     if (sec.procedure) continue;  // procedures live in the catalogue
     const Tokens t = tokenize(sec.text);
-    if (t.size() <= 1) continue;
+    if (t[0].kind == Token::End) continue;
     try {
       if (t[0].is("CREATE") && t[1].is("TABLE")) addTable(t, source);
       else if (t[0].is("CREATE") && (t[1].is("INDEX") || (t[1].is("UNIQUE") && t[2].is("INDEX")))) addIndex(t);
       else if (t[0].is("CREATE") && t[1].is("VIEW")) addView(t, sec.text);
       else other.push_back(sec.text);
-    } catch (const DatabaseError& e) {
+    } catch (const std::exception& e) {
       throw DatabaseError(source + ": " + e.what());
     }
   }
@@ -204,14 +204,16 @@ void SchemaCompiler::addTable(const Tokens& tokens, const std::string& source) {
           const Token* lit;
           if (r.peek().sym("(")) {
             g = r.group();
-            if (g.size() == 4 && g[0].is("GETDATE") && g[1].sym("(") && g[2].sym(")")) {
+            size_t n = 0;
+            while (g[n].kind != Token::End) ++n;
+            if (n == 3 && g[0].is("GETDATE") && g[1].sym("(") && g[2].sym(")")) {
               c.defaultSql = "(strftime('%Y-%m-%d %H:%M:%S', 'now', 'localtime'))";
               continue;
             }
-            if (g.size() == 3 && g[0].sym("-")) {
+            if (n == 2 && g[0].sym("-")) {
               negative = true;
               lit = &g[1];
-            } else if (g.size() == 2) {
+            } else if (n == 1) {
               lit = &g[0];
             } else {
               r.fail("DEFAULT takes a number, a text or (GETDATE())");

@@ -28,10 +28,10 @@ Token word(const char* w) {
   return t;
 }
 
-Token endToken() {
-  Token t;
-  t.kind = Token::End;
-  return t;
+void appendEnd(Tokens& out) {
+  Token end;
+  end.kind = Token::End;
+  for (int k = 0; k < 4; ++k) out.push_back(end);
 }
 
 void appendWithoutEnd(Tokens& out, const Tokens& in) {
@@ -181,7 +181,7 @@ Value ProcedureRunner::evaluate(const Tokens& expr, bool condition) {
     t.push_back(zero);
     t.push_back(word("END"));
   }
-  t.push_back(endToken());
+  appendEnd(t);
   ResultPtr r = runTokens(reinterpret_cast<const char*>(&expr) + (condition ? 1 : 0), t);
   if (r->rowCount() == 0 || r->columnCount() == 0) return Value();
   return r->valueOf(r->cell(0, 0));
@@ -233,7 +233,7 @@ void ProcedureRunner::exec(const BodyStatement& st) {
         appendWithoutEnd(t, st.assignments[k].expression);
       }
       appendWithoutEnd(t, st.rest);
-      t.push_back(endToken());
+      appendEnd(t);
       ResultPtr r = runTokens(&st, t);
       // As T-SQL does: the last row's values; no row leaves the variables as they were.
       if (r->rowCount() > 0) {
@@ -263,10 +263,11 @@ void ProcedureRunner::exec(const BodyStatement& st) {
           auto it = vars_.find(tok.upper);
           if (it == vars_.end()) throw DatabaseError("Must declare the scalar variable \"" + tok.text + "\".");
           t.push_back(literalToken(it->second));
-        } else {
+        } else if (tok.kind != Token::End) {
           t.push_back(tok);
         }
       }
+      appendEnd(t);
       ProcedureCall call;
       parseProcedureCall(t, call, &s_.catalogue());
       ResultPtr r = s_.call(call);
@@ -345,6 +346,19 @@ ResultPtr Session::runTranslated(const TranslatedStatement& st, const Values& po
 }
 
 ResultPtr Session::run(const std::string& tsql, const Values& params) {
+  // Every failure reaches the caller as a DatabaseError (a number out of range included).
+  try {
+    return runText(tsql, params);
+  } catch (const DatabaseError&) {
+    throw;
+  } catch (const std::bad_alloc&) {
+    throw;
+  } catch (const std::exception& e) {
+    throw DatabaseError(std::string("Invalid statement: ") + e.what());
+  }
+}
+
+ResultPtr Session::runText(const std::string& tsql, const Values& params) {
   auto c = prepare(tsql);
   if (c->isCall) {
     bool placeholders = false;

@@ -45,6 +45,7 @@ class Session {
 
  private:
   struct Cached;
+  ResultPtr runText(const std::string& tsql, const Values& params);
   std::shared_ptr<const Cached> prepare(const std::string& tsql);
   ResultPtr runTranslated(const TranslatedStatement& st, const Values& positional, size_t offset,
                           const std::unordered_map<std::string, Value>* variables);

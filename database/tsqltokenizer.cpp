@@ -180,11 +180,12 @@ Tokens tokenize(std::string_view sql) {
     t.text = t.upper;
     push(std::move(t));
   }
+  // Several End tokens, so that readers may look a few tokens ahead without a bounds check.
   Token end;
   end.kind = Token::End;
   end.pos = n;
   end.spaceBefore = space;
-  out.push_back(std::move(end));
+  for (int k = 0; k < 4; ++k) out.push_back(end);
   return out;
 }
 

@@ -32,7 +32,8 @@ struct Token {
 
 using Tokens = std::vector<Token>;
 
-// Splits T-SQL text into tokens (comments dropped) and ends the list with one End token.
+// Splits T-SQL text into tokens (comments dropped) and ends the list with End tokens (four,
+// so that a reader may look three tokens past the last one).
 // Throws DatabaseError for an unterminated literal, name or comment.
 Tokens tokenize(std::string_view sql);
 
