@@ -6,7 +6,7 @@
 #include <QStandardItemModel>
 #include <QStylePainter>
 
-TJvCheckedComboBox::TJvCheckedComboBox(QWidget* parent) : QComboBox(parent), model_(new QStandardItemModel(this)) {
+TCheckedComboBox::TCheckedComboBox(QWidget* parent) : QComboBox(parent), model_(new QStandardItemModel(this)) {
   setModel(model_);
   view()->viewport()->installEventFilter(this);
   // New lines get a tick box, unticked.
@@ -26,27 +26,27 @@ TJvCheckedComboBox::TJvCheckedComboBox(QWidget* parent) : QComboBox(parent), mod
   });
 }
 
-bool TJvCheckedComboBox::isChecked(int index) const {
+bool TCheckedComboBox::isChecked(int index) const {
   const QStandardItem* item = model_->item(index);
   return item && item->checkState() == Qt::Checked;
 }
 
-void TJvCheckedComboBox::setChecked(int index, bool checked) {
+void TCheckedComboBox::setChecked(int index, bool checked) {
   if (QStandardItem* item = model_->item(index)) item->setCheckState(checked ? Qt::Checked : Qt::Unchecked);
 }
 
-void TJvCheckedComboBox::setAllChecked(bool checked) {
+void TCheckedComboBox::setAllChecked(bool checked) {
   for (int r = 0; r < model_->rowCount(); ++r) setChecked(r, checked);
 }
 
-QString TJvCheckedComboBox::checkedText() const {
+QString TCheckedComboBox::checkedText() const {
   QStringList parts;
   for (int r = 0; r < model_->rowCount(); ++r)
     if (isChecked(r)) parts << model_->item(r)->text();
   return parts.join(", ");
 }
 
-bool TJvCheckedComboBox::eventFilter(QObject* watched, QEvent* event) {
+bool TCheckedComboBox::eventFilter(QObject* watched, QEvent* event) {
   if (watched == view()->viewport() && event->type() == QEvent::MouseButtonRelease) {
     const QModelIndex index = view()->indexAt(static_cast<QMouseEvent*>(event)->position().toPoint());
     if (index.isValid()) {
@@ -57,7 +57,7 @@ bool TJvCheckedComboBox::eventFilter(QObject* watched, QEvent* event) {
   return QComboBox::eventFilter(watched, event);
 }
 
-void TJvCheckedComboBox::paintEvent(QPaintEvent*) {
+void TCheckedComboBox::paintEvent(QPaintEvent*) {
   QStylePainter painter(this);
   QStyleOptionComboBox option;
   initStyleOption(&option);

@@ -6,10 +6,10 @@
 
 class QStandardItemModel;
 
-class TJvCheckedComboBox : public QComboBox {
+class TCheckedComboBox : public QComboBox {
   Q_OBJECT
  public:
-  explicit TJvCheckedComboBox(QWidget* parent = nullptr);
+  explicit TCheckedComboBox(QWidget* parent = nullptr);
 
   bool isChecked(int index) const;
   void setChecked(int index, bool checked);

@@ -81,12 +81,12 @@ void ComboBoxData::loadFromQuery(TDataModule_SQLServer& connection, bool addAllE
 }
 
 void JvCheckedComboBoxData::loadFromQuery(TDataModule_SQLServer& connection, bool addAllEntry,
-                                          TJvCheckedComboBox& comboBox) {
+                                          TCheckedComboBox& comboBox) {
   readEntries(connection, addAllEntry);
   fillCheckedComboBox(comboBox);
 }
 
-void JvCheckedComboBoxData::fillCheckedComboBox(TJvCheckedComboBox& comboBox) const {
+void JvCheckedComboBoxData::fillCheckedComboBox(TCheckedComboBox& comboBox) const {
   comboBox.clear();
   for (const ComboEntry& e : getEntries()) comboBox.addItem(toQ(e.text));
   comboBox.setMaxVisibleItems(std::max(1, std::min(count(), 30)));

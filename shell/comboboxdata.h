@@ -65,14 +65,14 @@ class ComboBoxData {
 
 // A drop-down list whose lines carry tick boxes, for lists where several rows may be chosen.
 // The caller reads the ticks line by line (isChecked) and maps lines to ids with getId.
-class TJvCheckedComboBox;
+class TCheckedComboBox;
 
 class JvCheckedComboBoxData : public ComboBoxData {
  public:
-  void loadFromQuery(TDataModule_SQLServer& connection, bool addAllEntry, TJvCheckedComboBox& comboBox);
-  void loadFromQueryWithoutAllEntry(TDataModule_SQLServer& connection, TJvCheckedComboBox& comboBox) {
+  void loadFromQuery(TDataModule_SQLServer& connection, bool addAllEntry, TCheckedComboBox& comboBox);
+  void loadFromQueryWithoutAllEntry(TDataModule_SQLServer& connection, TCheckedComboBox& comboBox) {
     loadFromQuery(connection, false, comboBox);
   }
   // Replaces the lines, at most 30 shown when dropped down, every line unticked.
-  void fillCheckedComboBox(TJvCheckedComboBox& comboBox) const;
+  void fillCheckedComboBox(TCheckedComboBox& comboBox) const;
 };

@@ -182,7 +182,7 @@ TEST_F(ComboFromDatabase, CheckedComboListsEveryLineUnticked) {
   data.setIdFieldName("LocationId");
   data.setTextFieldName("LocationName");
   data.setQuery("select * from ItemLocations where system=0 order by LocationId");
-  TJvCheckedComboBox box;
+  TCheckedComboBox box;
   data.loadFromQueryWithoutAllEntry(db.module(), box);
   ASSERT_EQ(box.count(), 40);
   EXPECT_EQ(box.maxVisibleItems(), 30);
