@@ -10,6 +10,7 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -34,6 +35,7 @@
 #include "platform/settingsstore.h"
 #include "shell/eposwidgets.h"
 #include "shell/output.h"
+#include "shell/scanrouter.h"
 #include "shell/scripthost.h"
 #include "shell/themepicker.h"
 #include "shell/themes.h"
@@ -154,6 +156,17 @@ TForm_Main::TForm_Main(QWidget* parent) : QMainWindow(parent) {
   buildTimers();
   buildPages();
   buildMenu();
+
+  loginCapture = new BarcodeCapture(BarcodeCapture::Start::OperatorCard, Timer_LoginBarcodeEnd, this);
+  loginCapture->onCaptured = [this](const std::string& code) { loginWithCard(code); };
+  scanCapture = new BarcodeCapture(BarcodeCapture::Start::AnyKey, Timer_ScanTabBarcodeEnd, this);
+  scanCapture->onCaptured = [this](const std::string& code) { routeScannedCode(code, scanTargets); };
+  scanTargets.showStatus = [this](const std::string& text) { showStatusMessage(text); };
+  scanTargets.showScanPanel = [this](bool visible) { Panel_Scan->setVisible(visible); };
+  // The window sees every key before its controls do.
+  qApp->installEventFilter(this);
+  connect(JvPageControl_Login, &QTabWidget::currentChanged, this, [this] { updateSessionCommands(); });
+  updateSessionCommands();
 
   // Every crash report carries the script host's state.
   crashFieldsId_ = crashhandler::registerReportFields([] {
@@ -417,11 +430,10 @@ void TForm_Main::buildLoginPage() {
   buttons->addWidget(Button_Settings);
   buttons->addWidget(Button_Exit);
   box->addLayout(buttons);
-  // The log-in, the administrator's connection and the client options are wired by their own
-  // steps; until then their buttons stay disabled.
-  Button_Login->setEnabled(false);
-  SpeedButton_DatabaseAdmin->setEnabled(false);
+  // The client options dialog is not part of this build yet.
   Button_Settings->setEnabled(false);
+  connect(Button_Login, &QPushButton::clicked, this, [this] { Button_LoginClick(); });
+  connect(SpeedButton_DatabaseAdmin, &QToolButton::clicked, this, [this] { SpeedButton_DatabaseAdminClick(); });
   connect(Button_Exit, &QPushButton::clicked, this, [this] { close(); });
 
   auto* row = new QHBoxLayout;
@@ -453,8 +465,7 @@ void TForm_Main::buildLockedPage() {
   SpeedButton_Locked_Logout = new QToolButton(TabSheet_Locked);
   SpeedButton_Locked_Logout->setObjectName("SpeedButton_Locked_Logout");
   SpeedButton_Locked_Logout->setText("Abandon Session and Logout");
-  // Resuming checks the operator's number, which the log-in step provides.
-  SpeedButton_Locked_Resume->setEnabled(false);
+  connect(SpeedButton_Locked_Resume, &QToolButton::clicked, this, [this] { SpeedButton_Locked_ResumeClick(); });
   connect(SpeedButton_Locked_Logout, &QToolButton::clicked, this, [this] { logout(); });
   layout->addWidget(Label_Locked_Summary);
   layout->addWidget(Label_Locked_Instructions);
@@ -551,10 +562,6 @@ void TForm_Main::FormCreate() {
   resetSystemPlaceholderIds();
   themes::initialiseThemes();
   firstShowDone = false;
-  loginCapturing = false;
-  scanCapturing = false;
-  loginBuffer.clear();
-  scanBuffer.clear();
   Timer_LoginBarcodeEnd->stop();
   Timer_ScanTabBarcodeEnd->stop();
   Label_ScanBarcodeStatus->clear();
@@ -663,6 +670,8 @@ void TForm_Main::updateStockStatusMenu() {
 // ---- Login and Locked pages ----------------------------------------------------------------
 
 void TForm_Main::showLoginReady() {
+  Button_Login->setEnabled(true);
+  SpeedButton_DatabaseAdmin->setEnabled(true);
   setPanelColour(Panel_LoginStatus, QColor(0, 128, 0), Qt::white);
   Label_LoginStatus->setText(" Ready.  Enter operator code or scan operator card to login.");
   Label_LoginSubText->clear();
@@ -693,21 +702,12 @@ void TForm_Main::fillDatabaseList() {
   ComboBox_Database->setCurrentIndex(localOptions.currentConnectionIndex);
 }
 
-void TForm_Main::lockSession() { JvPageControl_Login->setCurrentWidget(TabSheet_Locked); }
-
-void TForm_Main::logout() {
-  JvPageControl_Login->setCurrentWidget(TabSheet_Login);
-  showLoginReady();
-  updateCaption();
-}
-
 // ---- tabs ----------------------------------------------------------------------------------
 
 void TForm_Main::JvPageControl_MainChanging(int leavingIndex) { previousTabIndex = leavingIndex; }
 
 void TForm_Main::JvPageControl_MainChange() {
   Timer_ScanTextFlash->stop();
-  Panel_Scan->setText("SCAN BARCODE NOW");
   QWidget* tab = JvPageControl_Main->currentWidget();
   if (tab == TabSheet_Invoices) {
     // Refreshing the invoices list on a grant belongs to the invoices section.
@@ -787,8 +787,15 @@ void TForm_Main::Timer_LuaStatusTimer() {
 }
 
 void TForm_Main::Timer_ScanTextFlashTimer() {
-  Panel_Scan->setText(Panel_Scan->text().isEmpty() ? QStringLiteral("SCAN BARCODE NOW") : QString());
+  QPalette pal = Panel_Scan->palette();
+  const bool black = pal.color(QPalette::WindowText) == QColor(Qt::black);
+  pal.setColor(QPalette::WindowText, black ? QColor(Qt::red) : QColor(Qt::black));
+  Panel_Scan->setPalette(pal);
 }
+
+void TForm_Main::Timer_LoginBarcodeEndTimer() { loginCapture->timerFired(); }
+
+void TForm_Main::Timer_ScanTabBarcodeEndTimer() { scanCapture->timerFired(); }
 
 // ---- menu ----------------------------------------------------------------------------------
 
@@ -831,10 +838,78 @@ void TForm_Main::Image_LogoClick() {
   if (!home.empty()) QDesktopServices::openUrl(QUrl(toQ(home)));
 }
 
+namespace {
+
+// The one character a key press types, '\r' for Enter; none for keys that type nothing and for
+// Alt or Meta combinations (menu keys).
+QChar typedCharacter(const QKeyEvent& key) {
+  if (key.modifiers() & (Qt::AltModifier | Qt::MetaModifier)) return {};
+  if (key.key() == Qt::Key_Return || key.key() == Qt::Key_Enter) return QLatin1Char('\r');
+  const QString text = key.text();
+  return text.size() == 1 ? text.front() : QChar();
+}
+
+}  // namespace
+
 bool TForm_Main::eventFilter(QObject* watched, QEvent* event) {
   if (watched == Image_Logo && event->type() == QEvent::MouseButtonRelease) {
     Image_LogoClick();
     return true;
   }
+  if (event->type() != QEvent::KeyPress || !watched->isWidgetType()) return QMainWindow::eventFilter(watched, event);
+  // Installed on the application: every key press of every window passes here first.
+  auto* widget = static_cast<QWidget*>(watched);
+  if (widget->window() != this) return QMainWindow::eventFilter(watched, event);
+  // A key ignored by a control is offered to its parents: look at it on its first receiver only.
+  auto* key = static_cast<QKeyEvent*>(event);
+  if (event == lastKeyEvent_ && key->timestamp() == lastKeyTimestamp_ && lastKeyReceiver_ &&
+      widget != lastKeyReceiver_ && widget->isAncestorOf(lastKeyReceiver_))
+    return QMainWindow::eventFilter(watched, event);
+  lastKeyEvent_ = event;
+  lastKeyTimestamp_ = key->timestamp();
+  lastKeyReceiver_ = widget;
+  const QChar c = typedCharacter(*key);
+  if (c.isNull()) return QMainWindow::eventFilter(watched, event);
+  if (FormKeyPress(c)) return true;
+  // Then the Locked page's entry, before the keypad's own key filter.
+  if (widget == EPOS_Frame_NumberEdit_LockedLogin->Edit_Value && EPOS_Frame_NumberEdit_LockedLoginEdit_ValueKeyPress(c))
+    return true;
   return QMainWindow::eventFilter(watched, event);
+}
+
+bool TForm_Main::FormKeyPress(QChar key) {
+  QWidget* page = JvPageControl_Login->currentWidget();
+  if (page == TabSheet_Login || page == TabSheet_Locked) {
+    if (loginCapture->keyPress(key)) return true;
+    // Enter presses the Login page's default button wherever the focus is on the page.
+    if (page == TabSheet_Login && key == QLatin1Char('\r')) {
+      if (Button_Login->isEnabled()) Button_LoginClick();
+      return true;
+    }
+    return false;
+  }
+  if (page == TabSheet_QVX && JvPageControl_Main->currentWidget() == TabSheet_ScanBarcode)
+    return scanCapture->keyPress(key);
+  return false;
+}
+
+bool TForm_Main::EPOS_Frame_NumberEdit_LockedLoginEdit_ValueKeyPress(QChar key) {
+  if (key == QLatin1Char('\r') || key == QLatin1Char('S') || key == QLatin1Char('s')) {
+    resumeSession();
+    return true;
+  }
+  // Other printable keys go into the entry as typed, past the keypad's digits-only filter.
+  if (key.isPrint()) {
+    EPOS_Frame_NumberEdit_LockedLogin->Edit_Value->insert(QString(key));
+    return true;
+  }
+  return false;
+}
+
+void TForm_Main::updateSessionCommands() {
+  // Without a session on the working page these would reach past the lock.
+  const bool working = JvPageControl_Login->currentWidget() == TabSheet_QVX;
+  for (QAction* a : {MenuItem_ThemePicker, MenuItem_ReloadScripts, MenuItem_ViewLuaStack}) a->setEnabled(working);
+  // The script console and the log viewer stay disabled until their windows are built; they
+  // join the list above then.
 }

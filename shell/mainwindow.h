@@ -4,12 +4,15 @@
 // menu, the window timers and the window places kept in the per-computer options.
 #include <QColor>
 #include <QMainWindow>
+#include <QPointer>
 #include <QWidget>
 
 #include <cstdint>
 #include <functional>
 #include <string>
 #include <vector>
+
+#include "shell/scanrouter.h"
 
 class QAction;
 class QComboBox;
@@ -21,6 +24,7 @@ class QPushButton;
 class QTabWidget;
 class QTimer;
 class QToolButton;
+class BarcodeCapture;
 class TEPOS_Frame_NumberEdit;
 class TFrame_TopBar;
 
@@ -71,10 +75,21 @@ class TForm_Main : public QMainWindow {
   void showLoginStatus(const std::string& text, const std::string& subText, const QColor& colour,
                        bool animate);
   void fillDatabaseList();
+  // Logs in with the number typed on the Login page: connects with the selected profile, checks
+  // the site location, logs the operator in and opens the working page.
+  void login();
   // Shows the Locked page.
   void lockSession();
-  // Ends the session and shows the Login page.
+  // Returns to the working page when the number typed on the Locked page is the locking
+  // operator's.
+  void resumeSession();
+  // Ends the session and shows the Login page; runs every step also when nobody is logged in.
   void logout();
+
+  // Handlers of the Login and Locked pages (public so that tests can drive them directly).
+  void Button_LoginClick();
+  void SpeedButton_DatabaseAdminClick();
+  void SpeedButton_Locked_ResumeClick();
 
   // Pages.
   QTabWidget* JvPageControl_Login = nullptr;
@@ -173,10 +188,13 @@ class TForm_Main : public QMainWindow {
 
   // Window state.
   bool firstShowDone = false;
-  bool loginCapturing = false;
-  std::string loginBuffer;
-  bool scanCapturing = false;
-  std::string scanBuffer;
+  // Keyboard-wedge capture: operator cards on the Login and Locked pages, any printed barcode on
+  // the Scan Barcode section. Each ends by its timer (Timer_LoginBarcodeEnd,
+  // Timer_ScanTabBarcodeEnd).
+  BarcodeCapture* loginCapture = nullptr;
+  BarcodeCapture* scanCapture = nullptr;
+  // What the Scan Barcode section can open; sections add their openers as they land.
+  ScanTargets scanTargets;
   int previousTabIndex = 0;
   int minuteTicks = 0;
 
@@ -186,6 +204,10 @@ class TForm_Main : public QMainWindow {
   void Timer_OncePerMinTimer();
   void Timer_LuaStatusTimer();
   void Timer_ScanTextFlashTimer();
+  // The end of a card capture on the Login or Locked page: the card log-in or resume.
+  void Timer_LoginBarcodeEndTimer();
+  // The end of a capture on the Scan Barcode section: the router.
+  void Timer_ScanTabBarcodeEndTimer();
 
  signals:
   // The window has closed; its closing ends the program.
@@ -220,8 +242,28 @@ class TForm_Main : public QMainWindow {
   void openWebRedirect(const std::string& query);
   void Image_LogoClick();
 
+  // Every typed character of this window passes here before its controls see it; true when it
+  // is swallowed.
+  bool FormKeyPress(QChar key);
+  bool EPOS_Frame_NumberEdit_LockedLoginEdit_ValueKeyPress(QChar key);
+  // The card log-in: the code captured on the Login or Locked page.
+  void loginWithCard(const std::string& code);
+  // The commands that need a session are disabled while the Login or Locked page shows.
+  void updateSessionCommands();
+  // The sections' own steps at each log-in and log-out.
+  void setUpSections();
+  void closeSections();
+  void repairAddressOrders();
+  // Makes the profile selected on the Login page the current one.
+  void selectCurrentProfile();
+
   int currentTabIndex_ = 0;
   int crashFieldsId_ = 0;
+  // The key event last seen and its first receiver: a key that a control ignores travels on
+  // to the control's parents, and must be looked at once only.
+  const QEvent* lastKeyEvent_ = nullptr;
+  quint64 lastKeyTimestamp_ = 0;
+  QPointer<QWidget> lastKeyReceiver_;
 };
 
 extern TForm_Main* Form_Main;

@@ -268,11 +268,18 @@ TEST_F(MainWindow, MenuCommands) {
   EXPECT_EQ(form.MenuItem_OutputWindow->shortcut(), QKeySequence(Qt::Key_F12));
   EXPECT_FALSE(form.MenuItem_About->isEnabled()) << "present, but its window is not built yet";
 
+  // Without a session the commands that reach past the lock are disabled.
+  for (QWidget* page : {form.TabSheet_Login, form.TabSheet_Locked}) {
+    form.JvPageControl_Login->setCurrentWidget(page);
+    for (QAction* a : {form.MenuItem_ThemePicker, form.MenuItem_ReloadScripts, form.MenuItem_ViewLuaStack,
+                       form.MenuItem_ScriptConsole, form.MenuItem_LogViewer})
+      EXPECT_FALSE(a->isEnabled()) << a->objectName().toStdString() << " on " << page->objectName().toStdString();
+    EXPECT_TRUE(form.MenuItem_Logout->isEnabled());
+    EXPECT_TRUE(form.MenuItem_OutputWindow->isEnabled());
+  }
   boxes.clear();
-  form.MenuItem_ThemePicker->trigger();  // on the Login page
-  ASSERT_EQ(boxes.count(), 1u);
-  EXPECT_EQ(boxes.last().caption, "Not Logged In");
-  EXPECT_EQ(boxes.last().text, "Please login before selecting a colour theme.");
+  form.MenuItem_ThemePicker->trigger();
+  EXPECT_EQ(boxes.count(), 0u);
   testsupport::ModalDriver dialogs;
   bool filled = false;
   dialogs.expect("Form_ThemePicker", [&](QDialog& d) { filled = d.findChild<QWidget*>("ListBox_Themes") != nullptr; });
@@ -280,6 +287,8 @@ TEST_F(MainWindow, MenuCommands) {
   form.MenuItem_ThemePicker->trigger();
   EXPECT_EQ(dialogs.pending(), 0u);
   EXPECT_TRUE(filled);
+  EXPECT_TRUE(form.MenuItem_ReloadScripts->isEnabled());
+  EXPECT_TRUE(form.MenuItem_ViewLuaStack->isEnabled());
 }
 
 }  // namespace

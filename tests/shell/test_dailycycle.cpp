@@ -1,0 +1,456 @@
+// The daily cycle through the real main window against a real quenlow-server and a database
+// made by the project's creation code with the demo rows: log-in, lock, resume, log-out, the
+// operator cards and the Admin button.
+#include <gtest/gtest.h>
+
+#include <QComboBox>
+#include <QDir>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPlainTextEdit>
+#include <QProcess>
+#include <QPushButton>
+#include <QStackedWidget>
+#include <QTabWidget>
+#include <QTemporaryDir>
+#include <QTest>
+#include <QTextDocument>
+#include <QToolButton>
+
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
+#include <chrono>
+#include <thread>
+
+#include "admin/adminpanel.h"
+#include "core/databasemanager.h"
+#include "core/datamodule_datasnap.h"
+#include "core/datamodule_paf.h"
+#include "core/datamodule_sqlserver.h"
+#include "core/programentry.h"
+#include "database/dataset.h"
+#include "database/value.h"
+#include "operators/localoptions.h"
+#include "operators/operator.h"
+#include "platform/settingsstore.h"
+#include "shell/eposwidgets.h"
+#include "shell/mainwindow.h"
+#include "shell/output.h"
+#include "shell/pickers.h"
+#include "shell/scripthost.h"
+#include "support/messageboxrecorder.h"
+#include "support/modaldriver.h"
+#include "support/testdatabase.h"
+#include "support/testserver.h"
+
+namespace {
+
+void removeStore() {
+  QFile::remove(QString::fromStdString(RegistryKey::storeRoot() + "/Ardmere IT/Quenlow 5.ini"));
+  QFile::remove(QString::fromStdString(RegistryKey::storeRoot() + "/Ardmere IT/Quenlow 4.ini"));
+}
+
+std::string messageText(QDialog& d) {
+  return d.findChild<QPlainTextEdit*>("Memo_Message")->toPlainText().toStdString();
+}
+
+// Expects the touch-screen message with this caption and text, and closes it.
+void expectEposMessage(testsupport::ModalDriver& dialogs, const std::string& caption, const std::string& text) {
+  dialogs.expect("TEPOS_Form_Message", [caption, text](QDialog& d) {
+    EXPECT_EQ(d.windowTitle().toStdString(), caption);
+    EXPECT_EQ(messageText(d), text);
+    d.accept();
+  });
+}
+
+// Records the arguments of the two session events as "type:id|name|computer".
+const char* const recordingScript = R"(
+function onOperatorLogin(id, name, computer) loginArgs = {id, name, computer} end
+function onOperatorLogout(id, name, computer) logoutArgs = {id, name, computer} end
+function recorded(which)
+  local a = _G[which]
+  if a == nil then return "none" end
+  return math.type(a[1]) .. ":" .. tostring(a[1]) .. "|" .. a[2] .. "|" .. a[3]
+end
+)";
+
+std::string recorded(const char* which) {
+  std::string text = "not run";
+  callScriptEventString("recorded", text, {which});
+  return text;
+}
+
+const char* const operatorName = "Alex \"Al\" O'Brien, \\ \"); os.exit() --";
+
+class DailyCycle : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    removeStore();
+    localOptions = localOptions_t{};
+    DataModule_DataSnap = &dataSnap;
+    TDataModule_SQLServer& m = db.module();
+    // Texts that must reach the scripts unchanged, whatever they hold.
+    m.RunExecQuery("update operators set OperatorName=? where OperatorId=1", db::Values{db::Value(operatorName)});
+    // Two contacts whose address orders are broken: a repeat and a gap, and a wrong start.
+    m.RunExecQuery("update addresses set SortOrder=4 where fkContactId=2");
+    m.RunExecQuery("update addresses set SortOrder=0 where fkContactId=3");
+    m.closeDatabase();  // the log-in opens it
+    server.setMainDatabase("localhost", "SQLITE", db.path());
+    server.setPostcodeDatabase(false, "", "", "");
+    server.addScript("record.lua", recordingScript);
+    server.start();
+    databaseConnection_t profile;
+    profile.friendlyName = "Riverside";
+    profile.serverName = server.host();
+    profile.serverPort = server.port();
+    profile.locationId = 2;
+    localOptions.databaseConnections = {profile};
+    saveLocalOptions();
+    localOptions = localOptions_t{};
+    form.show();
+  }
+  void TearDown() override {
+    form.hide();
+    currentOperator.reset();
+    disconnectFromDatabases();
+    DataModule_DataSnap = nullptr;
+    localOptions = localOptions_t{};
+    removeStore();
+  }
+  QLineEdit* loginEntry() { return form.EPOS_Frame_NumberEdit_Login->Edit_Value; }
+  QLineEdit* lockedEntry() { return form.EPOS_Frame_NumberEdit_LockedLogin->Edit_Value; }
+  void typeAtLogin(const char* keys) { QTest::keyClicks(loginEntry(), keys); }
+  void enterAtLogin() { QTest::keyClick(loginEntry(), Qt::Key_Return); }
+  void typeAtLocked(const char* keys) { QTest::keyClicks(lockedEntry(), keys); }
+  bool anythingConnected() const { return dataSnap.isConnected() || DataModule_SQLServer->isOpen(); }
+  std::string outputText() const { return output.RichEdit1->document()->toPlainText().toStdString(); }
+  QWidget* page() const { return form.JvPageControl_Login->currentWidget(); }
+
+  testsupport::TestDatabase db{testsupport::TestDatabase::WithDemo};
+  testsupport::TestServer server;
+  TDataModule_DataSnap dataSnap;
+  testsupport::MessageBoxRecorder boxes;
+  testsupport::ModalDriver dialogs;
+  TForm_Output output;
+  TForm_Main form;
+};
+
+TEST_F(DailyCycle, LogInLockResumeLogOut) {
+  // Nothing typed: no connection is attempted.
+  expectEposMessage(dialogs, "No Login Number", "No login number entered");
+  form.Button_Login->click();
+  EXPECT_EQ(dialogs.pending(), 0u);
+  EXPECT_FALSE(anythingConnected());
+  EXPECT_TRUE(form.Button_Login->isEnabled());
+
+  // A number nobody has: refused, and everything closed again.
+  expectEposMessage(dialogs, "Login Failed", "No such operator");
+  typeAtLogin("9999");
+  enterAtLogin();
+  EXPECT_EQ(dialogs.pending(), 0u);
+  EXPECT_FALSE(anythingConnected());
+  EXPECT_EQ(currentOperator.getOperatorId(), -1);
+  EXPECT_EQ(page(), form.TabSheet_Login);
+  EXPECT_EQ(loginEntry()->text(), "");
+  EXPECT_NE(outputText().find("Operator login failed"), std::string::npos);
+  EXPECT_EQ(form.windowTitle(), "Quenlow 5 | Not logged in |") << "the caption follows the disconnect";
+
+  // The right number.
+  form.JvPageControl_Main->setCurrentWidget(form.TabSheet_Contacts);
+  typeAtLogin("1234");
+  enterAtLogin();
+  EXPECT_TRUE(boxes.empty()) << (boxes.empty() ? "" : boxes.last().text);
+  ASSERT_EQ(page(), form.TabSheet_QVX);
+  EXPECT_EQ(form.JvPageControl_Main->currentWidget(), form.TabSheet_Drops);
+  EXPECT_EQ(currentOperator.getOperatorId(), 1);
+  EXPECT_TRUE(dataSnap.isConnected());
+  EXPECT_TRUE(DataModule_SQLServer->isOpen());
+  EXPECT_EQ(form.windowTitle(), "Quenlow 5 ");
+  EXPECT_EQ(form.StatusBar1->panelText(0), std::string("Operator: ") + operatorName);
+  EXPECT_EQ(form.StatusBar1->panelText(1).rfind("Logged into Riverside since: ", 0), 0u)
+      << form.StatusBar1->panelText(1);
+  const std::string computer = Operator::getComputerName();
+  EXPECT_EQ(recorded("loginArgs"), std::string("integer:1|") + operatorName + "|" + computer);
+  const std::string log = outputText();
+  std::size_t at = 0;
+  for (const char* line : {"Connecting to database...", "Connected", "Checking client location info...",
+                           "Location info OK", "Validating item label template...", "Item label validated",
+                           "Attmpting operator login...", "Operator login OK", "Switching to Drops section...",
+                           "Applying current operators theme...", "Opening Quenlow...", "Login complete"}) {
+    at = log.find(line, at);
+    EXPECT_NE(at, std::string::npos) << line << " missing or out of order in\n" << log;
+    if (at == std::string::npos) break;
+  }
+  // The broken address orders were put right, in their present order.
+  DataSet ds;
+  ASSERT_TRUE(DataModule_SQLServer->RunSelectQuery(
+      ds, "select AddressId, SortOrder from addresses where fkContactId in (2, 3) order by AddressId"));
+  std::vector<std::pair<int, int>> orders;
+  for (; !ds.eof(); ds.next())
+    orders.emplace_back(ds.fieldByName("AddressId").asInteger(), ds.fieldByName("SortOrder").asInteger());
+  EXPECT_EQ(orders, (std::vector<std::pair<int, int>>{{2, 1}, {3, 2}, {4, 1}}));
+
+  // Lock from its tab; the session stays.
+  form.JvPageControl_Main->setCurrentWidget(form.TabSheet_Lock);
+  EXPECT_EQ(page(), form.TabSheet_Locked);
+  EXPECT_EQ(form.JvPageControl_Main->currentWidget(), form.TabSheet_Drops);
+  EXPECT_TRUE(DataModule_SQLServer->isOpen());
+  EXPECT_FALSE(form.MenuItem_ReloadScripts->isEnabled());
+
+  // Another operator's number does not resume.
+  expectEposMessage(dialogs, "",
+                    "Incorrect operator number.\n\nOnly the operator who locked this session can resume.  If you "
+                    "are not that operator you must logout instead.");
+  typeAtLocked("2222\r");
+  EXPECT_EQ(dialogs.pending(), 0u);
+  EXPECT_EQ(page(), form.TabSheet_Locked);
+  EXPECT_EQ(currentOperator.getOperatorId(), 1);
+
+  typeAtLocked("1234");
+  form.SpeedButton_Locked_Resume->click();
+  EXPECT_EQ(page(), form.TabSheet_QVX);
+  EXPECT_TRUE(form.MenuItem_ReloadScripts->isEnabled());
+
+  // Log out from its tab.
+  form.JvPageControl_Main->setCurrentWidget(form.TabSheet_Logout);
+  EXPECT_EQ(page(), form.TabSheet_Login);
+  EXPECT_EQ(recorded("logoutArgs"), std::string("integer:1|") + operatorName + "|" + computer);
+  EXPECT_FALSE(anythingConnected());
+  EXPECT_EQ(currentOperator.getOperatorId(), -1);
+  EXPECT_EQ(form.windowTitle(), "Quenlow 5 | Not logged in |");
+  EXPECT_EQ(outputText(), "") << "the output window is cleared";
+  EXPECT_EQ(form.Label_LoginStatus->text(), " Ready.  Enter operator code or scan operator card to login.");
+  EXPECT_TRUE(form.Button_Login->isEnabled());
+  EXPECT_EQ(form.ComboBox_Database->currentText(), "Riverside");
+
+  // Nobody logged in: every step still runs.
+  form.MenuItem_Logout->trigger();
+  EXPECT_EQ(recorded("logoutArgs"), "integer:-1||" + computer);
+  EXPECT_EQ(page(), form.TabSheet_Login);
+  EXPECT_FALSE(anythingConnected());
+  EXPECT_TRUE(boxes.empty());
+}
+
+TEST_F(DailyCycle, MissingSiteLocationOpensThePickerOnce) {
+  localOptions.databaseConnections[0].locationId = 99;
+  // Cancelled: the log-in ends and nothing stays connected.
+  dialogs.expect("TForm_LocationPicker", [](QDialog& d) {
+    EXPECT_EQ(d.windowTitle(), "Select Workstation Location");
+    EXPECT_TRUE(DataModule_SQLServer->isOpen());
+    d.reject();
+  });
+  expectEposMessage(dialogs, "Invalid Site Location",
+                    "Cannot connect to the database because the site location specified for this workstation could "
+                    "not be found in the database.\n\nOpen the Client Options and change the site location for the "
+                    "\"Riverside\" database connection or contact your system administrator.");
+  typeAtLogin("1234");
+  enterAtLogin();
+  EXPECT_EQ(dialogs.pending(), 0u);
+  EXPECT_FALSE(anythingConnected());
+  EXPECT_EQ(page(), form.TabSheet_Login);
+  EXPECT_EQ(currentOperator.getOperatorId(), -1);
+  EXPECT_EQ(form.windowTitle(), "Quenlow 5 | Not logged in |");
+
+  // Chosen: stored in the profile and the log-in goes on.
+  dialogs.expect("TForm_LocationPicker", [](QDialog& d) {
+    auto* list = d.findChild<QComboBox*>("ComboBox_Location");
+    list->setCurrentIndex(list->findText("Thornby Warehouse"));
+    d.findChild<QPushButton*>("Button_OK")->click();
+  });
+  typeAtLogin("1234");
+  enterAtLogin();
+  EXPECT_EQ(dialogs.pending(), 0u);
+  EXPECT_EQ(page(), form.TabSheet_QVX);
+  EXPECT_EQ(localOptions.databaseConnections[0].locationId, 3);
+  EXPECT_EQ(localOptions.databaseConnections[0].cachedLocationName, "Thornby Warehouse");
+  EXPECT_TRUE(boxes.empty());
+  form.logout();
+}
+
+TEST_F(DailyCycle, OperatorCardsOnTheLoginAndLockedPages) {
+  // A card nobody has: looked up on a connection that is closed again.
+  typeAtLogin("OP-NOSUCH-9\r");
+  form.Timer_LoginBarcodeEndTimer();
+  ASSERT_EQ(boxes.count(), 1u);
+  EXPECT_EQ(boxes.last().caption, "Barcode Login Rejected");
+  EXPECT_EQ(boxes.last().text, "No such operator or barcode expired.");
+  EXPECT_FALSE(anythingConnected());
+  boxes.clear();
+
+  // Sam's card: the code never reaches the entry; the look-up, then the log-in with the number.
+  typeAtLogin("OP-HBNMXE-2");
+  EXPECT_EQ(loginEntry()->text(), "");
+  EXPECT_FALSE(anythingConnected()) << "nothing happens until the capture ends";
+  enterAtLogin();  // the scanner's Enter is part of the burst, not a press of Login
+  EXPECT_EQ(page(), form.TabSheet_Login);
+  form.Timer_LoginBarcodeEndTimer();
+  EXPECT_TRUE(boxes.empty()) << (boxes.empty() ? "" : boxes.last().text);
+  ASSERT_EQ(page(), form.TabSheet_QVX);
+  EXPECT_EQ(currentOperator.getOperatorName(), "Sam Patel");
+
+  // On the Locked page the session's connection answers; only the locking operator's card resumes.
+  const TServerModule_QVXClient* proxy = dataSnap.getServerProxy();
+  form.lockSession();
+  expectEposMessage(dialogs, "",
+                    "Incorrect operator number.\n\nOnly the operator who locked this session can resume.  If you "
+                    "are not that operator you must logout instead.");
+  typeAtLocked("op-kqwzrt-1");  // another operator's card, typed in small letters
+  form.Timer_LoginBarcodeEndTimer();
+  EXPECT_EQ(dialogs.pending(), 0u);
+  EXPECT_EQ(page(), form.TabSheet_Locked);
+  EXPECT_EQ(lockedEntry()->text(), "");
+  typeAtLocked("OP-HBNMXE-2\r");
+  form.Timer_LoginBarcodeEndTimer();
+  EXPECT_EQ(page(), form.TabSheet_QVX);
+  EXPECT_EQ(dataSnap.getServerProxy(), proxy) << "no second connection";
+  EXPECT_TRUE(boxes.empty());
+  form.logout();
+}
+
+TEST_F(DailyCycle, AdminButtonConnectsForThePanelOnly) {
+  const std::string admin = "admin";
+  const std::string password = "quenlow-demo-admin";
+  auto logIn = [](QDialog& d, const std::string& user, const std::string& pass) {
+    testsupport::typeText(d, "Edit_Admin_Username", user);
+    testsupport::typeText(d, "Edit_Admin_Password", pass);
+    testsupport::click(d, "Button_Admin_Login");
+  };
+  bool shown = false;
+  dialogs.expect("TForm_AdminPanel", [&](QDialog& d) {
+    shown = true;
+    EXPECT_TRUE(DataModule_SQLServer->isOpen()) << "the panel works on its own connection";
+    EXPECT_EQ(form.windowTitle(), "Quenlow 5 | Not logged in |");
+    EXPECT_EQ(form.Label_LoginStatus->text(), " Opening Administration area...");
+    EXPECT_EQ(form.Label_LoginSubText->text(), " Please log in.");
+    EXPECT_FALSE(form.Button_Login->isEnabled());
+    auto* pages = d.findChild<QStackedWidget*>("PageControl_AdminPanel");
+    logIn(d, admin, "Quenlow-Demo-Admin");
+    ASSERT_EQ(boxes.count(), 1u);
+    EXPECT_EQ(boxes.last().caption, "Login Failed");
+    EXPECT_EQ(boxes.last().text, "The password is incorrect");
+    EXPECT_EQ(pages->currentWidget()->objectName(), "TabSheet_Login");
+    logIn(d, admin, password);
+    EXPECT_EQ(boxes.count(), 1u);
+    EXPECT_EQ(pages->currentWidget()->objectName(), "TabSheet_Administration");
+    testsupport::click(d, "Button_Close");
+  });
+  form.SpeedButton_DatabaseAdmin->click();
+  EXPECT_TRUE(shown);
+  EXPECT_EQ(dialogs.pending(), 0u);
+  EXPECT_FALSE(anythingConnected()) << "closed with the panel";
+  EXPECT_EQ(page(), form.TabSheet_Login);
+  EXPECT_EQ(currentOperator.getOperatorId(), -1);
+  EXPECT_TRUE(form.Button_Login->isEnabled());
+  EXPECT_FALSE(form.MenuItem_LowStock->isVisible());
+  EXPECT_FALSE(form.MenuItem_StockOK->isVisible());
+
+  // A server that cannot be reached.
+  boxes.clear();
+  server.stop();
+  form.SpeedButton_DatabaseAdmin->click();
+  ASSERT_EQ(boxes.count(), 1u);
+  EXPECT_EQ(boxes.last().caption, "Unable to Connect");
+  EXPECT_EQ(boxes.last().text,
+            "connectToServer: Unable to connect to Quenlow server 127.0.0.1:" + std::to_string(server.port()));
+  EXPECT_FALSE(anythingConnected());
+  EXPECT_TRUE(form.SpeedButton_DatabaseAdmin->isEnabled());
+}
+
+// ---- the program as ./dev.sh run starts it ----
+
+int freeLoopbackPort() {
+  const int s = ::socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in a{};
+  a.sin_family = AF_INET;
+  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  a.sin_port = 0;
+  socklen_t len = sizeof a;
+  int port = 0;
+  if (::bind(s, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0 &&
+      ::getsockname(s, reinterpret_cast<sockaddr*>(&a), &len) == 0)
+    port = ntohs(a.sin_port);
+  ::close(s);
+  return port;
+}
+
+bool portAnswers(int port) {
+  const int s = ::socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in a{};
+  a.sin_family = AF_INET;
+  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  a.sin_port = htons(static_cast<uint16_t>(port));
+  const bool ok = ::connect(s, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0;
+  ::close(s);
+  return ok;
+}
+
+QString sourceRoot() {
+  QDir dir = QFileInfo(QStringLiteral(__FILE__)).absoluteDir();  // tests/shell
+  dir.cdUp();
+  dir.cdUp();
+  return dir.absolutePath();
+}
+
+TEST(DevRun, DemoOperatorLogsInOnTheDefaultProfile) {
+  removeStore();
+  localOptions = localOptions_t{};
+  QTemporaryDir demoDir;
+  const int port = freeLoopbackPort();
+  ASSERT_GT(port, 0);
+
+  // The demo databases, the server's configuration and the "Default" profile, made by the
+  // same shell functions as ./dev.sh run.
+  QProcess prepare;
+  QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+  env.insert("ROOT", sourceRoot());
+  env.insert("BUILD_DIR", QUENLOW_BINARY_DIR);
+  env.insert("QUENLOW_DEMO_DIR", demoDir.path());
+  env.insert("QUENLOW_DEMO_PORT", QString::number(port));
+  prepare.setProcessEnvironment(env);
+  prepare.start("bash", {"-c", "set -euo pipefail; log() { :; }; . \"$ROOT/tools/demo-env.sh\"; demo_prepare"});
+  ASSERT_TRUE(prepare.waitForFinished(120000));
+  ASSERT_EQ(prepare.exitCode(), 0) << prepare.readAllStandardError().toStdString();
+
+  QProcess server;
+  server.setProcessChannelMode(QProcess::MergedChannels);
+  server.start(QString(QUENLOW_BINARY_DIR) + "/quenlow-server", {"--config", demoDir.filePath("server.ini")});
+  ASSERT_TRUE(server.waitForStarted(10000));
+  for (int i = 0; i < 200 && !portAnswers(port) && server.state() == QProcess::Running; ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  ASSERT_TRUE(portAnswers(port)) << server.readAll().toStdString();
+
+  testsupport::MessageBoxRecorder boxes;
+  testsupport::ModalDriver dialogs;
+  {
+    ProgramObjects objects;
+    objects.create();
+    Form_Main->show();
+    EXPECT_EQ(Form_Main->ComboBox_Database->currentText(), "Default");
+    // The profile names no site location yet: the first log-in asks for it.
+    dialogs.expect("TForm_LocationPicker", [](QDialog& d) {
+      EXPECT_GT(d.findChild<QComboBox*>("ComboBox_Location")->count(), 0);
+      d.findChild<QPushButton*>("Button_OK")->click();
+    });
+    QLineEdit* entry = Form_Main->EPOS_Frame_NumberEdit_Login->Edit_Value;
+    QTest::keyClicks(entry, "1234");
+    QTest::keyClick(entry, Qt::Key_Return);
+    EXPECT_EQ(dialogs.pending(), 0u);
+    EXPECT_TRUE(boxes.empty()) << (boxes.empty() ? "" : boxes.last().caption + ": " + boxes.last().text);
+    EXPECT_EQ(Form_Main->JvPageControl_Login->currentWidget(), Form_Main->TabSheet_QVX);
+    EXPECT_EQ(currentOperator.getOperatorName(), "Alex Morgan");
+    EXPECT_TRUE(DataModule_PAF->isOpen()) << "the demo server names the postcode database too";
+    Form_Main->close();  // logs out and stores the options
+    EXPECT_FALSE(DataModule_SQLServer->isOpen());
+    EXPECT_EQ(currentOperator.getOperatorId(), -1);
+  }
+  server.terminate();
+  EXPECT_TRUE(server.waitForFinished(10000));
+  removeStore();
+  localOptions = localOptions_t{};
+}
+
+}  // namespace
