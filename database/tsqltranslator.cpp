@@ -457,10 +457,14 @@ std::string Emitter::joinRun(std::vector<Item>& items, size_t b, size_t e) const
   Term cur;
   size_t operands = 0;  // operand items in the current term
   bool glue = false;    // no blank before the next item (after a dot or a sign)
+  bool afterOperator = false;  // after * / % & | ^ ~ a + or - is a sign
   for (size_t k = b; k < e; ++k) {
     const Item& it = items[k];
     const bool pm = it.role == Item::Plus || it.role == Item::Minus;
-    if (pm && operands > 0) {
+    const bool wasAfterOperator = afterOperator;
+    afterOperator = it.role == Item::Operand && it.text.size() == 1 && std::string_view("*/%&|^~").find(it.text[0]) != std::string_view::npos &&
+                    !it.stringLiteral && !it.numberLiteral;
+    if (pm && operands > 0 && !wasAfterOperator) {
       terms.push_back(cur);
       ops.push_back(it.role);
       cur = Term();
