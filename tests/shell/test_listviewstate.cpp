@@ -130,6 +130,25 @@ TEST(ListViewState, SecondRestoreDoesNothing) {
   EXPECT_EQ(f.selectedLines(), std::vector<int>{2});
 }
 
+TEST(ListViewState, SaveOrRestoreFromASelectionHandlerDuringARestoreDoesNothing) {
+  ListFixture f(QAbstractItemView::ExtendedSelection);
+  f.fill(20);
+  for (int i : {2, 5}) f.list.topLevelItem(i)->setSelected(true);
+  ListViewState state(&f.list);
+  state.save();
+  f.fill(20);
+  int calls = 0;
+  QObject::connect(&f.list, &QTreeWidget::itemSelectionChanged, [&] {
+    ++calls;
+    state.save();
+    state.restore();
+  });
+  state.restore();
+  EXPECT_GT(calls, 0);
+  EXPECT_EQ(f.selectedLines(), (std::vector<int>{2, 5}));
+  EXPECT_FALSE(state.getHasSavedState()) << "the nested save recorded nothing";
+}
+
 TEST(AutoSizeListViewColumns, WidthFromCharacterCountsOfTheLetterD) {
   ListFixture f;
   QFont font("DejaVu Sans");
