@@ -8,6 +8,7 @@
 
 #include <cmath>
 
+#include "core/serverkey.h"
 #include "platform/settingsstore.h"
 
 namespace dbx {
@@ -16,13 +17,23 @@ ConnectionSettings readConnectionSettings() {
   ConnectionSettings s;
   try {
     RegistryKey key;
-    if (!key.openKey(kServerSettingsKey, false)) return s;
-    if (key.valueExists("useTLS")) s.useTls = key.readBool("useTLS");
-    if (key.valueExists("caCertificateFile")) s.caCertificateFile = key.readString("caCertificateFile");
-    if (key.valueExists("clientKey")) s.clientKey = key.readString("clientKey");
+    if (key.openKey(kServerSettingsKey, false)) {
+      if (key.valueExists("useTLS")) s.useTls = key.readBool("useTLS");
+      if (key.valueExists("caCertificateFile")) s.caCertificateFile = key.readString("caCertificateFile");
+      // A key once written into the per-computer settings is moved to the owner-only key file
+      // and taken out of the settings, so that it stays nowhere in the clear.
+      if (key.valueExists("clientKey")) {
+        const std::string legacy = key.readString("clientKey");
+        if (legacy.empty() || !loadServerClientKey().empty() || saveServerClientKey(legacy)) {
+          key.deleteValue("clientKey");
+          key.flush();
+        }
+      }
+    }
   } catch (const RegistryError&) {
     // An unreadable value keeps its default.
   }
+  s.clientKey = loadServerClientKey();
   return s;
 }
 

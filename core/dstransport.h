@@ -6,7 +6,8 @@
 //
 // Per-computer settings, read at every open from "\software\Ardmere IT\Quenlow 5\Server":
 //   useTLS (integer, 0/1), caCertificateFile (text: PEM file of the authority that signed the
-//   server's certificate; empty: the system's authorities), clientKey (text; empty: none sent).
+//   server's certificate; empty: the system's authorities). The client key is a secret and
+//   comes from this user's owner-only key file (core/serverkey.h); empty: none sent.
 #include <QByteArray>
 #include <QDateTime>
 #include <QJsonArray>

@@ -13,10 +13,13 @@
 #include <QJsonDocument>
 #include <QJsonObject>
 
+#include <sys/stat.h>
+
 #include <memory>
 
 #include "core/datamodule_datasnap.h"
 #include "core/jsonhelpers.h"
+#include "core/serverkey.h"
 #include "core/streamwrapper.h"
 #include "platform/settingsstore.h"
 #include "support/testserver.h"
@@ -43,12 +46,12 @@ QStringList filesBelow(const QString& root) {
   return out;
 }
 
-void setServerSettings(const std::string& clientKey) {
-  RegistryKey key;
-  ASSERT_TRUE(key.openKey(dbx::kServerSettingsKey, true));
-  key.writeString("clientKey", clientKey);
-  key.flush();
+int modeOf(const std::string& path) {
+  struct stat st {};
+  return ::stat(path.c_str(), &st) == 0 ? static_cast<int>(st.st_mode & 07777) : -1;
 }
+
+void setServerSettings(const std::string& clientKey) { ASSERT_TRUE(saveServerClientKey(clientKey)); }
 
 class QvxServerTest : public ::testing::Test {
  protected:
@@ -310,6 +313,43 @@ TEST(QvxServerClientKey, KeyIsCheckedWhenSet) {
   setServerSettings("s3cret-key");
   ASSERT_TRUE(module.connectToServer(server.host(), server.port())) << module.getLastError();
   EXPECT_EQ(module.getServerProxy()->getSQLServerInstanceName(), "SQLITE");
+  setServerSettings("");
+}
+
+TEST(QvxServerClientKey, KeyLivesOnlyInTheOwnerOnlyFile) {
+  testsupport::TestServer server;
+  server.config().clientKey = "from-the-file";
+  server.start();
+  TDataModule_DataSnap module;
+
+  ASSERT_TRUE(saveServerClientKey("from-the-file"));
+  const QString path = QString::fromStdString(serverKeyFilePath());
+  EXPECT_EQ(QFileInfo(path).absolutePath(), QString::fromStdString(RegistryKey::storeRoot()) + "/Ardmere IT/private");
+  EXPECT_EQ(modeOf(path.toStdString()), 0600);
+  EXPECT_EQ(modeOf(QFileInfo(path).absolutePath().toStdString()), 0700);
+  EXPECT_EQ(loadServerClientKey(), "from-the-file");
+  ASSERT_TRUE(module.connectToServer(server.host(), server.port())) << module.getLastError();
+  EXPECT_FALSE(saveServerClientKey("two\nlines")) << "a key cannot carry a line end into the header";
+  EXPECT_EQ(loadServerClientKey(), "from-the-file");
+
+  // A key left in the per-computer settings is moved into the key file at the next connect and
+  // leaves no trace in the settings file.
+  ASSERT_TRUE(saveServerClientKey(""));
+  EXPECT_FALSE(QFileInfo::exists(path));
+  {
+    RegistryKey key;
+    ASSERT_TRUE(key.openKey(dbx::kServerSettingsKey, true));
+    key.writeString("clientKey", "from-the-file");
+    key.flush();
+  }
+  ASSERT_TRUE(module.connectToServer(server.host(), server.port())) << module.getLastError();
+  EXPECT_EQ(loadServerClientKey(), "from-the-file");
+  RegistryKey key;
+  ASSERT_TRUE(key.openKey(dbx::kServerSettingsKey, false));
+  EXPECT_FALSE(key.valueExists("clientKey"));
+  QFile ini(QString::fromStdString(RegistryKey::storeRoot()) + "/Ardmere IT/Quenlow 5.ini");
+  ASSERT_TRUE(ini.open(QIODevice::ReadOnly));
+  EXPECT_FALSE(ini.readAll().contains("from-the-file"));
   setServerSettings("");
 }
 
