@@ -314,7 +314,9 @@ void TForm_Main::resumeSession() {
 
 void TForm_Main::logout() {
   callScriptEvent("onOperatorLogout", sessionEventArguments());
-  // The log viewer is hidden here once it is part of the build.
+  // Still to join as their subsystems land: hiding the log viewer (here), emptying the basket
+  // (after the operator's log-out), clearing the local file cache (after the disconnect) and
+  // hiding the script console (after the output window is cleared).
   closeSections();
   JvPageControl_Login->setCurrentWidget(TabSheet_Login);
   showLoginStatus("Disconnecting from database...", "This can take up to 90 seconds if the server is unavailable.",

@@ -149,6 +149,23 @@ TEST_F(MainWindow, SecondStatusMessageReplacesTheFirstAndClearsWithIt) {
   EXPECT_EQ(form.Label_ScanBarcodeStatus->text(), "");
 }
 
+TEST_F(MainWindow, ScanPanelFlashesWhileItsSectionShows) {
+  TForm_Main form;
+  form.JvPageControl_Login->setCurrentWidget(form.TabSheet_QVX);
+  form.JvPageControl_Main->setCurrentWidget(form.TabSheet_ScanBarcode);
+  EXPECT_TRUE(form.Timer_ScanTextFlash->isActive());
+  EXPECT_EQ(form.Timer_ScanTextFlash->interval(), 500);
+  auto colour = [&] { return form.Panel_Scan->palette().color(QPalette::WindowText); };
+  EXPECT_EQ(colour(), QColor(Qt::black));
+  form.Timer_ScanTextFlashTimer();
+  EXPECT_EQ(colour(), QColor(Qt::red));
+  form.Timer_ScanTextFlashTimer();
+  EXPECT_EQ(colour(), QColor(Qt::black));
+  EXPECT_EQ(form.Panel_Scan->text(), "SCAN BARCODE NOW");
+  form.JvPageControl_Main->setCurrentWidget(form.TabSheet_Drops);
+  EXPECT_FALSE(form.Timer_ScanTextFlash->isActive());
+}
+
 TEST_F(MainWindow, CaptionWithoutADatabase) {
   TForm_Main form;
   form.updateCaption();
