@@ -37,6 +37,8 @@ class SqlDialect {
   virtual std::string catalogueView(const std::string& upperName) const = 0;
   // The engine's row identity of a table, for UPDATE ... FROM rewrites.
   virtual std::string rowIdentity(const std::string& tableOrAlias) const = 0;
+  // The clause that hands back columns of the rows a write changed (T-SQL's OUTPUT).
+  virtual std::string returning() const = 0;
   // What an empty IN () list becomes: a sub-query with no rows.
   virtual std::string emptyList() const = 0;
 };

@@ -271,6 +271,7 @@ std::string Emitter::seq(size_t b, size_t e) {
         continue;
       case Token::Raw:
         it.text = t.text;
+        it.role = Item::Boundary;
         ++i;
         break;
       case Token::Word: {
@@ -622,11 +623,60 @@ bool rewriteJoinedWrite(const SqlDialect& d, const Token* t, size_t b, size_t e,
 
 }  // namespace
 
+namespace {
+
+// INSERT ... OUTPUT INSERTED.a, INSERTED.b VALUES (...)  ->  INSERT ... VALUES (...) RETURNING a, b
+// (likewise DELETE ... OUTPUT DELETED.a and UPDATE ... OUTPUT INSERTED.a).
+bool rewriteOutput(const SqlDialect& d, const Token* t, size_t n, Tokens& out) {
+  const bool insert = t[0].is("INSERT"), update = t[0].is("UPDATE"), del = t[0].is("DELETE");
+  if (!insert && !update && !del) return false;
+  const size_t at = topLevel(t, 1, n, "OUTPUT");
+  if (at >= n) return false;
+  size_t stop = at + 1;
+  int depth = 0;
+  for (; stop < n; ++stop) {
+    if (t[stop].sym("(")) ++depth;
+    else if (t[stop].sym(")")) --depth;
+    else if (depth == 0 && (t[stop].is("VALUES") || t[stop].is("SELECT") || t[stop].is("DEFAULT") || t[stop].is("FROM") ||
+                            t[stop].is("WHERE") || t[stop].is("INTO")))
+      break;
+  }
+  if (stop < n && t[stop].is("INTO")) throw DatabaseError("OUTPUT ... INTO is not supported");
+  Tokens list;
+  for (size_t i = at + 1; i < stop; ++i) {
+    const bool inserted = t[i].is("INSERTED"), deleted = t[i].is("DELETED");
+    if ((inserted || deleted) && i + 1 < stop && t[i + 1].sym(".")) {
+      if ((update && deleted) || (insert && deleted) || (del && inserted))
+        throw DatabaseError("OUTPUT " + t[i].text + " is not available in this statement");
+      ++i;
+      continue;
+    }
+    list.push_back(t[i]);
+  }
+  if (list.empty()) throw DatabaseError("Incorrect syntax near OUTPUT");
+  out.assign(t, t + at);
+  out.insert(out.end(), t + stop, t + n);
+  out.push_back(raw(d.returning()));
+  out.insert(out.end(), list.begin(), list.end());
+  Token end;
+  end.kind = Token::End;
+  for (int k = 0; k < 4; ++k) out.push_back(end);
+  return true;
+}
+
+}  // namespace
+
 TranslatedStatement TsqlTranslator::translate(const Token* begin, const Token* end) const {
   size_t n = static_cast<size_t>(end - begin);
   while (n > 0 && (begin[n - 1].kind == Token::End || begin[n - 1].sym(";"))) --n;
   TranslatedStatement out;
   if (n == 0) throw DatabaseError("Empty SQL statement");
+  Tokens withoutOutput;
+  if (rewriteOutput(dialect_, begin, n, withoutOutput)) {
+    size_t m = withoutOutput.size();
+    while (m > 0 && withoutOutput[m - 1].kind == Token::End) --m;
+    return translate(withoutOutput.data(), withoutOutput.data() + m);
+  }
   Tokens rewritten;
   if (rewriteJoinedWrite(dialect_, begin, 0, n, rewritten)) {
     Emitter em(dialect_, rewritten.data(), rewritten.size(), out);
