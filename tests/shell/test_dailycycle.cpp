@@ -360,6 +360,25 @@ TEST_F(DailyCycle, AdminButtonConnectsForThePanelOnly) {
   EXPECT_TRUE(form.SpeedButton_DatabaseAdmin->isEnabled());
 }
 
+TEST_F(DailyCycle, ServerOutOfReach) {
+  server.stop();
+  const std::string refused =
+      "connectToServer: Unable to connect to Quenlow server 127.0.0.1:" + std::to_string(server.port());
+  typeAtLogin("1234");
+  enterAtLogin();
+  typeAtLogin("OP-KQWZRT-1\r");
+  form.Timer_LoginBarcodeEndTimer();
+  ASSERT_EQ(boxes.count(), 2u) << "the number, then the card: each refused once, nothing more";
+  for (const auto& box : boxes.boxes()) {
+    EXPECT_EQ(box.caption, "Unable to Connect");
+    EXPECT_EQ(box.text, refused);
+  }
+  EXPECT_FALSE(anythingConnected());
+  EXPECT_EQ(page(), form.TabSheet_Login);
+  EXPECT_EQ(form.Label_LoginStatus->text(), " Ready.  Enter operator code or scan operator card to login.");
+  EXPECT_TRUE(form.Button_Login->isEnabled());
+}
+
 // ---- the program as ./dev.sh run starts it ----
 
 int freeLoopbackPort() {
