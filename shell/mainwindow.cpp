@@ -449,6 +449,8 @@ void TForm_Main::buildLockedPage() {
   Frame_TopBar1 = new TFrame_TopBar(TabSheet_Locked);
   Frame_TopBar1->setObjectName("Frame_TopBar1");
   Frame_TopBar1->setCaption("Session Locked");
+  // Its script reload would reach past the lock.
+  Frame_TopBar1->setContextMenuPolicy(Qt::NoContextMenu);
   layout->addWidget(Frame_TopBar1);
   Label_Locked_Summary = new QLabel(TabSheet_Locked);
   Label_Locked_Summary->setObjectName("Label_Locked_Summary");

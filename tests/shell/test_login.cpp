@@ -18,6 +18,7 @@
 #include "shell/login.h"
 #include "shell/mainwindow.h"
 #include "shell/output.h"
+#include "shell/topbar.h"
 #include "support/messageboxrecorder.h"
 #include "support/modaldriver.h"
 #include "support/testdatabase.h"
@@ -100,6 +101,7 @@ TEST_F(LockedPage, ShowsWhoLockedAndHidesTheNumber) {
             "Morgan press the Logout button to end the session and return to the main login screen.");
   EXPECT_EQ(entry()->echoMode(), QLineEdit::Password);
   EXPECT_EQ(entry()->maxLength(), 16);
+  EXPECT_EQ(form.Frame_TopBar1->contextMenuPolicy(), Qt::NoContextMenu) << "no script reload past the lock";
 }
 
 TEST_F(LockedPage, OnlyTheSameOperatorResumes) {
