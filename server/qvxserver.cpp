@@ -87,12 +87,12 @@ QvxServer::~QvxServer() { stop(); }
 bool QvxServer::usesTls() const { return !config_.tlsCertificateFile.empty(); }
 
 bool QvxServer::clientKeyAccepted(const std::string& presented) const {
-  if (config_.clientKey.empty()) return true;
+  if (config_.clientKeyDigest.empty()) return true;
   // Digests of equal length, compared in constant time: neither the key's length nor its
   // content shows in the time a refusal takes.
   const auto a = sha256(presented);
-  const auto b = sha256(config_.clientKey);
-  return CRYPTO_memcmp(a.data(), b.data(), a.size()) == 0;
+  const QByteArray b = QByteArray::fromHex(QByteArray::fromStdString(config_.clientKeyDigest));
+  return b.size() == static_cast<qsizetype>(a.size()) && CRYPTO_memcmp(a.data(), b.constData(), a.size()) == 0;
 }
 
 QJsonArray QvxServer::call(const std::string& method, const QJsonArray& a) {

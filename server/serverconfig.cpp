@@ -2,6 +2,7 @@
 
 #include <QDir>
 #include <QFileInfo>
+#include <QRegularExpression>
 #include <QSettings>
 
 #include <stdexcept>
@@ -53,7 +54,13 @@ ServerConfig loadServerConfig(const std::string& iniPath) {
   c.tlsKeyFile = path(s, base, "Server/TLSKey");
   if (c.tlsCertificateFile.empty() != c.tlsKeyFile.empty())
     throw std::runtime_error(iniPath + ": Server/TLSCertificate and Server/TLSKey go together");
-  c.clientKey = text(s, "Server/ClientKey");
+  if (!text(s, "Server/ClientKey").empty())
+    throw std::runtime_error(iniPath + ": Server/ClientKey would keep the key in the clear; set "
+                                       "Server/ClientKeySHA256 to its SHA-256 digest instead");
+  c.clientKeyDigest = QString::fromStdString(text(s, "Server/ClientKeySHA256")).toLower().toStdString();
+  if (!c.clientKeyDigest.empty() &&
+      !QRegularExpression(QStringLiteral("^[0-9a-f]{64}$")).match(QString::fromStdString(c.clientKeyDigest)).hasMatch())
+    throw std::runtime_error(iniPath + ": Server/ClientKeySHA256 must be 64 hexadecimal digits");
 
   c.mainDatabase = {text(s, "MainDatabase/Server"), text(s, "MainDatabase/Instance"),
                     text(s, "MainDatabase/Database")};
@@ -83,7 +90,8 @@ Configuration (relative paths are taken from the configuration file's folder):
   ActivityLog=activity.sqlite    ; default beside the storage folder
   TLSCertificate=                ; PEM certificate and key: set both to serve TLS
   TLSKey=
-  ClientKey=                     ; when set, clients must send it (keep this file private)
+  ClientKeySHA256=               ; SHA-256 of the client key (printf %s KEY | sha256sum):
+                                 ; when set, clients must send that key
 
   [MainDatabase]
   Server=localhost

@@ -23,7 +23,9 @@ struct ServerConfig {
   DatabaseLocation postcodeDatabase;
   std::string tlsCertificateFile;           // both set: the server speaks TLS only
   std::string tlsKeyFile;
-  std::string clientKey;                    // set: every request must present it
+  // SHA-256 of the client key, 64 lower-case hexadecimal digits; set: every request must
+  // present the key. Only the digest is configured, so no file of the server holds the key.
+  std::string clientKeyDigest;
   std::size_t maxRequestBytes = 256u * 1024u * 1024u;
 };
 

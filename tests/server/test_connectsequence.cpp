@@ -70,7 +70,7 @@ TEST_F(ConnectSequence, ServerUnreachableOrRefusing) {
   expectAllClosed();
 
   // A server that refuses this computer (no client key presented).
-  server.config().clientKey = "needed";
+  server.setClientKey("needed");
   server.start();
   EXPECT_FALSE(connectToDatabases(server.host(), server.port()));
   EXPECT_EQ(getConnectionError(),

@@ -295,7 +295,7 @@ TEST_F(QvxServerTest, LostServerRaisesToTheCaller) {
 
 TEST(QvxServerClientKey, KeyIsCheckedWhenSet) {
   testsupport::TestServer server;
-  server.config().clientKey = "s3cret-key";
+  server.setClientKey("s3cret-key");
   server.start();
   TDataModule_DataSnap module;
 
@@ -318,7 +318,7 @@ TEST(QvxServerClientKey, KeyIsCheckedWhenSet) {
 
 TEST(QvxServerClientKey, KeyLivesOnlyInTheOwnerOnlyFile) {
   testsupport::TestServer server;
-  server.config().clientKey = "from-the-file";
+  server.setClientKey("from-the-file");
   server.start();
   TDataModule_DataSnap module;
 

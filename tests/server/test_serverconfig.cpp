@@ -25,17 +25,18 @@ TEST(ServerConfig, ReadsValuesAndResolvesRelativePaths) {
                                                       "[Server]\n"
                                                       "Port=21400   ; demo\n"
                                                       "StorageFolder=files\n"
-                                                      "ScriptsFolder=/abs/scripts\n"
-                                                      "ClientKey=k,with,commas\n"
+                                                      "ScriptsFolder=/abs/scripts,old\n"  // a comma is no list separator here
+                                                      "ClientKeySHA256=9F86D081884C7D659A2FEAA0C55AD015"
+                                                      "A3BF4F1B2B0B822CD15D6C15B0F00A08\n"
                                                       "[MainDatabase]\nServer=localhost\nInstance=SQLITE\n"
                                                       "Database=/d/main.sqlite\n"
                                                       "[PostcodeDatabase]\nEnabled=true\nDatabase=/d/paf.sqlite\n"));
   EXPECT_EQ(c.listenAddress, "127.0.0.1");
   EXPECT_EQ(c.port, 21400);
   EXPECT_EQ(c.storageFolder, QDir::cleanPath(dir.path() + "/files").toStdString());
-  EXPECT_EQ(c.scriptsFolder, "/abs/scripts");
+  EXPECT_EQ(c.scriptsFolder, "/abs/scripts,old");
   EXPECT_EQ(c.activityLogFile, QDir::cleanPath(QString::fromStdString(c.storageFolder) + "/../activity.sqlite").toStdString());
-  EXPECT_EQ(c.clientKey, "k,with,commas");
+  EXPECT_EQ(c.clientKeyDigest, "9f86d081884c7d659a2feaa0c55ad015a3bf4f1b2b0b822cd15d6c15b0f00a08");
   EXPECT_EQ(c.mainDatabase.database, "/d/main.sqlite");
   EXPECT_TRUE(c.postcodeEnabled);
   EXPECT_EQ(c.postcodeDatabase.database, "/d/paf.sqlite");
@@ -50,6 +51,8 @@ TEST(ServerConfig, RefusesBadConfigurations) {
       "[Server]\nPort=abc\nStorageFolder=s\n",                            // not a number
       "[Server]\nStorageFolder=s\nTLSCertificate=c.pem\n",                // key missing
       "[Server]\nStorageFolder=s\n[PostcodeDatabase]\nEnabled=perhaps\n", // not a switch
+      "[Server]\nStorageFolder=s\nClientKey=plain\n",                   // a key in the clear
+      "[Server]\nStorageFolder=s\nClientKeySHA256=abc\n",               // not a digest
   };
   for (const char* text : bad) EXPECT_THROW(qvxserver::loadServerConfig(writeIni(dir, text)), std::runtime_error) << text;
   EXPECT_THROW(qvxserver::loadServerConfig(dir.path().toStdString() + "/missing.ini"), std::runtime_error);

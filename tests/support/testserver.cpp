@@ -1,5 +1,6 @@
 #include "support/testserver.h"
 
+#include <QCryptographicHash>
 #include <QDir>
 #include <QFile>
 
@@ -30,6 +31,11 @@ void TestServer::setPostcodeDatabase(bool enabled, const std::string& server, co
                                      const std::string& database) {
   config_.postcodeEnabled = enabled;
   config_.postcodeDatabase = {server, instance, database};
+}
+
+void TestServer::setClientKey(const std::string& key) {
+  config_.clientKeyDigest =
+      QCryptographicHash::hash(QByteArray::fromStdString(key), QCryptographicHash::Sha256).toHex().toStdString();
 }
 
 void TestServer::addScript(const std::string& name, const std::string& contents) {

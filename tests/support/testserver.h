@@ -29,6 +29,8 @@ class TestServer {
   void setMainDatabase(const std::string& server, const std::string& instance, const std::string& database);
   void setPostcodeDatabase(bool enabled, const std::string& server, const std::string& instance,
                            const std::string& database);
+  // Requires the key of every request (the configuration keeps only its SHA-256 digest).
+  void setClientKey(const std::string& key);
   // Writes a file into the scripts folder.
   void addScript(const std::string& name, const std::string& contents);
 
