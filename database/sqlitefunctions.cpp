@@ -110,8 +110,14 @@ Pattern compile(const std::u32string& p, char32_t escape, bool hasEscape) {
       if (out.empty() || out.back().kind != PatternElement::Any) out.push_back({PatternElement::Any, 0, false, {}});
     } else if (c == '_') {
       out.push_back({PatternElement::One, 0, false, {}});
-    } else if (c == '[' && p.find(U']', i + 1) != std::u32string::npos) {
-      const size_t close = p.find(U']', i + 2 <= p.size() ? i + 2 : i + 1);
+    } else if (c == '[' && i + 2 < p.size() && p.find(U']', i + 2) != std::u32string::npos) {
+      // A ']' right after '[' (or '[^') belongs to the class.
+      const size_t first = i + 1 + (p[i + 1] == '^' ? 1 : 0);
+      const size_t close = p.find(U']', first + 1);
+      if (close == std::u32string::npos) {
+        out.push_back({PatternElement::Literal, fold(c), false, {}});
+        continue;
+      }
       PatternElement el{PatternElement::Class, 0, false, {}};
       size_t k = i + 1;
       if (k < close && p[k] == '^') {

@@ -73,6 +73,7 @@ TEST_F(TranslatorTest, StatementsGiveSqlServersRows) {
       {"select VanName from vans where VanName like '%!%%' escape '!'", "50% van"},
       {"select VanName from vans where VanName like '[^v]%' order by VanId", "Über van;50% van"},
       {"select VanName from vans where VanName = 'VAN 1'", "Van 1"},
+      {"select count(*) from vans where VanName like '[]%' or VanName like '%[' or VanName like '[^'", "0"},
       {"select VanName from vans where VanName='[!abcdefghijklmnopqrstuvwxyz]' or VanName=''", ""},
       // functions
       {"SELECT TransNumber, ISNULL(operators.operatorName, '') AS operatorName FROM transactions LEFT JOIN operators ON "
