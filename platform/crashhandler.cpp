@@ -66,7 +66,30 @@ const char* signalName(int sig) {
   }
 }
 
+// The extra fields of the registered providers (the script host's state). Building them is not
+// safe inside a signal handler, so they come after the lines that are, and an alarm ends the
+// program should they hang.
+void writeProviderFields(int fd) {
+  std::signal(SIGALRM, SIG_DFL);
+  ::alarm(2);
+  try {
+    for (const auto& [id, provider] : providers())
+      for (const auto& [name, value] : provider()) {
+        writeText(fd, name.c_str());
+        writeText(fd, ": ");
+        writeText(fd, value.c_str());
+        writeText(fd, "\n");
+      }
+  } catch (...) {
+  }
+  ::alarm(0);
+}
+
+volatile std::sig_atomic_t inFatalSignal = 0;
+
 extern "C" void fatalSignalHandler(int sig) {
+  const bool first = inFatalSignal == 0;
+  inFatalSignal = 1;
   const int fd = ::open(signalReportPath, O_WRONLY | O_CREAT | O_APPEND, 0600);
   if (fd >= 0) {
     writeText(fd, signalReportHeader);
@@ -74,7 +97,9 @@ extern "C" void fatalSignalHandler(int sig) {
     writeText(fd, signalName(sig));
     writeText(fd, "\nSignal: ");
     writeNumber(fd, sig);
-    writeText(fd, "\n\n");
+    writeText(fd, "\n");
+    if (first) writeProviderFields(fd);
+    writeText(fd, "\n");
     ::close(fd);
   }
   std::signal(sig, SIG_DFL);

@@ -206,6 +206,7 @@ TEST_F(DatabaseNumbersTest, InsertWithNextNumberCommitsOrLeavesNothing) {
 constexpr const char* workerFileVariable = "QUENLOW_NUMBERS_WORKER_DB";
 constexpr const char* workerGoVariable = "QUENLOW_NUMBERS_WORKER_GO";  // appears when both may start
 constexpr const char* workerNameVariable = "QUENLOW_NUMBERS_WORKER_NAME";
+constexpr const char* workerReadyVariable = "QUENLOW_NUMBERS_WORKER_READY";  // made once the file is open
 constexpr int rowsPerWorker = 200;
 
 TEST(DatabaseNumbersWorker, AllocateItems) {
@@ -216,6 +217,7 @@ TEST(DatabaseNumbersWorker, AllocateItems) {
   DataModule_SQLServer = &module;
   ASSERT_TRUE(module.openDatabase("localhost", "SQLITE", file)) << module.getLastError();
   const std::string name = std::getenv(workerNameVariable);
+  QFile(qEnvironmentVariable(workerReadyVariable)).open(QIODevice::WriteOnly);
   QElapsedTimer waited;
   waited.start();
   while (!QFileInfo::exists(qEnvironmentVariable(workerGoVariable)) && waited.elapsed() < 60000)
@@ -246,12 +248,21 @@ TEST_F(DatabaseNumbersTest, TwoProcessesAreNeverHandedTheSameNumber) {
     env.insert(workerFileVariable, QString::fromStdString(db.path()));
     env.insert(workerGoVariable, go);
     env.insert(workerNameVariable, i == 0 ? "A" : "B");
+    env.insert(workerReadyVariable, signalDir.filePath(i == 0 ? "ready-A" : "ready-B"));
     workers[i].setProcessEnvironment(env);
     workers[i].setProcessChannelMode(QProcess::MergedChannels);
     workers[i].start(QCoreApplication::applicationFilePath(), {"--gtest_filter=DatabaseNumbersWorker.AllocateItems"});
   }
   for (QProcess& w : workers) ASSERT_TRUE(w.waitForStarted());
-  QThread::msleep(300);  // both open the database, then wait for the signal
+  // Both open the database and say so; only then may they start, so that a slow start of one
+  // (a loaded machine) cannot let the other finish alone.
+  QElapsedTimer waited;
+  waited.start();
+  while (!(QFileInfo::exists(signalDir.filePath("ready-A")) && QFileInfo::exists(signalDir.filePath("ready-B"))) &&
+         waited.elapsed() < 120000) {
+    // A worker that ended early (its database did not open) is reported below.
+    if (workers[0].waitForFinished(2) || workers[1].waitForFinished(2)) break;
+  }
   QFile(go).open(QIODevice::WriteOnly);
 
   std::map<int, int> handed;  // row id -> the number its worker was handed
