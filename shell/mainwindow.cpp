@@ -357,14 +357,13 @@ void TForm_Main::buildScanSection() {
 }
 
 void TForm_Main::buildLoginPage() {
-  auto* outer = new QVBoxLayout(TabSheet_Login);
-  outer->addStretch(1);
+  // The logo and the control panel are placed by FormResize.
   auto* centre = new QWidget(TabSheet_Login);
   centre->setObjectName("Panel_LoginCentre");
-  centre->setMaximumWidth(520);
+  Panel_LoginCentre = centre;
   auto* box = new QVBoxLayout(centre);
 
-  Image_Logo = new QLabel(toQ(appTitle), centre);
+  Image_Logo = new QLabel(toQ(appTitle), TabSheet_Login);
   Image_Logo->setObjectName("Image_Logo");
   QFont lf = Image_Logo->font();
   lf.setPointSize(28);
@@ -372,8 +371,8 @@ void TForm_Main::buildLoginPage() {
   Image_Logo->setFont(lf);
   Image_Logo->setAlignment(Qt::AlignCenter);
   Image_Logo->setCursor(Qt::PointingHandCursor);
-  Image_Logo->installEventFilter(this);
-  box->addWidget(Image_Logo);
+  Image_Logo->adjustSize();
+  Image_Logo->move(0, 24);
 
   auto* serverRow = new QHBoxLayout;
   Label_DatabaseConnection = new QLabel("Server", centre);
@@ -436,12 +435,16 @@ void TForm_Main::buildLoginPage() {
   connect(SpeedButton_DatabaseAdmin, &QToolButton::clicked, this, [this] { SpeedButton_DatabaseAdminClick(); });
   connect(Button_Exit, &QPushButton::clicked, this, [this] { close(); });
 
-  auto* row = new QHBoxLayout;
-  row->addStretch(1);
-  row->addWidget(centre, 2);
-  row->addStretch(1);
-  outer->addLayout(row);
-  outer->addStretch(1);
+  centre->setFixedSize(std::max(centre->sizeHint().width(), 460), centre->sizeHint().height());
+}
+
+void TForm_Main::FormResize() {
+  const int width = TabSheet_Login->width();
+  const int height = TabSheet_Login->height();
+  Image_Logo->move((width - Image_Logo->width()) / 2, Image_Logo->y());
+  const int logoBottom = Image_Logo->y() + Image_Logo->height();
+  Panel_LoginCentre->move((width - Panel_LoginCentre->width()) / 2,
+                          logoBottom + (height - logoBottom - Panel_LoginCentre->height()) / 4);
 }
 
 void TForm_Main::buildLockedPage() {
@@ -858,6 +861,8 @@ bool TForm_Main::eventFilter(QObject* watched, QEvent* event) {
     Image_LogoClick();
     return true;
   }
+  // The Login page follows the window's size (the page is resized with it).
+  if (watched == TabSheet_Login && event->type() == QEvent::Resize) FormResize();
   if (event->type() != QEvent::KeyPress || !watched->isWidgetType()) return QMainWindow::eventFilter(watched, event);
   // Installed on the application: every key press of every window passes here first.
   auto* widget = static_cast<QWidget*>(watched);

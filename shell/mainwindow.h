@@ -113,6 +113,7 @@ class TForm_Main : public QMainWindow {
 
   // Login page.
   QLabel* Image_Logo = nullptr;
+  QWidget* Panel_LoginCentre = nullptr;  // the controls under the logo
   QLabel* Label_DatabaseConnection = nullptr;
   QComboBox* ComboBox_Database = nullptr;
   QLabel* Label_Login_Version = nullptr;
@@ -241,6 +242,8 @@ class TForm_Main : public QMainWindow {
   void MenuItem_ViewChangelogClick();
   void openWebRedirect(const std::string& query);
   void Image_LogoClick();
+  // Centres the logo and the control panel on the Login page.
+  void FormResize();
 
   // Every typed character of this window passes here before its controls see it; true when it
   // is swallowed.

@@ -76,6 +76,23 @@ TEST_F(MainWindow, OpensOnTheLoginPage) {
   form.hide();
 }
 
+TEST_F(MainWindow, LoginPageCentresTheLogoAndPanel) {
+  TForm_Main form;
+  form.show();
+  for (const QSize size : {QSize(1024, 740), QSize(1400, 1000), QSize(640, 480)}) {
+    form.resize(size);
+    QCoreApplication::processEvents();
+    const QWidget* page = form.TabSheet_Login;
+    const QWidget* panel = form.Panel_LoginCentre;
+    const QRect logo = form.Image_Logo->geometry();
+    EXPECT_LE(std::abs(logo.center().x() - page->width() / 2), 1) << size.width();
+    EXPECT_LE(std::abs(panel->geometry().center().x() - page->width() / 2), 1) << size.width();
+    const int below = logo.y() + logo.height();
+    EXPECT_EQ(panel->y(), below + (page->height() - below - panel->height()) / 4) << size.height();
+  }
+  form.hide();
+}
+
 TEST_F(MainWindow, LockAndLogoutTabsReturnToTheTabBefore) {
   TForm_Main form;
   form.JvPageControl_Login->setCurrentWidget(form.TabSheet_QVX);
