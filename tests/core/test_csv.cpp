@@ -4,6 +4,8 @@
 #include <QTemporaryDir>
 #include <QTreeWidget>
 
+#include <unistd.h>
+
 #include "core/csvfile.h"
 #include "core/qtext.h"
 
@@ -144,6 +146,16 @@ TEST_F(CsvTest, FailuresAreReportedAndKeepTheGrid) {
   EXPECT_EQ(csv.getLastError(), "Unable to create " + blocked + "\n\nThe file may be in use by another application.");
   EXPECT_EQ(csv.getFileName(), good);
   EXPECT_EQ(csv.getData(), (CSVData{{"a"}}));
+
+  // A read-only file (root may write it anyway, so only checked for other users).
+  const std::string readOnly = path("readonly.csv");
+  write(readOnly, "\"old\"\r\n");
+  QFile::setPermissions(toQ(readOnly), QFileDevice::ReadOwner | QFileDevice::ReadUser);
+  if (::geteuid() != 0) {
+    EXPECT_FALSE(csv.save(readOnly, false, false));
+    EXPECT_EQ(csv.getLastError(), "Unable to create " + readOnly + "\n\nThe file may be in use by another application.");
+    EXPECT_EQ(read(readOnly), "\"old\"\r\n");
+  }
 
   // A device that accepts the open but refuses the bytes.
   if (QFile::exists("/dev/full")) {
