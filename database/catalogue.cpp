@@ -92,6 +92,7 @@ Value convertToType(const Value& v, const SqlType& t) {
       return Value(formatStored(*p));
     }
     if (v.isInteger() || v.isReal()) {
+      if (!(std::fabs(v.toReal()) < 3.7e6)) throw DatabaseError("Arithmetic overflow error converting expression to data type datetime.");
       const int64_t secs = daysFromCivil(1900, 1, 1) * 86400 + std::llround(v.toReal() * 86400.0);
       return Value(formatStored(fromSeconds(secs)));
     }

@@ -79,7 +79,22 @@ int64_t floorDiv(int64_t a, int64_t b) { return a >= 0 ? a / b : -((-a + b - 1) 
 
 }  // namespace
 
+namespace {
+
+CivilTime checkedRange(const CivilTime& t) {
+  if (t.year < 1 || t.year > 9999) throw DatabaseError("Adding a value to a 'datetime' column caused an overflow.");
+  return t;
+}
+
+}  // namespace
+
 CivilTime dateAdd(const std::string& part, int64_t n, const CivilTime& t) {
+  // Beyond ten thousand years every part overflows.
+  if (n > 4000000000000LL || n < -4000000000000LL) throw DatabaseError("Adding a value to a 'datetime' column caused an overflow.");
+  return checkedRange(dateAddUnchecked(part, n, t));
+}
+
+CivilTime dateAddUnchecked(const std::string& part, int64_t n, const CivilTime& t) {
   if (part == "year" || part == "quarter" || part == "month") {
     const int64_t months = part == "year" ? n * 12 : part == "quarter" ? n * 3 : n;
     int64_t total = static_cast<int64_t>(t.year) * 12 + (t.month - 1) + months;

@@ -25,6 +25,7 @@ CivilTime fromSeconds(int64_t seconds);
 // T-SQL DATEADD / DATEDIFF / DATEPART with a canonical part word ("day", "month" ...).
 // Throw DatabaseError for a part they do not take.
 CivilTime dateAdd(const std::string& part, int64_t n, const CivilTime& t);
+CivilTime dateAddUnchecked(const std::string& part, int64_t n, const CivilTime& t);
 int64_t dateDiff(const std::string& part, const CivilTime& a, const CivilTime& b);
 int64_t datePart(const std::string& part, const CivilTime& t);
 // The local wall-clock now.

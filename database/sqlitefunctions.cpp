@@ -220,6 +220,10 @@ bool dateArg(sqlite3_context* ctx, sqlite3_value* v, CivilTime& t) {
   const int type = sqlite3_value_type(v);
   if (type == SQLITE_INTEGER || type == SQLITE_FLOAT) {
     const double days = sqlite3_value_double(v);
+    if (!(std::fabs(days) < 3.7e6)) {
+      sqlite3_result_error(ctx, "Arithmetic overflow error converting expression to data type datetime.", -1);
+      return false;
+    }
     const int64_t secs = daysFromCivil(1900, 1, 1) * 86400 + static_cast<int64_t>(std::llround(days * 86400.0));
     t = fromSeconds(secs);
     return true;
@@ -482,6 +486,7 @@ void arith(sqlite3_context* ctx, sqlite3_value** argv, bool plus) {
     sqlite3_value* nv = ta == SQLITE_TEXT ? b : a;
     if (auto t = parseDateTime(text(dv)); t && text(dv).size() >= 10) {
       const double days = sqlite3_value_double(nv) * (plus ? 1 : -1);
+      if (!(std::fabs(days) < 3.7e6)) return sqlite3_result_error(ctx, "Arithmetic overflow error converting expression to data type datetime.", -1);
       return resultText(ctx, formatStored(fromSeconds(toSeconds(*t) + std::llround(days * 86400.0))));
     }
   }
