@@ -262,7 +262,7 @@ TEST_F(ScriptHost, EventsRaisedWhileAScriptRunsWorkAboveIt) {
       "function getSeen() return seen end");
   bool raising = false;
   int raised = 0;
-  QObject::connect(output.RichEdit1, &QPlainTextEdit::textChanged, [&] {
+  const QMetaObject::Connection hook = QObject::connect(output.RichEdit1, &QPlainTextEdit::textChanged, [&] {
     if (raising) return;
     raising = true;
     TForm_Output* window = Form_Output;
@@ -277,30 +277,44 @@ TEST_F(ScriptHost, EventsRaisedWhileAScriptRunsWorkAboveIt) {
   EXPECT_EQ(getScriptStackSize(), 0);
   const std::vector<std::string> expected = {"first", "\t", "second"};
   EXPECT_EQ(outputTexts(), expected);
-  raising = true;
+  QObject::disconnect(hook);
   std::string seen;
   ASSERT_TRUE(callScriptEventString("getSeen", seen));
   EXPECT_GT(raised, 0);
   EXPECT_EQ(seen, std::to_string(raised));
 }
 
-// A reload offered by a window that a running script opened leaves the state in place.
+// A reload offered by a window that a running script opened leaves the state in place. The
+// nested calls write into a second output window: writing into the document whose change is
+// being signalled would edit it from inside its own edit.
 TEST_F(ScriptHost, NoReloadWhileAScriptRuns) {
   define("function kept() end");
+  TForm_Output nested;
+  Form_Output = &output;
+  std::vector<std::string> nestedLines;
   bool reloading = false;
-  QObject::connect(output.RichEdit1, &QPlainTextEdit::textChanged, [&] {
+  const QMetaObject::Connection hook = QObject::connect(output.RichEdit1, &QPlainTextEdit::textChanged, [&] {
     if (reloading) return;
     reloading = true;
+    Form_Output = &nested;
     loadServerScripts();
     closeScripting();
     EXPECT_FALSE(initialiseScripting());
-    reloading = false;
+    Form_Output = &output;
   });
   EXPECT_TRUE(runScriptText("local before = 'x'\nprint(before)\nassert(before == 'x')"));
+  QObject::disconnect(hook);
+  EXPECT_TRUE(reloading);
   EXPECT_TRUE(isScriptingInitialised());
   EXPECT_TRUE(isScriptFunctionDefined("kept"));
-  const std::vector<std::string> texts = outputTexts();
-  EXPECT_NE(std::find(texts.begin(), texts.end(), "Cannot load scripts while a script is running"), texts.end());
+  EXPECT_EQ(getScriptStackSize(), 0);
+  const std::vector<std::string> expected = {"x"};
+  EXPECT_EQ(outputTexts(), expected);
+  Form_Output = &nested;
+  const std::vector<std::string> nestedExpected = {"Loading scripts from server...",
+                                                   "Cannot load scripts while a script is running"};
+  EXPECT_EQ(outputTexts(), nestedExpected);
+  Form_Output = &output;
 }
 
 TEST_F(ScriptHost, AFailingScriptKeepsWhatItDefinedAndTheStateStaysUsable) {

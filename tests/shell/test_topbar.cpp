@@ -1,12 +1,23 @@
 // Top bar caption suffix, colours and the reload item of its pop-up menu.
 #include <QAction>
 #include <QLabel>
+#include <QPlainTextEdit>
+#include <QTextBlock>
+#include <QTextDocument>
 
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
+#include "core/datamodule_datasnap.h"
+#include "core/qtext.h"
 #include "operators/operator.h"
+#include "shell/output.h"
+#include "shell/scripthost.h"
 #include "shell/topbar.h"
 #include "support/testdatabase.h"
+#include "support/testserver.h"
 
 namespace {
 
@@ -54,6 +65,56 @@ TEST(TopBar, ReloadItemNeedsTheScriptConsoleRight) {
   currentOperator.reset();
   bar.FrameContextPopup();
   EXPECT_FALSE(bar.ReloadScriptsfromServer1->isEnabled());
+}
+
+// The reload item, chosen, loads the scripts of a real application server; without the right
+// (the menu opened before the operator changed) it loads nothing.
+TEST(TopBar, ReloadItemLoadsTheServersScripts) {
+  testsupport::TestDatabase db(testsupport::TestDatabase::WithDemo);
+  testsupport::TestServer server;
+  server.setMainDatabase("localhost", "SQLITE", db.path());
+  server.addScript("first.lua", "function onFirst() return 'first' end\n");
+  server.start();
+  TDataModule_DataSnap module;
+  ASSERT_TRUE(module.connectToServer(server.host(), server.port())) << module.getLastError();
+  DataModule_DataSnap = &module;
+  TForm_Output output;
+  ASSERT_TRUE(initialiseScripting()) << getScriptingLastError();
+  TFrame_TopBar bar;
+
+  const auto lines = [&output] {
+    std::vector<std::string> texts;
+    for (QTextBlock b = output.RichEdit1->document()->begin(); b.isValid(); b = b.next())
+      texts.push_back(fromQ(b.text()));
+    return texts;
+  };
+
+  ASSERT_TRUE(currentOperator.login("1234")) << currentOperator.getLastError();
+  bar.FrameContextPopup();
+  ASSERT_TRUE(bar.ReloadScriptsfromServer1->isEnabled());
+  output.clearLines();
+  bar.ReloadScriptsfromServer1->trigger();
+  const std::vector<std::string> loaded = {"Loading scripts from server...",
+                                           "Loading server script Scripts\\first.lua..."};
+  EXPECT_EQ(lines(), loaded);
+  std::string text;
+  EXPECT_TRUE(callScriptEventString("onFirst", text));
+  EXPECT_EQ(text, "first");
+
+  server.addScript("second.lua", "function onSecond() end\n");
+  ASSERT_TRUE(currentOperator.login("2222"));
+  output.clearLines();
+  bar.ReloadScriptsfromServer1Click();
+  EXPECT_TRUE(output.RichEdit1->document()->isEmpty());
+  EXPECT_FALSE(isScriptFunctionDefined("onSecond"));
+
+  currentOperator.reset();
+  bar.ReloadScriptsfromServer1Click();
+  EXPECT_FALSE(isScriptFunctionDefined("onSecond"));
+  EXPECT_TRUE(isScriptFunctionDefined("onFirst"));
+
+  closeScripting();
+  DataModule_DataSnap = nullptr;
 }
 
 }  // namespace
