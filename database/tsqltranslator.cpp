@@ -664,6 +664,89 @@ bool rewriteOutput(const SqlDialect& d, const Token* t, size_t n, Tokens& out) {
   return true;
 }
 
+// INSERT INTO t (a, b) VALUES (DEFAULT, 1)  ->  INSERT INTO t (b) VALUES (1): the engine
+// fills a column left out with its default, as T-SQL's DEFAULT asks.
+bool rewriteDefaultValues(const Token* t, size_t n, Tokens& out) {
+  if (!t[0].is("INSERT")) return false;
+  size_t i = 1;
+  if (t[i].is("INTO")) ++i;
+  if (t[i].kind != Token::Word && t[i].kind != Token::Name) return false;
+  ++i;
+  if (t[i - 1].upper == "DBO" && t[i].sym(".")) i += 2;
+  if (!t[i].sym("(")) return false;
+  const size_t colOpen = i;
+  size_t colClose = colOpen;
+  int depth = 0;
+  for (size_t k = colOpen; k < n; ++k) {
+    if (t[k].sym("(")) ++depth;
+    else if (t[k].sym(")") && --depth == 0) {
+      colClose = k;
+      break;
+    }
+  }
+  if (colClose == colOpen || !t[colClose + 1].is("VALUES") || !t[colClose + 2].sym("(")) return false;
+  const size_t valOpen = colClose + 2;
+  size_t valClose = valOpen;
+  depth = 0;
+  for (size_t k = valOpen; k < n; ++k) {
+    if (t[k].sym("(")) ++depth;
+    else if (t[k].sym(")") && --depth == 0) {
+      valClose = k;
+      break;
+    }
+  }
+  if (valClose == valOpen || valClose + 1 != n) return false;  // one row, nothing after it
+  auto split = [&](size_t open, size_t close) {
+    std::vector<std::pair<size_t, size_t>> parts;
+    size_t start = open + 1;
+    int d = 0;
+    for (size_t k = open + 1; k < close; ++k) {
+      if (t[k].sym("(")) ++d;
+      else if (t[k].sym(")")) --d;
+      else if (d == 0 && t[k].sym(",")) {
+        parts.emplace_back(start, k);
+        start = k + 1;
+      }
+    }
+    parts.emplace_back(start, close);
+    return parts;
+  };
+  const auto cols = split(colOpen, colClose), vals = split(valOpen, valClose);
+  if (cols.size() != vals.size()) return false;
+  bool any = false;
+  for (const auto& [b, e] : vals) any |= e == b + 1 && t[b].is("DEFAULT");
+  if (!any) return false;
+  Token comma;
+  comma.kind = Token::Symbol;
+  comma.text = comma.upper = ",";
+  Tokens keptCols, keptVals;
+  for (size_t k = 0; k < cols.size(); ++k) {
+    if (vals[k].second == vals[k].first + 1 && t[vals[k].first].is("DEFAULT")) continue;
+    if (!keptCols.empty()) {
+      keptCols.push_back(comma);
+      keptVals.push_back(comma);
+    }
+    keptCols.insert(keptCols.end(), t + cols[k].first, t + cols[k].second);
+    keptVals.insert(keptVals.end(), t + vals[k].first, t + vals[k].second);
+  }
+  out.assign(t, t + colOpen);
+  if (keptCols.empty()) {
+    out.push_back(raw("DEFAULT VALUES"));
+  } else {
+    out.push_back(t[colOpen]);
+    out.insert(out.end(), keptCols.begin(), keptCols.end());
+    out.push_back(t[colClose]);
+    out.push_back(t[colClose + 1]);
+    out.push_back(t[valOpen]);
+    out.insert(out.end(), keptVals.begin(), keptVals.end());
+    out.push_back(t[valClose]);
+  }
+  Token end;
+  end.kind = Token::End;
+  for (int k = 0; k < 4; ++k) out.push_back(end);
+  return true;
+}
+
 }  // namespace
 
 TranslatedStatement TsqlTranslator::translate(const Token* begin, const Token* end) const {
@@ -672,7 +755,7 @@ TranslatedStatement TsqlTranslator::translate(const Token* begin, const Token* e
   TranslatedStatement out;
   if (n == 0) throw DatabaseError("Empty SQL statement");
   Tokens withoutOutput;
-  if (rewriteOutput(dialect_, begin, n, withoutOutput)) {
+  if (rewriteOutput(dialect_, begin, n, withoutOutput) || rewriteDefaultValues(begin, n, withoutOutput)) {
     size_t m = withoutOutput.size();
     while (m > 0 && withoutOutput[m - 1].kind == Token::End) --m;
     return translate(withoutOutput.data(), withoutOutput.data() + m);
