@@ -58,6 +58,9 @@ std::string SqliteDialect::function(const std::string& name, const std::vector<s
   if (name == "REPLICATE") return need(2, 2), call("tsql_replicate");
   if (name == "STRING_AGG") return need(2, 2), call("group_concat");
   if (name == "@@ROWCOUNT") return "changes()";
+  // A list of numbers as rows of one column value (T-SQL's STRING_SPLIT on id lists).
+  if (name == "STRING_SPLIT")
+    return need(2, 2), "(SELECT value FROM json_each('[' || replace(" + a[0] + ", " + a[1] + ", ',') || ']'))";
   if (name == "CONCAT") {
     std::string r = "(";
     for (size_t i = 0; i < a.size(); ++i) r += (i ? " || " : "") + std::string("ifnull(") + a[i] + ", '')";

@@ -275,10 +275,11 @@ std::string Emitter::seq(size_t b, size_t e) {
         ++i;
         break;
       case Token::Word: {
+        const bool tableFunction = t.upper == "STRING_SPLIT";
         const bool callable = i + 1 < e && t_[i + 1].sym("(") &&
                               (!keywords().count(t.upper) || t.upper == "LEFT" || t.upper == "RIGHT") &&
-                              prevWord() != "INTO" && prevWord() != "TABLE" && prevWord() != "UPDATE" &&
-                              prevWord() != "JOIN" && prevWord() != "FROM" && prevWord() != "REFERENCES";
+                              (tableFunction || (prevWord() != "INTO" && prevWord() != "TABLE" && prevWord() != "UPDATE" &&
+                                                 prevWord() != "JOIN" && prevWord() != "FROM" && prevWord() != "REFERENCES"));
         if (t.upper == "SELECT") {
           it.role = Item::Boundary;
           it.word = it.text = "SELECT";

@@ -49,6 +49,9 @@ CREATE PROCEDURE sp_test_countTo @n int AS
   END
   SELECT @text AS counted, (SELECT count(*) FROM vans WHERE VanName LIKE @text) AS matches
 GO
+CREATE PROCEDURE sp_test_vansIn @vanIdsList varchar(max) = '' AS
+  SELECT count(*) AS n FROM vans WHERE VanId IN (SELECT value FROM STRING_SPLIT(@vanIdsList, ','))
+GO
 CREATE PROCEDURE sp_test_renameVans @from varchar(50), @to varchar(50) AS
   UPDATE vans SET VanName = @to WHERE VanName = @from
 GO
@@ -138,6 +141,9 @@ TEST_F(CatalogueTest, BodySubset) {
   EXPECT_EQ(row("EXEC sp_test_addVan @name='blue', @maxItems=9"), "2,old");  // names compare without case
   EXPECT_EQ(row("select MaxItems from vans where VanId=2"), "3");
   EXPECT_EQ(row("EXEC sp_test_countTo @n=3"), "1,2,3,,0");
+  EXPECT_EQ(row("EXEC sp_test_vansIn @vanIdsList='1,2,9'"), "2");
+  EXPECT_EQ(row("EXEC sp_test_vansIn @vanIdsList=''"), "0");
+  EXPECT_NE(error("EXEC sp_test_vansIn @vanIdsList='1) or (1=1'"), "<no error>");  // a value, never SQL
   EXPECT_EQ(session->run("EXEC sp_test_renameVans @from='Blue', @to='Green'")->rowsAffected, 1);
 }
 
