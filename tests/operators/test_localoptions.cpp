@@ -1,5 +1,6 @@
 #include <gtest/gtest.h>
 
+#include <QDir>
 #include <QFile>
 #include <QSettings>
 
@@ -274,6 +275,20 @@ TEST_F(LocalOptions, OutOfRangeValuesFallBack) {
   EXPECT_EQ(localOptions.scanIntervalDelay, 300);
   EXPECT_DOUBLE_EQ(localOptions.barcodeThinWidthMultiplier, 1.0);
   EXPECT_EQ(localOptions.lastQueryLogFilename, "LastQuery.log");
+}
+
+TEST_F(LocalOptions, ASaveTheStoreRefusesRaisesTheStoreError) {
+  // A folder where the store's file belongs: nothing can be written there.
+  ASSERT_TRUE(QDir().mkpath(storeFile("Quenlow 5")));
+  loadLocalOptions();
+  expectDefaults(localOptions);
+  EXPECT_THROW(saveLocalOptions(), RegistryError);
+  QDir(storeFile("Quenlow 5")).removeRecursively();
+  // The settings layer keeps the refused values pending for the file; drop them so that the
+  // tests after this one start from an empty store.
+  QSettings pending(storeFile("Quenlow 5"), QSettings::IniFormat);
+  pending.clear();
+  pending.sync();
 }
 
 TEST_F(LocalOptions, ProfileAccessorsFollowTheOrganisationDefaults) {
