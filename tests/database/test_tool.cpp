@@ -1,0 +1,67 @@
+// quenlow-db as support staff run it.
+#include <gtest/gtest.h>
+
+#include <QProcess>
+#include <QTemporaryDir>
+
+#include <string>
+
+namespace {
+
+struct ToolRun {
+  int code = -1;
+  std::string out, err;
+};
+
+ToolRun tool(const QStringList& args) {
+  QProcess p;
+  p.start(QString(QUENLOW_BINARY_DIR) + "/quenlow-db", args);
+  ToolRun r;
+  if (!p.waitForFinished(60000)) return r;
+  r.code = p.exitCode();
+  r.out = p.readAllStandardOutput().toStdString();
+  r.err = p.readAllStandardError().toStdString();
+  return r;
+}
+
+TEST(QuenlowDb, CreatesAndAnswersAsTheClient) {
+  QTemporaryDir dir;
+  const QString file = dir.filePath("main.db");
+  EXPECT_EQ(tool({"create", file}).code, 0);
+  ToolRun info = tool({"query", file, "EXEC sp_info_selectDatabaseInfo"});
+  EXPECT_EQ(info.code, 0) << info.err;
+  EXPECT_EQ(info.out, "\"id\",\"version\"\n\"Quenlow Database\",\"506\"\n");
+  ToolRun quoted = tool({"query", file, "select 'say \"hi\"' as [a \"b\"], NULL as n, 'x''y' as t"});
+  EXPECT_EQ(quoted.out, "\"a \"\"b\"\"\",\"n\",\"t\"\n\"say \"\"hi\"\"\",\"\",\"x'y\"\n");
+  // A second create never touches the file; demo adds to it.
+  ToolRun again = tool({"create", file});
+  EXPECT_NE(again.code, 0);
+  EXPECT_NE(again.err.find("already exists"), std::string::npos);
+  EXPECT_EQ(tool({"demo", file}).code, 0);
+  EXPECT_NE(tool({"query", file, "select count(*) as n from operators"}).out, "\"n\"\n\"0\"\n");
+  ToolRun bad = tool({"query", file, "select nothing from nowhere"});
+  EXPECT_EQ(bad.code, 1);
+  EXPECT_NE(bad.err.find("no such"), std::string::npos) << bad.err;
+}
+
+TEST(QuenlowDb, DemoOnAMissingFileCreatesItAndPafAnswers) {
+  QTemporaryDir dir;
+  EXPECT_EQ(tool({"demo", dir.filePath("new.db")}).code, 0);
+  EXPECT_EQ(tool({"query", dir.filePath("new.db"), "EXEC sp_info_selectDatabaseInfo"}).code, 0);
+  EXPECT_EQ(tool({"create-paf", dir.filePath("paf.db")}).code, 0);
+  ToolRun paf = tool({"query", dir.filePath("paf.db"), "EXEC sp_paf_selectByPostcode @postCode='QX1 1AA'"});
+  EXPECT_EQ(paf.out.rfind("\"PostCode\",\"PostTown\"", 0), 0u) << paf.err;
+}
+
+TEST(QuenlowDb, HelpAndUsage) {
+  const ToolRun help = tool({"--help"});
+  EXPECT_EQ(help.code, 0);
+  for (const char* command : {"create FILE", "demo FILE", "create-paf FILE", "query FILE"})
+    EXPECT_NE(help.out.find(command), std::string::npos) << command;
+  EXPECT_EQ(tool({"query"}).code, 2);
+  EXPECT_EQ(tool({"drop", "x.db"}).code, 2);
+  QTemporaryDir dir;
+  EXPECT_EQ(tool({"query", dir.filePath("none.db"), "select 1"}).code, 1);
+}
+
+}  // namespace
