@@ -131,10 +131,10 @@ std::string namingPart(const std::string& message) {
   return match.str(0);
 }
 
-// Message handler of every run: reports the error where it was raised, before the stack
-// unwinds. A message the interpreter built while running a script's code (not one raised by a
-// library function or by error()) is also written as a plain line, the naming part first.
-int scriptErrorHandler(lua_State* L) {
+// Reports an error where it was raised, before the stack unwinds: a message the interpreter
+// built while running a script's code (not one raised by a library function or by error()) is
+// written as a plain line, the naming part first; then the red status line.
+void reportError(lua_State* L) {
   lua_Debug where;
   const bool raisedInScript = lua_getstack(L, 1, &where) && lua_getinfo(L, "S", &where) &&
                               std::strcmp(where.what, "C") != 0;
@@ -147,9 +147,64 @@ int scriptErrorHandler(lua_State* L) {
     luaPrintOutput(message);
   }
   luaPrintError("Script error " + std::to_string(LUA_ERRRUN));
+}
+
+// Message handler of every run of the host.
+int scriptErrorHandler(lua_State* L) {
+  reportError(L);
   errorReported = true;
   lua_settop(L, 1);
   return 1;
+}
+
+// Message handler of a script's own pcall: the error is reported like any other, then handed
+// back unchanged to the script that catches it.
+int scriptPcallHandler(lua_State* L) {
+  reportError(L);
+  lua_settop(L, 1);
+  return 1;
+}
+
+// Message handler of a script's own xpcall: reported, then the script's handler (upvalue 1).
+int scriptXpcallHandler(lua_State* L) {
+  reportError(L);
+  lua_settop(L, 1);
+  lua_pushvalue(L, lua_upvalueindex(1));
+  lua_insert(L, 1);
+  lua_call(L, 1, 1);
+  return 1;
+}
+
+// The base library's pcall and xpcall with the reporting handlers; results and yields as theirs.
+int finishScriptPcall(lua_State* L, int status, lua_KContext extra) {
+  if (status != LUA_OK && status != LUA_YIELD) {
+    lua_pushboolean(L, 0);
+    lua_pushvalue(L, -2);
+    return 2;
+  }
+  return lua_gettop(L) - static_cast<int>(extra);
+}
+
+int scriptPcall(lua_State* L) {
+  luaL_checkany(L, 1);
+  lua_pushcfunction(L, scriptPcallHandler);
+  lua_pushboolean(L, 1);  // the first result when there is no error
+  lua_rotate(L, 1, 2);    // handler, true, function, arguments
+  const int status = lua_pcallk(L, lua_gettop(L) - 3, LUA_MULTRET, 1, 1, finishScriptPcall);
+  return finishScriptPcall(L, status, 1);
+}
+
+int scriptXpcall(lua_State* L) {
+  const int n = lua_gettop(L);
+  luaL_checktype(L, 2, LUA_TFUNCTION);
+  lua_pushvalue(L, 2);
+  lua_pushcclosure(L, scriptXpcallHandler, 1);
+  lua_replace(L, 2);       // function, handler, arguments
+  lua_pushboolean(L, 1);   // the first result when there is no error
+  lua_pushvalue(L, 1);     // the function
+  lua_rotate(L, 3, 2);     // function, handler, true, function, arguments
+  const int status = lua_pcallk(L, n - 2, LUA_MULTRET, 2, 2, finishScriptPcall);
+  return finishScriptPcall(L, status, 2);
 }
 
 // --- Runs -----------------------------------------------------------------------------------
@@ -276,6 +331,10 @@ int openLibraries(lua_State* L) {
   // The interpreter's own output goes to the output window.
   lua_pushcfunction(L, scriptPrint);
   lua_setglobal(L, "print");
+  lua_pushcfunction(L, scriptPcall);
+  lua_setglobal(L, "pcall");
+  lua_pushcfunction(L, scriptXpcall);
+  lua_setglobal(L, "xpcall");
   lua_getglobal(L, LUA_DBLIBNAME);
   lua_pushcfunction(L, scriptDebugPrompt);
   lua_setfield(L, -2, "debug");

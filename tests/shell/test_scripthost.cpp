@@ -216,8 +216,8 @@ TEST_F(ScriptHost, ErrorsReportTheInterpreterMessagesAndTheStatus) {
       // Raised by a library function or by error(): only the status line.
       {"error('mine')", {{"Script error 2", true}}},
       {"string.rep()", {{"Script error 2", true}}},
-      // Errors a script handles itself, and a coroutine that yields, write nothing.
-      {"pcall(error, 'handled')\nlocal co = coroutine.wrap(function() coroutine.yield(1) end)\nco()", {}},
+      // A coroutine that yields writes nothing.
+      {"local co = coroutine.wrap(function() coroutine.yield(1) end)\nco()", {}},
   };
   for (const Case& c : cases) {
     output.clearLines();
@@ -234,6 +234,34 @@ TEST_F(ScriptHost, ErrorsReportTheInterpreterMessagesAndTheStatus) {
   output.clearLines();
   EXPECT_FALSE(runScriptText(std::string("\x1bLua\x54", 5)));
   EXPECT_EQ(outputTexts().back(), "Script error 3");
+}
+
+// Errors that the script catches itself are reported like the others; the script goes on with
+// the results that pcall and xpcall always give, also across a yield.
+TEST_F(ScriptHost, ErrorsTheScriptCatchesAreReportedToo) {
+  EXPECT_TRUE(runScriptText(
+      "local ok, message = pcall(error, 'handled')\n"
+      "assert(not ok and message == 'handled')\n"
+      "local ok2, a, b = pcall(function(x) return x, 2 end, 1)\n"
+      "assert(ok2 and a == 1 and b == 2)\n"
+      "local ok3, m3 = xpcall(function() local t\n return t.x end, function(m) return 'seen: ' .. m end)\n"
+      "assert(not ok3 and m3:find('^seen: '))\n"
+      "assert(select('#', xpcall(function(...) return ... end, print, 1, 2, 3)) == 4)\n"
+      "local co = coroutine.wrap(function() return pcall(function() coroutine.yield(1) return 2 end) end)\n"
+      "assert(co() == 1)\n"
+      "local ok4, v = co()\n"
+      "assert(ok4 == true and v == 2)"));
+  const std::vector<Line> lines = outputLines();
+  ASSERT_EQ(lines.size(), 4u);
+  EXPECT_EQ(lines[0].text, "Script error 2");
+  EXPECT_TRUE(lines[0].red);
+  EXPECT_EQ(lines[1].text, " (local 't')");
+  EXPECT_EQ(lines[2].text,
+            "[string \"local ok, message = pcall(error, 'handled')...\"]:6: attempt to index a nil value (local 't')");
+  EXPECT_FALSE(lines[2].red);
+  EXPECT_EQ(lines[3].text, "Script error 2");
+  EXPECT_TRUE(lines[3].red);
+  EXPECT_EQ(getScriptStackSize(), 0);
 }
 
 TEST_F(ScriptHost, AnEventHandlerThatFailsIsReportedLikeAScript) {
