@@ -11,6 +11,7 @@
 #include <fcntl.h>
 #include <map>
 #include <unistd.h>
+#include <vector>
 
 #include "core/application.h"
 #include "core/qtext.h"
@@ -200,7 +201,17 @@ void installCrashHandlers() {
                              " (build: " + getBuildTimestamp() + ")\n";
   std::strncpy(signalReportHeader, header.c_str(), sizeof signalReportHeader - 1);
   std::set_terminate(terminateHandler);
-  for (int sig : {SIGSEGV, SIGABRT, SIGFPE, SIGILL, SIGBUS}) std::signal(sig, fatalSignalHandler);
+  // The handlers run on a stack of their own, so that a stack overflow is reported too.
+  static std::vector<char> alternateStack(256 * 1024);
+  stack_t stack{};
+  stack.ss_sp = alternateStack.data();
+  stack.ss_size = alternateStack.size();
+  ::sigaltstack(&stack, nullptr);
+  struct sigaction action{};
+  action.sa_handler = fatalSignalHandler;
+  action.sa_flags = SA_ONSTACK;
+  sigemptyset(&action.sa_mask);
+  for (int sig : {SIGSEGV, SIGABRT, SIGFPE, SIGILL, SIGBUS}) ::sigaction(sig, &action, nullptr);
 }
 
 }  // namespace crashhandler

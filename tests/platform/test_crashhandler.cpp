@@ -62,6 +62,14 @@ TEST(CrashHandler, CaughtExceptionIsReportedAndAppended) {
 // below, it prints where its report goes and then ends as asked.
 constexpr const char* crashChildVariable = "QUENLOW_CRASH_CHILD";
 
+// Recurses until the stack is exhausted (the depth never reaches zero).
+[[gnu::noinline]] int endlessRecursion(int depth) {
+  volatile char frame[256];
+  frame[0] = static_cast<char>(depth);
+  if (depth == 0) return frame[0];
+  return endlessRecursion(depth + 1) + frame[0];
+}
+
 TEST(CrashHandlerChild, EndsAsAsked) {
   const char* how = std::getenv(crashChildVariable);
   if (how == nullptr) GTEST_SKIP() << "run by CrashHandler.TerminateAndFatalSignalsAppendAReport";
@@ -74,6 +82,7 @@ TEST(CrashHandlerChild, EndsAsAsked) {
   std::printf("report %s\n", crashhandler::bugReportPath().c_str());
   std::fflush(stdout);
   if (std::string(how) == "signal") std::raise(SIGSEGV);
+  if (std::string(how) == "overflow") std::printf("%d\n", endlessRecursion(1));
   try {
     throw std::runtime_error("List index out of bounds (5)");
   } catch (...) {
@@ -89,6 +98,7 @@ TEST(CrashHandler, TerminateAndFatalSignalsAppendAReport) {
   } cases[] = {
       {"terminate", "Kind: terminate\n", "Message: Uncaught exception: List index out of bounds (5)\n"},
       {"signal", "Kind: SIGSEGV (segmentation fault)\n", "Signal: 11\n"},
+      {"overflow", "Kind: SIGSEGV (segmentation fault)\n", "Signal: 11\n"},
   };
   for (const auto& c : cases) {
     QProcess child;
