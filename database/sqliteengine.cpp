@@ -20,6 +20,20 @@ std::string SqliteDialect::quoteIdentifier(std::string_view name) const {
   return r + "\"";
 }
 
+// A T-SQL name that is a word of SQLite's grammar (nothing, action, plan, query ...) is quoted;
+// the few such words that T-SQL statements use as syntax stay bare.
+std::string SqliteDialect::identifier(std::string_view bare) const {
+  if (!sqlite3_keyword_check(bare.data(), static_cast<int>(bare.size()))) return std::string(bare);
+  static const char* const syntax[] = {"ROW", "ROWS", "RANGE", "UNBOUNDED", "PRECEDING", "FOLLOWING", "CURRENT",
+                                       "FIRST", "LAST", "NULLS", "TRANSACTION", "ISNULL", "NOTNULL", "GLOB", "REGEXP",
+                                       "MATCH", "TEMP", "TEMPORARY", "RECURSIVE", "MATERIALIZED", "GROUPS", "EXCLUDE",
+                                       "OTHERS", "FILTER", "WINDOW", "DO"};
+  const std::string upper = asciiUpper(bare);
+  for (const char* w : syntax)
+    if (upper == w) return std::string(bare);
+  return quoteIdentifier(bare);
+}
+
 std::string SqliteDialect::parameter(int n) const { return "?" + std::to_string(n); }
 
 std::string SqliteDialect::limit(const std::string& count) const { return " LIMIT " + count; }

@@ -16,7 +16,7 @@ namespace db {
 class SqliteDialect : public SqlDialect {
  public:
   std::string quoteIdentifier(std::string_view name) const override;
-  std::string identifier(std::string_view bare) const override { return std::string(bare); }
+  std::string identifier(std::string_view bare) const override;
   std::string parameter(int n) const override;
   std::string limit(const std::string& count) const override;
   std::string function(const std::string& upperName, const std::vector<std::string>& args) const override;

@@ -36,6 +36,9 @@ class TranslatorTest : public ::testing::Test {
     m.RunExecQuery("insert into vans (VanName, MaxItems) values ('van_3', 5)");
     m.RunExecQuery("insert into vans (VanName, MaxItems) values (N'Über van', 5)");
     m.RunExecQuery("insert into vans (VanName, MaxItems) values ('50% van', 5)");
+    // Names that are words of the engine's grammar but not of T-SQL's.
+    m.RunExecQuery("create table [plain] ([nothing] int, [action] varchar(10), [plan] int, [query] int, [key] int)");
+    m.RunExecQuery("insert into plain (nothing, action, plan, query) values (1, 'a', 2, 3)");
   }
   testsupport::TestDatabase db;
 };
@@ -97,6 +100,7 @@ TEST_F(TranslatorTest, StatementsGiveSqlServersRows) {
       // parenthesised join trees without blanks, aliases
       {"select VanName from ((vans inner join DropSlots on DropSlots.DropSlotId=vans.VanId))where vans.VanId=1", "Van 1"},
       {"select v.VanName from vans AS v inner join vans w on w.VanId = v.VanId where w.VanId = 2", "Van 2"},
+      {"select nothing, action, plan + query from plain where plain.action = 'a'", "1,a,5"},
       // the catalogue
       {"SELECT count(*) FROM sys.tables WHERE name = 'VANS' AND SCHEMA_NAME(schema_id) = 'dbo'", "1"},
       {"SELECT sys.tables.name FROM sys.tables WHERE sys.tables.name = 'vans'", "vans"},
