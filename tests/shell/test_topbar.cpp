@@ -1,6 +1,9 @@
 // Top bar caption suffix, colours and the reload item of its pop-up menu.
 #include <QAction>
+#include <QApplication>
+#include <QContextMenuEvent>
 #include <QLabel>
+#include <QMenu>
 #include <QPlainTextEdit>
 #include <QTextBlock>
 #include <QTextDocument>
@@ -49,8 +52,12 @@ TEST(TopBar, ResetColoursPutsTheFramesOwnColoursBack) {
 TEST(TopBar, ReloadItemGreyedOutWithNobodyLoggedIn) {
   TFrame_TopBar bar;
   EXPECT_EQ(bar.ReloadScriptsfromServer1->text(), "&Reload Scripts from Server");
-  bar.FrameContextPopup();
+  // A right-click on the bar opens its menu with the item greyed out.
+  QContextMenuEvent rightClick(QContextMenuEvent::Mouse, QPoint(5, 5), bar.mapToGlobal(QPoint(5, 5)));
+  QApplication::sendEvent(&bar, &rightClick);
+  EXPECT_TRUE(bar.PopupMenu1->isVisible());
   EXPECT_FALSE(bar.ReloadScriptsfromServer1->isEnabled());
+  bar.PopupMenu1->hide();
 }
 
 TEST(TopBar, ReloadItemNeedsTheScriptConsoleRight) {
