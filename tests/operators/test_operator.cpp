@@ -43,8 +43,12 @@ class OperatorTest : public ::testing::Test {
     output = std::make_unique<TForm_Output>();
     currentOperator.reset();
     overrideOperator.reset();
+    // Long enough that a loaded machine never ends a card capture before the test does.
+    savedScanDelay = localOptions.scanIntervalDelay;
+    localOptions.scanIntervalDelay = 60000;
   }
   void TearDown() override {
+    localOptions.scanIntervalDelay = savedScanDelay;
     currentOperator.reset();
     overrideOperator.reset();
     output.reset();
@@ -78,6 +82,7 @@ class OperatorTest : public ::testing::Test {
 
   std::unique_ptr<testsupport::TestDatabase> db;
   std::unique_ptr<TForm_Output> output;
+  int savedScanDelay = 300;
 };
 
 // Works the operator-denied dialog: types the number and presses Login.
