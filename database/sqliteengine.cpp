@@ -307,21 +307,24 @@ ResultPtr SqliteEngine::run(const std::string& sql, const Values& params) {
     if (rc == SQLITE_DONE) break;
     if (rc != SQLITE_ROW) fail("");
     for (int c = 0; c < cols; ++c) {
-      switch (sqlite3_column_type(s, c)) {
+      // Read through the column's value: the connection has no mutex, so the value may be read
+      // directly, without the per-call checks of the sqlite3_column_* functions.
+      sqlite3_value* v = sqlite3_column_value(s, c);
+      switch (sqlite3_value_type(v)) {
         case SQLITE_INTEGER:
-          r->appendInteger(sqlite3_column_int64(s, c));
+          r->appendInteger(sqlite3_value_int64(v));
           break;
         case SQLITE_FLOAT:
-          r->appendReal(sqlite3_column_double(s, c));
+          r->appendReal(sqlite3_value_double(v));
           break;
         case SQLITE_TEXT: {
-          const char* p = reinterpret_cast<const char*>(sqlite3_column_text(s, c));
-          r->appendText(p, static_cast<size_t>(sqlite3_column_bytes(s, c)));
+          const char* p = reinterpret_cast<const char*>(sqlite3_value_text(v));
+          r->appendText(p, static_cast<size_t>(sqlite3_value_bytes(v)));
           break;
         }
         case SQLITE_BLOB: {
-          const char* p = static_cast<const char*>(sqlite3_column_blob(s, c));
-          r->appendText(p ? p : "", static_cast<size_t>(sqlite3_column_bytes(s, c)), Cell::Blob);
+          const char* p = static_cast<const char*>(sqlite3_value_blob(v));
+          r->appendText(p ? p : "", static_cast<size_t>(sqlite3_value_bytes(v)), Cell::Blob);
           break;
         }
         default:
