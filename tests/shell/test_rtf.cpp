@@ -193,6 +193,27 @@ TEST(RtfPage, RectangleFromResolutionOffsetsAndPaper) {
   EXPECT_EQ(wide.right() + 1, 2550 - 25);
 }
 
+// The default margins read the current printer: an A4 printer at its high resolution.
+TEST_F(RtfTest, DefaultMarginsFromTheCurrentPrintersResolutionAndPaper) {
+  QPrinter printer(QPrinter::HighResolution);
+  printerchoice::usePrinter(printer, "Front Desk", false);
+  const PrinterMetrics m = printerMetrics(printer);
+  const int dpi = printer.resolution();
+  EXPECT_EQ(m.dpiX, dpi);
+  EXPECT_EQ(m.dpiY, dpi);
+  // A4 as the toolkit gives it: 595 by 842 points.
+  EXPECT_NEAR(m.pageWidth, 595.0 / 72 * dpi, 1.0);
+  EXPECT_NEAR(m.pageHeight, 842.0 / 72 * dpi, 1.0);
+
+  printerchoice::setCurrentPrinterName("Front Desk");
+  generator.clear();
+  const QRect r = generator.JvRichEdit1->pageRect();
+  EXPECT_EQ(r.left(), dpi - m.offsetX);
+  EXPECT_EQ(r.top(), -m.offsetY);
+  EXPECT_EQ(r.right() + 1, m.pageWidth - dpi - m.offsetX);
+  EXPECT_EQ(r.bottom() + 1, m.pageHeight - dpi - m.offsetY);
+}
+
 TEST_F(RtfTest, CancelledChoiceFailsAndTheNextPrintAsksAgain) {
   testsupport::ModalDriver modal;
   buildLetter(generator);
