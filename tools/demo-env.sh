@@ -35,7 +35,9 @@ demo_write_profile() {
     echo "connectionFriendlyName0=sz:Default"
     echo "connectionServerName0=sz:127.0.0.1"
     echo "connectionServerPort0=dword:$port"
-    echo "connectionLocationId0=dword:-1"
+    # The demo workstation works for the demo organisation's main site.
+    echo "connectionLocationId0=dword:1"
+    echo "connectionCachedLocationName0=sz:Main site"
     echo "connectionItemLabelTemplateId0=dword:-1"
     echo "connectionCachedItemLabelTemplateName0=sz:Follow server default"
     echo "connectionSoldLabelTemplateId0=dword:-1"

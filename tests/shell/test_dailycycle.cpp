@@ -449,11 +449,7 @@ TEST(DevRun, DemoOperatorLogsInOnTheDefaultProfile) {
     objects.create();
     Form_Main->show();
     EXPECT_EQ(Form_Main->ComboBox_Database->currentText(), "Default");
-    // The profile names no site location yet: the first log-in asks for it.
-    dialogs.expect("TForm_LocationPicker", [](QDialog& d) {
-      EXPECT_GT(d.findChild<QComboBox*>("ComboBox_Location")->count(), 0);
-      d.findChild<QPushButton*>("Button_OK")->click();
-    });
+    // The demo profile names the main site, so the number and Enter are all it takes.
     QLineEdit* entry = Form_Main->EPOS_Frame_NumberEdit_Login->Edit_Value;
     QTest::keyClicks(entry, "1234");
     QTest::keyClick(entry, Qt::Key_Return);
