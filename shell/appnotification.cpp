@@ -7,6 +7,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include "core/application.h"
 #include "core/qtext.h"
 
 TForm_AppNotification* Form_AppNotification = nullptr;
@@ -60,9 +61,7 @@ void TForm_AppNotification::showNotification(const std::string& text, const QCol
   QPalette p = Label_Message->palette();
   p.setColor(QPalette::WindowText, colour.isValid() ? colour : defaultMessageColour);
   Label_Message->setPalette(p);
-  Label_AppTitle->setText(QApplication::applicationDisplayName().isEmpty()
-                              ? QApplication::applicationName()
-                              : QApplication::applicationDisplayName());
+  Label_AppTitle->setText(toQ(appTitle));
   Label_Message->setText(toQ(text));
   Label_Message->show();
   Timer_Notification->stop();

@@ -6,6 +6,7 @@
 #include <QStyle>
 
 #include "core/qtext.h"
+#include "core/utilities.h"
 
 bool isEditingControlKey(char key) {
   switch (key) {
@@ -15,7 +16,7 @@ bool isEditingControlKey(char key) {
 }
 
 bool isNumericEntryKey(char key) {
-  return isEditingControlKey(key) || (key >= '0' && key <= '9') || key == '.' || key == '-';
+  return isEditingControlKey(key) || isNumberChar(key);
 }
 
 char keyEventChar(const QKeyEvent* event) {
@@ -93,10 +94,7 @@ void TFrame_Validate::validate() {
   if (!enabled || !edit) return;
   const QString text = edit->text();
   if (rule == 2) {
-    bool digitsAndSpaces = true;
-    for (QChar c : text)
-      if (!(c.isDigit() && c.unicode() < 128) && c != QLatin1Char(' ')) digitsAndSpaces = false;
-    if (!text.isEmpty() && !digitsAndSpaces) {
+    if (!text.isEmpty() && !isDigitsAndSpaces(fromQ(text))) {
       warn(warnColour);
       return;
     }

@@ -15,8 +15,10 @@
 
 #include "core/datamodule_datasnap.h"
 #include "core/datamodule_sqlserver.h"
+#include "core/jsonhelpers.h"
 #include "core/application.h"
 #include "core/dates.h"
+#include "core/datetime.h"
 #include "core/qtext.h"
 #include "operators/localoptions.h"
 #include "operators/operator.h"
@@ -190,6 +192,17 @@ TEST_F(OperatorTest, CardLookUp) {
     EXPECT_EQ(operatorId, c.found ? id : -1) << c.code;
     EXPECT_EQ(number, c.found ? "5150" : "") << c.code;
   }
+
+  // An apostrophe in a card code is matched literally.
+  const int quoted = addOperator("Quote", "8180", "OP-O'KEEF-3", false, 1, 2);
+  Operator op;
+  int operatorId = 0;
+  std::string number;
+  EXPECT_FALSE(op.findOperatorByBarcode("x' or '1'='1", operatorId, number));
+  EXPECT_EQ(op.getLastError(), "No such operator or barcode expired.");
+  ASSERT_TRUE(op.findOperatorByBarcode("OP-O'KEEF-3", operatorId, number));
+  EXPECT_EQ(operatorId, quoted);
+  EXPECT_EQ(number, "8180");
 }
 
 TEST_F(OperatorTest, CardCodesHaveTheirForm) {
@@ -300,17 +313,29 @@ TEST_F(OperatorTest, InvoiceEditingLevels) {
     DataModule_SQLServer->RunExecQuery("insert into transactions (TransDate, fkLocationId) values ('" + dateTimeToSqlText(when) + "', 1)");
     return static_cast<int>(DataModule_SQLServer->lastInsertId());
   };
+  auto addInvoice = [](const DateTime& when) {
+    DataModule_SQLServer->RunExecQuery(
+        "insert into invoices (InvoiceNumber, InvoiceDate, fkLocationId, fkInvoiceStatusId) values (900, '" +
+        dateTimeToSqlText(when) + "', 1, 1)");
+    return static_cast<int>(DataModule_SQLServer->lastInsertId());
+  };
   const int yesterday = addTransaction(now.addDays(-1));
   const int today = addTransaction(now.date());
   const int tomorrow = addTransaction(now.addDays(1));
+  const int invoiceYesterday = addInvoice(now.addDays(-1));
+  const int invoiceToday = addInvoice(now.date());
+  const int invoiceTomorrow = addInvoice(now.addDays(1));
   struct Case {
     int level;
     int record;
+    bool invoice;
     bool allowed;
   } cases[] = {
-      {0, 999999, true}, {1, today, false},     {2, yesterday, false}, {2, today, true},
-      {2, tomorrow, false}, {3, yesterday, false}, {3, today, true},  {3, tomorrow, true},
-      {3, 999999, false}, {4, today, false},
+      {0, 999999, false, true},          {1, today, false, false},          {2, yesterday, false, false},
+      {2, today, false, true},           {2, tomorrow, false, false},       {3, yesterday, false, false},
+      {3, today, false, true},           {3, tomorrow, false, true},        {3, 999999, false, false},
+      {4, today, false, false},          {2, invoiceYesterday, true, false}, {2, invoiceToday, true, true},
+      {3, invoiceTomorrow, true, true},  {3, invoiceYesterday, true, false}, {2, 999999, true, false},
   };
   int n = 0;
   for (const Case& c : cases) {
@@ -318,8 +343,35 @@ TEST_F(OperatorTest, InvoiceEditingLevels) {
     addOperator("Level", number, "", false, 1, c.level);
     Operator op;
     ASSERT_TRUE(op.login(number));
-    EXPECT_EQ(op.checkEditExistingInvoice(false, c.record, false), c.allowed)
-        << "level " << c.level << " record " << c.record;
+    EXPECT_EQ(op.checkEditExistingInvoice(false, c.record, c.invoice), c.allowed)
+        << "level " << c.level << " record " << c.record << (c.invoice ? " invoice" : " transaction");
+  }
+
+  // Refused interactively: the override operator's level is tried on the same record.
+  addOperator("Never", "6001", "", false, 1, 1);
+  addOperator("Today only", "6002", "", false, 1, 2);
+  addOperator("Always", "6003", "", false, 1, 0);
+  ASSERT_TRUE(currentOperator.login("6001"));
+  {
+    ModalDriver driver;
+    driver.expect("TForm_OperatorDenied", [](QDialog& d) {
+      EXPECT_EQ(fromQ(static_cast<TForm_OperatorDenied&>(d).Label_RequiredPermission->text()),
+                "Required Permission: Edit Invoices/Transactions Setting");
+      typeAndLogin("6002")(d);
+    });
+    driver.expect("TEPOS_Form_Message",
+                  expectMessage("Access Denied", kDenied + "Edit Invoices/Transactions Setting"));
+    EXPECT_FALSE(currentOperator.checkEditExistingInvoice(true, invoiceYesterday, true));
+  }
+  {
+    ModalDriver driver;
+    driver.expect("TForm_OperatorDenied", typeAndLogin("6002"));
+    EXPECT_TRUE(currentOperator.checkEditExistingInvoice(true, invoiceToday, true));
+  }
+  {
+    ModalDriver driver;
+    driver.expect("TForm_OperatorDenied", typeAndLogin("6003"));
+    EXPECT_TRUE(currentOperator.checkEditExistingInvoice(true, invoiceYesterday, true));
   }
 }
 
@@ -339,6 +391,45 @@ TEST_F(OperatorTest, ActivityLineWithTheServerStopped) {
   ASSERT_GE(lines.size(), 2u);
   EXPECT_NE(std::find(lines.begin(), lines.end(), "Edited item 12"), lines.end());
   EXPECT_EQ(lines.back().rfind("Could not send the activity line", 0), 0u) << lines.back() << " / " << lines[lines.size() - 2];
+  snap.disconnectFromServer();
+  DataModule_DataSnap = nullptr;
+}
+
+TEST_F(OperatorTest, ActivityLinesReachTheServerOnlyWhileLogActivityIsOn) {
+  addOperator("Pat", "5150", "", false, 1, 2);
+  testsupport::TestServer server;
+  server.start();
+  TDataModule_DataSnap snap;
+  DataModule_DataSnap = &snap;
+  ASSERT_TRUE(snap.connectToServer(server.host(), server.port()));
+  auto todaysEntries = [&server] {
+    qvxserver::ActivityLog::Query q;
+    q.startDate = q.endDate = QDate::currentDate();
+    std::vector<serverDataTypes::operatorLogReturnEntry_t> entries;
+    std::string error;
+    EXPECT_TRUE(readOperatorLogEntries(server.server().activityLog().queryJson(q), entries, error)) << error;
+    return entries;
+  };
+
+  remoteOptions.LogActivity = false;
+  ASSERT_TRUE(currentOperator.login("5150"));
+  currentOperator.logActivity("Edited item 12");
+  EXPECT_TRUE(todaysEntries().empty()) << "LogActivity off: shown locally only";
+
+  remoteOptions.LogActivity = true;
+  currentOperator.logActivity("Edited item 13");
+  currentOperator.logout();
+  remoteOptions.LogActivity = false;
+  const auto entries = todaysEntries();
+  ASSERT_EQ(entries.size(), 2u);
+  EXPECT_EQ(entries[0].eventDescription, "Edited item 13");
+  EXPECT_EQ(entries[0].operatorName, "Pat");
+  EXPECT_EQ(entries[0].computerName, Operator::getComputerName());
+  EXPECT_EQ(entries[1].eventDescription, "Operator logged out");
+  EXPECT_EQ(entries[1].operatorName, "Pat") << "the line is sent before the reset";
+  const auto lines = outputLines();
+  for (const char* text : {"Edited item 12", "Edited item 13", "Operator logged out"})
+    EXPECT_NE(std::find(lines.begin(), lines.end(), text), lines.end()) << text;
   snap.disconnectFromServer();
   DataModule_DataSnap = nullptr;
 }
@@ -401,9 +492,33 @@ TEST_F(OperatorTest, DeniedDialogEscapeInsideABurstIsPartOfTheCode) {
   EXPECT_EQ(dialog.getEnteredCode(), "");
 }
 
+TEST_F(OperatorTest, DeniedDialogKeysBeforeTheLetterReachTheKeypad) {
+  TForm_OperatorDenied dialog;
+  dialog.setup("Allow Reports");
+  dialog.show();
+  QLineEdit* edit = dialog.EPOS_Frame_NumberEdit1->Edit_Value;
+  QTest::keyClicks(edit, "12x");
+  EXPECT_EQ(dialog.EPOS_Frame_NumberEdit1->getText(), "12") << "digits pass, letters are dropped";
+  EXPECT_FALSE(dialog.Timer_LoginBarcodeEnd->isActive());
+  QTest::keyClicks(edit, "op-3");
+  EXPECT_EQ(dialog.EPOS_Frame_NumberEdit1->getText(), "12") << "a lower-case o starts a capture too";
+  EXPECT_TRUE(dialog.Timer_LoginBarcodeEnd->isActive());
+  MessageBoxRecorder boxes;
+  dialog.Timer_LoginBarcodeEndTimer();
+  ASSERT_EQ(boxes.count(), 1u);
+  EXPECT_EQ(boxes.last().caption, "Barcode Login Rejected");
+  EXPECT_EQ(dialog.EPOS_Frame_NumberEdit1->getText(), "12");
+  EXPECT_TRUE(dialog.isVisible());
+}
+
 TEST_F(OperatorTest, DeniedDialogKeypadTakesSixteenCharactersMasked) {
   TForm_OperatorDenied dialog;
   dialog.setup("x");
+  const QString denied =
+      "Access denied to current operator, please contact your network administrator or supervisor.";
+  EXPECT_EQ(dialog.windowTitle(), denied);
+  EXPECT_EQ(dialog.Panel_TopLabel->text(), denied);
+  EXPECT_FALSE(dialog.Timer_LoginBarcodeEnd->isActive());
   dialog.show();
   QLineEdit* edit = dialog.EPOS_Frame_NumberEdit1->Edit_Value;
   QTest::keyClicks(edit, "12345678901234567");

@@ -1,4 +1,6 @@
 #include <QApplication>
+#include <QGuiApplication>
+#include <QScreen>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -163,6 +165,9 @@ TEST(Notification, ASecondNoticeReplacesTheFirst) {
   EXPECT_TRUE(notice.isVisible());
   EXPECT_EQ(notice.Label_Message->text(), "first");
   EXPECT_EQ(notice.Label_Message->palette().color(QPalette::WindowText), QColor(Qt::white));
+  EXPECT_EQ(notice.Label_AppTitle->text(), "Quenlow 5");
+  const QRect area = QGuiApplication::primaryScreen()->availableGeometry();
+  EXPECT_EQ(notice.frameGeometry().bottomRight(), area.bottomRight()) << "at the bottom right of the work area";
   notice.showNotification("second", QColor(0, 255, 0), 3);
   EXPECT_EQ(notice.Label_Message->text(), "second");
   EXPECT_EQ(notice.Label_Message->palette().color(QPalette::WindowText), QColor(0, 255, 0));
