@@ -207,6 +207,33 @@ int scriptXpcall(lua_State* L) {
   return finishScriptPcall(L, status, 2);
 }
 
+// The body of every coroutine a script creates: its function (upvalue 1) run under the
+// reporting handler, an error raised again unchanged; yields pass through.
+int finishCoroutineBody(lua_State* L, int status, lua_KContext) {
+  if (status != LUA_OK && status != LUA_YIELD) return lua_error(L);
+  return lua_gettop(L) - 1;
+}
+
+int coroutineBody(lua_State* L) {
+  lua_pushcfunction(L, scriptPcallHandler);
+  lua_insert(L, 1);
+  lua_pushvalue(L, lua_upvalueindex(1));
+  lua_insert(L, 2);  // handler, function, arguments
+  const int status = lua_pcallk(L, lua_gettop(L) - 2, LUA_MULTRET, 1, 0, finishCoroutineBody);
+  return finishCoroutineBody(L, status, 0);
+}
+
+// coroutine.create and coroutine.wrap (the library's own one is upvalue 1) with that body.
+int scriptCoroutineMaker(lua_State* L) {
+  luaL_checktype(L, 1, LUA_TFUNCTION);
+  lua_settop(L, 1);
+  lua_pushcclosure(L, coroutineBody, 1);
+  lua_pushvalue(L, lua_upvalueindex(1));
+  lua_insert(L, 1);
+  lua_call(L, 1, 1);
+  return 1;
+}
+
 // --- Runs -----------------------------------------------------------------------------------
 
 // Room for a run's own values; the stack may already hold many error values.
@@ -335,6 +362,13 @@ int openLibraries(lua_State* L) {
   lua_setglobal(L, "pcall");
   lua_pushcfunction(L, scriptXpcall);
   lua_setglobal(L, "xpcall");
+  lua_getglobal(L, LUA_COLIBNAME);
+  for (const char* maker : {"create", "wrap"}) {
+    lua_getfield(L, -1, maker);
+    lua_pushcclosure(L, scriptCoroutineMaker, 1);
+    lua_setfield(L, -2, maker);
+  }
+  lua_pop(L, 1);
   lua_getglobal(L, LUA_DBLIBNAME);
   lua_pushcfunction(L, scriptDebugPrompt);
   lua_setfield(L, -2, "debug");

@@ -236,8 +236,8 @@ TEST_F(ScriptHost, ErrorsReportTheInterpreterMessagesAndTheStatus) {
   EXPECT_EQ(outputTexts().back(), "Script error 3");
 }
 
-// Errors that the script catches itself are reported like the others; the script goes on with
-// the results that pcall and xpcall always give, also across a yield.
+// Errors that the script catches itself, with pcall, xpcall or a coroutine's resume, are
+// reported like the others; the script goes on with the usual results, also across yields.
 TEST_F(ScriptHost, ErrorsTheScriptCatchesAreReportedToo) {
   EXPECT_TRUE(runScriptText(
       "local ok, message = pcall(error, 'handled')\n"
@@ -250,9 +250,17 @@ TEST_F(ScriptHost, ErrorsTheScriptCatchesAreReportedToo) {
       "local co = coroutine.wrap(function() return pcall(function() coroutine.yield(1) return 2 end) end)\n"
       "assert(co() == 1)\n"
       "local ok4, v = co()\n"
-      "assert(ok4 == true and v == 2)"));
+      "assert(ok4 == true and v == 2)\n"
+      "local echo = coroutine.create(function(a) local b = coroutine.yield(a + 1) return b * 2 end)\n"
+      "local r1, x = coroutine.resume(echo, 1)\n"
+      "local r2, y = coroutine.resume(echo, 5)\n"
+      "assert(r1 and x == 2 and r2 and y == 10 and coroutine.status(echo) == 'dead')\n"
+      "local failing = coroutine.create(function() coroutine.yield() error('in co', 0) end)\n"
+      "coroutine.resume(failing)\n"
+      "local r3, m = coroutine.resume(failing)\n"
+      "assert(not r3 and m == 'in co')"));
   const std::vector<Line> lines = outputLines();
-  ASSERT_EQ(lines.size(), 4u);
+  ASSERT_EQ(lines.size(), 5u);
   EXPECT_EQ(lines[0].text, "Script error 2");
   EXPECT_TRUE(lines[0].red);
   EXPECT_EQ(lines[1].text, " (local 't')");
@@ -261,6 +269,8 @@ TEST_F(ScriptHost, ErrorsTheScriptCatchesAreReportedToo) {
   EXPECT_FALSE(lines[2].red);
   EXPECT_EQ(lines[3].text, "Script error 2");
   EXPECT_TRUE(lines[3].red);
+  EXPECT_EQ(lines[4].text, "Script error 2");  // the coroutine's error
+  EXPECT_TRUE(lines[4].red);
   EXPECT_EQ(getScriptStackSize(), 0);
 }
 
