@@ -13,18 +13,9 @@
 #include "platform/settingsstore.h"
 #include "shell/output.h"
 
-#if __has_include("operators/localoptions.h")
 #include "operators/localoptions.h"
-#define QUENLOW_HAVE_LOCALOPTIONS 1
-#endif
-#if __has_include("core/application.h")
 #include "core/application.h"
-#define QUENLOW_HAVE_APPLICATION 1
-#endif
-#if __has_include("operators/remoteoptions.h")
 #include "operators/remoteoptions.h"
-#define QUENLOW_HAVE_REMOTEOPTIONS 1
-#endif
 
 TDataModule_SQLServer* DataModule_SQLServer = nullptr;
 
@@ -139,9 +130,12 @@ bool TDataModule_SQLServer::openDatabase(const std::string& server, const std::s
     closeDatabase();
     return false;
   }
-#ifdef QUENLOW_HAVE_REMOTEOPTIONS
-  loadServerOptions();
-#endif
+  // The organisation options are read with the database; one without them is refused.
+  if (!loadServerOptions()) {
+    lastError_ = getServerOptionsError();
+    closeDatabase();
+    return false;
+  }
   return true;
 }
 
@@ -170,26 +164,20 @@ void TDataModule_SQLServer::logQuery(const std::string& sql, bool toOutputWindow
     writeOutput(doubled);
     return;
   }
-#ifdef QUENLOW_HAVE_LOCALOPTIONS
   const std::string& name = localOptions.lastQueryLogFilename;
   if (name.empty()) return;
   QFile f(toQ(name));
   if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate)) return;
   f.write(sql.data(), static_cast<qint64>(sql.size()));
   f.close();
-#endif
 }
 
 // Both traces of one statement. A skip set by setSkipNextQueryLog keeps exactly this statement
 // out of every trace, whichever are on.
 void TDataModule_SQLServer::trace(const std::string& sql) {
   if (std::exchange(skipNextQueryLog_, false)) return;
-#ifdef QUENLOW_HAVE_LOCALOPTIONS
   if (localOptions.logLastQuery) logQuery(sql, false);
-#endif
-#ifdef QUENLOW_HAVE_APPLICATION
   if (supportModeEnabled) logQuery(sql, true);
-#endif
 }
 
 bool TDataModule_SQLServer::RunSelectQuery(DataSet& ds, const std::string& sql, int warnAbove) {

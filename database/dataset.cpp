@@ -9,14 +9,8 @@
 #include "database/datemath.h"
 #include "database/tsqltokenizer.h"
 
-#if __has_include("core/currency.h")
 #include "core/currency.h"
-#define QUENLOW_HAVE_CURRENCY 1
-#endif
-#if __has_include("core/datetime.h")
 #include "core/datetime.h"
-#define QUENLOW_HAVE_DATETIME 1
-#endif
 
 namespace {
 
@@ -211,16 +205,13 @@ bool Field::asBoolean() const {
   }
 }
 
-#ifdef QUENLOW_HAVE_CURRENCY
 Currency Field::asCurrency() const {
   const db::Cell& c = cell();
   if (c.type == db::Cell::Null) return Currency();
   if (c.type == db::Cell::Integer) return Currency::fromRaw(c.i * Currency::kScale);
   return Currency::fromDouble(asFloat());
 }
-#endif
 
-#ifdef QUENLOW_HAVE_DATETIME
 DateTime Field::asDateTime() const {
   const db::Cell& c = cell();
   if (c.type == db::Cell::Null) return DateTime::fromValue(0.0);
@@ -230,7 +221,6 @@ DateTime Field::asDateTime() const {
   if (!p) throw DatabaseError("'" + std::string(t) + "' is not a valid date and time for field '" + fieldName() + "'");
   return DateTime(p->year, p->month, p->day, p->hour, p->minute, p->second);
 }
-#endif
 
 // ---------------------------------------------------------------------------------------------
 

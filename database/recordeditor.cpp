@@ -5,14 +5,8 @@
 #include "database/session.h"
 #include "database/tsqltokenizer.h"
 
-#if __has_include("core/currency.h")
 #include "core/currency.h"
-#define QUENLOW_HAVE_CURRENCY 1
-#endif
-#if __has_include("core/datetime.h")
 #include "core/datetime.h"
-#define QUENLOW_HAVE_DATETIME 1
-#endif
 
 namespace {
 
@@ -108,18 +102,14 @@ void RecordEditor::setValue(std::string_view name, db::Value v) {
   changed_[static_cast<size_t>(i)] = true;
 }
 
-#ifdef QUENLOW_HAVE_CURRENCY
 void RecordEditor::setCurrency(std::string_view name, const Currency& c) { setValue(name, db::Value(c.toDouble())); }
-#endif
 
-#ifdef QUENLOW_HAVE_DATETIME
 void RecordEditor::setDateTime(std::string_view name, const DateTime& d) {
   char buf[32];
   std::snprintf(buf, sizeof buf, "%04d-%02d-%02d %02d:%02d:%02d", d.year(), d.month(), d.day(), d.hour(), d.minute(),
                 d.second());
   setValue(name, db::Value(std::string(buf)));
 }
-#endif
 
 bool RecordEditor::modified() const {
   for (bool c : changed_)
