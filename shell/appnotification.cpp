@@ -22,9 +22,10 @@ QFont boldTahoma(int pixels) {
 }  // namespace
 
 TForm_AppNotification::TForm_AppNotification(QWidget* parent)
-    : QWidget(parent, Qt::FramelessWindowHint | Qt::Tool | Qt::WindowStaysOnTopHint) {
+    : QFrame(parent, Qt::FramelessWindowHint | Qt::Tool | Qt::WindowStaysOnTopHint) {
   setObjectName("Form_AppNotification");
   setFixedSize(418, 98);
+  setFrameStyle(QFrame::Panel | QFrame::Raised);  // the bevel round the notice
   setAutoFillBackground(true);
   QPalette p = palette();
   p.setColor(QPalette::Window, QColor(85, 85, 85));

@@ -1,7 +1,7 @@
 #pragma once
 // The borderless dark notice at the bottom right of the screen, shown for some seconds.
 #include <QColor>
-#include <QWidget>
+#include <QFrame>
 #include <string>
 
 class QLabel;
@@ -10,7 +10,7 @@ class QTimer;
 // The "no colour" value: the message keeps its default colour.
 inline const QColor clNone{};
 
-class TForm_AppNotification : public QWidget {
+class TForm_AppNotification : public QFrame {
   Q_OBJECT
  public:
   explicit TForm_AppNotification(QWidget* parent = nullptr);
