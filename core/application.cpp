@@ -1,5 +1,7 @@
 #include "core/application.h"
 
+#include "core/utilities.h"
+
 #include <QUuid>
 
 #include <cmath>
@@ -33,23 +35,6 @@ std::string removeTaggedSections(const std::string& text, const std::string& tag
   }
   return result;
 }
-
-namespace {
-std::string replaceAll(const std::string& text, const std::string& from, const std::string& to) {
-  std::string out;
-  out.reserve(text.size());
-  std::size_t pos = 0;
-  while (true) {
-    const auto hit = text.find(from, pos);
-    if (hit == std::string::npos) break;
-    out.append(text, pos, hit - pos);
-    out += to;
-    pos = hit + from.size();
-  }
-  out.append(text, pos, std::string::npos);
-  return out;
-}
-}  // namespace
 
 std::string addressToSingleLine(const std::string& text) {
   std::string s = replaceAll(text, "\r\n", ", ");

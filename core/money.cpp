@@ -1,4 +1,5 @@
 #include "core/money.h"
+#include "core/utilities.h"
 
 #include <cmath>
 #include <cstdint>
@@ -12,20 +13,6 @@ namespace {
 __extension__ using UInt128 = unsigned __int128;
 
 constexpr char kPound[] = "\u00a3";  // UTF-8, two bytes
-
-void replaceAll(std::string& s, const std::string& from, const std::string& to) {
-  std::string out;
-  size_t pos = 0;
-  for (;;) {
-    size_t hit = s.find(from, pos);
-    if (hit == std::string::npos) break;
-    out.append(s, pos, hit - pos);
-    out += to;
-    pos = hit + from.size();
-  }
-  out.append(s, pos, std::string::npos);
-  s.swap(out);
-}
 
 // The amount with the given number of decimals (0 to 4), the magnitude rounded to the nearest
 // shown digit with an exact half going to the even neighbour. A result that shows as zero
@@ -153,12 +140,12 @@ Currency addPercentage(Currency net, Currency percentage) {
 Currency parseCurrency(const std::string& text) {
   if (text.empty()) return Currency(0);
   std::string s = text;
-  replaceAll(s, ",", "");
-  replaceAll(s, "--", "-");
+  s = replaceAll(s, ",", "");
+  s = replaceAll(s, "--", "-");
   if (s == "-") return Currency(0);
-  replaceAll(s, kPound, "");
-  replaceAll(s, "$", "");
-  replaceAll(s, "#", "");
+  s = replaceAll(s, kPound, "");
+  s = replaceAll(s, "$", "");
+  s = replaceAll(s, "#", "");
   return readDecimal(text, s);
 }
 
@@ -176,7 +163,7 @@ std::string formatCurrencyOrBlank(Currency amount, bool withSign) {
 
 std::string formatCurrencyPlain(Currency amount) {
   std::string s = formatCurrency(amount, false);
-  replaceAll(s, ",", "");
+  s = replaceAll(s, ",", "");
   return s;
 }
 

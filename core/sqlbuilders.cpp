@@ -1,4 +1,5 @@
 #include "core/sqlbuilders.h"
+#include "core/utilities.h"
 
 #include <QString>
 
@@ -7,21 +8,6 @@
 #include "core/qtext.h"
 
 namespace {
-
-void replaceAll(std::string& s, const std::string& from, const std::string& to) {
-  std::string out;
-  out.reserve(s.size());
-  size_t pos = 0;
-  for (;;) {
-    size_t hit = s.find(from, pos);
-    if (hit == std::string::npos) break;
-    out.append(s, pos, hit - pos);
-    out += to;
-    pos = hit + from.size();
-  }
-  out.append(s, pos, std::string::npos);
-  s.swap(out);
-}
 
 std::string joinInts(const std::vector<int32_t>& values) {
   std::string out;
@@ -36,8 +22,8 @@ std::string joinInts(const std::vector<int32_t>& values) {
 
 std::string escapeSqlText(const std::string& text) {
   std::string s = text;
-  replaceAll(s, "\"", "''");
-  replaceAll(s, "'", "''");
+  s = replaceAll(s, "\"", "''");
+  s = replaceAll(s, "'", "''");
   return s;
 }
 

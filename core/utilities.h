@@ -66,6 +66,9 @@ bool readRegistryBool(const RegistryKey& key, const std::string& name, bool defa
 
 // ---- Characters of typed numbers ----
 
+// Every occurrence of `from` replaced by `to`, left to right; replacements are not looked at again.
+std::string replaceAll(const std::string& text, const std::string& from, const std::string& to);
+
 bool isNumberChar(char c);  // 0-9, "." or "-"
 bool isNumberText(const std::string& text);  // every character passes isNumberChar; true when empty
 bool isDigitOrSpace(char c);
