@@ -3,6 +3,7 @@
 // operator cards and the Admin button.
 #include <gtest/gtest.h>
 
+#include <QApplication>
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
@@ -27,6 +28,7 @@
 #include <thread>
 
 #include "admin/adminpanel.h"
+#include "core/application.h"
 #include "core/databasemanager.h"
 #include "core/datamodule_datasnap.h"
 #include "core/datamodule_paf.h"
@@ -119,6 +121,7 @@ class DailyCycle : public ::testing::Test {
     disconnectFromDatabases();
     DataModule_DataSnap = nullptr;
     localOptions = localOptions_t{};
+    supportModeEnabled = false;
     removeStore();
   }
   QLineEdit* loginEntry() { return form.EPOS_Frame_NumberEdit_Login->Edit_Value; }
@@ -129,6 +132,17 @@ class DailyCycle : public ::testing::Test {
   bool anythingConnected() const { return dataSnap.isConnected() || DataModule_SQLServer->isOpen(); }
   std::string outputText() const { return output.RichEdit1->document()->toPlainText().toStdString(); }
   QWidget* page() const { return form.JvPageControl_Login->currentWidget(); }
+  // The Login page's status panel: "text|second line|colour|busy or still|Login enabled or not".
+  std::string loginStatus() const {
+    const QString sub = form.Label_LoginSubText->isHidden() ? "(hidden)" : form.Label_LoginSubText->text();
+    return (form.Label_LoginStatus->text() + "|" + sub + "|" +
+            form.Panel_LoginStatus->palette().color(QPalette::Window).name() + "|" +
+            (form.JvGIFAnimator_Login->isHidden() ? "still" : "busy") + "|" +
+            (form.Button_Login->isEnabled() ? "enabled" : "disabled"))
+        .toStdString();
+  }
+  const std::string ready =
+      " Ready.  Enter operator code or scan operator card to login.|(hidden)|#008000|still|enabled";
 
   testsupport::TestDatabase db{testsupport::TestDatabase::WithDemo};
   testsupport::TestServer server;
@@ -215,16 +229,25 @@ TEST_F(DailyCycle, LogInLockResumeLogOut) {
   EXPECT_EQ(page(), form.TabSheet_QVX);
   EXPECT_TRUE(form.MenuItem_ReloadScripts->isEnabled());
 
-  // Log out from its tab.
+  // Log out from its tab. The Login page shows the log-out's status before the profiles are
+  // listed again.
+  std::string duringLogout;
+  const QMetaObject::Connection probe =
+      QObject::connect(form.ComboBox_Database, &QComboBox::currentIndexChanged, [&] {
+        if (duringLogout.empty() && page() == form.TabSheet_Login) duringLogout = loginStatus();
+      });
   form.JvPageControl_Main->setCurrentWidget(form.TabSheet_Logout);
+  QObject::disconnect(probe);
+  EXPECT_EQ(duringLogout,
+            " Disconnecting from database...| This can take up to 90 seconds if the server is unavailable."
+            "|#000000|busy|disabled");
   EXPECT_EQ(page(), form.TabSheet_Login);
   EXPECT_EQ(recorded("logoutArgs"), std::string("integer:1|") + operatorName + "|" + computer);
   EXPECT_FALSE(anythingConnected());
   EXPECT_EQ(currentOperator.getOperatorId(), -1);
   EXPECT_EQ(form.windowTitle(), "Quenlow 5 | Not logged in |");
   EXPECT_EQ(outputText(), "") << "the output window is cleared";
-  EXPECT_EQ(form.Label_LoginStatus->text(), " Ready.  Enter operator code or scan operator card to login.");
-  EXPECT_TRUE(form.Button_Login->isEnabled());
+  EXPECT_EQ(loginStatus(), ready);
   EXPECT_EQ(form.ComboBox_Database->currentText(), "Riverside");
 
   // Nobody logged in: every step still runs.
@@ -238,9 +261,10 @@ TEST_F(DailyCycle, LogInLockResumeLogOut) {
 TEST_F(DailyCycle, MissingSiteLocationOpensThePickerOnce) {
   localOptions.databaseConnections[0].locationId = 99;
   // Cancelled: the log-in ends and nothing stays connected.
-  dialogs.expect("TForm_LocationPicker", [](QDialog& d) {
+  dialogs.expect("TForm_LocationPicker", [this](QDialog& d) {
     EXPECT_EQ(d.windowTitle(), "Select Workstation Location");
     EXPECT_TRUE(DataModule_SQLServer->isOpen());
+    EXPECT_EQ(loginStatus(), " Connecting to Riverside...|(hidden)|#0000ff|busy|disabled");
     d.reject();
   });
   expectEposMessage(dialogs, "Invalid Site Location",
@@ -254,6 +278,7 @@ TEST_F(DailyCycle, MissingSiteLocationOpensThePickerOnce) {
   EXPECT_EQ(page(), form.TabSheet_Login);
   EXPECT_EQ(currentOperator.getOperatorId(), -1);
   EXPECT_EQ(form.windowTitle(), "Quenlow 5 | Not logged in |");
+  EXPECT_EQ(loginStatus(), ready);
 
   // Chosen: stored in the profile and the log-in goes on.
   dialogs.expect("TForm_LocationPicker", [](QDialog& d) {
@@ -319,6 +344,13 @@ TEST_F(DailyCycle, AdminButtonConnectsForThePanelOnly) {
     testsupport::typeText(d, "Edit_Admin_Password", pass);
     testsupport::click(d, "Button_Admin_Login");
   };
+  QTemporaryDir traceDir;
+  const std::string traceFile = traceDir.filePath("LastQuery.log").toStdString();
+  auto readTrace = [&traceFile] {
+    QFile f(QString::fromStdString(traceFile));
+    return f.open(QIODevice::ReadOnly) ? f.readAll().toStdString() : std::string();
+  };
+  std::string traced;
   bool shown = false;
   dialogs.expect("TForm_AdminPanel", [&](QDialog& d) {
     shown = true;
@@ -328,14 +360,34 @@ TEST_F(DailyCycle, AdminButtonConnectsForThePanelOnly) {
     EXPECT_EQ(form.Label_LoginSubText->text(), " Please log in.");
     EXPECT_FALSE(form.Button_Login->isEnabled());
     auto* pages = d.findChild<QStackedWidget*>("PageControl_AdminPanel");
-    logIn(d, admin, "Quenlow-Demo-Admin");
-    ASSERT_EQ(boxes.count(), 1u);
-    EXPECT_EQ(boxes.last().caption, "Login Failed");
-    EXPECT_EQ(boxes.last().text, "The password is incorrect");
-    EXPECT_EQ(pages->currentWidget()->objectName(), "TabSheet_Login");
-    logIn(d, admin, password);
-    EXPECT_EQ(boxes.count(), 1u);
-    EXPECT_EQ(pages->currentWidget()->objectName(), "TabSheet_Administration");
+    // Every statement traced to the file and the output window while the passwords are typed.
+    localOptions.lastQueryLogFilename = traceFile;
+    localOptions.logLastQuery = true;
+    supportModeEnabled = true;
+    const struct {
+      std::string user, password, refusal;
+    } attempts[] = {
+        {"nobody", "Nobody-Secret", "User does not exist"},
+        {admin, "Quenlow-Demo-Admin", "The password is incorrect"},
+        {admin, password, ""},
+    };
+    for (const auto& a : attempts) {
+      SCOPED_TRACE(a.user + " / " + a.password);
+      boxes.clear();
+      logIn(d, a.user, a.password);
+      traced += readTrace();
+      if (a.refusal.empty()) {
+        EXPECT_TRUE(boxes.empty());
+        EXPECT_EQ(pages->currentWidget()->objectName(), "TabSheet_Administration");
+      } else {
+        ASSERT_EQ(boxes.count(), 1u);
+        EXPECT_EQ(boxes.last().caption, "Login Failed");
+        EXPECT_EQ(boxes.last().text, a.refusal);
+        EXPECT_EQ(pages->currentWidget()->objectName(), "TabSheet_Login");
+      }
+    }
+    localOptions.logLastQuery = false;
+    supportModeEnabled = false;
     testsupport::click(d, "Button_Close");
   });
   form.SpeedButton_DatabaseAdmin->click();
@@ -347,6 +399,12 @@ TEST_F(DailyCycle, AdminButtonConnectsForThePanelOnly) {
   EXPECT_TRUE(form.Button_Login->isEnabled());
   EXPECT_FALSE(form.MenuItem_LowStock->isVisible());
   EXPECT_FALSE(form.MenuItem_StockOK->isVisible());
+  const std::string written = outputText();
+  EXPECT_NE(written.find("sp_admin_checkPassword"), std::string::npos) << "tracing was on:\n" << written;
+  EXPECT_NE(traced.find("sp_admin_"), std::string::npos) << traced;
+  for (const std::string& text : {written, traced})
+    for (const char* secret : {"Nobody-Secret", "Quenlow-Demo-Admin", "quenlow-demo-admin", "pbkdf2"})
+      EXPECT_EQ(text.find(secret), std::string::npos) << secret << " in:\n" << text;
 
   // A server that cannot be reached.
   boxes.clear();
