@@ -155,10 +155,6 @@ void route(const QString& code, const ScanTargets& t) {
                  orDefault(t.contactExists, &TDataModule_SQLServer::contactExists), t.openContact,
                  "Opening contact ID ", "Contact not found");
   } else if (code.startsWith("DL-")) {
-    if (!t.showDropsDay) {
-      t.showStatus(notRecognised);
-      return;
-    }
     StringList pieces;
     pieces.split(fromQ(code.mid(3)), "/");
     if (pieces.count() != 3) {
@@ -168,7 +164,7 @@ void route(const QString& code, const ScanTargets& t) {
     const QDate day = codeDate(code);
     const std::optional<int> van = wholeNumber(toQ(pieces.get(1)));
     const std::optional<int> slot = wholeNumber(toQ(pieces.get(2)));
-    if (!day.isValid() || !van || !slot) {
+    if (!t.showDropsDay || !day.isValid() || !van || !slot) {
       t.showStatus(notRecognised);
       return;
     }

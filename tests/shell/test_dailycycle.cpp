@@ -12,6 +12,7 @@
 #include <QPlainTextEdit>
 #include <QProcess>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QStackedWidget>
 #include <QTabWidget>
 #include <QTemporaryDir>
@@ -185,7 +186,10 @@ TEST_F(DailyCycle, LogInLockResumeLogOut) {
   EXPECT_TRUE(DataModule_SQLServer->isOpen());
   EXPECT_EQ(form.windowTitle(), "Quenlow 5 ");
   EXPECT_EQ(form.StatusBar1->panelText(0), std::string("Operator: ") + operatorName);
-  EXPECT_EQ(form.StatusBar1->panelText(1).rfind("Logged into Riverside since: ", 0), 0u)
+  // The log-in time as day name, day, month name, hours and minutes.
+  EXPECT_TRUE(QRegularExpression(R"(^Logged into Riverside since: \S+ \d\d \S+ \d\d:\d\d$)")
+                  .match(QString::fromStdString(form.StatusBar1->panelText(1)))
+                  .hasMatch())
       << form.StatusBar1->panelText(1);
   const std::string computer = Operator::getComputerName();
   EXPECT_EQ(recorded("loginArgs"), std::string("integer:1|") + operatorName + "|" + computer);
@@ -333,7 +337,16 @@ TEST_F(DailyCycle, OperatorCardsOnTheLoginAndLockedPages) {
   EXPECT_EQ(page(), form.TabSheet_QVX);
   EXPECT_EQ(dataSnap.getServerProxy(), proxy) << "no second connection";
   EXPECT_TRUE(boxes.empty());
-  form.logout();
+
+  // Somebody else abandons the locked session.
+  form.JvPageControl_Main->setCurrentWidget(form.TabSheet_Lock);
+  ASSERT_EQ(page(), form.TabSheet_Locked);
+  form.SpeedButton_Locked_Logout->click();
+  EXPECT_EQ(page(), form.TabSheet_Login);
+  EXPECT_EQ(recorded("logoutArgs"), "integer:2|Sam Patel|" + Operator::getComputerName());
+  EXPECT_EQ(currentOperator.getOperatorId(), -1);
+  EXPECT_FALSE(anythingConnected());
+  EXPECT_EQ(loginStatus(), ready);
 }
 
 TEST_F(DailyCycle, AdminButtonConnectsForThePanelOnly) {

@@ -226,6 +226,10 @@ TEST(ScanRouter, CodesWhoseScreensAreMissingAreNotRecognised) {
     routeScannedCode(code, r.targets(false));
     EXPECT_EQ(r.statuses, std::vector<std::string>{rescan});
   }
+  // A drops-list code of the wrong shape says so whether or not the drops section is there.
+  Recorder r;
+  routeScannedCode("DL-20250716/2", r.targets(false));
+  EXPECT_EQ(r.statuses, std::vector<std::string>{"Drop list barcode was not recognised, please rescan."});
 }
 
 TEST(ScanRouter, ItemsAndDropsAreCheckedInTheDatabaseByDefault) {
