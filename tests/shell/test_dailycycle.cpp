@@ -18,6 +18,7 @@
 #include <QTemporaryDir>
 #include <QTest>
 #include <QTextDocument>
+#include <QTimer>
 #include <QToolButton>
 
 #include <arpa/inet.h>
@@ -316,7 +317,9 @@ TEST_F(DailyCycle, OperatorCardsOnTheLoginAndLockedPages) {
   EXPECT_FALSE(anythingConnected()) << "nothing happens until the capture ends";
   enterAtLogin();  // the scanner's Enter is part of the burst, not a press of Login
   EXPECT_EQ(page(), form.TabSheet_Login);
-  form.Timer_LoginBarcodeEndTimer();
+  // The capture ends by its own timer, the scanner delay after its first character.
+  EXPECT_TRUE(form.Timer_LoginBarcodeEnd->isActive());
+  for (int i = 0; i < 200 && page() == form.TabSheet_Login; ++i) QTest::qWait(25);
   EXPECT_TRUE(boxes.empty()) << (boxes.empty() ? "" : boxes.last().text);
   ASSERT_EQ(page(), form.TabSheet_QVX);
   EXPECT_EQ(currentOperator.getOperatorName(), "Sam Patel");
