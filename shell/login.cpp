@@ -303,6 +303,11 @@ void TForm_Main::lockSession() {
 
 void TForm_Main::SpeedButton_Locked_ResumeClick() { resumeSession(); }
 
+void TForm_Main::SpeedButton_Locked_LogoutClick() { logout(); }
+
+// The window's closing logs out and keeps its places.
+void TForm_Main::Button_ExitClick() { close(); }
+
 void TForm_Main::resumeSession() {
   const int id = findOperatorIdByNumber(EPOS_Frame_NumberEdit_LockedLogin->getText());
   if (id == -1 || id != currentOperator.getOperatorId())

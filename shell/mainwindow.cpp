@@ -433,7 +433,7 @@ void TForm_Main::buildLoginPage() {
   Button_Settings->setEnabled(false);
   connect(Button_Login, &QPushButton::clicked, this, [this] { Button_LoginClick(); });
   connect(SpeedButton_DatabaseAdmin, &QToolButton::clicked, this, [this] { SpeedButton_DatabaseAdminClick(); });
-  connect(Button_Exit, &QPushButton::clicked, this, [this] { close(); });
+  connect(Button_Exit, &QPushButton::clicked, this, [this] { Button_ExitClick(); });
 
   centre->setFixedSize(std::max(centre->sizeHint().width(), 460), centre->sizeHint().height());
 }
@@ -471,7 +471,7 @@ void TForm_Main::buildLockedPage() {
   SpeedButton_Locked_Logout->setObjectName("SpeedButton_Locked_Logout");
   SpeedButton_Locked_Logout->setText("Abandon Session and Logout");
   connect(SpeedButton_Locked_Resume, &QToolButton::clicked, this, [this] { SpeedButton_Locked_ResumeClick(); });
-  connect(SpeedButton_Locked_Logout, &QToolButton::clicked, this, [this] { logout(); });
+  connect(SpeedButton_Locked_Logout, &QToolButton::clicked, this, [this] { SpeedButton_Locked_LogoutClick(); });
   layout->addWidget(Label_Locked_Summary);
   layout->addWidget(Label_Locked_Instructions);
   layout->addWidget(Panel4);

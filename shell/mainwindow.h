@@ -88,8 +88,10 @@ class TForm_Main : public QMainWindow {
 
   // Handlers of the Login and Locked pages (public so that tests can drive them directly).
   void Button_LoginClick();
+  void Button_ExitClick();
   void SpeedButton_DatabaseAdminClick();
   void SpeedButton_Locked_ResumeClick();
+  void SpeedButton_Locked_LogoutClick();
 
   // Pages.
   QTabWidget* JvPageControl_Login = nullptr;
