@@ -2,6 +2,7 @@
 
 #include "database/databaseerror.h"
 #include "database/sqldialect.h"
+#include "database/sqliteengine.h"
 #include "database/tsqltranslator.h"
 
 namespace db {
@@ -78,17 +79,20 @@ class Reader {
 
 bool isDate(const SqlType& t) { return t.base == "DATETIME" || t.base == "DATE" || t.base == "SMALLDATETIME" || t.base == "DATETIME2"; }
 
-std::string engineType(const SqlType& t) {
+// Text columns compare as SQL Server compares them: letter case and trailing blanks ignored;
+// a column declared COLLATE KEEP_BLANKS (log-in numbers and card codes) counts trailing blanks.
+std::string engineType(const SqlType& t, bool keepBlanks = false) {
   const std::string& b = t.base;
+  const std::string collation = keepBlanks ? kBlankKeepingTextCollation : kTextCollation;
   if (b == "INT" || b == "BIGINT" || b == "SMALLINT" || b == "TINYINT" || b == "BIT" || b == "MONEY" ||
       b == "SMALLMONEY" || b == "FLOAT" || b == "REAL" || b == "DATETIME" || b == "DATE" || b == "SMALLDATETIME")
     return b == "SMALLMONEY" ? "MONEY" : b == "SMALLDATETIME" ? "DATETIME" : b;
   if (b == "DATETIME2") return "DATETIME";
   if (b == "DECIMAL" || b == "NUMERIC") return t.text();
   if (b == "VARCHAR" || b == "NVARCHAR" || b == "CHAR" || b == "NCHAR")
-    return (t.length >= 0 ? t.text() : std::string("TEXT")) + " COLLATE NOCASE";
-  if (b == "TEXT" || b == "NTEXT") return "TEXT COLLATE NOCASE";
-  if (b == "UNIQUEIDENTIFIER") return "UNIQUEIDENTIFIER COLLATE NOCASE";
+    return (t.length >= 0 ? t.text() : std::string("TEXT")) + " COLLATE " + collation;
+  if (b == "TEXT" || b == "NTEXT") return "TEXT COLLATE " + collation;
+  if (b == "UNIQUEIDENTIFIER") return "UNIQUEIDENTIFIER COLLATE " + collation;
   if (b == "VARBINARY" || b == "BINARY" || b == "IMAGE") return "BLOB";
   throw DatabaseError("the type " + t.text() + " is not one of the portable types");
 }
@@ -198,6 +202,9 @@ void SchemaCompiler::addTable(const Tokens& tokens, const std::string& source) {
           c.notNull = false;
         } else if (r.accept("UNIQUE")) {
           c.unique = true;
+        } else if (r.accept("COLLATE")) {
+          if (!r.accept("KEEP_BLANKS")) r.fail("COLLATE KEEP_BLANKS expected");
+          c.keepBlanks = true;
         } else if (r.accept("DEFAULT")) {
           bool negative = false;
           Tokens g;
@@ -256,7 +263,8 @@ void SchemaCompiler::addTable(const Tokens& tokens, const std::string& source) {
           break;
         }
       }
-      engineType(c.type);  // refuses a type outside the portable set
+      // Refuses a type outside the portable set, and a collation on a column without text.
+      if (engineType(c.type).find(" COLLATE ") == std::string::npos && c.keepBlanks) r.fail("COLLATE on a column that holds no text");
       tab.columns.push_back(std::move(c));
     }
     if (r.accept(",")) continue;
@@ -317,7 +325,7 @@ std::vector<std::string> SchemaCompiler::ddl() const {
         sql += q(c.name) + " INTEGER PRIMARY KEY AUTOINCREMENT";
         keyColumn = c.name;
       } else {
-        sql += q(c.name) + " " + engineType(c.type);
+        sql += q(c.name) + " " + engineType(c.type, c.keepBlanks);
         if (c.primaryKey) {
           sql += " PRIMARY KEY";
           keyColumn = c.name;

@@ -21,6 +21,7 @@ struct SchemaColumn {
   bool primaryKey = false;
   bool notNull = false;
   bool unique = false;
+  bool keepBlanks = false;  // COLLATE KEEP_BLANKS: trailing blanks count in comparisons
   std::string defaultSql;  // engine SQL, empty when none
   std::string checkSql;
 };

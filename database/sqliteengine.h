@@ -72,7 +72,13 @@ class SqliteEngine : public Engine {
   std::unordered_map<std::string, std::list<Prepared>::iterator> cache_;
 };
 
-// Registers the T-SQL functions on a handle (also used by tools that open a file directly).
+// The collations of text columns, registered with the functions: letter case and trailing
+// blanks ignored; and letter case ignored, trailing blanks counted.
+inline constexpr const char* kTextCollation = "TSQL_NOCASE";
+inline constexpr const char* kBlankKeepingTextCollation = "TSQL_NOCASE_BLANKS";
+
+// Registers the T-SQL functions and the text collation on a handle (also used by tools that
+// open a file directly).
 void registerTsqlFunctions(sqlite3* db);
 
 }  // namespace db

@@ -213,6 +213,61 @@ void likeFunc(sqlite3_context* ctx, int argc, sqlite3_value** argv) {
   sqlite3_result_int(ctx, likeMatch(*pattern, s));
 }
 
+// --- text comparison -------------------------------------------------------------------------
+
+// One code point of UTF-8 text at p[i], moving i past it (as decode() reads it).
+char32_t nextCodePoint(const unsigned char* p, int n, int& i) {
+  const unsigned c = p[i];
+  if (c >= 0xF0 && i + 3 < n) {
+    const char32_t cp = ((c & 7u) << 18) | ((p[i + 1] & 63u) << 12) | ((p[i + 2] & 63u) << 6) | (p[i + 3] & 63u);
+    i += 4;
+    return cp;
+  }
+  if (c >= 0xE0 && i + 2 < n) {
+    const char32_t cp = ((c & 15u) << 12) | ((p[i + 1] & 63u) << 6) | (p[i + 2] & 63u);
+    i += 3;
+    return cp;
+  }
+  if (c >= 0xC0 && i + 1 < n) {
+    const char32_t cp = ((c & 31u) << 6) | (p[i + 1] & 63u);
+    i += 2;
+    return cp;
+  }
+  ++i;
+  return c;
+}
+
+// The collation of text columns: letter case ignored in every alphabet (as LIKE ignores it) and
+// trailing blanks ignored, as SQL Server pads the shorter text with blanks before comparing.
+// Code points compare after folding, so the order is a total order an index can keep. With a
+// non-null user pointer trailing blanks count.
+int compareText(void* keepBlanks, int na, const void* va, int nb, const void* vb) {
+  const auto* a = static_cast<const unsigned char*>(va);
+  const auto* b = static_cast<const unsigned char*>(vb);
+  if (!keepBlanks) {
+    while (na > 0 && a[na - 1] == ' ') --na;
+    while (nb > 0 && b[nb - 1] == ' ') --nb;
+  }
+  int i = 0, j = 0;
+  while (i < na && j < nb) {
+    char32_t ca, cb;
+    if (a[i] < 0x80) {
+      ca = a[i++];
+      if (ca >= 'A' && ca <= 'Z') ca += 32;
+    } else {
+      ca = fold(nextCodePoint(a, na, i));
+    }
+    if (b[j] < 0x80) {
+      cb = b[j++];
+      if (cb >= 'A' && cb <= 'Z') cb += 32;
+    } else {
+      cb = fold(nextCodePoint(b, nb, j));
+    }
+    if (ca != cb) return ca < cb ? -1 : 1;
+  }
+  return (i < na) - (j < nb);
+}
+
 // --- dates -----------------------------------------------------------------------------------
 
 // A date argument: stored text, or a number of days since 1900-01-01 as T-SQL reads numbers.
@@ -561,6 +616,10 @@ void registerTsqlFunctions(sqlite3* db) {
     if (sqlite3_create_function_v2(db, f.name, f.args, flags, nullptr, f.fn, nullptr, nullptr, nullptr) != SQLITE_OK)
       throw DatabaseError(std::string("Cannot register the function ") + f.name);
   }
+  static int keep = 1;
+  if (sqlite3_create_collation_v2(db, kTextCollation, SQLITE_UTF8, nullptr, compareText, nullptr) != SQLITE_OK ||
+      sqlite3_create_collation_v2(db, kBlankKeepingTextCollation, SQLITE_UTF8, &keep, compareText, nullptr) != SQLITE_OK)
+    throw DatabaseError("Cannot register the text collations");
 }
 
 }  // namespace db

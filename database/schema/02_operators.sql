@@ -3,15 +3,16 @@
 
 -- OperatorPassword is the operator's log-in number and LoginBarcode the code
 -- on the operator's card ("OP-" + six capitals + "-" + id). Both are looked up
--- by value, so they are stored as entered; they are credentials and are never
+-- by value, so they are stored as entered and match only with their trailing
+-- blanks (COLLATE KEEP_BLANKS); they are credentials and are never
 -- shown, logged or traced. Audit columns elsewhere name operators by id
 -- without a declared key: deleting an operator leaves those rows as they are.
 -- EditExistingInvoices: 0 always, 1 never, 2 today only, 3 today and later.
 CREATE TABLE [operators] (
   [OperatorId] int IDENTITY(1,1) PRIMARY KEY,
   [OperatorName] nvarchar(100) NULL DEFAULT '',
-  [OperatorPassword] nvarchar(16) NULL,
-  [LoginBarcode] nvarchar(50) NULL DEFAULT '',
+  [OperatorPassword] nvarchar(16) NULL COLLATE KEEP_BLANKS,
+  [LoginBarcode] nvarchar(50) NULL DEFAULT '' COLLATE KEEP_BLANKS,
   [OperatorDisabled] bit NOT NULL DEFAULT 0,
   [UserLevel] int NOT NULL DEFAULT 1,
   [EditExistingInvoices] int NOT NULL DEFAULT 2,

@@ -276,6 +276,40 @@ TEST_F(NewDatabase, RowsInsertedWithFewColumnsTakeUsableDefaults) {
             1);
 }
 
+TEST_F(NewDatabase, TextComparesWithoutCaseOrTrailingBlanks) {
+  auto& dm = *DataModule_SQLServer;
+  dm.RunExecQuery("insert into users (username) values ('Clerk')");
+  dm.RunExecQuery("insert into users (username) values (N'Élise  ')");
+  struct Case {
+    const char* where;
+    int rows;
+  };
+  const Case cases[] = {
+      {"username = 'clerk'", 1},       {"username = 'CLERK   '", 1},   {"username = N'éLISE'", 1},
+      {"username <> 'clerk '", 1},     {"username = 'Cler'", 0},       {"username = ' clerk'", 0},
+      {"username = 'clerk' + char(9)", 0},  {"username in ('élise ', 'x')", 1}, {"username > 'clerk '", 1},
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(rowCount(std::string("select UserId from users where username<>'admin' and ") + c.where), c.rows) << c.where;
+  // A bound value compares as its literal does.
+  DataSet ds;
+  ASSERT_TRUE(dm.RunSelectQuery(ds, "select UserId from users where username = ?", {db::Value("clerk  ")}));
+  EXPECT_EQ(ds.recordCount(), 1);
+  // Texts that differ only so are one value to uniqueness, grouping and DISTINCT.
+  expectRefused("insert into users (username) values ('CLERK ')");
+  dm.RunExecQuery("insert into vans (VanName) values ('Blue'), ('blue  '), ('BLUE')");
+  EXPECT_EQ(firstValue("select count(distinct VanName) from vans where VanName like 'blue%'"), "1");
+  EXPECT_EQ(rowCount("select VanName from vans where VanName like 'blue%' group by VanName"), 1);
+  // LIKE keeps the blanks of its pattern.
+  EXPECT_EQ(rowCount("select VanName from vans where VanName like 'blue %'"), 1);
+  // Log-in numbers and card codes match only with their own trailing blanks.
+  dm.RunExecQuery("insert into operators (OperatorName, OperatorPassword, LoginBarcode) values ('Pat', '5150', 'OP-ABCDEF-9')");
+  EXPECT_EQ(rowCount("select OperatorId from operators where OperatorPassword = '5150'"), 1);
+  EXPECT_EQ(rowCount("select OperatorId from operators where OperatorPassword = '5150 '"), 0);
+  EXPECT_EQ(rowCount("select OperatorId from operators where LoginBarcode = 'op-abcdef-9'"), 1);
+  EXPECT_EQ(rowCount("select OperatorId from operators where LoginBarcode = 'OP-ABCDEF-9 '"), 0);
+}
+
 TEST(DemoDatabase, LoadsOnTopOfANewDatabase) {
   testsupport::TestDatabase db(testsupport::TestDatabase::WithDemo);
   EXPECT_EQ(firstValue("select InvoiceCompanyName from options"), "Riverside Reuse Project");

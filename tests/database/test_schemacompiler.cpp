@@ -129,7 +129,8 @@ TEST(SchemaCompilerErrors, NameTheFileAndThePlace) {
   db::TsqlTranslator tr(dialect);
   for (const char* bad : {"CREATE TABLE [t] ([a] geography);", "CREATE TABLE [t] ([a] int DEFAULT (NEWID()));",
                           "CREATE TABLE [t] ([a] int REFERENCES [u]([b]) ALLOW -2);",
-                          "CREATE TABLE [t] ([a] int) WITH SINGLE_ROW;"}) {
+                          "CREATE TABLE [t] ([a] int) WITH SINGLE_ROW;", "CREATE TABLE [t] ([a] int COLLATE KEEP_BLANKS);",
+                          "CREATE TABLE [t] ([a] varchar(5) COLLATE Latin1_General_CS_AS);"}) {
     db::SchemaCompiler c(tr);
     try {
       c.add(bad, "bad.sql");
