@@ -35,7 +35,8 @@ TEST(LoginLookups, OperatorIdByNumber) {
   const NumberCase cases[] = {
       {"1234", 1}, {"2222", 2},
       {"4444", 4},  // a disabled account is still that operator's number
-      {"", -1},     {"9999", -1}, {" 1234", -1}, {"12345", -1}, {"' or 1=1 --", -1}, {"OP-KQWZRT-1", -1},
+      {"", -1},     {"9999", -1}, {"1234 ", -1}, {" 1234", -1}, {"12345", -1},
+      {"' or 1=1 --", -1}, {"OP-KQWZRT-1", -1},
   };
   for (const auto& c : cases) EXPECT_EQ(findOperatorIdByNumber(c.number), c.id) << "number '" << c.number << "'";
 }
