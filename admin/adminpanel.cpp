@@ -135,6 +135,8 @@ TForm_AdminPanel::TForm_AdminPanel(QWidget* owner) : QDialog(owner) {
   TabSheet_Login->setObjectName("TabSheet_Login");
   Frame_TopBar1 = new TFrame_TopBar(TabSheet_Login);
   Frame_TopBar1->setObjectName("Frame_TopBar1");
+  Frame_TopBar1->setFixedHeight(28);
+  Frame_TopBar1->setColours(kTopBarAdminColour, Qt::white);
   GroupBox_Login = new QGroupBox("Login", TabSheet_Login);
   GroupBox_Login->setObjectName("GroupBox_Login");
   GroupBox_Login->setStyleSheet("QGroupBox::title { color: white; background-color: navy; }");
@@ -160,6 +162,8 @@ TForm_AdminPanel::TForm_AdminPanel(QWidget* owner) : QDialog(owner) {
   TabSheet_Administration->setObjectName("TabSheet_Administration");
   Frame_TopBar2 = new TFrame_TopBar(TabSheet_Administration);
   Frame_TopBar2->setObjectName("Frame_TopBar2");
+  Frame_TopBar2->setFixedHeight(28);
+  Frame_TopBar2->setColours(kTopBarAdminColour, Qt::white);
   Button_ChangeAdminPassword =
       button("Change Administration Password", TabSheet_Administration, "Button_ChangeAdminPassword");
   auto* adminLayout = new QVBoxLayout(TabSheet_Administration);

@@ -268,6 +268,7 @@ void TForm_Main::buildDataSection() {
   auto* layout = new QVBoxLayout(TabSheet_Data);
   Frame_TopBar_Data = new TFrame_TopBar(TabSheet_Data);
   Frame_TopBar_Data->setObjectName("Frame_TopBar_Data");
+  Frame_TopBar_Data->setColours(kTopBarHostColour, Qt::white);
   Frame_TopBar_Data->setCaption("Data");
   layout->addWidget(Frame_TopBar_Data);
 
@@ -330,6 +331,7 @@ void TForm_Main::buildScanSection() {
   auto* layout = new QVBoxLayout(TabSheet_ScanBarcode);
   Frame_TopBar_ScanBarcode = new TFrame_TopBar(TabSheet_ScanBarcode);
   Frame_TopBar_ScanBarcode->setObjectName("Frame_TopBar_ScanBarcode");
+  Frame_TopBar_ScanBarcode->setColours(kTopBarHostColour, Qt::white);
   Frame_TopBar_ScanBarcode->setCaption("Scan Barcode");
   layout->addWidget(Frame_TopBar_ScanBarcode);
   Label3 = new QLabel("Scan any Quenlow printed barcode now to go directly to it's related data.",
@@ -451,6 +453,7 @@ void TForm_Main::buildLockedPage() {
   auto* layout = new QVBoxLayout(TabSheet_Locked);
   Frame_TopBar1 = new TFrame_TopBar(TabSheet_Locked);
   Frame_TopBar1->setObjectName("Frame_TopBar1");
+  Frame_TopBar1->setColours(kTopBarHostColour, Qt::white);
   Frame_TopBar1->setCaption("Session Locked");
   // Its script reload would reach past the lock.
   Frame_TopBar1->setContextMenuPolicy(Qt::NoContextMenu);

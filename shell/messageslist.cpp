@@ -16,6 +16,7 @@ TForm_MessagesList::TForm_MessagesList(QWidget* owner) : QDialog(owner) {
 
   Frame_TopBar1 = new TFrame_TopBar(this);
   Frame_TopBar1->setObjectName("Frame_TopBar1");
+  Frame_TopBar1->setColours(kTopBarHostColour, Qt::white);
   Frame_TopBar1->setCaption("Messages");
 
   Memo_Messages = new QPlainTextEdit(this);

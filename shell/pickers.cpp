@@ -90,6 +90,7 @@ TForm_LocationPicker::TForm_LocationPicker(QWidget* owner) : QDialog(owner) {
   setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint);
   Frame_TopBar1 = new TFrame_TopBar(this);
   Frame_TopBar1->setObjectName("Frame_TopBar1");
+  Frame_TopBar1->setColours(kTopBarHostColour, Qt::white);
   Frame_LocationPicker1 = new TFrame_LocationPicker(this);
   Frame_LocationPicker1->setObjectName("Frame_LocationPicker1");
   Button_OK = new QPushButton("OK", this);

@@ -9,6 +9,10 @@ class QAction;
 class QLabel;
 class QMenu;
 
+// The colour most host windows give their top bar, and the administration panel's.
+inline const QColor kTopBarHostColour{87, 118, 172};
+inline const QColor kTopBarAdminColour{0, 128, 192};
+
 class TFrame_TopBar : public QFrame {
   Q_OBJECT
  public:
