@@ -41,6 +41,10 @@ class SqlDialect {
   virtual std::string returning() const = 0;
   // What an empty IN () list becomes: a sub-query with no rows.
   virtual std::string emptyList() const = 0;
+  // text [NOT] LIKE pattern [ESCAPE escape] with T-SQL's meaning: letter case ignored in every
+  // alphabet, [abc] and [^abc] classes. escape is empty when the statement gives none.
+  virtual std::string like(const std::string& text, const std::string& pattern, const std::string& escape,
+                           bool negated) const = 0;
 };
 
 }  // namespace db

@@ -165,6 +165,12 @@ std::string SqliteDialect::catalogueView(const std::string& n) const {
 std::string SqliteDialect::rowIdentity(const std::string& t) const { return t + ".rowid"; }
 std::string SqliteDialect::emptyList() const { return "SELECT NULL WHERE 0"; }
 
+// The handle's like() is replaced by one with T-SQL's meaning, so LIKE keeps its spelling.
+std::string SqliteDialect::like(const std::string& text, const std::string& pattern, const std::string& escape,
+                                bool negated) const {
+  return text + (negated ? " NOT LIKE " : " LIKE ") + pattern + (escape.empty() ? std::string() : " ESCAPE " + escape);
+}
+
 // ---------------------------------------------------------------------------------------------
 // Engine
 

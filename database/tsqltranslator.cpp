@@ -515,22 +515,50 @@ std::string Emitter::joinRun(std::vector<Item>& items, size_t b, size_t e) const
 }
 
 std::string Emitter::join(std::vector<Item>& items) const {
-  std::string r;
-  size_t k = 0;
-  auto append = [&r](const std::string& s) {
-    if (!r.empty() && !s.empty() && s != ",") r += ' ';
-    r += s;
+  // Pieces: boundary words and symbols, and the operand runs between them.
+  struct Piece {
+    std::string text;
+    std::string word;  // boundary words in capitals; empty for a run
+    bool run = false;
   };
+  std::vector<Piece> pieces;
+  size_t k = 0;
   while (k < items.size()) {
     if (items[k].role == Item::Boundary || items[k].role == Item::Comparison) {
-      append(items[k].text);
+      pieces.push_back({items[k].text, items[k].word, false});
       ++k;
       continue;
     }
     size_t j = k;
     while (j < items.size() && items[j].role != Item::Boundary && items[j].role != Item::Comparison) ++j;
-    append(joinRun(items, k, j));
+    pieces.push_back({joinRun(items, k, j), std::string(), true});
     k = j;
+  }
+  // text [NOT] LIKE pattern [ESCAPE escape] is spelt by the dialect.
+  std::vector<Piece> out;
+  out.reserve(pieces.size());
+  for (size_t i = 0; i < pieces.size(); ++i) {
+    const bool negated = !out.empty() && out.back().word == "NOT" && out.size() >= 2 && out[out.size() - 2].run;
+    const bool plain = !out.empty() && out.back().run;
+    if (pieces[i].word == "LIKE" && (plain || negated) && i + 1 < pieces.size() && pieces[i + 1].run) {
+      std::string escape;
+      size_t next = i + 2;
+      if (next + 1 < pieces.size() && pieces[next].word == "ESCAPE" && pieces[next + 1].run) {
+        escape = pieces[next + 1].text;
+        next += 2;
+      }
+      if (negated) out.pop_back();
+      const std::string text = out.back().text;
+      out.back().text = d_.like(text, pieces[i + 1].text, escape, negated);
+      i = next - 1;
+      continue;
+    }
+    out.push_back(std::move(pieces[i]));
+  }
+  std::string r;
+  for (const Piece& p : out) {
+    if (!r.empty() && !p.text.empty() && p.text != ",") r += ' ';
+    r += p.text;
   }
   return r;
 }

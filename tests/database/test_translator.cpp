@@ -162,6 +162,23 @@ TEST_F(TranslatorTest, WhatItCannotCarryFailsAsADatabaseError) {
   }
 }
 
+TEST(TranslatorText, LikeIsSpeltByTheEngine) {
+  // An engine whose LIKE differs from T-SQL's gets every form of it, operands whole.
+  struct Dialect : db::SqliteDialect {
+    std::string like(const std::string& text, const std::string& pattern, const std::string& escape, bool negated) const override {
+      return std::string(negated ? "NOT " : "") + "t_like(" + text + ", " + pattern + (escape.empty() ? "" : ", " + escape) + ")";
+    }
+  } dialect;
+  db::TsqlTranslator tr(dialect);
+  const std::pair<const char*, const char*> cases[] = {
+      {"select a from t where b like 'x%' and c not like ?", "SELECT a FROM t WHERE t_like(b, 'x%') AND NOT t_like(c, ?1)"},
+      {"select a from t where replace(t.b, ' ', '') LIKE '%' + @s + '%' escape '!'",
+       "SELECT a FROM t WHERE t_like(replace(t.b, ' ', ''), (('%' || ?1) || '%'), '!')"},
+      {"select a from t where not (b like 'y')", "SELECT a FROM t WHERE NOT (t_like(b, 'y'))"},
+  };
+  for (const auto& [sql, expected] : cases) EXPECT_EQ(tr.translate(sql).sql, expected) << sql;
+}
+
 TEST(TranslatorText, LiteralsAreNeverRewritten) {
   // Text inside quotes that looks like T-SQL keeps its exact content; only a date literal in a
   // comparison takes the stored form.
