@@ -9,6 +9,7 @@
 #include <cmath>
 #include <cstring>
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "database/databaseerror.h"
@@ -159,7 +160,21 @@ bool matchOne(const PatternElement& el, char32_t c) {
   return false;
 }
 
+bool likeMatchWhole(const Pattern& p, std::u32string_view s);
+
+// As SQL Server matches: trailing blanks of the text need not be matched by the pattern (the
+// pattern's own blanks still count).
 bool likeMatch(const Pattern& p, const std::u32string& s) {
+  std::u32string_view v(s);
+  if (likeMatchWhole(p, v)) return true;
+  while (!v.empty() && v.back() == U' ') {
+    v.remove_suffix(1);
+    if (likeMatchWhole(p, v)) return true;
+  }
+  return false;
+}
+
+bool likeMatchWhole(const Pattern& p, std::u32string_view s) {
   size_t pi = 0, si = 0, starP = std::string::npos, starS = 0;
   while (si < s.size()) {
     if (pi < p.size() && p[pi].kind == PatternElement::Any) {

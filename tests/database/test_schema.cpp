@@ -300,8 +300,10 @@ TEST_F(NewDatabase, TextComparesWithoutCaseOrTrailingBlanks) {
   dm.RunExecQuery("insert into vans (VanName) values ('Blue'), ('blue  '), ('BLUE')");
   EXPECT_EQ(firstValue("select count(distinct VanName) from vans where VanName like 'blue%'"), "1");
   EXPECT_EQ(rowCount("select VanName from vans where VanName like 'blue%' group by VanName"), 1);
-  // LIKE keeps the blanks of its pattern.
+  // LIKE need not match a text's trailing blanks, but the blanks of its pattern count.
+  EXPECT_EQ(rowCount("select VanName from vans where VanName like 'blue'"), 3);
   EXPECT_EQ(rowCount("select VanName from vans where VanName like 'blue %'"), 1);
+  EXPECT_EQ(rowCount("select VanName from vans where VanName like 'blue_'"), 1);
   // Log-in numbers and card codes match only with their own trailing blanks.
   dm.RunExecQuery("insert into operators (OperatorName, OperatorPassword, LoginBarcode) values ('Pat', '5150', 'OP-ABCDEF-9')");
   EXPECT_EQ(rowCount("select OperatorId from operators where OperatorPassword = '5150'"), 1);
