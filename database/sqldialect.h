@@ -39,6 +39,9 @@ class SqlDialect {
   virtual std::string rowIdentity(const std::string& tableOrAlias) const = 0;
   // The clause that hands back columns of the rows a write changed (T-SQL's OUTPUT).
   virtual std::string returning() const = 0;
+  // A date-time constant, given in the stored form 'yyyy-mm-dd hh:nn:ss' (CONVERT(datetime, '...')
+  // and date texts compared with something).
+  virtual std::string dateLiteral(const std::string& stored) const = 0;
   // What an empty IN () list becomes: a sub-query with no rows.
   virtual std::string emptyList() const = 0;
   // text [NOT] LIKE pattern [ESCAPE escape] with T-SQL's meaning: letter case ignored in every

@@ -164,6 +164,8 @@ std::string SqliteDialect::catalogueView(const std::string& n) const {
 
 std::string SqliteDialect::rowIdentity(const std::string& t) const { return t + ".rowid"; }
 std::string SqliteDialect::emptyList() const { return "SELECT NULL WHERE 0"; }
+// Date-times are stored as texts in that form.
+std::string SqliteDialect::dateLiteral(const std::string& stored) const { return quoteLiteral(stored); }
 
 // The handle's like() is replaced by one with T-SQL's meaning, so LIKE keeps its spelling.
 std::string SqliteDialect::like(const std::string& text, const std::string& pattern, const std::string& escape,

@@ -29,6 +29,7 @@ class SqliteDialect : public SqlDialect {
   std::string catalogueView(const std::string& upperName) const override;
   std::string rowIdentity(const std::string& tableOrAlias) const override;
   std::string emptyList() const override;
+  std::string dateLiteral(const std::string& stored) const override;
   std::string like(const std::string& text, const std::string& pattern, const std::string& escape,
                    bool negated) const override;
   std::string returning() const override { return "RETURNING"; }

@@ -223,7 +223,7 @@ std::string Emitter::function(size_t nameAt, size_t open, size_t close) {
       if (!normaliseDateText(t_[args[1].first].text, stored))
         throw DatabaseError("Conversion failed when converting date and/or time from character string.");
       if (type == "DATE") stored = stored.substr(0, 10) + " 00:00:00";
-      return quoteLiteral(stored);
+      return d_.dateLiteral(stored);
     }
     return d_.convert(type, argText(1), args.size() == 3 ? argText(2) : std::string());
   }
@@ -391,7 +391,7 @@ std::string Emitter::seq(size_t b, size_t e) {
                                                         items.back().word == "BETWEEN" ||
                                                         (between && items.back().word == "AND"));
         const bool beforeComparison = i + 1 < e && t_[i + 1].kind == Token::Symbol && isComparison(t_[i + 1].upper);
-        if ((afterComparison || beforeComparison) && normaliseDateText(t.text, stored)) it.text = quoteLiteral(stored);
+        if ((afterComparison || beforeComparison) && normaliseDateText(t.text, stored)) it.text = d_.dateLiteral(stored);
         else it.text = quoteLiteral(t.text);
         if (items.size() && items.back().word == "AND") between = false;
         it.stringLiteral = true;
