@@ -516,47 +516,48 @@ std::string Emitter::joinRun(std::vector<Item>& items, size_t b, size_t e) const
 
 std::string Emitter::join(std::vector<Item>& items) const {
   // Pieces: boundary words and symbols, and the operand runs between them.
+  static const std::string none;
   struct Piece {
     std::string text;
-    std::string word;  // boundary words in capitals; empty for a run
+    const std::string* word;  // boundary words in capitals; empty for a run
     bool run = false;
+    bool dropped = false;
   };
   std::vector<Piece> pieces;
+  pieces.reserve(items.size());
+  bool anyLike = false;
   size_t k = 0;
   while (k < items.size()) {
     if (items[k].role == Item::Boundary || items[k].role == Item::Comparison) {
-      pieces.push_back({items[k].text, items[k].word, false});
+      anyLike |= items[k].word == "LIKE";
+      pieces.push_back({std::move(items[k].text), &items[k].word, false});
       ++k;
       continue;
     }
     size_t j = k;
     while (j < items.size() && items[j].role != Item::Boundary && items[j].role != Item::Comparison) ++j;
-    pieces.push_back({joinRun(items, k, j), std::string(), true});
+    pieces.push_back({joinRun(items, k, j), &none, true});
     k = j;
   }
-  // text [NOT] LIKE pattern [ESCAPE escape] is spelt by the dialect.
-  std::vector<Piece> out;
-  out.reserve(pieces.size());
-  for (size_t i = 0; i < pieces.size(); ++i) {
-    const bool negated = !out.empty() && out.back().word == "NOT" && out.size() >= 2 && out[out.size() - 2].run;
-    const bool plain = !out.empty() && out.back().run;
-    if (pieces[i].word == "LIKE" && (plain || negated) && i + 1 < pieces.size() && pieces[i + 1].run) {
-      std::string escape;
-      size_t next = i + 2;
-      if (next + 1 < pieces.size() && pieces[next].word == "ESCAPE" && pieces[next + 1].run) {
-        escape = pieces[next + 1].text;
-        next += 2;
-      }
-      if (negated) out.pop_back();
-      const std::string text = out.back().text;
-      out.back().text = d_.like(text, pieces[i + 1].text, escape, negated);
-      i = next - 1;
-      continue;
+  // text [NOT] LIKE pattern [ESCAPE escape] is spelt by the dialect, into the text's piece.
+  for (size_t i = 1; anyLike && i + 1 < pieces.size(); ++i) {
+    if (*pieces[i].word != "LIKE" || !pieces[i + 1].run) continue;
+    const bool negated = *pieces[i - 1].word == "NOT" && i >= 2 && pieces[i - 2].run;
+    if (!negated && !pieces[i - 1].run) continue;
+    std::string escape;
+    size_t last = i + 1;
+    if (i + 3 < pieces.size() && *pieces[i + 2].word == "ESCAPE" && pieces[i + 3].run) {
+      escape = pieces[i + 3].text;
+      last = i + 3;
     }
-    out.push_back(std::move(pieces[i]));
+    Piece& text = pieces[negated ? i - 2 : i - 1];
+    text.text = d_.like(text.text, pieces[i + 1].text, escape, negated);
+    for (size_t d = negated ? i - 1 : i; d <= last; ++d) pieces[d].dropped = true;
+    i = last;
   }
   std::string r;
-  for (const Piece& p : out) {
+  for (const Piece& p : pieces) {
+    if (p.dropped) continue;
     if (!r.empty() && !p.text.empty() && p.text != ",") r += ' ';
     r += p.text;
   }
