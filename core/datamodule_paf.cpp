@@ -3,6 +3,7 @@
 #include <QDir>
 
 #include "core/credentials.h"
+#include "core/datamodule_sqlserver.h"
 #include "core/qtext.h"
 #include "database/engine.h"
 #include "database/session.h"
@@ -20,35 +21,9 @@ TDataModule_PAF::~TDataModule_PAF() {
 bool TDataModule_PAF::openDatabase(const std::string& server, const std::string& instance, const std::string& database) {
   if (open_) closeDatabase();
   lastError_.clear();
-  if (server.empty()) {
-    lastError_ = "No server specified";
-    return false;
-  }
-  if (instance.empty()) {
-    lastError_ = "No instance specified";
-    return false;
-  }
-  if (database.empty()) {
-    lastError_ = "No database specified";
-    return false;
-  }
-  const DatabaseLogin login = loadDatabaseLogin(DatabaseLoginKind::Postcode);
-  try {
-    auto engine = db::makeEngine(instance);
-    db::ConnectionParams p;
-    p.server = server;
-    p.database = database;
-    p.login = login.login;
-    p.password = login.password;
-    p.busyTimeoutMs = 60000;
-    if (!QDir::isAbsolutePath(toQ(database))) throw DatabaseError("not an absolute path");
-    engine->open(p);
-    session_ = std::make_unique<db::Session>(std::move(engine), db::ProcedureCatalogue::pafCatalogue());
-  } catch (const std::exception&) {
-    session_.reset();
-    lastError_ = "Could not connect to " + server + "\\" + instance + "\\" + database;
-    return false;
-  }
+  session_ = openDatabaseSession(server, instance, database, DatabaseLoginKind::Postcode, 60000,
+                                 db::ProcedureCatalogue::pafCatalogue(), lastError_);
+  if (!session_) return false;
   open_ = true;
   return true;
 }

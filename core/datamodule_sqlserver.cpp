@@ -45,23 +45,24 @@ TDataModule_SQLServer::~TDataModule_SQLServer() {
   if (DataModule_SQLServer == this) DataModule_SQLServer = nullptr;
 }
 
-bool TDataModule_SQLServer::openDatabase(const std::string& server, const std::string& instance,
-                                         const std::string& database) {
-  if (open_) closeDatabase();
-  lastError_.clear();
+std::unique_ptr<db::Session> openDatabaseSession(const std::string& server, const std::string& instance,
+                                                 const std::string& database, DatabaseLoginKind kind,
+                                                 int busyTimeoutMs,
+                                                 std::shared_ptr<const db::ProcedureCatalogue> catalogue,
+                                                 std::string& lastError) {
   if (server.empty()) {
-    lastError_ = "No server specified";
-    return false;
+    lastError = "No server specified";
+    return nullptr;
   }
   if (instance.empty()) {
-    lastError_ = "No instance specified";
-    return false;
+    lastError = "No instance specified";
+    return nullptr;
   }
   if (database.empty()) {
-    lastError_ = "No database specified";
-    return false;
+    lastError = "No database specified";
+    return nullptr;
   }
-  const DatabaseLogin login = loadDatabaseLogin(DatabaseLoginKind::Main);
+  const DatabaseLogin login = loadDatabaseLogin(kind);
   try {
     auto engine = db::makeEngine(instance);
     db::ConnectionParams p;
@@ -69,17 +70,26 @@ bool TDataModule_SQLServer::openDatabase(const std::string& server, const std::s
     p.database = database;
     p.login = login.login;
     p.password = login.password;
+    p.busyTimeoutMs = busyTimeoutMs;
     // SQLite: the database is a file named by its absolute path, never created by opening.
     if (!QDir::isAbsolutePath(toQ(database))) throw DatabaseError("not an absolute path");
     engine->open(p);
-    session_ = std::make_unique<db::Session>(std::move(engine), db::ProcedureCatalogue::mainCatalogue());
+    return std::make_unique<db::Session>(std::move(engine), std::move(catalogue));
   } catch (const std::exception& e) {
     // The provider's own error is neither shown nor kept; developers see it on the console.
     qWarning("openDatabase: %s", e.what());
-    session_.reset();
-    lastError_ = "Could not connect to " + server + "\\" + instance + "\\" + database;
-    return false;
+    lastError = "Could not connect to " + server + "\\" + instance + "\\" + database;
+    return nullptr;
   }
+}
+
+bool TDataModule_SQLServer::openDatabase(const std::string& server, const std::string& instance,
+                                         const std::string& database) {
+  if (open_) closeDatabase();
+  lastError_.clear();
+  session_ = openDatabaseSession(server, instance, database, DatabaseLoginKind::Main, 240000,
+                                 db::ProcedureCatalogue::mainCatalogue(), lastError_);
+  if (!session_) return false;
   open_ = true;
 
   if (!tableExists("_info")) {

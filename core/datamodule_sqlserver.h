@@ -14,7 +14,9 @@
 
 namespace db {
 class Session;
+class ProcedureCatalogue;
 }
+enum class DatabaseLoginKind;
 
 class TDataModule_SQLServer : public QObject {
   Q_OBJECT
@@ -74,6 +76,17 @@ class TDataModule_SQLServer : public QObject {
 };
 
 extern TDataModule_SQLServer* DataModule_SQLServer;
+
+// Opens a session on a database the application server names, for both data modules: the
+// location is checked in the modules' order ("No server specified", "No instance specified",
+// "No database specified"), the login of that kind is handed to the engine, and any failure of
+// the engine becomes "Could not connect to server\instance\database". Null with the text in
+// lastError on failure.
+std::unique_ptr<db::Session> openDatabaseSession(const std::string& server, const std::string& instance,
+                                                 const std::string& database, DatabaseLoginKind login,
+                                                 int busyTimeoutMs,
+                                                 std::shared_ptr<const db::ProcedureCatalogue> catalogue,
+                                                 std::string& lastError);
 
 // Begins a transaction (a savepoint when one is open) and rolls it back when it goes out of
 // scope without commit(), e.g. when a statement threw.
