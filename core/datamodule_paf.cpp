@@ -44,19 +44,5 @@ bool TDataModule_PAF::RunSelectQuery(DataSet& ds, const std::string& sql, const 
     showMessageBox("", "RunSelectQuery: Database is not open", MsgIcon::Error, MsgOk);
     return false;
   }
-  ds.close();
-  try {
-    db::ResultPtr r = session_->run(sql, params);
-    if (r->columnCount() == 0) throw DatabaseError("The statement returned no result set");
-    ds.assign(std::move(r));
-  } catch (const std::exception&) {
-    lastError_ = "Failed to execute query";
-    return false;
-  }
-  if (warnAbove == 0 || ds.recordCount() <= warnAbove) return true;
-  const std::string q = "This will return " + std::to_string(ds.recordCount()) +
-                        " records which may take some time.  Are you sure that you want to continue?";
-  if (showMessageBox("Confirm", q, MsgIcon::None, MsgYes | MsgNo) == MsgYes) return true;
-  ds.close();
-  return false;
+  return selectIntoDataSet(*session_, ds, sql, params, warnAbove, lastError_);
 }

@@ -83,6 +83,25 @@ std::unique_ptr<db::Session> openDatabaseSession(const std::string& server, cons
   }
 }
 
+bool selectIntoDataSet(db::Session& session, DataSet& ds, const std::string& sql, const db::Values& params,
+                       int warnAbove, std::string& lastError) {
+  ds.close();
+  try {
+    db::ResultPtr r = session.run(sql, params);
+    if (r->columnCount() == 0) throw DatabaseError("The statement returned no result set");
+    ds.assign(std::move(r));
+  } catch (const std::exception&) {
+    lastError = "Failed to execute query";
+    return false;
+  }
+  if (warnAbove == 0 || ds.recordCount() <= warnAbove) return true;
+  const std::string q = "This will return " + std::to_string(ds.recordCount()) +
+                        " records which may take some time.  Are you sure that you want to continue?";
+  if (showMessageBox("Confirm", q, MsgIcon::None, MsgYes | MsgNo) == MsgYes) return true;
+  ds.close();
+  return false;
+}
+
 bool TDataModule_SQLServer::openDatabase(const std::string& server, const std::string& instance,
                                          const std::string& database) {
   if (open_) closeDatabase();
@@ -204,21 +223,7 @@ bool TDataModule_SQLServer::runSelect(DataSet& ds, const std::string& sql, const
     errorBox("RunSelectQuery: Database is not open");
     return false;
   }
-  ds.close();
-  try {
-    db::ResultPtr r = session_->run(sql, params);
-    if (r->columnCount() == 0) throw DatabaseError("The statement returned no result set");
-    ds.assign(std::move(r));
-  } catch (const std::exception&) {
-    lastError_ = "Failed to execute query";
-    return false;
-  }
-  if (warnAbove == 0 || ds.recordCount() <= warnAbove) return true;
-  const std::string q = "This will return " + std::to_string(ds.recordCount()) +
-                        " records which may take some time.  Are you sure that you want to continue?";
-  if (showMessageBox("Confirm", q, MsgIcon::None, MsgYes | MsgNo) == MsgYes) return true;
-  ds.close();
-  return false;
+  return selectIntoDataSet(*session_, ds, sql, params, warnAbove, lastError_);
 }
 
 int TDataModule_SQLServer::RunExecQuery(const std::string& sql) { return runExec(sql, {}); }

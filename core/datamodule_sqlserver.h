@@ -88,6 +88,12 @@ std::unique_ptr<db::Session> openDatabaseSession(const std::string& server, cons
                                                  std::shared_ptr<const db::ProcedureCatalogue> catalogue,
                                                  std::string& lastError);
 
+// Opens ds on the statement run in the session, for both data modules: false with
+// "Failed to execute query" in lastError when it fails or gives no result set; with warnAbove > 0
+// and more rows than that, the operator is asked first ("Confirm") and No gives false.
+bool selectIntoDataSet(db::Session& session, DataSet& ds, const std::string& sql, const db::Values& params,
+                       int warnAbove, std::string& lastError);
+
 // Begins a transaction (a savepoint when one is open) and rolls it back when it goes out of
 // scope without commit(), e.g. when a statement threw.
 class TransactionGuard {
