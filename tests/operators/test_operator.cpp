@@ -37,6 +37,17 @@ using testsupport::ModalDriver;
 
 namespace {
 
+// The application-server module as the program's global for one test, disconnected and
+// cleared however the test ends (an assertion that returns early included).
+struct ScopedDataSnap {
+  TDataModule_DataSnap module;
+  ScopedDataSnap() { DataModule_DataSnap = &module; }
+  ~ScopedDataSnap() {
+    module.disconnectFromServer();
+    DataModule_DataSnap = nullptr;
+  }
+};
+
 // A fresh database with operators made for these tests: every right but the ones a test names.
 class OperatorTest : public ::testing::Test {
  protected:
@@ -51,6 +62,7 @@ class OperatorTest : public ::testing::Test {
   }
   void TearDown() override {
     localOptions.scanIntervalDelay = savedScanDelay;
+    remoteOptions.LogActivity = false;
     currentOperator.reset();
     overrideOperator.reset();
     output.reset();
@@ -379,9 +391,8 @@ TEST_F(OperatorTest, ActivityLineWithTheServerStopped) {
   addOperator("Pat", "5150", "", false, 1, 2);
   testsupport::TestServer server;
   server.start();
-  TDataModule_DataSnap snap;
-  DataModule_DataSnap = &snap;
-  ASSERT_TRUE(snap.connectToServer(server.host(), server.port()));
+  ScopedDataSnap snap;
+  ASSERT_TRUE(snap.module.connectToServer(server.host(), server.port()));
   remoteOptions.LogActivity = true;
   ASSERT_TRUE(currentOperator.login("5150"));
   server.stop();
@@ -391,17 +402,14 @@ TEST_F(OperatorTest, ActivityLineWithTheServerStopped) {
   ASSERT_GE(lines.size(), 2u);
   EXPECT_NE(std::find(lines.begin(), lines.end(), "Edited item 12"), lines.end());
   EXPECT_EQ(lines.back().rfind("Could not send the activity line", 0), 0u) << lines.back() << " / " << lines[lines.size() - 2];
-  snap.disconnectFromServer();
-  DataModule_DataSnap = nullptr;
 }
 
 TEST_F(OperatorTest, ActivityLinesReachTheServerOnlyWhileLogActivityIsOn) {
   addOperator("Pat", "5150", "", false, 1, 2);
   testsupport::TestServer server;
   server.start();
-  TDataModule_DataSnap snap;
-  DataModule_DataSnap = &snap;
-  ASSERT_TRUE(snap.connectToServer(server.host(), server.port()));
+  ScopedDataSnap snap;
+  ASSERT_TRUE(snap.module.connectToServer(server.host(), server.port()));
   auto todaysEntries = [&server] {
     qvxserver::ActivityLog::Query q;
     q.startDate = q.endDate = QDate::currentDate();
@@ -430,8 +438,6 @@ TEST_F(OperatorTest, ActivityLinesReachTheServerOnlyWhileLogActivityIsOn) {
   const auto lines = outputLines();
   for (const char* text : {"Edited item 12", "Edited item 13", "Operator logged out"})
     EXPECT_NE(std::find(lines.begin(), lines.end(), text), lines.end()) << text;
-  snap.disconnectFromServer();
-  DataModule_DataSnap = nullptr;
 }
 
 TEST_F(OperatorTest, DeniedDialogTakesAScannedCard) {
