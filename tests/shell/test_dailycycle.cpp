@@ -115,7 +115,6 @@ class DailyCycle : public ::testing::Test {
     localOptions.databaseConnections = {profile};
     saveLocalOptions();
     localOptions = localOptions_t{};
-    connectMainWindow(form);
     form.show();
   }
   void TearDown() override {
@@ -152,8 +151,6 @@ class DailyCycle : public ::testing::Test {
   TDataModule_DataSnap dataSnap;
   testsupport::MessageBoxRecorder boxes;
   testsupport::ModalDriver dialogs;
-  // The sections and the openers the program entry gives the main window.
-  const std::vector<SectionRegistration> sections = registerSections();
   TForm_Output output;
   TForm_Main form;
 };
