@@ -1,6 +1,5 @@
 // Organisation options on a real database made by the creation code.
 #include <gtest/gtest.h>
-#include <sqlite3.h>
 
 #include <string>
 
