@@ -50,6 +50,7 @@
 #include "support/modaldriver.h"
 #include "support/testdatabase.h"
 #include "support/testserver.h"
+#include "support/programstate.h"
 
 namespace {
 
@@ -119,11 +120,7 @@ class DailyCycle : public ::testing::Test {
   }
   void TearDown() override {
     form.hide();
-    currentOperator.reset();
     disconnectFromDatabases();
-    DataModule_DataSnap = nullptr;
-    localOptions = localOptions_t{};
-    supportModeEnabled = false;
     removeStore();
   }
   QLineEdit* loginEntry() { return form.EPOS_Frame_NumberEdit_Login->Edit_Value; }
@@ -146,6 +143,7 @@ class DailyCycle : public ::testing::Test {
   const std::string ready =
       " Ready.  Enter operator code or scan operator card to login.|(hidden)|#008000|still|enabled";
 
+  testsupport::ProgramState state;
   testsupport::TestDatabase db{testsupport::TestDatabase::WithDemo};
   testsupport::TestServer server;
   TDataModule_DataSnap dataSnap;
@@ -490,6 +488,7 @@ QString sourceRoot() {
 }
 
 TEST(DevRun, DemoOperatorLogsInOnTheDefaultProfile) {
+  testsupport::ProgramState state;
   removeStore();
   localOptions = localOptions_t{};
   QTemporaryDir demoDir;
@@ -540,7 +539,6 @@ TEST(DevRun, DemoOperatorLogsInOnTheDefaultProfile) {
   server.terminate();
   EXPECT_TRUE(server.waitForFinished(10000));
   removeStore();
-  localOptions = localOptions_t{};
 }
 
 }  // namespace
