@@ -134,6 +134,26 @@ class Emitter {
   }
   std::string joinRun(std::vector<Item>& items, size_t b, size_t e) const;
 
+  // The items of one run being read, with what the constructs before tell the next one.
+  struct Seq {
+    std::vector<Item> items;
+    std::string limit;       // TOP's count
+    bool between = false;    // inside BETWEEN ... AND
+    bool assigning = false;  // in the SET list of an UPDATE: "=" assigns, it compares nothing
+    const std::string& prevWord() const;
+    bool afterAssignment() const;
+  };
+  size_t rawText(Seq& s, size_t i);
+  size_t word(Seq& s, size_t i, size_t e);
+  size_t selectHead(Seq& s, size_t i, size_t e);
+  size_t caseExpression(Seq& s, size_t i, size_t e);
+  size_t catalogueName(Seq& s, size_t i, size_t e);
+  size_t quotedName(Seq& s, size_t i, size_t e);
+  size_t stringLiteral(Seq& s, size_t i, size_t e);
+  size_t numberLiteral(Seq& s, size_t i);
+  size_t parameterOrVariable(Seq& s, size_t i, size_t e);
+  size_t symbol(Seq& s, size_t i, size_t e);
+
   const SqlDialect& d_;
   const Token* t_;
   size_t n_;
@@ -253,199 +273,245 @@ std::string Emitter::function(size_t nameAt, size_t open, size_t close) {
   return r + ")";
 }
 
+// One run of tokens [b, e) in the engine's SQL: each construct is read by its own function,
+// which appends its items and returns the position after it; join() spells the items.
 std::string Emitter::seq(size_t b, size_t e) {
-  std::vector<Item> items;
-  items.reserve(e - b);
-  std::string limit;
-  bool between = false;
-  bool assigning = false;  // in the SET list of an UPDATE: "=" assigns, it compares nothing
-  static const std::string none;
-  auto prevWord = [&]() -> const std::string& { return items.empty() ? none : items.back().word; };
+  Seq s;
+  s.items.reserve(e - b);
   size_t i = b;
   while (i < e) {
     const Token& t = t_[i];
-    Item it;
     switch (t.kind) {
       case Token::End:
         i = e;
-        continue;
+        break;
       case Token::Raw:
-        it.text = t.text;
-        it.role = Item::Boundary;
-        ++i;
+        i = rawText(s, i);
         break;
-      case Token::Word: {
-        const bool tableFunction = t.upper == "STRING_SPLIT";
-        const bool callable = i + 1 < e && t_[i + 1].sym("(") &&
-                              (!keywords().count(t.upper) || t.upper == "LEFT" || t.upper == "RIGHT") &&
-                              (tableFunction || (prevWord() != "INTO" && prevWord() != "TABLE" && prevWord() != "UPDATE" &&
-                                                 prevWord() != "JOIN" && prevWord() != "FROM" && prevWord() != "REFERENCES"));
-        if (t.upper == "SELECT") {
-          it.role = Item::Boundary;
-          it.word = it.text = "SELECT";
-          items.push_back(it);
-          ++i;
-          if (i < e && (t_[i].is("DISTINCT") || t_[i].is("ALL"))) {
-            Item w;
-            w.role = Item::Boundary;
-            w.word = w.text = t_[i].upper;
-            items.push_back(w);
-            ++i;
-          }
-          if (i < e && t_[i].is("TOP")) {
-            ++i;
-            if (i < e && t_[i].sym("(")) {
-              const size_t c = matchParen(i, e);
-              limit = seq(i + 1, c);
-              i = c + 1;
-            } else if (i < e && t_[i].kind == Token::Number) {
-              limit = t_[i].text;
-              ++i;
-            } else if (i < e && (t_[i].kind == Token::Variable || t_[i].kind == Token::Param)) {
-              limit = param(t_[i]);
-              ++i;
-            } else {
-              throw DatabaseError("Incorrect syntax near TOP");
-            }
-            if (i < e && (t_[i].is("PERCENT") || t_[i].is("WITH")))
-              throw DatabaseError("TOP ... PERCENT and WITH TIES are not supported");
-          }
-          continue;
-        }
-        if (t.upper == "CASE") {
-          const size_t end = matchEnd(i, e);
-          it.text = "CASE " + seq(i + 1, end) + " END";
-          i = end + 1;
-          break;
-        }
-        if ((t.upper == "SYS" || t.upper == "INFORMATION_SCHEMA") && i + 2 < e && t_[i + 1].sym(".") &&
-            (t_[i + 2].kind == Token::Word || t_[i + 2].kind == Token::Name)) {
-          if (i + 3 < e && t_[i + 3].sym(".")) {  // sys.tables.name: a column of the view
-            it.text = d_.quoteIdentifier(t_[i + 2].text);
-            i += 3;
-            break;
-          }
-          const std::string view = d_.catalogueView(t.upper + "." + asciiUpper(t_[i + 2].text));
-          if (view.empty()) throw DatabaseError("Invalid object name '" + t.text + "." + t_[i + 2].text + "'.");
-          it.text = view;
-          // Without an alias of its own the view is known by its last name (tables.name).
-          const bool aliased = i + 3 < e && (t_[i + 3].is("AS") || t_[i + 3].kind == Token::Name ||
-                                             (t_[i + 3].kind == Token::Word && !keywords().count(t_[i + 3].upper)));
-          if (!aliased) it.text += " AS " + d_.quoteIdentifier(t_[i + 2].text);
-          i += 3;
-          break;
-        }
-        if (t.upper == "DBO" && i + 2 < e && t_[i + 1].sym(".") && t_[i + 2].kind != Token::Symbol) {
-          i += 2;  // the default schema: dbo.items is items
-          continue;
-        }
-        if (t.upper == "CURRENT_TIMESTAMP") {
-          it.text = d_.function("GETDATE", {});
-          ++i;
-          break;
-        }
-        if (t.upper == "WITH" && i + 1 < e && t_[i + 1].sym("(")) {
-          // Table hints (NOLOCK and the like) mean nothing here.
-          const size_t c = matchParen(i + 1, e);
-          bool hints = c > i + 2;
-          for (size_t k = i + 2; k < c; ++k)
-            if (!(t_[k].kind == Token::Word || t_[k].sym(","))) hints = false;
-          if (hints) {
-            i = c + 1;
-            continue;
-          }
-        }
-        if (callable) {
-          const size_t c = matchParen(i + 1, e);
-          it.text = function(i, i + 1, c);
-          i = c + 1;
-          break;
-        }
-        if (keywords().count(t.upper)) {
-          it.role = Item::Boundary;
-          it.word = t.upper;
-          it.text = t.upper;
-          if (t.upper == "BETWEEN") between = true;
-          if (t.upper == "SET") assigning = true;
-          else if (t.upper == "WHERE" || t.upper == "FROM") assigning = false;
-          ++i;
-          break;
-        }
-        if (t.upper == "NULL") it.text = "NULL";
-        else it.text = d_.identifier(t.text);
-        ++i;
+      case Token::Word:
+        i = word(s, i, e);
         break;
-      }
       case Token::Name:
-        if (t.upper == "DBO" && i + 2 < e && t_[i + 1].sym(".") && t_[i + 2].kind != Token::Symbol) {
-          i += 2;
-          continue;
-        }
-        it.text = d_.quoteIdentifier(t.text);
-        ++i;
+        i = quotedName(s, i, e);
         break;
-      case Token::String: {
-        std::string stored;
-        const bool afterComparison = !items.empty() && !(assigning && items.back().text == "=") &&
-                                     (items.back().role == Item::Comparison ||
-                                                        items.back().word == "BETWEEN" ||
-                                                        (between && items.back().word == "AND"));
-        const bool beforeComparison = i + 1 < e && t_[i + 1].kind == Token::Symbol && isComparison(t_[i + 1].upper);
-        if ((afterComparison || beforeComparison) && normaliseDateText(t.text, stored)) it.text = d_.dateLiteral(stored);
-        else it.text = quoteLiteral(t.text);
-        if (items.size() && items.back().word == "AND") between = false;
-        it.stringLiteral = true;
-        ++i;
+      case Token::String:
+        i = stringLiteral(s, i, e);
         break;
-      }
       case Token::Number:
-        it.text = t.text;
-        it.numberLiteral = true;
-        ++i;
+        i = numberLiteral(s, i);
         break;
       case Token::Variable:
-        if (t.upper == "@@IDENTITY") it.text = d_.lastIdentity();
-        else if (t.upper == "@@ROWCOUNT") it.text = d_.function("@@ROWCOUNT", {});
-        else if (t.upper.rfind("@@", 0) == 0) throw DatabaseError("Unsupported system variable " + t.text);
-        else it.text = param(t, compared(items, i, e, between) && !(assigning && !items.empty() && items.back().text == "="));
-        ++i;
-        break;
       case Token::Param:
-        it.text = param(t, compared(items, i, e, between) && !(assigning && !items.empty() && items.back().text == "="));
-        ++i;
+        i = parameterOrVariable(s, i, e);
         break;
-      case Token::Symbol: {
-        const std::string& s = t.upper;
-        if (s == "(") {
-          const size_t c = matchParen(i, e);
-          if (c == i + 1 && prevWord() == "IN") it.text = "(" + d_.emptyList() + ")";
-          else it.text = "(" + seq(i + 1, c) + ")";
-          i = c + 1;
-          break;
-        }
-        if (s == ")") throw DatabaseError("Incorrect syntax near ')'");
-        ++i;
-        if (s == "+") it.role = Item::Plus;
-        else if (s == "-") it.role = Item::Minus;
-        else if (s == ".") it.role = Item::Dot;
-        else if (isComparison(s)) {
-          it.role = Item::Comparison;
-          it.text = s == "!=" ? "<>" : s == "!<" ? ">=" : s == "!>" ? "<=" : s;
-          items.push_back(it);
-          continue;
-        } else if (s == "," || s == ";") {
-          it.role = Item::Boundary;
-          it.word = s;
-        }
-        it.text = s;
+      case Token::Symbol:
+        i = symbol(s, i, e);
         break;
-      }
     }
-    items.push_back(std::move(it));
   }
-  std::string r = join(items);
-  if (!limit.empty()) r += d_.limit(limit);
+  std::string r = join(s.items);
+  if (!s.limit.empty()) r += d_.limit(s.limit);
   return r;
+}
+
+const std::string& Emitter::Seq::prevWord() const {
+  static const std::string none;
+  return items.empty() ? none : items.back().word;
+}
+
+// After "=" in the SET list of an UPDATE a value is assigned, not compared.
+bool Emitter::Seq::afterAssignment() const { return assigning && !items.empty() && items.back().text == "="; }
+
+size_t Emitter::rawText(Seq& s, size_t i) {
+  Item it;
+  it.text = t_[i].text;
+  it.role = Item::Boundary;
+  s.items.push_back(std::move(it));
+  return i + 1;
+}
+
+size_t Emitter::word(Seq& s, size_t i, size_t e) {
+  const Token& t = t_[i];
+  if (t.upper == "SELECT") return selectHead(s, i, e);
+  if (t.upper == "CASE") return caseExpression(s, i, e);
+  if ((t.upper == "SYS" || t.upper == "INFORMATION_SCHEMA") && i + 2 < e && t_[i + 1].sym(".") &&
+      (t_[i + 2].kind == Token::Word || t_[i + 2].kind == Token::Name))
+    return catalogueName(s, i, e);
+  if (t.upper == "DBO" && i + 2 < e && t_[i + 1].sym(".") && t_[i + 2].kind != Token::Symbol)
+    return i + 2;  // the default schema: dbo.items is items
+  Item it;
+  if (t.upper == "CURRENT_TIMESTAMP") {
+    it.text = d_.function("GETDATE", {});
+    s.items.push_back(std::move(it));
+    return i + 1;
+  }
+  if (t.upper == "WITH" && i + 1 < e && t_[i + 1].sym("(")) {
+    // Table hints (NOLOCK and the like) mean nothing here.
+    const size_t c = matchParen(i + 1, e);
+    bool hints = c > i + 2;
+    for (size_t k = i + 2; k < c; ++k)
+      if (!(t_[k].kind == Token::Word || t_[k].sym(","))) hints = false;
+    if (hints) return c + 1;
+  }
+  const std::string& prev = s.prevWord();
+  const bool callable = i + 1 < e && t_[i + 1].sym("(") &&
+                        (!keywords().count(t.upper) || t.upper == "LEFT" || t.upper == "RIGHT") &&
+                        (t.upper == "STRING_SPLIT" ||  // a table function
+                         (prev != "INTO" && prev != "TABLE" && prev != "UPDATE" && prev != "JOIN" && prev != "FROM" &&
+                          prev != "REFERENCES"));
+  if (callable) {
+    const size_t c = matchParen(i + 1, e);
+    it.text = function(i, i + 1, c);
+    s.items.push_back(std::move(it));
+    return c + 1;
+  }
+  if (keywords().count(t.upper)) {
+    it.role = Item::Boundary;
+    it.word = it.text = t.upper;
+    if (t.upper == "BETWEEN") s.between = true;
+    if (t.upper == "SET") s.assigning = true;
+    else if (t.upper == "WHERE" || t.upper == "FROM") s.assigning = false;
+    s.items.push_back(std::move(it));
+    return i + 1;
+  }
+  it.text = t.upper == "NULL" ? std::string("NULL") : d_.identifier(t.text);
+  s.items.push_back(std::move(it));
+  return i + 1;
+}
+
+// SELECT [DISTINCT | ALL] [TOP n | TOP (expr)]: the count becomes the engine's limit.
+size_t Emitter::selectHead(Seq& s, size_t i, size_t e) {
+  Item sel;
+  sel.role = Item::Boundary;
+  sel.word = sel.text = "SELECT";
+  s.items.push_back(std::move(sel));
+  ++i;
+  if (i < e && (t_[i].is("DISTINCT") || t_[i].is("ALL"))) {
+    Item w;
+    w.role = Item::Boundary;
+    w.word = w.text = t_[i].upper;
+    s.items.push_back(std::move(w));
+    ++i;
+  }
+  if (i >= e || !t_[i].is("TOP")) return i;
+  ++i;
+  if (i < e && t_[i].sym("(")) {
+    const size_t c = matchParen(i, e);
+    s.limit = seq(i + 1, c);
+    i = c + 1;
+  } else if (i < e && t_[i].kind == Token::Number) {
+    s.limit = t_[i++].text;
+  } else if (i < e && (t_[i].kind == Token::Variable || t_[i].kind == Token::Param)) {
+    s.limit = param(t_[i++]);
+  } else {
+    throw DatabaseError("Incorrect syntax near TOP");
+  }
+  if (i < e && (t_[i].is("PERCENT") || t_[i].is("WITH")))
+    throw DatabaseError("TOP ... PERCENT and WITH TIES are not supported");
+  return i;
+}
+
+size_t Emitter::caseExpression(Seq& s, size_t i, size_t e) {
+  const size_t end = matchEnd(i, e);
+  Item it;
+  it.text = "CASE " + seq(i + 1, end) + " END";
+  s.items.push_back(std::move(it));
+  return end + 1;
+}
+
+// sys.tables, INFORMATION_SCHEMA.COLUMNS and the like: the dialect's table expression.
+size_t Emitter::catalogueName(Seq& s, size_t i, size_t e) {
+  const Token& t = t_[i];
+  Item it;
+  if (i + 3 < e && t_[i + 3].sym(".")) {  // sys.tables.name: a column of the view
+    it.text = d_.quoteIdentifier(t_[i + 2].text);
+    s.items.push_back(std::move(it));
+    return i + 3;
+  }
+  const std::string view = d_.catalogueView(t.upper + "." + asciiUpper(t_[i + 2].text));
+  if (view.empty()) throw DatabaseError("Invalid object name '" + t.text + "." + t_[i + 2].text + "'.");
+  it.text = view;
+  // Without an alias of its own the view is known by its last name (tables.name).
+  const bool aliased = i + 3 < e && (t_[i + 3].is("AS") || t_[i + 3].kind == Token::Name ||
+                                     (t_[i + 3].kind == Token::Word && !keywords().count(t_[i + 3].upper)));
+  if (!aliased) it.text += " AS " + d_.quoteIdentifier(t_[i + 2].text);
+  s.items.push_back(std::move(it));
+  return i + 3;
+}
+
+size_t Emitter::quotedName(Seq& s, size_t i, size_t e) {
+  const Token& t = t_[i];
+  if (t.upper == "DBO" && i + 2 < e && t_[i + 1].sym(".") && t_[i + 2].kind != Token::Symbol) return i + 2;
+  Item it;
+  it.text = d_.quoteIdentifier(t.text);
+  s.items.push_back(std::move(it));
+  return i + 1;
+}
+
+// A text literal; a date text compared with something takes the dialect's date form.
+size_t Emitter::stringLiteral(Seq& s, size_t i, size_t e) {
+  const Token& t = t_[i];
+  const auto& items = s.items;
+  Item it;
+  std::string stored;
+  const bool afterComparison = !items.empty() && !(s.assigning && items.back().text == "=") &&
+                               (items.back().role == Item::Comparison || items.back().word == "BETWEEN" ||
+                                (s.between && items.back().word == "AND"));
+  const bool beforeComparison = i + 1 < e && t_[i + 1].kind == Token::Symbol && isComparison(t_[i + 1].upper);
+  if ((afterComparison || beforeComparison) && normaliseDateText(t.text, stored)) it.text = d_.dateLiteral(stored);
+  else it.text = quoteLiteral(t.text);
+  if (!items.empty() && items.back().word == "AND") s.between = false;
+  it.stringLiteral = true;
+  s.items.push_back(std::move(it));
+  return i + 1;
+}
+
+size_t Emitter::numberLiteral(Seq& s, size_t i) {
+  Item it;
+  it.text = t_[i].text;
+  it.numberLiteral = true;
+  s.items.push_back(std::move(it));
+  return i + 1;
+}
+
+// @name, ? and the system variables.
+size_t Emitter::parameterOrVariable(Seq& s, size_t i, size_t e) {
+  const Token& t = t_[i];
+  Item it;
+  if (t.kind == Token::Variable && t.upper == "@@IDENTITY") it.text = d_.lastIdentity();
+  else if (t.kind == Token::Variable && t.upper == "@@ROWCOUNT") it.text = d_.function("@@ROWCOUNT", {});
+  else if (t.kind == Token::Variable && t.upper.rfind("@@", 0) == 0) throw DatabaseError("Unsupported system variable " + t.text);
+  else it.text = param(t, compared(s.items, i, e, s.between) && !s.afterAssignment());
+  s.items.push_back(std::move(it));
+  return i + 1;
+}
+
+size_t Emitter::symbol(Seq& s, size_t i, size_t e) {
+  const std::string& sym = t_[i].upper;
+  Item it;
+  if (sym == "(") {
+    const size_t c = matchParen(i, e);
+    if (c == i + 1 && s.prevWord() == "IN") it.text = "(" + d_.emptyList() + ")";
+    else it.text = "(" + seq(i + 1, c) + ")";
+    s.items.push_back(std::move(it));
+    return c + 1;
+  }
+  if (sym == ")") throw DatabaseError("Incorrect syntax near ')'");
+  if (sym == "+") it.role = Item::Plus;
+  else if (sym == "-") it.role = Item::Minus;
+  else if (sym == ".") it.role = Item::Dot;
+  else if (isComparison(sym)) {
+    it.role = Item::Comparison;
+    it.text = sym == "!=" ? "<>" : sym == "!<" ? ">=" : sym == "!>" ? "<=" : sym;
+    s.items.push_back(std::move(it));
+    return i + 1;
+  } else if (sym == "," || sym == ";") {
+    it.role = Item::Boundary;
+    it.word = sym;
+  }
+  it.text = sym;
+  s.items.push_back(std::move(it));
+  return i + 1;
 }
 
 std::string Emitter::joinRun(std::vector<Item>& items, size_t b, size_t e) const {
