@@ -35,6 +35,7 @@ std::unique_ptr<Session> openSession(const std::string& path, bool create,
   ConnectionParams p;
   p.database = path;
   p.create = create;
+  p.schemaChanges = true;
   engine->open(p);
   return std::make_unique<Session>(std::move(engine), std::move(catalogue));
 }
@@ -114,6 +115,11 @@ void loadDemoData(const std::string& path, const Progress& progress) {
     throw;
   }
   s->engine().runScript("PRAGMA wal_checkpoint(TRUNCATE)");
+}
+
+std::unique_ptr<Session> openCreationSession(const std::string& path) {
+  if (!QFileInfo::exists(QString::fromStdString(path))) throw DatabaseError("No database file " + path);
+  return openSession(path, false, ProcedureCatalogue::mainCatalogue());
 }
 
 void createPafDatabase(const std::string& path, const Progress& progress) {

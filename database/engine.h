@@ -20,6 +20,10 @@ struct ConnectionParams {
   std::string login;
   std::string password;  // handed to the driver only; never traced
   bool create = false;   // SQLite: create the file when missing
+  // Whether statements may create, alter or drop permanent tables, views, indexes and
+  // triggers: only the tools that make databases may; the client's connections may not, as a
+  // database login without schema rights could not. Temporary tables are always allowed.
+  bool schemaChanges = false;
   int busyTimeoutMs = 240000;
 };
 

@@ -42,6 +42,8 @@ class SqlDialect {
   // A date-time constant, given in the stored form 'yyyy-mm-dd hh:nn:ss' (CONVERT(datetime, '...')
   // and date texts compared with something).
   virtual std::string dateLiteral(const std::string& stored) const = 0;
+  // What follows CREATE for a T-SQL #table: a table of this connection only.
+  virtual std::string temporaryTable() const = 0;
   // What an empty IN () list becomes: a sub-query with no rows.
   virtual std::string emptyList() const = 0;
   // text [NOT] LIKE pattern [ESCAPE escape] with T-SQL's meaning: letter case ignored in every

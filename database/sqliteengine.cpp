@@ -23,6 +23,7 @@ std::string SqliteDialect::quoteIdentifier(std::string_view name) const {
 // A T-SQL name that is a word of SQLite's grammar (nothing, action, plan, query ...) is quoted;
 // the few such words that T-SQL statements use as syntax stay bare.
 std::string SqliteDialect::identifier(std::string_view bare) const {
+  if (!bare.empty() && bare[0] == '#') return quoteIdentifier(bare);  // a temporary table
   if (!sqlite3_keyword_check(bare.data(), static_cast<int>(bare.size()))) return std::string(bare);
   static const char* const syntax[] = {"ROW", "ROWS", "RANGE", "UNBOUNDED", "PRECEDING", "FOLLOWING", "CURRENT",
                                        "FIRST", "LAST", "NULLS", "TRANSACTION", "ISNULL", "NOTNULL", "GLOB", "REGEXP",
@@ -182,6 +183,7 @@ SqliteEngine::~SqliteEngine() { close(); }
 
 void SqliteEngine::fail(const std::string& context) const {
   std::string msg = db_ ? sqlite3_errmsg(db_) : "database is not open";
+  if (db_ && sqlite3_errcode(db_) == SQLITE_AUTH && !refusal_.empty()) throw DatabaseError(refusal_);
   throw DatabaseError(context.empty() ? msg : context + ": " + msg);
 }
 
@@ -209,6 +211,57 @@ void SqliteEngine::open(const ConnectionParams& p) {
     throw;
   }
   registerTsqlFunctions(db_);
+  const size_t slash = p.database.find_last_of('/');
+  databaseName_ = p.database.substr(slash == std::string::npos ? 0 : slash + 1);
+  if (const size_t dot = databaseName_.find_last_of('.'); dot != std::string::npos && dot > 0) databaseName_.resize(dot);
+  if (!p.schemaChanges) sqlite3_set_authorizer(db_, &SqliteEngine::authorize, this);
+}
+
+// Refuses changes to the permanent schema in the words SQL Server uses for a login without
+// the right; temporary tables, their indexes and triggers pass.
+int SqliteEngine::authorize(void* self, int action, const char* a, const char* b, const char*, const char*) {
+  auto* engine = static_cast<SqliteEngine*>(self);
+  const std::string name = a ? a : "";
+  auto cannot = [&](const char* verb, const char* what, const std::string& object) {
+    engine->refusal_ = std::string("Cannot ") + verb + " the " + what + " '" + object +
+                       "', because it does not exist or you do not have permission.";
+    return SQLITE_DENY;
+  };
+  auto denied = [&](const char* statement) {
+    engine->refusal_ = std::string(statement) + " permission denied in database '" + engine->databaseName_ + "'.";
+    return SQLITE_DENY;
+  };
+  auto noObject = [&](const std::string& object) {
+    engine->refusal_ = "Cannot find the object \"" + object + "\" because it does not exist or you do not have permissions.";
+    return SQLITE_DENY;
+  };
+  switch (action) {
+    case SQLITE_CREATE_TABLE:
+      return denied("CREATE TABLE");
+    case SQLITE_CREATE_VIEW:
+      return denied("CREATE VIEW");
+    case SQLITE_CREATE_INDEX:   // a: the index, b: its table
+    case SQLITE_CREATE_TRIGGER:  // a: the trigger, b: its table
+      return noObject(b ? b : name);
+    case SQLITE_CREATE_VTABLE:
+      return denied("CREATE TABLE");
+    case SQLITE_DROP_TABLE:
+    case SQLITE_DROP_VTABLE:
+      return cannot("drop", "table", name);
+    case SQLITE_DROP_VIEW:
+      return cannot("drop", "view", name);
+    case SQLITE_DROP_INDEX:
+      return cannot("drop", "index", name);
+    case SQLITE_DROP_TRIGGER:
+      return cannot("drop", "trigger", name);
+    case SQLITE_ALTER_TABLE:  // a: the database, b: the table
+      return cannot("alter", "table", b ? b : name);
+    case SQLITE_PRAGMA:
+      if (iequals(name, "writable_schema")) return denied("ALTER");
+      return SQLITE_OK;
+    default:
+      return SQLITE_OK;
+  }
 }
 
 void SqliteEngine::clearCache() {

@@ -33,6 +33,7 @@ class SqliteDialect : public SqlDialect {
   std::string like(const std::string& text, const std::string& pattern, const std::string& escape,
                    bool negated) const override;
   std::string returning() const override { return "RETURNING"; }
+  std::string temporaryTable() const override { return "TEMP TABLE"; }
 };
 
 class SqliteEngine : public Engine {
@@ -67,6 +68,10 @@ class SqliteEngine : public Engine {
   Prepared& prepared(const std::string& sql);
   void clearCache();
   [[noreturn]] void fail(const std::string& context) const;
+  static int authorize(void* self, int action, const char* a, const char* b, const char* database, const char* trigger);
+
+  std::string databaseName_;  // the file's base name, as the refusals name the database
+  std::string refusal_;       // the text of the latest schema change the authorizer refused
 
   sqlite3* db_ = nullptr;
   SqliteDialect dialect_;

@@ -368,6 +368,10 @@ size_t Emitter::word(Seq& s, size_t i, size_t e) {
   if (keywords().count(t.upper)) {
     it.role = Item::Boundary;
     it.word = it.text = t.upper;
+    // CREATE TABLE #name: a temporary table.
+    if (t.upper == "TABLE" && prev == "CREATE" && i + 1 < e &&
+        (t_[i + 1].kind == Token::Word || t_[i + 1].kind == Token::Name) && t_[i + 1].text.rfind('#', 0) == 0)
+      it.text = d_.temporaryTable();
     if (t.upper == "BETWEEN") s.between = true;
     if (t.upper == "SET") s.assigning = true;
     else if (t.upper == "WHERE" || t.upper == "FROM") s.assigning = false;

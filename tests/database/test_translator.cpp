@@ -37,7 +37,7 @@ class TranslatorTest : public ::testing::Test {
     m.RunExecQuery("insert into vans (VanName, MaxItems) values (N'Über van', 5)");
     m.RunExecQuery("insert into vans (VanName, MaxItems) values ('50% van', 5)");
     // Names that are words of the engine's grammar but not of T-SQL's.
-    m.RunExecQuery("create table [plain] ([nothing] int, [action] varchar(10), [plan] int, [query] int, [key] int)");
+    db.changeSchema("create table [plain] ([nothing] int, [action] varchar(10), [plan] int, [query] int, [key] int)");
     m.RunExecQuery("insert into plain (nothing, action, plan, query) values (1, 'a', 2, 3)");
   }
   testsupport::TestDatabase db;

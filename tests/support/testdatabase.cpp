@@ -9,6 +9,7 @@
 
 #include "core/datamodule_paf.h"
 #include "database/databasecreation.h"
+#include "database/session.h"
 
 namespace testsupport {
 
@@ -56,6 +57,8 @@ TestDatabase::TestDatabase(bool withDemo) {
 }
 
 bool TestDatabase::reopen() { return DataModule_SQLServer->openDatabase("localhost", "SQLITE", path_); }
+
+void TestDatabase::changeSchema(const std::string& tsql) { db::openCreationSession(path_)->run(tsql); }
 
 TestDatabase::~TestDatabase() {
   if (DataModule_SQLServer) DataModule_SQLServer->closeDatabase();
