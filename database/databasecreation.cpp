@@ -67,6 +67,8 @@ void buildSchema(Session& s, const std::vector<ScriptFile>& files, const Progres
       throw DatabaseError(std::string(e.what()) + "\n  in: " + ddl.substr(0, 200));
     }
   }
+  s.engine().runScript(std::string("PRAGMA user_version = ") + std::to_string(kTextOrderVersion));
+  s.schemaChanged();
   for (const auto& [file, st] : later) runSeed(s, {file, st});
 }
 

@@ -14,6 +14,13 @@ namespace db {
 
 class SqlDialect;
 
+// One column of a table or view with its declared type as the engine keeps it.
+struct SchemaColumnType {
+  std::string table;
+  std::string column;
+  std::string declared;
+};
+
 struct ConnectionParams {
   std::string server;
   std::string database;  // SQLite: the file's absolute path
@@ -54,6 +61,8 @@ class Engine {
   // Catalogue: table names as stored, and a table's column names in order.
   virtual std::vector<std::string> tableNames() = 0;
   virtual std::vector<std::string> columnNames(const std::string& table) = 0;
+  // Every column of the permanent tables and views.
+  virtual std::vector<SchemaColumnType> schemaColumns() = 0;
 };
 
 // Makes the engine named by an instance word ("SQLITE"); throws DatabaseError for others.

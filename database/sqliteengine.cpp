@@ -104,8 +104,9 @@ std::string typeArg(const std::string& t, int index) {
 
 std::string SqliteDialect::cast(const std::string& expr, const std::string& type) const {
   const std::string base = typeBase(type);
+  // Texts convert only when they are wholly such a value (blanks at the ends allowed).
   if (base == "INT" || base == "INTEGER" || base == "BIGINT" || base == "SMALLINT" || base == "TINYINT")
-    return "CAST(" + expr + " AS INTEGER)";
+    return "tsql_int(" + expr + ")";
   if (base == "VARCHAR" || base == "NVARCHAR" || base == "CHAR" || base == "NCHAR" || base == "TEXT" ||
       base == "NTEXT" || base == "UNIQUEIDENTIFIER") {
     const std::string len = typeArg(type, 0);
@@ -114,12 +115,12 @@ std::string SqliteDialect::cast(const std::string& expr, const std::string& type
   }
   if (base == "DATETIME" || base == "SMALLDATETIME" || base == "DATETIME2") return "tsql_datetime(" + expr + ")";
   if (base == "DATE") return "tsql_date(" + expr + ")";
-  if (base == "MONEY" || base == "SMALLMONEY") return "round(CAST(" + expr + " AS REAL), 4)";
+  if (base == "MONEY" || base == "SMALLMONEY") return "tsql_money(" + expr + ")";
   if (base == "DECIMAL" || base == "NUMERIC") {
     const std::string scale = typeArg(type, 1);
     return "round(CAST(" + expr + " AS REAL), " + (scale.empty() ? "0" : scale) + ")";
   }
-  if (base == "FLOAT" || base == "REAL") return "CAST(" + expr + " AS REAL)";
+  if (base == "FLOAT" || base == "REAL") return "tsql_float(" + expr + ")";
   if (base == "BIT") return "tsql_bit(" + expr + ")";
   throw DatabaseError("Type " + type + " is not supported in CAST or CONVERT");
 }
@@ -138,6 +139,18 @@ std::string SqliteDialect::convert(const std::string& type, const std::string& e
 
 std::string SqliteDialect::add(const std::string& a, const std::string& b) const { return "tsql_add(" + a + ", " + b + ")"; }
 std::string SqliteDialect::subtract(const std::string& a, const std::string& b) const { return "tsql_sub(" + a + ", " + b + ")"; }
+// Money totals accumulate whole ten-thousandths (registered aggregates); MIN and MAX pick a
+// stored value, rounded as money reads.
+std::string SqliteDialect::moneyAggregate(const std::string& name, const std::string& arg) const {
+  if (name == "SUM") return "tsql_money_sum(" + arg + ")";
+  if (name == "AVG") return "tsql_money_avg(" + arg + ")";
+  return "tsql_money(" + asciiLower(name) + "(" + arg + "))";
+}
+
+std::string SqliteDialect::textCollation(const std::string& expr) const {
+  return expr + " COLLATE " + kTextCollation;
+}
+
 std::string SqliteDialect::concat(const std::string& a, const std::string& b) const { return "(" + a + " || " + b + ")"; }
 std::string SqliteDialect::lastIdentity() const { return "last_insert_rowid()"; }
 
@@ -211,10 +224,27 @@ void SqliteEngine::open(const ConnectionParams& p) {
     throw;
   }
   registerTsqlFunctions(db_);
+  reorderTextIndexes();
   const size_t slash = p.database.find_last_of('/');
   databaseName_ = p.database.substr(slash == std::string::npos ? 0 : slash + 1);
   if (const size_t dot = databaseName_.find_last_of('.'); dot != std::string::npos && dot > 0) databaseName_.resize(dot);
   if (!p.schemaChanges) sqlite3_set_authorizer(db_, &SqliteEngine::authorize, this);
+}
+
+// A file made before the text collation sorted accented letters beside their base letters
+// keeps its text indexes in the old order; they are rebuilt once (equal texts stay equal, so
+// no unique key changes). A file that cannot be written now is rebuilt at a later opening.
+void SqliteEngine::reorderTextIndexes() {
+  auto version = run("PRAGMA user_version", {});
+  if (version->rowCount() == 0 || version->cell(0, 0).i >= kTextOrderVersion) return;
+  auto tables = run("SELECT count(*) FROM sqlite_master WHERE type = 'table'", {});
+  if (tables->cell(0, 0).i == 0) return;  // a new file: the creation code sets the version
+  try {
+    runScript(std::string("BEGIN IMMEDIATE; REINDEX ") + kTextCollation + "; REINDEX " + kBlankKeepingTextCollation +
+              "; PRAGMA user_version = " + std::to_string(kTextOrderVersion) + "; COMMIT;");
+  } catch (const DatabaseError&) {
+    if (!sqlite3_get_autocommit(db_)) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+  }
 }
 
 // Refuses changes to the permanent schema in the words SQL Server uses for a login without
@@ -435,6 +465,17 @@ std::vector<std::string> SqliteEngine::columnNames(const std::string& table) {
   auto r = run("SELECT name FROM pragma_table_info(?1) ORDER BY cid", {Value(table)});
   for (int i = 0; i < r->rowCount(); ++i) names.emplace_back(r->textOf(r->cell(i, 0)));
   return names;
+}
+
+std::vector<SchemaColumnType> SqliteEngine::schemaColumns() {
+  std::vector<SchemaColumnType> out;
+  auto r = run("SELECT m.name, p.name, p.type FROM sqlite_master m, pragma_table_info(m.name) p "
+               "WHERE m.type IN ('table', 'view') AND substr(m.name, 1, 7) <> 'sqlite_'",
+               {});
+  for (int i = 0; i < r->rowCount(); ++i)
+    out.push_back({std::string(r->textOf(r->cell(i, 0))), std::string(r->textOf(r->cell(i, 1))),
+                   std::string(r->textOf(r->cell(i, 2)))});
+  return out;
 }
 
 std::unique_ptr<Engine> makeEngine(const std::string& instance) {
