@@ -247,6 +247,166 @@ void SqliteEngine::reorderTextIndexes() {
   }
 }
 
+namespace {
+
+// The value a write gave a column, as text, when the statement names it plainly:
+// INSERT INTO t (a, b) VALUES (x, y) or UPDATE t SET a = x; x a literal or a parameter.
+bool writtenValue(const std::string& sql, const Values& params, std::string_view column, std::string& out) {
+  Tokens t;
+  try {
+    t = tokenize(sql);
+  } catch (const DatabaseError&) {
+    return false;
+  }
+  auto valueAt = [&](size_t i) {
+    if (t[i].kind == Token::String || t[i].kind == Token::Number) {
+      out = t[i].text;
+      return true;
+    }
+    if (t[i].kind == Token::Param && t[i + 1].kind == Token::Number && !t[i + 1].spaceBefore) {
+      const size_t n = static_cast<size_t>(std::stoul(t[i + 1].text));
+      if (n == 0 || n > params.size() || params[n - 1].isNull()) return false;
+      out = params[n - 1].toText();
+      return true;
+    }
+    return false;
+  };
+  auto named = [&](size_t i) { return (t[i].kind == Token::Name || t[i].kind == Token::Word) && iequals(t[i].text, column); };
+  if (t[0].is("INSERT")) {
+    size_t i = 1;
+    while (t[i].kind != Token::End && !t[i].sym("(")) ++i;
+    std::vector<size_t> cols;
+    for (++i; t[i].kind != Token::End && !t[i].sym(")"); ++i)
+      if (!t[i].sym(",")) cols.push_back(i);
+    if (!t[i + 1].is("VALUES") || !t[i + 2].sym("(")) return false;
+    size_t v = i + 3;
+    for (size_t c = 0; c < cols.size(); ++c) {
+      if (named(cols[c])) return (t[v + 1].sym(",") || t[v + 1].sym(")") || t[v + 2].sym(",") || t[v + 2].sym(")")) && valueAt(v);
+      int depth = 0;  // past this value
+      while (t[v].kind != Token::End && !(depth == 0 && t[v].sym(","))) {
+        if (t[v].sym("(")) ++depth;
+        else if (t[v].sym(")") && --depth < 0) return false;
+        ++v;
+      }
+      ++v;
+    }
+    return false;
+  }
+  if (t[0].is("UPDATE")) {
+    for (size_t i = 1; t[i].kind != Token::End && !t[i].is("WHERE"); ++i)
+      if (named(i) && t[i + 1].sym("=") && (t[i - 1].is("SET") || t[i - 1].sym(","))) return valueAt(i + 2);
+  }
+  return false;
+}
+
+}  // namespace
+
+// A refused write in SQL Server's words where the refusal names what it was: a text given to
+// a column of numbers, a unique key already held, a row still referred to.
+void SqliteEngine::failStatement(const std::string& sql, const Values& params) const {
+  const int code = sqlite3_extended_errcode(db_);
+  const std::string message = sqlite3_errmsg(db_);
+  const Tokens head = [&] {
+    try {
+      return tokenize(sql.substr(0, 200));
+    } catch (const DatabaseError&) {
+      return Tokens(4);
+    }
+  }();
+  if (code == SQLITE_CONSTRAINT_CHECK) {
+    // CHECK constraint failed: typeof("col") IN (...) / "col" IN (0, 1)
+    const size_t open = message.find('"');
+    const size_t close = open == std::string::npos ? open : message.find('"', open + 1);
+    std::string value;
+    if (close != std::string::npos && writtenValue(sql, params, message.substr(open + 1, close - open - 1), value)) {
+      char* end = nullptr;
+      std::strtod(value.c_str(), &end);
+      const bool isNumber = !value.empty() && end && *end == '\0';
+      if (!isNumber) {
+        if (message.find("'real'") != std::string::npos)
+          throw DatabaseError("Cannot convert a char value to money. The char value has incorrect syntax.");
+        const char* type = message.find("IN (0, 1)") != std::string::npos ? "bit" : "int";
+        throw DatabaseError("Conversion failed when converting the varchar value '" + value + "' to data type " + type + ".");
+      }
+    }
+  }
+  if (code == SQLITE_CONSTRAINT_UNIQUE || code == SQLITE_CONSTRAINT_PRIMARYKEY) {
+    // UNIQUE constraint failed: table.a, table.b
+    const size_t colon = message.find(": ");
+    const std::string list = colon == std::string::npos ? std::string() : message.substr(colon + 2);
+    std::vector<std::string> columns;
+    std::string table;
+    for (size_t at = 0; at < list.size();) {
+      const size_t comma = std::min(list.find(", ", at), list.size());
+      const std::string item = list.substr(at, comma - at);
+      const size_t dot = item.find('.');
+      table = item.substr(0, dot);
+      columns.push_back(dot == std::string::npos ? item : item.substr(dot + 1));
+      at = comma + 2;
+    }
+    if (!table.empty()) {
+      std::string index, values;
+      bool known = true;
+      for (const std::string& c : columns) {
+        std::string v;
+        known = known && writtenValue(sql, params, c, v);
+        values += (values.empty() ? "" : ", ") + v;
+      }
+      std::string wanted;
+      for (const std::string& c : columns) wanted += (wanted.empty() ? "" : ", ") + c;
+      // The index: a named unique index of exactly these columns, else the key's own name.
+      sqlite3_stmt* st = nullptr;
+      const std::string q = "SELECT il.name, group_concat(ii.name, ', ') FROM pragma_index_list(?1) il, "
+                            "pragma_index_info(il.name) ii WHERE il.\"unique\" GROUP BY il.name";
+      if (sqlite3_prepare_v2(db_, q.c_str(), -1, &st, nullptr) == SQLITE_OK) {
+        sqlite3_bind_text(st, 1, table.c_str(), -1, SQLITE_TRANSIENT);
+        while (sqlite3_step(st) == SQLITE_ROW) {
+          const std::string name = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
+          const char* cols = reinterpret_cast<const char*>(sqlite3_column_text(st, 1));
+          if (cols && iequals(cols, wanted) && name.rfind("sqlite_", 0) != 0) index = name;
+        }
+        sqlite3_finalize(st);
+      }
+      if (index.empty()) {
+        index = (code == SQLITE_CONSTRAINT_PRIMARYKEY ? "PK_" : "UQ_") + table;
+        for (const std::string& c : columns) index += "_" + c;
+      }
+      throw DatabaseError("Cannot insert duplicate key row in object 'dbo." + table + "' with unique index '" + index +
+                          "'." + (known ? " The duplicate key value is (" + values + ")." : std::string()));
+    }
+  }
+  if (code == SQLITE_CONSTRAINT_FOREIGNKEY) {
+    if (head[0].is("DELETE")) {
+      // The table the rows were deleted from, and the one table that refers to it, if one.
+      const std::string parent = head[1].is("FROM") ? head[2].text : head[1].text;
+      std::string child, column;
+      int children = 0;
+      sqlite3_stmt* st = nullptr;
+      const char* q = "SELECT m.name, f.\"from\" FROM sqlite_master m, pragma_foreign_key_list(m.name) f "
+                      "WHERE m.type = 'table' AND f.\"table\" = ?1 COLLATE NOCASE";
+      if (sqlite3_prepare_v2(db_, q, -1, &st, nullptr) == SQLITE_OK) {
+        sqlite3_bind_text(st, 1, parent.c_str(), -1, SQLITE_TRANSIENT);
+        while (sqlite3_step(st) == SQLITE_ROW) {
+          child = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
+          column = reinterpret_cast<const char*>(sqlite3_column_text(st, 1));
+          ++children;
+        }
+        sqlite3_finalize(st);
+      }
+      if (children == 1)
+        throw DatabaseError("The DELETE statement conflicted with the REFERENCE constraint \"" + child + "_" + column +
+                            "\". The conflict occurred in database \"" + databaseName_ + "\", table \"dbo." + child +
+                            "\", column '" + column + "'.");
+      throw DatabaseError("The DELETE statement conflicted with the REFERENCE constraint. The conflict occurred in "
+                          "database \"" + databaseName_ + "\", table \"dbo." + parent + "\".");
+    }
+    const std::string verb = head[0].is("UPDATE") ? "UPDATE" : "INSERT";
+    throw DatabaseError("The " + verb + " statement conflicted with the FOREIGN KEY constraint. The conflict occurred in "
+                        "database \"" + databaseName_ + "\".");
+  }
+  throw DatabaseError(message);
+}
+
 // Refuses changes to the permanent schema in the words SQL Server uses for a login without
 // the right; temporary tables, their indexes and triggers pass.
 int SqliteEngine::authorize(void* self, int action, const char* a, const char* b, const char*, const char*) {
@@ -396,7 +556,7 @@ ResultPtr SqliteEngine::run(const std::string& sql, const Values& params) {
   for (;;) {
     const int rc = sqlite3_step(s);
     if (rc == SQLITE_DONE) break;
-    if (rc != SQLITE_ROW) fail("");
+    if (rc != SQLITE_ROW) failStatement(sql, params);
     for (int c = 0; c < cols; ++c) {
       // Read through the column's value: the connection has no mutex, so the value may be read
       // directly, without the per-call checks of the sqlite3_column_* functions.

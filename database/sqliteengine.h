@@ -72,6 +72,7 @@ class SqliteEngine : public Engine {
   void clearCache();
   [[noreturn]] void fail(const std::string& context) const;
   void reorderTextIndexes();
+  [[noreturn]] void failStatement(const std::string& sql, const Values& params) const;
   static int authorize(void* self, int action, const char* a, const char* b, const char* database, const char* trigger);
 
   std::string databaseName_;  // the file's base name, as the refusals name the database

@@ -159,6 +159,7 @@ const std::unordered_set<std::string>& keywords() {
       "PARTITION", "USING", "OFFSET", "FETCH",   "NEXT",   "ROWS",    "ONLY",   "PERCENT", "TIES",   "APPLY",
       "CREATE", "TABLE",  "INDEX",  "VIEW",      "DROP",   "ALTER",   "PRIMARY", "KEY",   "REFERENCES", "UNIQUE",
       "CHECK",  "CONSTRAINT", "FOREIGN", "IF",   "BEGIN",  "DECLARE", "RETURN", "EXEC",   "EXECUTE", "WHILE",
+      "ADD",    "COLUMN", "TRIGGER",
   };
   return k;
 }
