@@ -9,6 +9,7 @@
 
 #include "core/datamodule_datasnap.h"
 #include "core/connectsequence.h"
+#include "database/databaseerror.h"
 #include "platform/settingsstore.h"
 #include "support/testdatabase.h"
 #include "support/testserver.h"
@@ -59,6 +60,14 @@ TEST_F(ConnectSequence, OpensServerAndMainDatabaseThenPostcodeWhenEnabled) {
   EXPECT_TRUE(DataModule_PAF->isOpen());
   disconnectFromDatabases();
   expectAllClosed();
+}
+
+TEST_F(ConnectSequence, TheDatabaseTheServerNamesCannotBeReshapedByItsClients) {
+  server.start();
+  ASSERT_TRUE(connectToDatabases(server.host(), server.port())) << getConnectionError();
+  EXPECT_THROW(DataModule_SQLServer->RunExecQuery("drop table options"), DatabaseError);
+  EXPECT_THROW(DataModule_SQLServer->RunExecQuery("create trigger t after insert on vans begin select 1; end"), DatabaseError);
+  EXPECT_TRUE(DataModule_SQLServer->tableExists("options"));
 }
 
 TEST_F(ConnectSequence, ServerUnreachableOrRefusing) {
