@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <utility>
 
 #include "values/identity.h"
 #include "platform/printers.h"
@@ -9,7 +10,6 @@
 #include "core/remoteoptions.h"
 #include "platform/messagebox.h"
 #include "platform/settingsstore.h"
-#include "ui/listviewutils.h"
 
 #include "core/datamodule_sqlserver.h"
 #include "database/dataset.h"
@@ -20,6 +20,11 @@ const char* const localOptionsKeyPath = "\\software\\Ardmere IT\\Quenlow 5";
 const char* const legacyLocalOptionsKeyPath = "\\software\\Ardmere IT\\Quenlow 4";
 
 namespace {
+
+std::function<void(int)>& listPaddingReceiver() {
+  static std::function<void(int)> receiver;
+  return receiver;
+}
 
 const char* const kDropSheetTemplatesSubkey = "\\Drop Sheet Attachment Templates";
 const char* const kContactTemplatesSubkey = "\\Contact Attachment Templates";
@@ -149,11 +154,9 @@ databaseConnection_t currentOrDefault() {
   return p ? *p : databaseConnection_t{};
 }
 
-bool mainDatabaseOpen() {
-  return DataModule_SQLServer && DataModule_SQLServer->isOpen();
-}
-
 }  // namespace
+
+void setListPaddingReceiver(std::function<void(int pixels)> receiver) { listPaddingReceiver() = std::move(receiver); }
 
 void loadLocalOptions() {
   const localOptions_t d;  // the defaults
@@ -229,7 +232,7 @@ void loadLocalOptions() {
         r.integer("contactSearch.minTypedCharacters", d.contactSearch.minTypedCharacters);
     o.openCSV = r.boolean("openCSV", d.openCSV);
     o.listPadding = r.integer("listPadding", d.listPadding);
-    setListViewColumnPadding(o.listPadding);
+    if (listPaddingReceiver()) listPaddingReceiver()(o.listPadding);
     o.jpegSaveQuality = r.integer("jpegSaveQuality", d.jpegSaveQuality);
     o.jpegDecodeSize = r.integer("jpegDecodeSize", d.jpegDecodeSize);
     o.itemTypePickerStatusId = r.integer("itemTypePickerStatusId", d.itemTypePickerStatusId);
@@ -421,7 +424,7 @@ void setCurrentItemLabelTemplateName(const std::string& name) {
 }
 
 bool ValidateCurrentLocationId() {
-  if (!mainDatabaseOpen()) {
+  if (!mainDatabaseIsOpen()) {
     showMessageBox("",
                    "ValidateCurrentLocationId: Cannot validate site location because no database "
                    "connection is open.",
@@ -444,7 +447,7 @@ bool ValidateCurrentItemLabelTemplateId() {
     setCurrentItemLabelTemplateName("Follow server default");
     return true;
   }
-  if (!mainDatabaseOpen()) {
+  if (!mainDatabaseIsOpen()) {
     showMessageBox("",
                    "ValidateCurrentItemLabelTemplateId: Cannot validate item label template because "
                    "no database connection is open.",

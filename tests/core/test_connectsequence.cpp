@@ -70,6 +70,15 @@ TEST_F(ConnectSequence, TheDatabaseTheServerNamesCannotBeReshapedByItsClients) {
   EXPECT_TRUE(DataModule_SQLServer->tableExists("options"));
 }
 
+TEST_F(ConnectSequence, ADatabaseWithNoOptionsRowIsRefused) {
+  // Take the row away behind the schema's back, as a damaged database would have it.
+  mainDb.changeSchema("DROP TRIGGER options_single_row_bd; DELETE FROM options");
+  server.start();
+  EXPECT_FALSE(connectToDatabases(server.host(), server.port()));
+  EXPECT_EQ(getConnectionError(), "The specified database has no organisation options row.");
+  expectAllClosed();
+}
+
 TEST_F(ConnectSequence, ServerUnreachableOrRefusing) {
   server.start();
   const int port = server.port();
