@@ -11,6 +11,7 @@
 #include "core/datamodule_sqlserver.h"
 #include "core/remoteoptions.h"
 #include "database/databasecreation.h"
+#include "database/session.h"
 
 namespace testsupport {
 
@@ -64,6 +65,8 @@ bool TestDatabase::reopen() {
   DataModule_SQLServer->closeDatabase();
   return false;
 }
+
+void TestDatabase::changeSchema(const std::string& tsql) { db::openCreationSession(path_)->run(tsql); }
 
 TestDatabase::~TestDatabase() {
   if (DataModule_SQLServer) DataModule_SQLServer->closeDatabase();

@@ -31,6 +31,9 @@ class TestDatabase {
   TDataModule_SQLServer& module() { return *DataModule_SQLServer; }
   // Opens the module on the file again (after a test closed it); false with the module's error.
   bool reopen();
+  // Runs T-SQL through a connection of the creation code, which may change the schema (the
+  // client's may not): tables and triggers planted by a test go through here.
+  void changeSchema(const std::string& tsql);
 
  private:
   QTemporaryDir dir_;
