@@ -12,6 +12,8 @@
 #include "core/qtext.h"
 #include "platform/crashhandler.h"
 #include "platform/messagebox.h"
+#include "platform/printerchoice.h"
+#include "printing/selectprinter.h"
 #include "shell/appnotification.h"
 #include "shell/mainwindow.h"
 #include "shell/output.h"
@@ -60,6 +62,7 @@ std::vector<QObject*> ProgramObjects::objects() const {
 int runProgram(int argc, char** argv) {
   TApplication app(argc, argv);
   crashhandler::installCrashHandlers();
+  setPrinterChooser(&TForm_SelectPrinter::choose);
   QCoreApplication::setApplicationName(toQ(appTitle));
   ProgramObjects objects;
   try {

@@ -10,6 +10,7 @@
 #include "core/datamodule_paf.h"
 #include "core/programentry.h"
 #include "core/qtext.h"
+#include "platform/printerchoice.h"
 #include "shell/appnotification.h"
 #include "shell/mainwindow.h"
 #include "shell/output.h"
@@ -138,6 +139,15 @@ TEST(Application, Identity) {
   EXPECT_EQ(appVersion, "1.02");
   EXPECT_FALSE(appLegalNotice.empty());
   EXPECT_FALSE(supportModeEnabled);
+}
+
+// The current printer comes from the one printer list, tests' printers included.
+TEST(Application, CurrentPrinterFromThePrinterList) {
+  printerchoice::setTestPrinters({"Office Laser", "Front Desk"}, "/tmp");
+  EXPECT_EQ(getCurrentPrinterName(), "Office Laser");
+  printerchoice::setCurrentPrinterName("Front Desk");
+  EXPECT_EQ(getCurrentPrinterName(), "Front Desk");
+  printerchoice::setTestPrinters({}, "");
 }
 
 TEST(ProgramEntry, CreatesTheObjectsInOrderAndNamesThemByTheirGlobals) {
