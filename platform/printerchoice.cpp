@@ -7,7 +7,7 @@
 
 #include <map>
 
-#include "core/qtext.h"
+#include "platform/qtext.h"
 
 namespace printerchoice {
 namespace {

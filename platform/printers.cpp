@@ -9,3 +9,5 @@ std::string currentPrinterName() { return printerchoice::currentPrinterName(); }
 std::vector<std::string> installedPrinterNames() { return printerchoice::printerNames(); }
 
 }  // namespace printers
+
+std::string getCurrentPrinterName() { return printers::currentPrinterName(); }

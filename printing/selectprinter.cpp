@@ -8,7 +8,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include "core/qtext.h"
+#include "platform/qtext.h"
 #include "platform/messagebox.h"
 #include "platform/modal.h"
 #include "platform/printerchoice.h"

@@ -6,7 +6,7 @@
 
 #include <gtest/gtest.h>
 
-#include "core/qtext.h"
+#include "platform/qtext.h"
 #include "platform/modal.h"
 #include "platform/printerchoice.h"
 #include "printing/selectprinter.h"

@@ -20,7 +20,7 @@
 #include <cstdlib>
 #include <stdexcept>
 
-#include "core/qtext.h"
+#include "platform/qtext.h"
 
 namespace testsupport {
 namespace {
