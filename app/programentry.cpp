@@ -15,6 +15,8 @@
 #include "platform/crashhandler.h"
 #include "platform/messagebox.h"
 #include "platform/modal.h"
+#include "platform/printerchoice.h"
+#include "printing/selectprinter.h"
 #include "ui/appnotification.h"
 #include "shell/mainwindow.h"
 #include "ui/output.h"
@@ -99,6 +101,7 @@ void connectSeams() {
   setScriptLibraryRegistration(registerScriptLibrary);
   registerProgramSections();
   TForm_Main::setAdministrationOpener(openAdministrationPanel);
+  setPrinterChooser(&TForm_SelectPrinter::choose);
 }
 
 int runProgram(int argc, char** argv) {
