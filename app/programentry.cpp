@@ -9,6 +9,8 @@
 #include "core/datamodule_datasnap.h"
 #include "core/datamodule_paf.h"
 #include "core/datamodule_sqlserver.h"
+#include "core/remoteoptions.h"
+#include "invoices/vathelpers.h"
 #include "platform/qtext.h"
 #include "platform/crashhandler.h"
 #include "platform/messagebox.h"
@@ -57,10 +59,13 @@ std::vector<QObject*> ProgramObjects::objects() const {
   return out;
 }
 
+void connectProgramSeams() { setServerOptionsLoadedStep(&vatHelpers::getDefaultVatCodeId); }
+
 int runProgram(int argc, char** argv) {
   TApplication app(argc, argv);
   crashhandler::installCrashHandlers();
   QCoreApplication::setApplicationName(toQ(appTitle));
+  connectProgramSeams();
   ProgramObjects objects;
   try {
     objects.create();

@@ -31,6 +31,10 @@ class ProgramObjects {
   std::vector<std::function<void()>> clearGlobals_;
 };
 
+// Connects the steps that lower layers run without knowing who supplies them: every load of the
+// organisation options reloads the VAT codes.
+void connectProgramSeams();
+
 // Runs the client program: initialises the toolkit and the crash reporter, sets the title,
 // creates the objects, runs the message loop and returns 0.
 int runProgram(int argc, char** argv);
