@@ -4,7 +4,7 @@
 
 #include "core/datamodule_sqlserver.h"
 #include "platform/messagebox.h"
-#include "ui/output.h"
+#include "platform/outputsink.h"
 #include "values/currencytext.h"
 
 namespace vatHelpers {

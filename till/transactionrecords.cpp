@@ -8,7 +8,7 @@
 #include "core/remoteoptions.h"
 #include "database/databaseerror.h"
 #include "invoices/invoicerecords.h"
-#include "ui/output.h"
+#include "platform/outputsink.h"
 
 namespace transactions {
 

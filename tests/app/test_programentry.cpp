@@ -46,7 +46,7 @@ TEST(ProgramEntry, CreatesTheObjectsInOrderAndNamesThemByTheirGlobals) {
 }
 
 TEST(ProgramEntry, OpeningTheDatabaseAndEachOptionsLoadReloadTheVatCodes) {
-  connectProgramSeams();
+  connectSeams();
   vatHelpers::vatCodes.clear();
   {
     testsupport::TestDatabase db(testsupport::TestDatabase::WithDemo);
