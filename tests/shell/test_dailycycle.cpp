@@ -199,7 +199,8 @@ TEST_F(DailyCycle, LogInLockResumeLogOut) {
   for (const char* line : {"Connecting to database...", "Connected", "Checking client location info...",
                            "Location info OK", "Validating item label template...", "Item label validated",
                            "Attmpting operator login...", "Operator login OK", "Switching to Drops section...",
-                           "Applying current operators theme...", "Opening Quenlow...", "Login complete"}) {
+                           "Clearing last created item and contact IDs...", "Applying current operators theme...",
+                           "Opening Quenlow...", "Login complete"}) {
     at = log.find(line, at);
     EXPECT_NE(at, std::string::npos) << line << " missing or out of order in\n" << log;
     if (at == std::string::npos) break;

@@ -9,6 +9,7 @@
 #include <QTextBlock>
 #include <QTextDocument>
 
+#include <functional>
 #include <memory>
 
 #include "core/localoptions.h"
@@ -91,6 +92,22 @@ TEST(OutputWindow, ClearLeavesAnEmptyWindowAndFreeFunctionsNeedAWindow) {
   form.reset();
   writeOutput("after the window");  // gone again: ignored
   EXPECT_EQ(Form_Output, nullptr);
+}
+
+TEST(OutputWindow, AnEmptyFirstLineIsALine) {
+  // After start and after each way of clearing.
+  TForm_Output form;
+  const std::function<void()> clears[] = {[] {}, [] { clearOutput(); },
+                                          [&form] { testsupport::click(form, "Button_Clear"); }};
+  for (const auto& clear : clears) {
+    clear();
+    writeOutput("");
+    writeOutput("x");
+    const QTextDocument* doc = form.RichEdit1->document();
+    ASSERT_EQ(doc->blockCount(), 2);
+    EXPECT_EQ(doc->findBlockByNumber(0).text(), "");
+    EXPECT_EQ(doc->findBlockByNumber(1).text(), "x");
+  }
 }
 
 TEST(OutputWindow, NewestLineStaysInView) {
