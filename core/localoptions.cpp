@@ -161,10 +161,6 @@ databaseConnection_t currentOrDefault() {
   return p ? *p : databaseConnection_t{};
 }
 
-bool mainDatabaseOpen() {
-  return DataModule_SQLServer && DataModule_SQLServer->isOpen();
-}
-
 }  // namespace
 
 void setListPaddingReceiver(std::function<void(int pixels)> receiver) { listPaddingReceiver() = std::move(receiver); }
@@ -435,7 +431,7 @@ void setCurrentItemLabelTemplateName(const std::string& name) {
 }
 
 bool ValidateCurrentLocationId() {
-  if (!mainDatabaseOpen()) {
+  if (!mainDatabaseIsOpen()) {
     showMessageBox("",
                    "ValidateCurrentLocationId: Cannot validate site location because no database "
                    "connection is open.",
@@ -458,7 +454,7 @@ bool ValidateCurrentItemLabelTemplateId() {
     setCurrentItemLabelTemplateName("Follow server default");
     return true;
   }
-  if (!mainDatabaseOpen()) {
+  if (!mainDatabaseIsOpen()) {
     showMessageBox("",
                    "ValidateCurrentItemLabelTemplateId: Cannot validate item label template because "
                    "no database connection is open.",
