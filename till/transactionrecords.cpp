@@ -14,26 +14,29 @@ namespace transactions {
 
 namespace {
 
-// The first row's integer column of a select; -1 when there is no row (or no database).
-int firstInteger(const std::string& sql, const char* column) {
+// The first column of the first row of a select; -1 when there is no row, and when the read
+// fails (the data module has reported it).
+int firstInteger(const std::string& sql) {
   if (DataModule_SQLServer == nullptr) return -1;
-  DataSet ds;
-  int value = -1;
-  if (DataModule_SQLServer->RunSelectQuery(ds, sql) && !ds.eof()) value = ds.fieldByName(column).asInteger();
-  ds.close();
-  return value;
+  try {
+    return static_cast<int>(DataModule_SQLServer->selectInteger(sql).value_or(-1));
+  } catch (const DatabaseError&) {
+    return -1;
+  }
 }
 
 // The contact that owns the address; -1 for -1, the "no address" placeholder or no row.
 int addressContactId(int addressId) {
   if (addressId == -1 || addressId == remoteOptions.NoAddressId) return -1;
-  return firstInteger("select fkContactId from addresses where AddressId=" + std::to_string(addressId), "fkContactId");
+  return firstInteger("select fkContactId from addresses where AddressId=" + std::to_string(addressId));
 }
 
-// The contact of the invoice's invoice address, whose total outstanding the invoice counts in.
+// The contact of the invoice's invoice address, whose total outstanding counts the invoice.
+// Throws when the read fails.
 int invoiceContactId(int invoiceId) {
-  return addressContactId(firstInteger(
-      "select fkInvoiceAddressId from invoices where InvoiceId=" + std::to_string(invoiceId), "fkInvoiceAddressId"));
+  const auto addressId =
+      mainDatabase().selectInteger("select fkInvoiceAddressId from invoices where InvoiceId=" + std::to_string(invoiceId));
+  return addressId ? addressContactId(static_cast<int>(*addressId)) : -1;
 }
 
 void addContact(std::vector<int>& contacts, int contactId) {
@@ -44,11 +47,11 @@ void addContact(std::vector<int>& contacts, int contactId) {
 }  // namespace
 
 int getTransactionId(int transNumber) {
-  return firstInteger("select TransId from transactions where TransNumber=" + std::to_string(transNumber), "TransId");
+  return firstInteger("select TransId from transactions where TransNumber=" + std::to_string(transNumber));
 }
 
 int getTransactionNumber(int transId) {
-  return firstInteger("select TransNumber from transactions where TransId=" + std::to_string(transId), "TransNumber");
+  return firstInteger("select TransNumber from transactions where TransId=" + std::to_string(transId));
 }
 
 bool loadTransactionData(transactionData_t& data, int transId, bool withPayments) {
@@ -110,10 +113,9 @@ bool loadTransactionData(transactionData_t& data, int transId, bool withPayments
 }
 
 bool deleteTransaction(int transId) {
-  if (DataModule_SQLServer == nullptr) return false;
-  TDataModule_SQLServer& dm = *DataModule_SQLServer;
   const std::string id = std::to_string(transId);
   try {
+    TDataModule_SQLServer& dm = mainDatabase();
     // The deletes and every balance they change are kept together or not at all.
     TransactionGuard guard(dm);
     transactionData_t data;
