@@ -9,10 +9,10 @@
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
-#include "core/qtext.h"
+#include "platform/qtext.h"
 #include "platform/messagebox.h"
 #include "platform/modal.h"
-#include "shell/topbar.h"
+#include "ui/topbar.h"
 
 namespace {
 

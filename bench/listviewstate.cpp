@@ -10,7 +10,7 @@
 
 #include <memory>
 
-#include "shell/listviewutils.h"
+#include "ui/listviewutils.h"
 
 namespace {
 

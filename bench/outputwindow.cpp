@@ -8,7 +8,7 @@
 #include <memory>
 #include <string>
 
-#include "shell/output.h"
+#include "ui/output.h"
 
 namespace {
 

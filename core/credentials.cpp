@@ -9,7 +9,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
-#include "core/qtext.h"
+#include "platform/qtext.h"
 #include "platform/settingsstore.h"
 
 namespace {

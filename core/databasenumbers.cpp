@@ -6,7 +6,7 @@
 #include "core/datamodule_sqlserver.h"
 #include "database/databaseerror.h"
 #include "database/dataset.h"
-#include "operators/remoteoptions.h"
+#include "core/remoteoptions.h"
 
 namespace {
 

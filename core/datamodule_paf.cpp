@@ -4,7 +4,7 @@
 
 #include "core/credentials.h"
 #include "core/datamodule_sqlserver.h"
-#include "core/qtext.h"
+#include "platform/qtext.h"
 #include "database/engine.h"
 #include "database/session.h"
 #include "platform/messagebox.h"

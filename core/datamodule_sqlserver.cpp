@@ -6,16 +6,16 @@
 #include <utility>
 
 #include "core/credentials.h"
-#include "core/qtext.h"
+#include "platform/qtext.h"
 #include "database/engine.h"
 #include "database/session.h"
 #include "platform/messagebox.h"
 #include "platform/settingsstore.h"
-#include "shell/output.h"
+#include "ui/output.h"
 
-#include "operators/localoptions.h"
-#include "core/application.h"
-#include "operators/remoteoptions.h"
+#include "core/localoptions.h"
+#include "values/identity.h"
+#include "core/remoteoptions.h"
 
 TDataModule_SQLServer* DataModule_SQLServer = nullptr;
 

@@ -6,7 +6,7 @@
 
 #include <cstdio>
 
-#include "shell/output.h"
+#include "ui/output.h"
 
 std::string stripQuotes(const std::string& text) {
   std::size_t start = 0;

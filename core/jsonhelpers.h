@@ -5,8 +5,8 @@
 #include <string>
 #include <vector>
 
-#include "core/converterror.h"
-#include "core/datetime.h"
+#include "values/converterror.h"
+#include "values/datetime.h"
 #include "core/serverdatatypes.h"
 
 // The text without one leading and one trailing double quote, each removed only where present.

@@ -3,7 +3,7 @@
 #include <cstdint>
 #include <string>
 
-#include "core/datetime.h"
+#include "values/datetime.h"
 
 namespace serverDataTypes {
 

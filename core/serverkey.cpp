@@ -10,7 +10,7 @@
 
 #include <cerrno>
 
-#include "core/qtext.h"
+#include "platform/qtext.h"
 #include "platform/settingsstore.h"
 
 std::string serverKeyFilePath() { return RegistryKey::storeRoot() + "/Ardmere IT/private/Quenlow 5 server key"; }

@@ -15,7 +15,7 @@
 #include <memory>
 #include <string>
 
-#include "core/datetime.h"
+#include "values/datetime.h"
 #include "core/dstransport.h"
 
 class TServerModule_QVXClient {

@@ -9,8 +9,8 @@
 #include "database/datemath.h"
 #include "database/tsqltokenizer.h"
 
-#include "core/currency.h"
-#include "core/datetime.h"
+#include "values/currency.h"
+#include "values/datetime.h"
 
 namespace {
 

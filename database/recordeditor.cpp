@@ -5,8 +5,8 @@
 #include "database/session.h"
 #include "database/tsqltokenizer.h"
 
-#include "core/currency.h"
-#include "core/datetime.h"
+#include "values/currency.h"
+#include "values/datetime.h"
 
 namespace {
 

@@ -8,17 +8,17 @@
 
 #include "core/datamodule_datasnap.h"
 #include "core/datamodule_sqlserver.h"
-#include "core/datetime.h"
+#include "values/datetime.h"
 #include "database/value.h"
 #include "core/servermodule_qvxclient.h"
-#include "core/qtext.h"
+#include "platform/qtext.h"
 #include "database/dataset.h"
-#include "operators/operatordenied.h"
-#include "operators/remoteoptions.h"
+#include "ui/operatordenied.h"
+#include "core/remoteoptions.h"
 #include "platform/modal.h"
-#include "shell/eposwidgets.h"
+#include "ui/eposwidgets.h"
 #include "shell/mainwindow.h"
-#include "shell/output.h"
+#include "ui/output.h"
 
 #include <QApplication>
 

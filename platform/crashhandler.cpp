@@ -13,8 +13,8 @@
 #include <unistd.h>
 #include <vector>
 
-#include "core/application.h"
-#include "core/qtext.h"
+#include "values/identity.h"
+#include "platform/qtext.h"
 #include "platform/messagebox.h"
 #include "platform/settingsstore.h"
 

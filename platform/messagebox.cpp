@@ -3,7 +3,7 @@
 #include <QApplication>
 #include <QMessageBox>
 
-#include "core/qtext.h"
+#include "platform/qtext.h"
 
 namespace {
 

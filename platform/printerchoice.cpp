@@ -12,7 +12,7 @@
 
 #include <map>
 
-#include "core/qtext.h"
+#include "platform/qtext.h"
 #include "platform/messagebox.h"
 #include "platform/modal.h"
 

@@ -2,7 +2,7 @@
 
 #include <QPrinterInfo>
 
-#include "core/qtext.h"
+#include "platform/qtext.h"
 
 namespace printers {
 
@@ -20,3 +20,5 @@ std::vector<std::string> installedPrinterNames() {
 }
 
 }  // namespace printers
+
+std::string getCurrentPrinterName() { return printers::currentPrinterName(); }

@@ -8,3 +8,6 @@ namespace printers {
 std::string currentPrinterName();
 std::vector<std::string> installedPrinterNames();
 }  // namespace printers
+
+// The name of the computer's current printer; empty when no printer is installed.
+std::string getCurrentPrinterName();

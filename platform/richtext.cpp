@@ -19,7 +19,7 @@
 #include <set>
 #include <vector>
 
-#include "core/qtext.h"
+#include "platform/qtext.h"
 
 PrinterMetrics printerMetrics(const QPrinter& printer) {
   const int dpi = printer.resolution();

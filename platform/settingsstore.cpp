@@ -10,7 +10,7 @@
 #include <cstdlib>
 #include <cstdio>
 
-#include "core/qtext.h"
+#include "platform/qtext.h"
 
 namespace {
 

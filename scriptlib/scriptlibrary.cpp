@@ -4,7 +4,7 @@
 
 #include <string>
 
-#include "shell/scripthost.h"
+#include "ui/scripthost.h"
 
 namespace {
 

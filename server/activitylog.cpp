@@ -9,7 +9,7 @@
 #include <cstdio>
 #include <vector>
 
-#include "core/operatorlogeventtypes.h"
+#include "values/operatorlogeventtypes.h"
 
 namespace qvxserver {
 namespace {

@@ -10,22 +10,22 @@
 #include <QToolButton>
 
 #include "admin/adminpanel.h"
-#include "core/application.h"
-#include "core/databasemanager.h"
+#include "values/identity.h"
+#include "core/connectsequence.h"
 #include "core/datamodule_sqlserver.h"
-#include "core/qtext.h"
+#include "platform/qtext.h"
 #include "database/dataset.h"
 #include "database/value.h"
-#include "operators/localoptions.h"
+#include "core/localoptions.h"
 #include "operators/operator.h"
 #include "platform/messagebox.h"
 #include "platform/modal.h"
-#include "shell/eposwidgets.h"
+#include "ui/eposwidgets.h"
 #include "shell/mainwindow.h"
-#include "shell/output.h"
-#include "shell/pickers.h"
-#include "shell/scripthost.h"
-#include "shell/themes.h"
+#include "ui/output.h"
+#include "ui/pickers.h"
+#include "ui/scripthost.h"
+#include "ui/themes.h"
 
 namespace {
 

@@ -20,7 +20,7 @@
 #include "core/databasenumbers.h"
 #include "core/datamodule_sqlserver.h"
 #include "database/dataset.h"
-#include "operators/remoteoptions.h"
+#include "core/remoteoptions.h"
 #include "support/messageboxrecorder.h"
 #include "support/testdatabase.h"
 

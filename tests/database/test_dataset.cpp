@@ -1,8 +1,8 @@
 // Reading a result as the toolkit's data set reads it.
 #include <gtest/gtest.h>
 
-#include "core/currency.h"
-#include "core/datetime.h"
+#include "values/currency.h"
+#include "values/datetime.h"
 #include "core/datamodule_sqlserver.h"
 #include "support/testdatabase.h"
 

@@ -16,14 +16,14 @@
 #include <QTimer>
 #include <QImage>
 
-#include "core/application.h"
-#include "operators/localoptions.h"
+#include "values/identity.h"
+#include "core/localoptions.h"
 #include "platform/settingsstore.h"
-#include "shell/eposwidgets.h"
+#include "ui/eposwidgets.h"
 #include "operators/operator.h"
 #include "shell/mainwindow.h"
-#include "shell/output.h"
-#include "shell/scripthost.h"
+#include "ui/output.h"
+#include "ui/scripthost.h"
 #include "platform/crashhandler.h"
 #include "support/messageboxrecorder.h"
 #include "support/modaldriver.h"

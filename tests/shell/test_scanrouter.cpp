@@ -9,7 +9,7 @@
 #include <vector>
 
 #include "core/datamodule_sqlserver.h"
-#include "operators/localoptions.h"
+#include "core/localoptions.h"
 #include "shell/scanrouter.h"
 #include "support/messageboxrecorder.h"
 #include "support/testdatabase.h"

@@ -3,7 +3,7 @@
 #include <QApplication>
 #include <QMetaObject>
 
-#include "core/qtext.h"
+#include "platform/qtext.h"
 #include "support/messageboxrecorder.h"
 
 namespace testsupport {

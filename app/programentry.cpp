@@ -1,0 +1,77 @@
+#include "app/programentry.h"
+
+#include <QCoreApplication>
+
+#include <exception>
+#include <string>
+
+#include "values/identity.h"
+#include "core/datamodule_datasnap.h"
+#include "core/datamodule_paf.h"
+#include "core/datamodule_sqlserver.h"
+#include "platform/qtext.h"
+#include "platform/crashhandler.h"
+#include "platform/messagebox.h"
+#include "ui/appnotification.h"
+#include "shell/mainwindow.h"
+#include "ui/output.h"
+#include "ui/rtfgenerator.h"
+#include "ui/themepicker.h"
+
+ProgramObjects::~ProgramObjects() {
+  while (!objects_.empty()) objects_.pop_back();
+  for (auto& clear : clearGlobals_) clear();
+}
+
+template <typename T>
+void ProgramObjects::add(T*& global) {
+  T* object = new T;
+  objects_.emplace_back(object);
+  global = object;
+  clearGlobals_.push_back([&global, object] {
+    if (global == object) global = nullptr;
+  });
+}
+
+template <typename T>
+void ProgramObjects::add() {
+  objects_.emplace_back(new T);
+}
+
+void ProgramObjects::create() {
+  // The main window comes first: its construction touches no database, and its first showing,
+  // which uses the windows after it, happens only once the message loop runs.
+  add(Form_Main);
+  add(DataModule_SQLServer);
+  add(DataModule_DataSnap);
+  add(Form_RTFGenerator);
+  add(Form_Output);
+  add<TForm_ThemePicker>();  // exists only; pickers are made by their callers
+  add(DataModule_PAF);
+  add(Form_AppNotification);
+}
+
+std::vector<QObject*> ProgramObjects::objects() const {
+  std::vector<QObject*> out;
+  for (const auto& o : objects_) out.push_back(o.get());
+  return out;
+}
+
+int runProgram(int argc, char** argv) {
+  TApplication app(argc, argv);
+  crashhandler::installCrashHandlers();
+  QCoreApplication::setApplicationName(toQ(appTitle));
+  ProgramObjects objects;
+  try {
+    objects.create();
+    // Tool windows left open do not keep the program running once the main window closed.
+    QObject::connect(Form_Main, &TForm_Main::formClosed, &app, &QCoreApplication::quit, Qt::QueuedConnection);
+    Form_Main->show();
+    TApplication::exec();
+  } catch (const std::exception& e) {
+    showMessageBox(appTitle, e.what(), MsgIcon::Error);
+  } catch (...) {
+    showMessageBox(appTitle, "", MsgIcon::Error);
+  }
+  return 0;
+}

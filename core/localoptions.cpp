@@ -1,0 +1,470 @@
+#include "core/localoptions.h"
+
+#include <algorithm>
+#include <functional>
+
+#include "values/identity.h"
+#include "platform/printers.h"
+#include "core/barcodeprinters.h"
+#include "core/remoteoptions.h"
+#include "platform/messagebox.h"
+#include "platform/settingsstore.h"
+#include "ui/listviewutils.h"
+
+#include "core/datamodule_sqlserver.h"
+#include "database/dataset.h"
+
+localOptions_t localOptions;
+
+const char* const localOptionsKeyPath = "\\software\\Ardmere IT\\Quenlow 5";
+const char* const legacyLocalOptionsKeyPath = "\\software\\Ardmere IT\\Quenlow 4";
+
+namespace {
+
+const char* const kDropSheetTemplatesSubkey = "\\Drop Sheet Attachment Templates";
+const char* const kContactTemplatesSubkey = "\\Contact Attachment Templates";
+
+// Typed reads with defaults. A key that could not be opened reads every value as its default.
+class OptionReader {
+ public:
+  explicit OptionReader(const RegistryKey& key) : key_(key) {}
+
+  int integer(const std::string& name, int def) const {
+    return attempt<int>(def, [&] { return key_.readInteger(name); });
+  }
+  bool boolean(const std::string& name, bool def) const {
+    return attempt<bool>(def, [&] { return key_.readBool(name); });
+  }
+  double floating(const std::string& name, double def) const {
+    return attempt<double>(def, [&] { return key_.readFloat(name); });
+  }
+  // Missing, unreadable, empty or exactly "0" gives the default.
+  std::string text(const std::string& name, const std::string& def) const {
+    const std::string v = attempt<std::string>(def, [&] { return key_.readString(name); });
+    return (v.empty() || v == "0") ? def : v;
+  }
+  bool has(const std::string& name) const { return key_.isOpen() && key_.valueExists(name); }
+  std::uint32_t colour(const std::string& name, std::uint32_t def) const {
+    return static_cast<std::uint32_t>(integer(name, static_cast<int>(def)));
+  }
+  // A counted list: count value, then entries prefix0, prefix1 ... (at most 129 read).
+  std::vector<std::string> list(const std::string& countName, const std::string& prefix,
+                                const std::string& def) const {
+    const int count = integer(countName, 1);
+    std::vector<std::string> out;
+    for (int i = 0; i < count && i < maxStoredListEntries; ++i)
+      out.push_back(text(prefix + std::to_string(i), def));
+    return out;
+  }
+  void window(const std::string& name, windowPosition_t& w) const {
+    w.windowState = integer(name + ".windowState", -1);
+    w.top = integer(name + ".top", -1);
+    w.left = integer(name + ".left", -1);
+    w.width = integer(name + ".width", -1);
+    w.height = integer(name + ".height", -1);
+  }
+
+ private:
+  template <typename T, typename F>
+  T attempt(const T& def, F read) const {
+    if (!key_.isOpen()) return def;
+    try {
+      return read();
+    } catch (const RegistryError&) {
+      return def;
+    }
+  }
+  const RegistryKey& key_;
+};
+
+void writeWindow(RegistryKey& key, const std::string& name, const windowPosition_t& w) {
+  key.writeInteger(name + ".windowState", w.windowState);
+  key.writeInteger(name + ".top", w.top);
+  key.writeInteger(name + ".left", w.left);
+  key.writeInteger(name + ".width", w.width);
+  key.writeInteger(name + ".height", w.height);
+}
+
+void writeList(RegistryKey& key, const std::string& countName, const std::string& prefix,
+               const std::vector<std::string>& list) {
+  key.writeInteger(countName, static_cast<int>(list.size()));
+  for (std::size_t i = 0; i < list.size(); ++i) key.writeString(prefix + std::to_string(i), list[i]);
+}
+
+databaseConnection_t defaultProfile() {
+  databaseConnection_t p;
+  p.friendlyName = "Default";
+  p.serverName = getDefaultServerName();
+  p.serverPort = getDefaultServerPort();
+  p.cachedItemLabelTemplateName = "Follow server default";
+  p.cachedSoldLabelTemplateName = "Follow server default";
+  return p;
+}
+
+void readBarcodePrinters(const OptionReader& r) {
+  localBarcodePrinters_t p;
+  // A store from before per-kind routing has no default value at all: its one printer value
+  // becomes the default. A stored default, even an empty one, keeps the per-kind printers, so
+  // that printers chosen per kind without a default survive the next start.
+  if (!r.has("defaultBarcodePrinterName")) {
+    p.defaultBarcodePrinterName = r.text("itemLabelPrinterName", "");
+  } else {
+    p.defaultBarcodePrinterName = r.text("defaultBarcodePrinterName", "");
+    p.itemLabelPrinterName = r.text("itemLabelPrinterName", "");
+    p.soldLabelPrinterName = r.text("soldLabelPrinterName", "");
+    p.remoteSoldLabelPrinterName = r.text("remoteSoldLabelPrinterName", "");
+    p.electricalTestLabelPrinterName = r.text("electricalTestLabelPrinterName", "");
+    p.serviceLabelPrinterName = r.text("serviceLabelPrinterName", "");
+    p.contactLabelPrinterName = r.text("contactLabelPrinterName", "");
+    p.operatorLabelPrinterName = r.text("operatorLabelPrinterName", "");
+  }
+  localBarcodePrinters = p;
+}
+
+void writeBarcodePrinters(RegistryKey& key) {
+  const localBarcodePrinters_t& p = localBarcodePrinters;
+  key.writeString("defaultBarcodePrinterName", p.defaultBarcodePrinterName);
+  key.writeString("itemLabelPrinterName", p.itemLabelPrinterName);
+  key.writeString("soldLabelPrinterName", p.soldLabelPrinterName);
+  key.writeString("remoteSoldLabelPrinterName", p.remoteSoldLabelPrinterName);
+  key.writeString("electricalTestLabelPrinterName", p.electricalTestLabelPrinterName);
+  key.writeString("serviceLabelPrinterName", p.serviceLabelPrinterName);
+  key.writeString("contactLabelPrinterName", p.contactLabelPrinterName);
+  key.writeString("operatorLabelPrinterName", p.operatorLabelPrinterName);
+}
+
+const databaseConnection_t* currentProfile() {
+  const auto& list = localOptions.databaseConnections;
+  const int i = localOptions.currentConnectionIndex;
+  if (i < 0 || i >= static_cast<int>(list.size())) return nullptr;
+  return &list[static_cast<std::size_t>(i)];
+}
+
+databaseConnection_t* currentProfileForEdit() {
+  return const_cast<databaseConnection_t*>(currentProfile());
+}
+
+databaseConnection_t currentOrDefault() {
+  const databaseConnection_t* p = currentProfile();
+  return p ? *p : databaseConnection_t{};
+}
+
+bool mainDatabaseOpen() {
+  return DataModule_SQLServer && DataModule_SQLServer->isOpen();
+}
+
+}  // namespace
+
+void loadLocalOptions() {
+  const localOptions_t d;  // the defaults
+  localOptions_t o;
+
+  // Reading never creates a key: with only the older key present the next run must still
+  // find its values, whether or not this run gets as far as saving.
+  RegistryKey key;
+  if (!key.openKey(localOptionsKeyPath, false)) key.openKey(legacyLocalOptionsKeyPath, false);
+  {
+    const OptionReader r(key);
+    o.currentConnectionIndex = r.integer("currentConnectionIndex", 0);
+    const int count = r.integer("connectionsCount", 0);
+    if (count < 1) {
+      o.databaseConnections = {defaultProfile()};
+    } else {
+      const databaseConnection_t pd;
+      for (int i = 0; i < std::min(count, maxDatabaseConnections); ++i) {
+        const std::string n = std::to_string(i);
+        databaseConnection_t p;
+        p.friendlyName = r.text("connectionFriendlyName" + n, pd.friendlyName);
+        p.serverName = r.text("connectionServerName" + n, pd.serverName);
+        p.serverPort = r.integer("connectionServerPort" + n, pd.serverPort);
+        p.locationId = r.integer("connectionLocationId" + n, pd.locationId);
+        p.cachedLocationName = r.text("connectionCachedLocationName" + n, "");
+        p.itemLabelTemplateId = r.integer("connectionItemLabelTemplateId" + n, -1);
+        p.cachedItemLabelTemplateName = r.text("connectionCachedItemLabelTemplateName" + n, "");
+        p.soldLabelTemplateId = r.integer("connectionSoldLabelTemplateId" + n, -1);
+        p.cachedSoldLabelTemplateName = r.text("connectionCachedSoldLabelTemplateName" + n, "");
+        p.defaultCollectionVanId = r.integer("connectionDefaultCollectionVanId" + n, -1);
+        p.defaultDeliveryVanId = r.integer("connectionDefaultDeliveryVanId" + n, -1);
+        p.backColour = r.colour("connectionBackColour" + n, pd.backColour);
+        p.textColour = r.colour("connectionTextColour" + n, pd.textColour);
+        o.databaseConnections.push_back(p);
+      }
+    }
+    if (o.currentConnectionIndex < 0 ||
+        o.currentConnectionIndex >= static_cast<int>(o.databaseConnections.size()))
+      o.currentConnectionIndex = 0;
+
+    o.regularPrinterName = r.text("regularPrinterName", getCurrentPrinterName());
+    o.regularPrinterAsk = r.boolean("regularPrinterAsk", d.regularPrinterAsk);
+    o.regularPrinterLandscape = r.boolean("regularPrinterLandscape", d.regularPrinterLandscape);
+
+    readBarcodePrinters(r);
+
+    o.printedInvoiceAddressOffsets.x = r.integer("printedInvoiceAddressOffsets.x", d.printedInvoiceAddressOffsets.x);
+    o.printedInvoiceAddressOffsets.y = r.integer("printedInvoiceAddressOffsets.y", d.printedInvoiceAddressOffsets.y);
+    o.printedGiftAidLetterAddressOffsets.x =
+        r.integer("printedGiftAidLetterAddressOffsets.x", d.printedGiftAidLetterAddressOffsets.x);
+    o.printedGiftAidLetterAddressOffsets.y =
+        r.integer("printedGiftAidLetterAddressOffsets.y", d.printedGiftAidLetterAddressOffsets.y);
+    o.giftAidLetterDisplayCharityAddress =
+        r.boolean("giftAidLetterDisplayCharityAddress", d.giftAidLetterDisplayCharityAddress);
+    o.barcodeThinWidthMultiplier = r.floating("barcodeThinWidthMultiplier", d.barcodeThinWidthMultiplier);
+    o.barcodeThickWidthMultiplier = r.floating("barcodeThickWidthMultiplier", d.barcodeThickWidthMultiplier);
+    o.fullyExpandDropDowns = r.boolean("fullyExpandDropDowns", d.fullyExpandDropDowns);
+    o.confirmPrintingRemoteLabels = r.boolean("confirmPrintingRemoteLabels", d.confirmPrintingRemoteLabels);
+    o.promptToPrintSoldLabelInDropEditor =
+        r.boolean("promptToPrintSoldLabelInDropEditor", d.promptToPrintSoldLabelInDropEditor);
+    o.showItemNamesDualPricingSuffix =
+        r.boolean("showItemNamesDualPricingSuffix", d.showItemNamesDualPricingSuffix);
+    o.scanIntervalDelay = r.integer("scanIntervalDelay", d.scanIntervalDelay);
+    o.EPOS.receiptPrinterName = r.text("EPOS.receiptPrinterName", d.EPOS.receiptPrinterName);
+    o.EPOS.receiptWidth = r.integer("EPOS.receiptWidth", d.EPOS.receiptWidth);
+    o.EPOS.cashDrawerConnected = r.boolean("EPOS.cashDrawerConnected", d.EPOS.cashDrawerConnected);
+    o.EPOS.printInvoicesByDefault = r.boolean("EPOS.printInvoicesByDefault", d.EPOS.printInvoicesByDefault);
+    o.EPOS.printReceiptsByDefault = r.boolean("EPOS.printReceiptsByDefault", d.EPOS.printReceiptsByDefault);
+    o.EPOS.printSoldLabelsByDefault =
+        r.boolean("EPOS.printSoldLabelsByDefault", d.EPOS.printSoldLabelsByDefault);
+    o.contactSearch.searchAsYouType = r.boolean("contactSearch.searchAsYouType", d.contactSearch.searchAsYouType);
+    o.contactSearch.minTypedCharacters =
+        r.integer("contactSearch.minTypedCharacters", d.contactSearch.minTypedCharacters);
+    o.openCSV = r.boolean("openCSV", d.openCSV);
+    o.listPadding = r.integer("listPadding", d.listPadding);
+    setListViewColumnPadding(o.listPadding);
+    o.jpegSaveQuality = r.integer("jpegSaveQuality", d.jpegSaveQuality);
+    o.jpegDecodeSize = r.integer("jpegDecodeSize", d.jpegDecodeSize);
+    o.itemTypePickerStatusId = r.integer("itemTypePickerStatusId", d.itemTypePickerStatusId);
+    o.itemTypePickerMode = r.text("itemTypePickerMode", d.itemTypePickerMode);
+    o.addressPickerSortField = r.integer("addressPickerSortField", d.addressPickerSortField);
+    o.contactsBasicSortField = r.integer("contactsBasicSortField", d.contactsBasicSortField);
+    o.contactsAdvancedSortField = r.integer("contactsAdvancedSortField", d.contactsAdvancedSortField);
+    o.logLastQuery = r.boolean("logLastQuery", d.logLastQuery);
+    o.lastQueryLogFilename = r.text("lastQueryLogFilename", d.lastQueryLogFilename);
+    o.enableDevFeatures = r.boolean("enableDevFeatures", d.enableDevFeatures);
+
+    o.invoiceCopyNames = r.list("invoiceCopyNamesCount", "invoiceCopyName", "Invoice");
+
+    r.window("mainForm", o.mainForm);
+    r.window("dropCreateForm", o.dropCreateForm);
+    r.window("dropEditorForm", o.dropEditorForm);
+    r.window("invoiceEditorForm", o.invoiceEditorForm);
+    r.window("attachmentsForm", o.attachmentsForm);
+    r.window("giftAidForm", o.giftAidForm);
+    r.window("jobSelectForm", o.jobSelectForm);
+    r.window("labelTemplateEditForm", o.labelTemplateEditForm);
+    r.window("stockLevelsForm", o.stockLevelsForm);
+    r.window("outputForm", o.outputForm);
+    o.outputForm.visible = r.boolean("outputForm.visible", d.outputForm.visible);
+    r.window("scriptConsoleForm", o.scriptConsoleForm);
+    r.window("logViewerForm", o.logViewerForm);
+    o.logViewerForm.visible = r.boolean("logViewerForm.visible", d.logViewerForm.visible);
+    o.logViewerForm.followTail = r.boolean("logViewerForm.followTail", d.logViewerForm.followTail);
+    o.logViewerForm.autoRefreshTime = r.integer("logViewerForm.autoRefreshTime", d.logViewerForm.autoRefreshTime);
+    o.dropListOptions.numericDate = r.boolean("dropListOptions.numericDate", d.dropListOptions.numericDate);
+    o.invoiceListOptions.showPaymentsPie =
+        r.boolean("invoiceListOptions.showPaymentsPie", d.invoiceListOptions.showPaymentsPie);
+    o.invoiceListOptions.sortPaymentsPieDesc =
+        r.boolean("invoiceListOptions.sortPaymentsPieDesc", d.invoiceListOptions.sortPaymentsPieDesc);
+    o.invoiceListOptions.showPaymentsPieLegend =
+        r.boolean("invoiceListOptions.showPaymentsPieLegend", d.invoiceListOptions.showPaymentsPieLegend);
+    o.invoiceListOptions.paymentsPie3DPercentage =
+        r.integer("invoiceListOptions.paymentsPie3DPercentage", d.invoiceListOptions.paymentsPie3DPercentage);
+  }
+  key.closeKey();
+
+  // The template lists always live under the newer key.
+  key.openKey(std::string(localOptionsKeyPath) + kDropSheetTemplatesSubkey, false);
+  o.dropSheetAttachmentDocumentTemplates = OptionReader(key).list(
+      "dropSheetAttachmentDocumentTemplatesCount", "dropSheetAttachmentDocumentTemplate", "Document");
+  key.closeKey();
+  key.openKey(std::string(localOptionsKeyPath) + kContactTemplatesSubkey, false);
+  o.contactAttachmentDocumentTemplates = OptionReader(key).list(
+      "contactAttachmentDocumentTemplatesCount", "contactAttachmentDocumentTemplate", "Document");
+  key.closeKey();
+
+  localOptions = std::move(o);
+}
+
+void saveLocalOptions() {
+  const localOptions_t& o = localOptions;
+  RegistryKey key;
+  key.openKey(localOptionsKeyPath, true);
+  key.writeInteger("currentConnectionIndex", o.currentConnectionIndex);
+  key.writeInteger("connectionsCount", static_cast<int>(o.databaseConnections.size()));
+  for (std::size_t i = 0; i < o.databaseConnections.size(); ++i) {
+    const databaseConnection_t& p = o.databaseConnections[i];
+    const std::string n = std::to_string(i);
+    key.writeString("connectionFriendlyName" + n, p.friendlyName);
+    key.writeString("connectionServerName" + n, p.serverName);
+    key.writeInteger("connectionServerPort" + n, p.serverPort);
+    key.writeInteger("connectionLocationId" + n, p.locationId);
+    key.writeString("connectionCachedLocationName" + n, p.cachedLocationName);
+    key.writeInteger("connectionItemLabelTemplateId" + n, p.itemLabelTemplateId);
+    key.writeString("connectionCachedItemLabelTemplateName" + n, p.cachedItemLabelTemplateName);
+    key.writeInteger("connectionSoldLabelTemplateId" + n, p.soldLabelTemplateId);
+    key.writeString("connectionCachedSoldLabelTemplateName" + n, p.cachedSoldLabelTemplateName);
+    key.writeInteger("connectionDefaultCollectionVanId" + n, p.defaultCollectionVanId);
+    key.writeInteger("connectionDefaultDeliveryVanId" + n, p.defaultDeliveryVanId);
+    key.writeInteger("connectionBackColour" + n, static_cast<int>(p.backColour));
+    key.writeInteger("connectionTextColour" + n, static_cast<int>(p.textColour));
+  }
+  key.writeString("regularPrinterName", o.regularPrinterName);
+  key.writeBool("regularPrinterAsk", o.regularPrinterAsk);
+  key.writeBool("regularPrinterLandscape", o.regularPrinterLandscape);
+  writeBarcodePrinters(key);
+  key.writeInteger("printedInvoiceAddressOffsets.x", o.printedInvoiceAddressOffsets.x);
+  key.writeInteger("printedInvoiceAddressOffsets.y", o.printedInvoiceAddressOffsets.y);
+  key.writeInteger("printedGiftAidLetterAddressOffsets.x", o.printedGiftAidLetterAddressOffsets.x);
+  key.writeInteger("printedGiftAidLetterAddressOffsets.y", o.printedGiftAidLetterAddressOffsets.y);
+  key.writeBool("giftAidLetterDisplayCharityAddress", o.giftAidLetterDisplayCharityAddress);
+  key.writeFloat("barcodeThinWidthMultiplier", o.barcodeThinWidthMultiplier);
+  key.writeFloat("barcodeThickWidthMultiplier", o.barcodeThickWidthMultiplier);
+  key.writeBool("fullyExpandDropDowns", o.fullyExpandDropDowns);
+  key.writeBool("confirmPrintingRemoteLabels", o.confirmPrintingRemoteLabels);
+  key.writeBool("promptToPrintSoldLabelInDropEditor", o.promptToPrintSoldLabelInDropEditor);
+  key.writeBool("showItemNamesDualPricingSuffix", o.showItemNamesDualPricingSuffix);
+  key.writeInteger("scanIntervalDelay", o.scanIntervalDelay);
+  key.writeString("EPOS.receiptPrinterName", o.EPOS.receiptPrinterName);
+  key.writeInteger("EPOS.receiptWidth", o.EPOS.receiptWidth);
+  key.writeBool("EPOS.cashDrawerConnected", o.EPOS.cashDrawerConnected);
+  key.writeBool("EPOS.printInvoicesByDefault", o.EPOS.printInvoicesByDefault);
+  key.writeBool("EPOS.printReceiptsByDefault", o.EPOS.printReceiptsByDefault);
+  key.writeBool("EPOS.printSoldLabelsByDefault", o.EPOS.printSoldLabelsByDefault);
+  key.writeBool("contactSearch.searchAsYouType", o.contactSearch.searchAsYouType);
+  key.writeInteger("contactSearch.minTypedCharacters", o.contactSearch.minTypedCharacters);
+  key.writeBool("openCSV", o.openCSV);
+  key.writeInteger("listPadding", o.listPadding);
+  key.writeInteger("jpegSaveQuality", o.jpegSaveQuality);
+  key.writeInteger("jpegDecodeSize", o.jpegDecodeSize);
+  key.writeInteger("itemTypePickerStatusId", o.itemTypePickerStatusId);
+  key.writeString("itemTypePickerMode", o.itemTypePickerMode);
+  key.writeInteger("addressPickerSortField", o.addressPickerSortField);
+  key.writeInteger("contactsBasicSortField", o.contactsBasicSortField);
+  key.writeInteger("contactsAdvancedSortField", o.contactsAdvancedSortField);
+  key.writeBool("logLastQuery", o.logLastQuery);
+  key.writeString("lastQueryLogFilename", o.lastQueryLogFilename);
+  key.writeBool("enableDevFeatures", o.enableDevFeatures);
+  writeList(key, "invoiceCopyNamesCount", "invoiceCopyName", o.invoiceCopyNames);
+  writeWindow(key, "mainForm", o.mainForm);
+  writeWindow(key, "dropCreateForm", o.dropCreateForm);
+  writeWindow(key, "dropEditorForm", o.dropEditorForm);
+  writeWindow(key, "invoiceEditorForm", o.invoiceEditorForm);
+  writeWindow(key, "attachmentsForm", o.attachmentsForm);
+  writeWindow(key, "giftAidForm", o.giftAidForm);
+  writeWindow(key, "jobSelectForm", o.jobSelectForm);
+  writeWindow(key, "labelTemplateEditForm", o.labelTemplateEditForm);
+  writeWindow(key, "stockLevelsForm", o.stockLevelsForm);
+  writeWindow(key, "outputForm", o.outputForm);
+  key.writeBool("outputForm.visible", o.outputForm.visible);
+  writeWindow(key, "scriptConsoleForm", o.scriptConsoleForm);
+  writeWindow(key, "logViewerForm", o.logViewerForm);
+  key.writeBool("logViewerForm.visible", o.logViewerForm.visible);
+  key.writeBool("logViewerForm.followTail", o.logViewerForm.followTail);
+  key.writeInteger("logViewerForm.autoRefreshTime", o.logViewerForm.autoRefreshTime);
+  key.writeBool("dropListOptions.numericDate", o.dropListOptions.numericDate);
+  key.writeBool("invoiceListOptions.showPaymentsPie", o.invoiceListOptions.showPaymentsPie);
+  key.writeBool("invoiceListOptions.sortPaymentsPieDesc", o.invoiceListOptions.sortPaymentsPieDesc);
+  key.writeBool("invoiceListOptions.showPaymentsPieLegend", o.invoiceListOptions.showPaymentsPieLegend);
+  key.writeInteger("invoiceListOptions.paymentsPie3DPercentage", o.invoiceListOptions.paymentsPie3DPercentage);
+  key.flush();
+  key.closeKey();
+
+  key.openKey(std::string(localOptionsKeyPath) + kDropSheetTemplatesSubkey, true);
+  writeList(key, "dropSheetAttachmentDocumentTemplatesCount", "dropSheetAttachmentDocumentTemplate",
+            o.dropSheetAttachmentDocumentTemplates);
+  key.flush();
+  key.closeKey();
+  key.openKey(std::string(localOptionsKeyPath) + kContactTemplatesSubkey, true);
+  writeList(key, "contactAttachmentDocumentTemplatesCount", "contactAttachmentDocumentTemplate",
+            o.contactAttachmentDocumentTemplates);
+  key.flush();
+  key.closeKey();
+}
+
+std::string getDefaultServerName() { return "localhost"; }
+int getDefaultServerPort() { return 214; }
+
+std::string getCurrentServerName() { return currentOrDefault().serverName; }
+int getCurrentServerPort() { return currentOrDefault().serverPort; }
+int getCurrentLocationId() { return currentOrDefault().locationId; }
+
+int getCollectedItemsLocationId() {
+  const int id = remoteOptions.DefaultItemLocation_Collected;
+  return id == -1 ? getCurrentLocationId() : id;
+}
+
+int getOtherItemsLocationId() {
+  const int id = remoteOptions.DefaultItemLocation_Other;
+  return id == -1 ? getCurrentLocationId() : id;
+}
+
+int getCurrentItemLabelTemplateId() {
+  const int id = currentOrDefault().itemLabelTemplateId;
+  return id == -1 ? remoteOptions.DefaultItemLabelTemplateId : id;
+}
+
+int getCurrentSoldLabelTemplateId() {
+  const int id = currentOrDefault().soldLabelTemplateId;
+  return id == -1 ? remoteOptions.DefaultSoldLabelTemplateId : id;
+}
+
+int getDefaultCollectionVanId() {
+  const int id = currentOrDefault().defaultCollectionVanId;
+  return id == -1 ? remoteOptions.DefaultCollectionVanId : id;
+}
+
+void setCurrentLocationName(const std::string& name) {
+  if (auto* p = currentProfileForEdit()) p->cachedLocationName = name;
+}
+
+void setCurrentItemLabelTemplateName(const std::string& name) {
+  if (auto* p = currentProfileForEdit()) p->cachedItemLabelTemplateName = name;
+}
+
+bool ValidateCurrentLocationId() {
+  if (!mainDatabaseOpen()) {
+    showMessageBox("",
+                   "ValidateCurrentLocationId: Cannot validate site location because no database "
+                   "connection is open.",
+                   MsgIcon::Error);
+    return false;
+  }
+  DataSet ds;
+  if (!DataModule_SQLServer->RunSelectQuery(
+          ds, "select LocationId, LocationName from ItemLocations where LocationId=" +
+                  std::to_string(getCurrentLocationId()) + " and disabled=0"))
+    return false;
+  if (ds.eof()) return false;
+  setCurrentLocationName(ds.fieldByName("LocationName").asString());
+  return true;
+}
+
+bool ValidateCurrentItemLabelTemplateId() {
+  const int id = currentOrDefault().itemLabelTemplateId;
+  if (id == -1) {
+    setCurrentItemLabelTemplateName("Follow server default");
+    return true;
+  }
+  if (!mainDatabaseOpen()) {
+    showMessageBox("",
+                   "ValidateCurrentItemLabelTemplateId: Cannot validate item label template because "
+                   "no database connection is open.",
+                   MsgIcon::Error);
+    return false;
+  }
+  DataSet ds;
+  if (!DataModule_SQLServer->RunSelectQuery(
+          ds, "select * from ItemLabelTemplates where ItemLabelTemplateId=" + std::to_string(id)))
+    return false;
+  if (ds.eof()) return false;
+  setCurrentItemLabelTemplateName(ds.fieldByName("ItemLabelTemplateName").asString());
+  return true;
+}
+
+void SetLocationId(int locationId) {
+  if (auto* p = currentProfileForEdit()) p->locationId = locationId;
+  if (!ValidateCurrentLocationId())
+    showMessageBox("",
+                   "SetLocationId: Unable to set new location ID " + std::to_string(locationId) +
+                       ", the ID could not be validated by the database.",
+                   MsgIcon::Error);
+}

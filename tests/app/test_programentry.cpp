@@ -1,0 +1,45 @@
+#include <gtest/gtest.h>
+
+#include <QObject>
+
+#include <string>
+#include <vector>
+
+#include "app/programentry.h"
+#include "core/datamodule_datasnap.h"
+#include "core/datamodule_paf.h"
+#include "core/datamodule_sqlserver.h"
+#include "shell/mainwindow.h"
+#include "ui/appnotification.h"
+#include "ui/output.h"
+#include "ui/rtfgenerator.h"
+
+namespace {
+
+TEST(ProgramEntry, CreatesTheObjectsInOrderAndNamesThemByTheirGlobals) {
+  std::vector<std::string> names;
+  {
+    ProgramObjects objects;
+    objects.create();
+    for (QObject* o : objects.objects()) names.push_back(o->objectName().toStdString());
+    const std::vector<QObject*> all = objects.objects();
+    ASSERT_EQ(all.size(), 8u);
+    EXPECT_EQ(all[0], Form_Main);
+    EXPECT_EQ(all[1], DataModule_SQLServer);
+    EXPECT_EQ(all[2], DataModule_DataSnap);
+    EXPECT_EQ(all[3], Form_RTFGenerator);
+    EXPECT_EQ(all[4], Form_Output);
+    EXPECT_EQ(all[6], DataModule_PAF);
+    EXPECT_EQ(all[7], Form_AppNotification);
+    EXPECT_FALSE(DataModule_SQLServer->isOpen()) << "no connection before an operator logs in";
+  }
+  EXPECT_EQ(names, (std::vector<std::string>{"Form_Main", "DataModule_SQLServer", "DataModule_DataSnap",
+                                             "Form_RTFGenerator", "Form_Output", "Form_ThemePicker",
+                                             "DataModule_PAF", "Form_AppNotification"}));
+  for (const void* global : {static_cast<const void*>(Form_Main), static_cast<const void*>(DataModule_SQLServer),
+                             static_cast<const void*>(DataModule_DataSnap), static_cast<const void*>(Form_Output),
+                             static_cast<const void*>(DataModule_PAF)})
+    EXPECT_EQ(global, nullptr) << "globals are cleared with their objects";
+}
+
+}  // namespace

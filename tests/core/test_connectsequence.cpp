@@ -1,0 +1,130 @@
+// The connect sequence against a real quenlow-server and real database files.
+#include <gtest/gtest.h>
+
+#include <httplib.h>
+
+#include <QFileInfo>
+
+#include <thread>
+
+#include "core/datamodule_datasnap.h"
+#include "core/connectsequence.h"
+#include "platform/settingsstore.h"
+#include "support/testdatabase.h"
+#include "support/testserver.h"
+
+namespace {
+
+class ConnectSequence : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    DataModule_DataSnap = &dataSnap;
+    // The fixtures leave both databases open; the sequence is to open them itself.
+    DataModule_SQLServer->closeDatabase();
+    DataModule_PAF->closeDatabase();
+    server.setMainDatabase("localhost", "SQLITE", mainDb.path());
+    server.setPostcodeDatabase(false, "", "", "");
+  }
+  void TearDown() override {
+    disconnectFromDatabases();
+    DataModule_DataSnap = nullptr;
+  }
+  void expectAllClosed() {
+    EXPECT_FALSE(DataModule_DataSnap->isConnected());
+    EXPECT_EQ(DataModule_DataSnap->getServerProxy(), nullptr);
+    EXPECT_FALSE(DataModule_SQLServer->isOpen());
+    EXPECT_FALSE(DataModule_PAF->isOpen());
+  }
+
+  testsupport::TestDatabase mainDb;
+  testsupport::TestPafDatabase pafDb;
+  testsupport::TestServer server;
+  TDataModule_DataSnap dataSnap;
+};
+
+TEST_F(ConnectSequence, OpensServerAndMainDatabaseThenPostcodeWhenEnabled) {
+  server.start();
+  ASSERT_TRUE(connectToDatabases(server.host(), server.port())) << getConnectionError();
+  EXPECT_TRUE(DataModule_DataSnap->isConnected());
+  EXPECT_TRUE(DataModule_SQLServer->isOpen());
+  EXPECT_FALSE(DataModule_PAF->isOpen());  // not enabled: not touched
+  disconnectFromDatabases();
+  expectAllClosed();
+
+  server.stop();
+  server.setPostcodeDatabase(true, "localhost", "SQLITE", pafDb.path());
+  server.start();
+  ASSERT_TRUE(connectToDatabases(server.host(), server.port())) << getConnectionError();
+  EXPECT_TRUE(DataModule_SQLServer->isOpen());
+  EXPECT_TRUE(DataModule_PAF->isOpen());
+  disconnectFromDatabases();
+  expectAllClosed();
+}
+
+TEST_F(ConnectSequence, ServerUnreachableOrRefusing) {
+  server.start();
+  const int port = server.port();
+  server.stop();
+  EXPECT_FALSE(connectToDatabases("127.0.0.1", port));
+  EXPECT_EQ(getConnectionError(), "connectToServer: Unable to connect to Quenlow server 127.0.0.1:" + std::to_string(port));
+  expectAllClosed();
+
+  // A server that refuses this computer (no client key presented).
+  server.setClientKey("needed");
+  server.start();
+  EXPECT_FALSE(connectToDatabases(server.host(), server.port()));
+  EXPECT_EQ(getConnectionError(),
+            "connectToServer: Failed to connect to Quenlow server 127.0.0.1:" + std::to_string(server.port()));
+  EXPECT_FALSE(DataModule_DataSnap->isConnected());
+  EXPECT_FALSE(DataModule_SQLServer->isOpen());
+}
+
+TEST_F(ConnectSequence, MainDatabaseRefused) {
+  const std::string missing = mainDb.folder() + "/missing.sqlite";
+  server.setMainDatabase("localhost", "SQLITE", missing);
+  server.setPostcodeDatabase(true, "localhost", "SQLITE", pafDb.path());
+  server.start();
+  EXPECT_FALSE(connectToDatabases(server.host(), server.port()));
+  EXPECT_EQ(getConnectionError(), "Could not connect to localhost\\SQLITE\\" + missing);
+  expectAllClosed();
+  EXPECT_FALSE(QFileInfo::exists(QString::fromStdString(missing)));
+
+  server.stop();
+  server.setMainDatabase("localhost", "", mainDb.path());
+  server.start();
+  EXPECT_FALSE(connectToDatabases(server.host(), server.port()));
+  EXPECT_EQ(getConnectionError(), "No instance specified");
+  expectAllClosed();
+}
+
+TEST_F(ConnectSequence, PostcodeDatabaseFailingClosesTheOthers) {
+  const std::string missing = pafDb.path() + ".missing";
+  server.setPostcodeDatabase(true, "pafhost", "SQLITE", missing);
+  server.start();
+  EXPECT_FALSE(connectToDatabases(server.host(), server.port()));
+  EXPECT_EQ(getConnectionError(), "Could not connect to pafhost\\SQLITE\\" + missing);
+  expectAllClosed();
+}
+
+TEST_F(ConnectSequence, ServerCallFailingMidwayClosesEverything) {
+  // A peer that accepts the connection but fails every method call.
+  httplib::Server peer;
+  peer.Get("/datasnap/rest/", [](const httplib::Request&, httplib::Response& res) {
+    res.set_content(R"({"result":["x"]})", "application/json");
+  });
+  peer.Post(R"(/datasnap/rest/TServerModule_QVX/(\w+))", [](const httplib::Request&, httplib::Response& res) {
+    res.status = 500;
+    res.set_content(R"({"error":"database names unavailable"})", "application/json");
+  });
+  const int port = peer.bind_to_any_port("127.0.0.1");
+  std::thread t([&] { peer.listen_after_bind(); });
+  while (!peer.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+
+  EXPECT_FALSE(connectToDatabases("127.0.0.1", port));
+  EXPECT_EQ(getConnectionError(), "database names unavailable");
+  expectAllClosed();
+  peer.stop();
+  t.join();
+}
+
+}  // namespace

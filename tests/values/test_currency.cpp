@@ -1,0 +1,90 @@
+#include <gtest/gtest.h>
+
+#include <stdexcept>
+#include <string>
+
+#include "values/converterror.h"
+#include "values/currency.h"
+#include "values/currencytext.h"
+
+namespace {
+
+Currency m(int64_t raw) { return Currency::fromRaw(raw); }
+
+TEST(Currency, ArithmeticRoundsAsMoney) {
+  EXPECT_EQ(Currency(7).raw(), 70000);
+  EXPECT_EQ(Currency(-3).raw(), -30000);
+  // Multiplication: nearest ten-thousandth, exact halves to the even neighbour.
+  EXPECT_EQ((m(10005) * m(5000)).raw(), 5002);    // 0.50025 -> 0.5002
+  EXPECT_EQ((m(10015) * m(5000)).raw(), 5008);    // 0.50075 -> 0.5008
+  EXPECT_EQ((m(-10005) * m(5000)).raw(), -5002);  // halves to even on the negative side too
+  EXPECT_EQ((m(10007) * m(5000)).raw(), 5004);    // 0.50035 -> 0.5004
+  EXPECT_EQ((m(12345) * m(3333)).raw(), 4115);    // 0.41145885 -> 0.4115 rounded, not cut
+  // Division: cut toward zero.
+  EXPECT_EQ((Currency(2) / Currency(3)).raw(), 6666);
+  EXPECT_EQ((Currency(-2) / Currency(3)).raw(), -6666);
+  EXPECT_EQ((Currency(1000000000) / m(1)).raw(), 100000000000000000LL) << "no overflow in the scaled dividend";
+  EXPECT_THROW(Currency(1) / Currency(0), std::domain_error);
+  // From floating point: nearest ten-thousandth.
+  EXPECT_EQ(Currency::fromDouble(1.23456).raw(), 12346);
+  EXPECT_EQ(Currency::fromDouble(-1.23456).raw(), -12346);
+  EXPECT_EQ(Currency::fromDouble(17.5).raw(), 175000);
+  EXPECT_THROW(Currency::fromDouble(1e300), std::range_error);
+  EXPECT_DOUBLE_EQ(m(-12345).toDouble(), -1.2345);
+  EXPECT_LT(m(-1), Currency(0));
+  EXPECT_EQ(-m(5) + m(5), Currency(0));
+}
+
+TEST(Money, RoundToPenceRoundsPositiveHalfUpAndCutsNegatives) {
+  const struct { int64_t in, out; } cases[] = {
+      {20050, 20100},   {20049, 20000},   {-20050, -20000}, {-20099, -20000}, {123450, 123500},
+      {123449, 123400}, {50, 100},        {-123456, -123400}, {-50, 0},       {20000, 20000},
+      {-12300, -12300}, {0, 0},
+  };
+  for (const auto& c : cases) EXPECT_EQ(roundToPence(m(c.in)).raw(), c.out) << c.in;
+}
+
+TEST(Money, Percentages) {
+  const struct { int64_t amount, pct; bool truncate; int64_t out; } cases[] = {
+      {99900, 175000, false, 17500},   // 1.7482 rounds up to 1.75
+      {99900, 175000, true, 17400},    // cut to 1.74
+      {-99900, 200000, false, -19900}, // -1.9980 cut toward zero
+      {-99900, 200000, true, -19900},
+      {1000000, 123450, false, 123400}, // rate 0.1234, not 0.12345: 12.34, not 12.35
+      {1000000, 123460, false, 123400},
+      {99900, 0, false, 0},
+      // Whole pence beyond 32 bits with truncate: 25,000,000.00
+      {500000000000LL, 500000, true, 250000000000LL},
+      {-500000000000LL, 500000, true, -250000000000LL},
+  };
+  for (const auto& c : cases)
+    EXPECT_EQ(percentageOfAmount(m(c.amount), m(c.pct), c.truncate).raw(), c.out) << c.amount << " " << c.pct;
+
+  EXPECT_EQ(percentageInGross(Currency(12), Currency(20)).raw(), 20000);
+  EXPECT_EQ(percentageInGross(Currency(12), Currency(0)).raw(), 0);
+  EXPECT_EQ(percentageInGross(m(99900), m(175000)).raw(), 14900);  // net 8.5021, VAT 1.4879 -> 1.49
+  EXPECT_EQ(addPercentage(m(100049), Currency(0)).raw(), 100049);
+  EXPECT_EQ(addPercentage(m(100049), Currency(20)).raw(), 120000);
+  EXPECT_EQ(addPercentage(m(99900), m(175000)).raw(), 117400);
+}
+
+TEST(Application, ReduceByPercentage) {
+  struct Case {
+    int64_t amount, percentage, expected;  // ten-thousandths
+  };
+  const Case cases[] = {
+      {100000, 125000, 87500},    // 10.00 less 12.5 % = 8.75
+      {100000, 0, 100000},        // 0 % leaves the amount
+      {500, 100000, 450},         // 0.05 less 10 % = 0.045
+      {1000000, 123450, 876600},  // 12.345 % is cut to 12.34 %
+      {5, 100000, 5},             // reduction 0.00005: half to even (0)
+      {15, 100000, 13},           // reduction 0.00015: half to even (0.0002)
+      {-100000, 125000, -87500},
+      {100000, 1000000, 0},       // 100 %
+  };
+  for (const Case& c : cases)
+    EXPECT_EQ(reduceByPercentage(Currency::fromRaw(c.amount), Currency::fromRaw(c.percentage)).raw(), c.expected)
+        << c.amount << " by " << c.percentage;
+}
+
+}  // namespace

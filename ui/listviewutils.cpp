@@ -1,0 +1,197 @@
+#include "ui/listviewutils.h"
+
+#include <QApplication>
+#include <QFontMetrics>
+#include <QHeaderView>
+#include <QItemSelection>
+#include <QItemSelectionModel>
+#include <QScrollBar>
+#include <QTreeWidget>
+
+#include <algorithm>
+#include <cmath>
+
+#include "platform/qtext.h"
+
+namespace {
+
+int columnPadding = 20;
+
+// Header item roles that hold a column's length bounds in characters.
+constexpr int MinCharsRole = Qt::UserRole + 101;
+constexpr int MaxCharsRole = Qt::UserRole + 102;
+
+bool allowsSeveral(const QTreeWidget* lv) {
+  const auto mode = lv->selectionMode();
+  return mode == QAbstractItemView::MultiSelection || mode == QAbstractItemView::ExtendedSelection ||
+         mode == QAbstractItemView::ContiguousSelection;
+}
+
+int topVisibleIndex(QTreeWidget* lv) {
+  if (lv->verticalScrollMode() == QAbstractItemView::ScrollPerItem) return lv->verticalScrollBar()->value();
+  const QModelIndex top = lv->indexAt(QPoint(1, 1));
+  return top.isValid() ? top.row() : 0;
+}
+
+// Height of a line near the top of the view (lines far from it cost the heights of all the
+// lines between); 0 when there is no such line.
+int rowHeight(QTreeWidget* lv, int line) {
+  QTreeWidgetItem* item = lv->topLevelItem(line);
+  if (!item) return 0;
+  int h = lv->visualItemRect(item).height();
+  if (h <= 0) h = lv->sizeHintForRow(line);
+  return std::max(h, 0);
+}
+
+// Gives the first n lines the saved flags in one selection change; lines beyond keep theirs.
+// Several thousand single changes would each repaint and notify.
+void applyFlags(QTreeWidget* lv, const std::vector<bool>& flags, int n) {
+  QItemSelectionModel* sm = lv->selectionModel();
+  QAbstractItemModel* model = lv->model();
+  const int lastColumn = std::max(0, lv->columnCount() - 1);
+  QItemSelection wanted;
+  auto addRows = [&](int first, int last) {
+    wanted.select(model->index(first, 0), model->index(last, lastColumn));
+  };
+  int i = 0;
+  while (i < n) {
+    if (!flags[static_cast<size_t>(i)]) {
+      ++i;
+      continue;
+    }
+    const int first = i;
+    while (i < n && flags[static_cast<size_t>(i)]) ++i;
+    addRows(first, i - 1);
+  }
+  for (const QItemSelectionRange& r : sm->selection())
+    if (!r.parent().isValid() && r.bottom() >= n) addRows(std::max(r.top(), n), r.bottom());
+  // Unchanged selections are left alone, so that nothing is signalled for them.
+  if (wanted == sm->selection()) return;
+  sm->select(wanted, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+}
+
+}  // namespace
+
+int listViewItemIndex(const QTreeWidget* listView) {
+  // Straight from the selection's ranges: asking row by row is quadratic in the selected lines.
+  int first = -1;
+  for (const QItemSelectionRange& r : listView->selectionModel()->selection())
+    if (!r.parent().isValid() && (first == -1 || r.top() < first)) first = r.top();
+  return first;
+}
+
+void ListViewState::save() {
+  if (busy) return;
+  busy = true;
+  const int n = listView->topLevelItemCount();
+  if (n == 0) {
+    hasSavedState = false;
+  } else {
+    savedItemIndex = listViewItemIndex(listView);
+    if (allowsSeveral(listView)) {
+      savedSelection.assign(static_cast<size_t>(n), false);
+      for (const QItemSelectionRange& r : listView->selectionModel()->selection())
+        if (!r.parent().isValid())
+          for (int row = r.top(); row <= r.bottom() && row < n; ++row) savedSelection[static_cast<size_t>(row)] = true;
+    }
+    const int top = std::min(topVisibleIndex(listView), n - 1);
+    savedScrollOffset = rowHeight(listView, top) * top;
+    hasSavedState = true;
+  }
+  busy = false;
+}
+
+void ListViewState::restore() {
+  if (busy) return;
+  busy = true;
+  if (hasSavedState) {
+    const int n = listView->topLevelItemCount();
+    // Setting the current line must not scroll to it: the saved offset decides what shows.
+    const bool autoScroll = listView->hasAutoScroll();
+    listView->setAutoScroll(false);
+    // The scroll position comes first, so that placing the selection measures only the lines
+    // near the top one: a tree view finds a line's place by adding up the heights of the lines
+    // between it and the top line.
+    scrollTo(savedScrollOffset);
+    // While updates are off the view does not work out the region to repaint for each change,
+    // which costs the heights of every line between a changed one and the top line; it is
+    // repainted whole once they are back on.
+    const bool updates = listView->updatesEnabled();
+    listView->setUpdatesEnabled(false);
+    if (savedItemIndex != -1) {
+      const int index = savedItemIndex < n ? savedItemIndex : n - 1;
+      if (index >= 0) listView->setCurrentItem(listView->topLevelItem(index));
+    }
+    const bool several = allowsSeveral(listView);
+    if (several) {
+      const int common = std::min(n, static_cast<int>(savedSelection.size()));
+      applyFlags(listView, savedSelection, common);
+    }
+    listView->setUpdatesEnabled(updates);
+    if (several) QApplication::processEvents();
+    listView->setAutoScroll(autoScroll);
+    hasSavedState = false;
+  }
+  busy = false;
+}
+
+void ListViewState::scrollTo(int offset) {
+  // A cleared QTreeWidget keeps its scroll bar value until it is laid out again; the refilled
+  // list starts from its top, and the saved offset brings the former top line back to the top,
+  // rounded to whole lines.
+  listView->doItemsLayout();
+  QScrollBar* bar = listView->verticalScrollBar();
+  bar->setValue(0);
+  if (listView->verticalScrollMode() == QAbstractItemView::ScrollPerItem) {
+    const int h = rowHeight(listView, 0);
+    if (h > 0) bar->setValue(offset / h);
+  } else {
+    bar->setValue(offset);
+  }
+}
+
+void autoSizeListViewColumns(QTreeWidget* listView, float factor, int limit) {
+  const bool updates = listView->updatesEnabled();
+  listView->setUpdatesEnabled(false);
+  const double unit = static_cast<double>(factor) * QFontMetrics(listView->font()).horizontalAdvance(QChar('d'));
+  const QTreeWidgetItem* header = listView->headerItem();
+  const int lines = listView->topLevelItemCount();
+  for (int c = 0; c < listView->columnCount(); ++c) {
+    qsizetype length = header->text(c).size();
+    for (int i = 0; i < lines; ++i) length = std::max(length, listView->topLevelItem(i)->text(c).size());
+    const int minChars = header->data(c, MinCharsRole).toInt();
+    const int maxChars = header->data(c, MaxCharsRole).toInt();
+    if (minChars != 0 && length < minChars) length = minChars;
+    if (maxChars != 0 && length > maxChars) length = maxChars;
+    int width = static_cast<int>(std::lround(unit * static_cast<double>(length + 3) + columnPadding));
+    if (limit >= 0 && width > limit) width = limit;
+    listView->setColumnWidth(c, width);
+  }
+  listView->setUpdatesEnabled(updates);
+}
+
+void setListColumnWidthLimits(QTreeWidget* listView, int column, int minChars, int maxChars) {
+  listView->headerItem()->setData(column, MinCharsRole, minChars);
+  listView->headerItem()->setData(column, MaxCharsRole, maxChars);
+}
+
+int getListViewColumnPadding() { return columnPadding; }
+void setListViewColumnPadding(int pixels) { columnPadding = pixels; }
+
+void selectLastListItem(QTreeWidget* listView) {
+  const int n = listView->topLevelItemCount();
+  if (n == 0) return;
+  QTreeWidgetItem* last = listView->topLevelItem(n - 1);
+  listView->setCurrentItem(last);
+  listView->scrollToItem(last, QAbstractItemView::EnsureVisible);
+}
+
+void addListItemText(QTreeWidgetItem* item, const std::string& text, bool asSubItem) {
+  if (!asSubItem) {
+    item->setText(0, toQ(text));
+    return;
+  }
+  item->setText(std::max(1, item->columnCount()), toQ(text));
+}
+
+std::string yesOrDash(bool flag) { return flag ? "Yes" : "-"; }

@@ -1,0 +1,186 @@
+#include "values/csvfile.h"
+
+#include <QDesktopServices>
+#include <QFile>
+#include <QTreeWidget>
+#include <QUrl>
+
+#include "platform/qtext.h"
+
+namespace {
+
+// Reads the cells of one row of `text` starting at `pos`. A line feed outside a quoted cell
+// ends the row (a carriage return before it belongs to the line end); inside a quoted cell it
+// belongs to the cell. With endIsSeparator, the end of the text ends the last cell as a line
+// feed would; without it, characters after the last separator form no cell. On return `pos`
+// is just past the row's line feed (or at the end).
+CSVDataRow scanRow(const std::string& text, size_t& pos, bool endIsSeparator) {
+  CSVDataRow row;
+  const size_t n = text.size();
+  for (;;) {
+    bool quoted = pos < n && text[pos] == '"';
+    bool insideQuotes = quoted;
+    size_t start = quoted ? pos + 1 : pos;
+    size_t j = start;
+    bool atLineEnd = false, atEnd = false;
+    for (;; ++j) {
+      if (j >= n) {
+        atEnd = true;
+        break;
+      }
+      char c = text[j];
+      if (c == '"') {
+        insideQuotes = !insideQuotes;
+        continue;
+      }
+      bool cellMayEnd = !quoted || !insideQuotes;
+      if (c == ',' && cellMayEnd) break;
+      if (c == '\n' && cellMayEnd) {
+        atLineEnd = true;
+        break;
+      }
+    }
+    if (atEnd && !endIsSeparator) {
+      pos = n;
+      return row;
+    }
+    size_t sep = j;
+    size_t end = sep;
+    if (atLineEnd && end > start && text[end - 1] == '\r') --end;  // CR LF is one line end
+    // The character before the separator is left out of a quoted cell (it is the closing
+    // quote); at the end of the text only a closing quote is.
+    if (quoted && end > start && (!atEnd || text[end - 1] == '"')) --end;
+    std::string cell = text.substr(start, end > start ? end - start : 0);
+    row.push_back(CSVFile::unquoteCell(cell));
+    if (atEnd) {
+      pos = n;
+      return row;
+    }
+    pos = sep + 1;
+    if (atLineEnd) return row;
+  }
+}
+
+std::string quoteCell(const std::string& cell, bool dashForEmpty) {
+  if (cell.empty()) return dashForEmpty ? "\"-\"" : "\"\"";
+  std::string out = "\"";
+  for (char c : cell) {
+    if (c == '"') out += '"';
+    out += c;
+  }
+  out += '"';
+  return out;
+}
+
+}  // namespace
+
+std::string CSVFile::getCell(int column, int row) const {
+  if (column < 0 || row < 0 || row >= getRowCount() || column >= getColumnCount()) return std::string();
+  const CSVDataRow& r = rows[static_cast<size_t>(row)];
+  if (static_cast<size_t>(column) >= r.size()) return std::string();
+  return r[static_cast<size_t>(column)];
+}
+
+void CSVFile::setCell(int column, int row, const std::string& text) {
+  if (column < 0 || row < 0) return;
+  const int rowCount = getRowCount();
+  const int columnCount = getColumnCount();
+  if (row >= rowCount) {
+    rows.resize(static_cast<size_t>(row) + 1);
+    rows[static_cast<size_t>(row)].resize(static_cast<size_t>(columnCount));
+  }
+  if (column >= columnCount)
+    for (CSVDataRow& r : rows)
+      if (r.size() < static_cast<size_t>(column) + 1) r.resize(static_cast<size_t>(column) + 1);
+  CSVDataRow& target = rows[static_cast<size_t>(row)];
+  if (target.size() < static_cast<size_t>(column) + 1) target.resize(static_cast<size_t>(column) + 1);
+  target[static_cast<size_t>(column)] = text;
+}
+
+bool CSVFile::load(const std::string& name) {
+  QFile file(toQ(name));
+  if (!file.open(QIODevice::ReadOnly)) {
+    lastError = "Unable to open " + name;
+    return false;
+  }
+  QByteArray bytes = file.readAll();
+  if (file.error() != QFileDevice::NoError) {
+    lastError = "Unable to read " + name + "\n\n" + fromQ(file.errorString());
+    return false;
+  }
+  file.close();
+  fileName = name;
+  rows.clear();
+  const std::string text = bytes.toStdString();
+  size_t pos = 0;
+  while (pos < text.size()) rows.push_back(scanRow(text, pos, true));
+  return true;
+}
+
+bool CSVFile::save(const std::string& name, bool dashForEmpty, bool openAfterSave) {
+  QFile file(toQ(name));
+  if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) {
+    lastError = "Unable to create " + name + "\n\nThe file may be in use by another application.";
+    return false;
+  }
+  fileName = name;
+  std::string out;
+  for (const CSVDataRow& row : rows) {
+    for (size_t i = 0; i < row.size(); ++i) {
+      if (i) out += ',';
+      out += quoteCell(row[i], dashForEmpty);
+    }
+    out += "\r\n";
+  }
+  const qint64 written = file.write(out.data(), static_cast<qint64>(out.size()));
+  const bool flushed = file.flush();
+  file.close();
+  if (written != static_cast<qint64>(out.size()) || !flushed || file.error() != QFileDevice::NoError) {
+    lastError = "Unable to write " + name + "\n\n" + fromQ(file.errorString());
+    return false;
+  }
+  if (openAfterSave) openInShell();
+  return true;
+}
+
+bool CSVFile::exportListView(const std::string& name, const QTreeWidget* listView, bool openAfterSave) {
+  if (listView == nullptr || listView->topLevelItemCount() == 0) {
+    lastError = "No data to export";
+    return false;
+  }
+  rows.clear();
+  const int columns = listView->columnCount();
+  CSVDataRow header;
+  const QTreeWidgetItem* head = listView->headerItem();
+  for (int c = 0; c < columns; ++c) header.push_back(head ? fromQ(head->text(c)) : std::string());
+  rows.push_back(header);
+  for (int i = 0; i < listView->topLevelItemCount(); ++i) {
+    const QTreeWidgetItem* item = listView->topLevelItem(i);
+    CSVDataRow row;
+    row.push_back(fromQ(item->text(0)));
+    for (int c = 1; c < columns; ++c) row.push_back(fromQ(item->text(c)));
+    rows.push_back(row);
+  }
+  return save(name, true, openAfterSave);
+}
+
+void CSVFile::openInShell() const { QDesktopServices::openUrl(QUrl::fromLocalFile(toQ(fileName))); }
+
+CSVDataRow CSVFile::parseLine(const std::string& line) {
+  size_t pos = 0;
+  return scanRow(line, pos, false);
+}
+
+std::string CSVFile::unquoteCell(const std::string& text) {
+  std::string out;
+  out.reserve(text.size());
+  int quotes = 0;
+  for (char c : text) {
+    if (c == '"') {
+      ++quotes;
+      if (quotes % 2 == 1) continue;
+    }
+    out += c;
+  }
+  return out;
+}
