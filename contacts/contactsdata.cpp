@@ -6,19 +6,19 @@
 #include <climits>
 #include <cstdint>
 
-#include "core/application.h"
 #include "core/databasenumbers.h"
 #include "core/datamodule_sqlserver.h"
-#include "core/sqlbuilders.h"
-#include "core/utilities.h"
+#include "core/remoteoptions.h"
 #include "database/databaseerror.h"
 #include "database/dataset.h"
 #include "database/value.h"
 #include "operators/operator.h"
-#include "operators/remoteoptions.h"
 #include "platform/modal.h"
-#include "shell/eposwidgets.h"
-#include "shell/messageslist.h"
+#include "ui/eposwidgets.h"
+#include "ui/messageslist.h"
+#include "values/sqlbuilders.h"
+#include "values/texthelpers.h"
+#include "values/utilities.h"
 
 namespace {
 

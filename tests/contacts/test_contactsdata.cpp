@@ -22,15 +22,14 @@
 #include <string>
 
 #include "contacts/contactsdata.h"
-#include "core/application.h"
 #include "core/datamodule_sqlserver.h"
+#include "core/localoptions.h"
+#include "core/remoteoptions.h"
 #include "database/dataset.h"
 #include "database/value.h"
-#include "operators/localoptions.h"
-#include "operators/remoteoptions.h"
-#include "shell/output.h"
 #include "support/modaldriver.h"
 #include "support/testdatabase.h"
+#include "ui/output.h"
 
 namespace {
 
