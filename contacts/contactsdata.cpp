@@ -191,22 +191,30 @@ bool createContact(const std::string& phone, const std::string& mobile, const st
       proc.addInteger("hearSourceId", hearSourceId);
       proc.addInteger("giftAidDonorTypeId", giftAidDonorTypeId);
       proc.addString("defaultInvoiceRef", defaultInvoiceRef);
-      // The identity of this insert is the new contact; a row written by no insert has none.
-      if (DataModule_SQLServer->RunExecQuery(proc.getText()) == 1) {
-        const int64_t id = DataModule_SQLServer->lastInsertId();
-        if (id > 0 && id <= INT_MAX) newContactId = static_cast<int>(id);
+      // The identity of this insert is the new contact. A contact the database refuses has none,
+      // and the address step then refuses as for any contact that is not there.
+      try {
+        if (DataModule_SQLServer->RunExecQuery(proc.getText()) == 1) {
+          const int64_t id = DataModule_SQLServer->lastInsertId();
+          if (id > 0 && id <= INT_MAX) newContactId = static_cast<int>(id);
+        }
+      } catch (const DatabaseError&) {
+        newContactId = -1;
       }
       outcome = insertFirstAddress(newContactId, parts, newAddressId);
       if (outcome != AddressOutcome::Stored) throw AddressNotStored{};
     });
   } catch (const AddressNotStored&) {
     // Rolled back: neither the contact nor its address is kept.
+  } catch (const DatabaseError&) {
+    // The number could not be taken or repaired: rolled back, no contact.
+    number = -1;
   }
+  if (outcome == AddressOutcome::Stored && number < 0) outcome = AddressOutcome::NoContact;
   if (outcome != AddressOutcome::Stored) {
     tellAddressNotStored(outcome);
     return false;
   }
-  if (number < 0) return false;
   contactId = newContactId;
   addressId = newAddressId;
   // Written only now that both rows are stored, never for a creation that was undone.
@@ -223,9 +231,14 @@ bool saveAddress(int contactId, int& addressId, const std::string& title, const 
   AddressOutcome outcome = AddressOutcome::NoContact;
   int newId = -1;
   if (contactId != -1) {
-    TransactionGuard transaction(*DataModule_SQLServer);
-    outcome = insertFirstAddress(contactId, parts, newId);
-    if (outcome == AddressOutcome::Stored) transaction.commit();
+    try {
+      if (DataModule_SQLServer == nullptr) throw DatabaseError("Database is not open");
+      TransactionGuard transaction(*DataModule_SQLServer);
+      outcome = insertFirstAddress(contactId, parts, newId);
+      if (outcome == AddressOutcome::Stored) transaction.commit();
+    } catch (const DatabaseError&) {
+      outcome = AddressOutcome::NotStored;  // rolled back
+    }
   }
   if (outcome != AddressOutcome::Stored) {
     tellAddressNotStored(outcome);

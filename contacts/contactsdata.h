@@ -18,8 +18,7 @@
 // addressId. False when a Gift Aid donor (donor type 3) fails the address rules (the failed
 // rules are listed; nothing is written and the outputs are untouched), or when the contact or
 // its address could not be stored (the operator is told why; nothing is kept and contactId is
-// -1). The activity lines are written once the rows are stored. A database that refuses the
-// contact row raises DatabaseError, with nothing kept.
+// -1). The activity lines are written once the rows are stored.
 bool createContact(const std::string& phone, const std::string& mobile, const std::string& alternatePhone,
                    const std::string& email, const std::string& notes, int contactTypeId, int contactStatusId,
                    int contactGDPRStatusId, int hearSourceId, int giftAidDonorTypeId,

@@ -160,8 +160,16 @@ TEST_F(ContactCreation, AnAddressTheDatabaseRefusesLeavesNoContact) {
   EXPECT_EQ(contactId, -1);
   EXPECT_EQ(contactCount(), before);
   EXPECT_EQ(queryInt("select count(*) from addresses where surname='Ashby'"), 0);
+  // No contact type 999: the contact row itself is refused, and so is its address.
+  expectEposMessage(dialogs, "Cannot Add Address", "Cannot add address because no contact is specified");
+  EXPECT_FALSE(createContact("", "", "", "", "", 999, 1, 1, 1, 1, "", "Mr", "Tom", "Ashby", "", "7 Mill Lane",
+                             "QX1 1AA", 1, contactId, addressId));
+  EXPECT_EQ(dialogs.pending(), 0u);
+  EXPECT_EQ(contactId, -1);
+  EXPECT_EQ(contactCount(), before);
+  EXPECT_EQ(queryInt("select count(*) from addresses where surname='Ashby'"), 0);
   EXPECT_EQ(getLastAddedContactId(), -1);
-  EXPECT_EQ(outputText(output).find("Added contact"), std::string::npos);
+  EXPECT_EQ(outputText(output).find("Added "), std::string::npos);
 }
 
 TEST_F(ContactCreation, AGiftAidDonorMustMeetTheAddressRules) {
@@ -193,7 +201,11 @@ TEST_F(ContactCreation, ANewAddressGoesFirstAndTheOthersMoveDown) {
   ASSERT_TRUE(createContact("", "", "", "", "", 1, 1, 1, 1, 1, "", "", "Bea", "Lind", "", "1 Canal St", "QX1 6NP", 1,
                             contactId, first));
   int second = -1;
+  remoteOptions.LogActivity = true;  // the line of an added address is written only then
   ASSERT_TRUE(saveAddress(contactId, second, "", "Bea", "Lind", "", "2 Canal St", "QX1 6NP", 1));
+  remoteOptions.LogActivity = false;
+  EXPECT_NE(outputText(output).find("Added address for contact " + std::to_string(readContactNumber(contactId))),
+            std::string::npos);
   int third = -1;
   ASSERT_TRUE(saveAddress(contactId, third, "", "Bea", "Lind", "Lind & Co", "3 Canal St", "", 1));
   EXPECT_EQ(queryInt("select SortOrder from addresses where AddressId=?", {db::Value(third)}), 1);
