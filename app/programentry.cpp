@@ -17,6 +17,13 @@
 #include "ui/output.h"
 #include "ui/rtfgenerator.h"
 #include "ui/themepicker.h"
+#include "core/localoptions.h"
+#include "operators/operator.h"
+#include "platform/statusline.h"
+#include "scriptlib/scriptlibrary.h"
+#include "ui/listviewutils.h"
+#include "ui/operatordenied.h"
+#include "ui/scripthost.h"
 
 ProgramObjects::~ProgramObjects() {
   while (!objects_.empty()) objects_.pop_back();
@@ -57,10 +64,25 @@ std::vector<QObject*> ProgramObjects::objects() const {
   return out;
 }
 
+void connectSeams() {
+  setStatusLineSink([](const std::string& text) {
+    if (!Form_Main) return false;
+    Form_Main->showStatusMessage(text);
+    return true;
+  });
+  setOperatorPrompts(touchScreenOperatorPrompts());
+  setLogoutPromptAction([] {
+    if (Form_Main) Form_Main->setLogoutTimerEnabled(true);
+  });
+  setListPaddingReceiver(setListViewColumnPadding);
+  setScriptLibraryRegistration(registerScriptLibrary);
+}
+
 int runProgram(int argc, char** argv) {
   TApplication app(argc, argv);
-  crashhandler::installCrashHandlers();
+  crashhandler::installCrashHandlers({appTitle, appVersion, getBuildTimestamp()});
   QCoreApplication::setApplicationName(toQ(appTitle));
+  connectSeams();
   ProgramObjects objects;
   try {
     objects.create();

@@ -8,6 +8,8 @@
 #include <mutex>
 
 #include "core/datamodule_paf.h"
+#include "core/datamodule_sqlserver.h"
+#include "core/remoteoptions.h"
 #include "database/databasecreation.h"
 
 namespace testsupport {
@@ -55,7 +57,13 @@ TestDatabase::TestDatabase(bool withDemo) {
   if (!reopen()) ADD_FAILURE() << "the test database did not open: " << DataModule_SQLServer->getLastError();
 }
 
-bool TestDatabase::reopen() { return DataModule_SQLServer->openDatabase("localhost", "SQLITE", path_); }
+// Opened as the connect sequence opens it: the database, then its organisation options.
+bool TestDatabase::reopen() {
+  if (!DataModule_SQLServer->openDatabase("localhost", "SQLITE", path_)) return false;
+  if (loadServerOptions()) return true;
+  DataModule_SQLServer->closeDatabase();
+  return false;
+}
 
 TestDatabase::~TestDatabase() {
   if (DataModule_SQLServer) DataModule_SQLServer->closeDatabase();
