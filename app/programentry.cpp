@@ -5,6 +5,8 @@
 #include <exception>
 #include <string>
 
+#include "admin/adminpanel.h"
+#include "contacts/contactssection.h"
 #include "values/identity.h"
 #include "core/datamodule_datasnap.h"
 #include "core/datamodule_paf.h"
@@ -12,6 +14,7 @@
 #include "platform/qtext.h"
 #include "platform/crashhandler.h"
 #include "platform/messagebox.h"
+#include "platform/modal.h"
 #include "ui/appnotification.h"
 #include "shell/mainwindow.h"
 #include "ui/output.h"
@@ -24,6 +27,20 @@
 #include "ui/listviewutils.h"
 #include "ui/operatordenied.h"
 #include "ui/scripthost.h"
+
+std::vector<SectionRegistration> registerSections() {
+  std::vector<SectionRegistration> sections;
+  sections.push_back(registerContactsSection());
+  return sections;
+}
+
+void connectMainWindow(TForm_Main& form) {
+  form.openAdministration = [](QWidget* owner, const std::string& profileName) {
+    TForm_AdminPanel panel(owner);
+    panel.initialise(profileName);
+    showModal(panel);
+  };
+}
 
 ProgramObjects::~ProgramObjects() {
   while (!objects_.empty()) objects_.pop_back();
@@ -48,7 +65,9 @@ void ProgramObjects::add() {
 void ProgramObjects::create() {
   // The main window comes first: its construction touches no database, and its first showing,
   // which uses the windows after it, happens only once the message loop runs.
+  sections_ = registerSections();
   add(Form_Main);
+  connectMainWindow(*Form_Main);
   add(DataModule_SQLServer);
   add(DataModule_DataSnap);
   add(Form_RTFGenerator);

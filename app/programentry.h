@@ -5,7 +5,15 @@
 #include <memory>
 #include <vector>
 
+#include "ui/sections.h"
+
 class QObject;
+class TForm_Main;
+
+// Every section of the main window, registered by its subsystem in the order of its tab.
+std::vector<SectionRegistration> registerSections();
+// Connects what the main window opens of the layers above it: the administration panel.
+void connectMainWindow(TForm_Main& form);
 
 // The program's long-lived objects in creation order; destroyed in the reverse order.
 class ProgramObjects {
@@ -27,6 +35,7 @@ class ProgramObjects {
   template <typename T>
   void add();
 
+  std::vector<SectionRegistration> sections_;
   std::vector<std::unique_ptr<QObject>> objects_;
   std::vector<std::function<void()>> clearGlobals_;
 };

@@ -115,6 +115,7 @@ class DailyCycle : public ::testing::Test {
     localOptions.databaseConnections = {profile};
     saveLocalOptions();
     localOptions = localOptions_t{};
+    connectMainWindow(form);
     form.show();
   }
   void TearDown() override {
@@ -151,6 +152,8 @@ class DailyCycle : public ::testing::Test {
   TDataModule_DataSnap dataSnap;
   testsupport::MessageBoxRecorder boxes;
   testsupport::ModalDriver dialogs;
+  // The sections and the openers the program entry gives the main window.
+  const std::vector<SectionRegistration> sections = registerSections();
   TForm_Output output;
   TForm_Main form;
 };
@@ -199,7 +202,8 @@ TEST_F(DailyCycle, LogInLockResumeLogOut) {
   for (const char* line : {"Connecting to database...", "Connected", "Checking client location info...",
                            "Location info OK", "Validating item label template...", "Item label validated",
                            "Attmpting operator login...", "Operator login OK", "Switching to Drops section...",
-                           "Applying current operators theme...", "Opening Quenlow...", "Login complete"}) {
+                           "Clearing last created item and contact IDs...", "Applying current operators theme...",
+                           "Opening Quenlow...", "Login complete"}) {
     at = log.find(line, at);
     EXPECT_NE(at, std::string::npos) << line << " missing or out of order in\n" << log;
     if (at == std::string::npos) break;

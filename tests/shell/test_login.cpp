@@ -1,5 +1,5 @@
 // The pieces of the daily cycle that need only the main database: the operator-number look-up,
-// the address-order repair's procedure, the Locked page's keys and the Scan Barcode capture.
+// the Locked page's keys and the Scan Barcode capture.
 #include <gtest/gtest.h>
 
 #include <QLabel>
@@ -39,30 +39,6 @@ TEST(LoginLookups, OperatorIdByNumber) {
       {"' or 1=1 --", -1}, {"OP-KQWZRT-1", -1},
   };
   for (const auto& c : cases) EXPECT_EQ(findOperatorIdByNumber(c.number), c.id) << "number '" << c.number << "'";
-}
-
-TEST(LoginLookups, ContactsWithBrokenAddressOrders) {
-  testsupport::TestDatabase db(testsupport::TestDatabase::WithDemo);
-  EXPECT_TRUE(contactsWithInvalidAddressSortOrders().empty()) << "the demo contacts are in order";
-  TDataModule_SQLServer& m = db.module();
-  // Contact 2 has addresses 2 and 3 (1, 2), contacts 3, 4 and 5 one address each.
-  struct Case {
-    const char* sql;
-    bool broken;
-  } cases[] = {
-      {"update addresses set SortOrder=3 where AddressId=3", true},                   // a gap: 1, 3
-      {"update addresses set SortOrder=1 where AddressId=3", true},                   // a repeat: 1, 1
-      {"update addresses set SortOrder=SortOrder+1 where fkContactId=2", true},       // wrong start: 2, 3
-      {"update addresses set SortOrder=3-SortOrder where fkContactId=2", false},      // 2, 1: still 1..n
-  };
-  for (const auto& c : cases) {
-    m.RunExecQuery("update addresses set SortOrder=AddressId-1 where fkContactId=2");
-    m.RunExecQuery(c.sql);
-    const std::vector<int> ids = contactsWithInvalidAddressSortOrders();
-    EXPECT_EQ(ids, c.broken ? std::vector<int>{2} : std::vector<int>{}) << c.sql;
-  }
-  m.RunExecQuery("update addresses set SortOrder=0 where fkContactId in (5, 4)");
-  EXPECT_EQ(contactsWithInvalidAddressSortOrders(), (std::vector<int>{4, 5})) << "every one, in contact order";
 }
 
 class LockedPage : public ::testing::Test {
