@@ -18,18 +18,23 @@
 #include <cstdlib>
 #include <functional>
 #include <map>
+#include <memory>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "contacts/contactsdata.h"
+#include "contacts/contactssection.h"
 #include "core/datamodule_sqlserver.h"
 #include "core/localoptions.h"
 #include "core/remoteoptions.h"
 #include "database/dataset.h"
 #include "database/value.h"
+#include "shell/scanrouter.h"
 #include "support/modaldriver.h"
 #include "support/testdatabase.h"
 #include "ui/output.h"
+#include "ui/sections.h"
 
 namespace {
 
@@ -460,6 +465,30 @@ TEST_F(ContactFields, AppendedNotesStartOnANewLine) {
       << notes;
   appendToContactNotes(9999, "Nobody", false);  // no contact: nothing is written
   EXPECT_EQ(queryInt("select count(*) from contacts where notes like '%Nobody%'"), 0);
+}
+
+// The contacts section looks scanned "C-" codes up by contact number; until the contact editor
+// opens them, the route says so.
+TEST_F(ContactFields, TheSectionLooksUpScannedContactNumbers) {
+  const SectionRegistration registration = registerContactsSection();
+  std::vector<std::unique_ptr<Section>> sections = makeRegisteredSections();
+  ASSERT_EQ(sections.size(), 1u);
+  ScanTargets scan;
+  std::vector<std::string> statuses;
+  scan.showStatus = [&](const std::string& text) { statuses.push_back(text); };
+  scan.showScanPanel = [](bool) {};
+  SectionOpeners openers{scan, {}};
+  sections[0]->addOpeners(openers);
+  ASSERT_TRUE(scan.contactIdForNumber);
+  EXPECT_EQ(scan.contactIdForNumber(3), 4);
+  EXPECT_EQ(scan.contactIdForNumber(999), -1);
+  routeScannedCode("C-3", scan);
+  ASSERT_FALSE(statuses.empty());
+  EXPECT_EQ(statuses.back(), "Barcode was not recognised, please rescan.");
+
+  setLastAddedContactId(9);
+  sections[0]->clearLastCreated();
+  EXPECT_EQ(getLastAddedContactId(), -1);
 }
 
 }  // namespace
