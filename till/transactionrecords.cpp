@@ -4,6 +4,7 @@
 #include <cstddef>
 
 #include "contacts/contactbalances.h"
+#include "contacts/contactsdata.h"
 #include "core/datamodule_sqlserver.h"
 #include "core/remoteoptions.h"
 #include "database/databaseerror.h"
@@ -25,18 +26,12 @@ int firstInteger(const std::string& sql) {
   }
 }
 
-// The contact that owns the address; -1 for -1, the "no address" placeholder or no row.
-int addressContactId(int addressId) {
-  if (addressId == -1 || addressId == remoteOptions.NoAddressId) return -1;
-  return firstInteger("select fkContactId from addresses where AddressId=" + std::to_string(addressId));
-}
-
 // The contact of the invoice's invoice address, whose total outstanding counts the invoice.
 // Throws when the read fails.
 int invoiceContactId(int invoiceId) {
   const auto addressId =
       mainDatabase().selectInteger("select fkInvoiceAddressId from invoices where InvoiceId=" + std::to_string(invoiceId));
-  return addressId ? addressContactId(static_cast<int>(*addressId)) : -1;
+  return addressId ? readAddressContactId(static_cast<int>(*addressId)) : -1;
 }
 
 void addContact(std::vector<int>& contacts, int contactId) {
@@ -125,7 +120,7 @@ bool deleteTransaction(int transId) {
     // The transaction's contact, then the contact of each invoice it paid: with the customer
     // address preferred for transactions the two can differ.
     std::vector<int> contacts;
-    addContact(contacts, addressContactId(data.addressId));
+    addContact(contacts, readAddressContactId(data.addressId));
     for (const invoicePaymentData_t& payment : data.payments) {
       if (payment.invoiceId == remoteOptions.NoInvoiceId) continue;
       invoices::updateOutstandingBalance(payment.invoiceId);

@@ -33,10 +33,7 @@ class VatHelpersTest : public ::testing::Test {
     vatHelpers::defaultVatCodeIndex = -1;
     vatHelpers::defaultVatCodeId = -1;
   }
-  void TearDown() override {
-    SetUp();
-    setServerOptionsLoadedStep({});
-  }
+  void TearDown() override { SetUp(); }
   testsupport::TestDatabase db;
 };
 
