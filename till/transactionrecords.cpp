@@ -34,31 +34,25 @@ int invoiceContactId(int invoiceId) {
   return addressId ? readAddressContactId(static_cast<int>(*addressId)) : -1;
 }
 
-void addContact(std::vector<int>& contacts, int contactId) {
-  if (contactId == -1 || contactId == remoteOptions.NoContactId) return;
-  if (std::find(contacts.begin(), contacts.end(), contactId) == contacts.end()) contacts.push_back(contactId);
+// Opens ds on the select. A select that fails leaves ds without rows (the data module has
+// reported it), or throws DatabaseError when strict.
+bool openSelect(DataSet& ds, const std::string& sql, bool strict) {
+  if (!strict) return DataModule_SQLServer->RunSelectQuery(ds, sql);
+  mainDatabase().selectRow(ds, sql);
+  return true;
 }
 
-}  // namespace
-
-int getTransactionId(int transNumber) {
-  return firstInteger("select TransId from transactions where TransNumber=" + std::to_string(transNumber));
-}
-
-int getTransactionNumber(int transId) {
-  return firstInteger("select TransNumber from transactions where TransId=" + std::to_string(transId));
-}
-
-bool loadTransactionData(transactionData_t& data, int transId, bool withPayments) {
+// loadTransactionData; strict for a deletion, which must not go on from rows it could not read.
+bool loadTransaction(transactionData_t& data, int transId, bool withPayments, bool strict) {
   if (DataModule_SQLServer == nullptr) return false;
-  TDataModule_SQLServer& dm = *DataModule_SQLServer;
   const std::string id = std::to_string(transId);
   DataSet ds;
-  if (!dm.RunSelectQuery(
-          ds, "SELECT TransNumber, TransDate, TransDescription, fkLocationId, fkAddressId, "
-              "transactions.TransAddedByOperatorId, ISNULL(operators.operatorName, '') AS operatorName "
-              "FROM transactions LEFT JOIN operators ON transactions.TransAddedByOperatorId = operators.operatorID "
-              "WHERE transactions.TransId=" + id) ||
+  if (!openSelect(ds,
+                  "SELECT TransNumber, TransDate, TransDescription, fkLocationId, fkAddressId, "
+                  "transactions.TransAddedByOperatorId, ISNULL(operators.operatorName, '') AS operatorName "
+                  "FROM transactions LEFT JOIN operators ON transactions.TransAddedByOperatorId = operators.operatorID "
+                  "WHERE transactions.TransId=" + id,
+                  strict) ||
       ds.eof())
     return false;
   data.transNumber = ds.fieldByName("TransNumber").asInteger();
@@ -82,14 +76,14 @@ bool loadTransactionData(transactionData_t& data, int transId, bool withPayments
     data.paymentMethodNames.push_back(method.PaymentMethodName);
 
   data.invoiceIds.clear();
-  if (dm.RunSelectQuery(ds, "SELECT DISTINCT fkInvoiceId FROM InvoicePayments WHERE fkTransId=" + id))
+  if (openSelect(ds, "SELECT DISTINCT fkInvoiceId FROM InvoicePayments WHERE fkTransId=" + id, strict))
     for (; !ds.eof(); ds.next()) data.invoiceIds.push_back(ds.fieldByName("fkInvoiceId").asInteger());
   ds.close();
 
   data.payments.clear();
   data.paymentsTotal = Currency();
   data.paymentMethodsText.clear();
-  if (dm.RunSelectQuery(ds, "EXEC sp_InvoicePayments_selectPaymentsForTransaction @transId=" + id)) {
+  if (openSelect(ds, "EXEC sp_InvoicePayments_selectPaymentsForTransaction @transId=" + id, strict)) {
     for (; !ds.eof(); ds.next()) {
       invoicePaymentData_t payment;
       payment.amount = ds.fieldByName("PaymentAmount").asCurrency();
@@ -107,6 +101,25 @@ bool loadTransactionData(transactionData_t& data, int transId, bool withPayments
   return true;
 }
 
+void addContact(std::vector<int>& contacts, int contactId) {
+  if (contactId == -1 || contactId == remoteOptions.NoContactId) return;
+  if (std::find(contacts.begin(), contacts.end(), contactId) == contacts.end()) contacts.push_back(contactId);
+}
+
+}  // namespace
+
+int getTransactionId(int transNumber) {
+  return firstInteger("select TransId from transactions where TransNumber=" + std::to_string(transNumber));
+}
+
+int getTransactionNumber(int transId) {
+  return firstInteger("select TransNumber from transactions where TransId=" + std::to_string(transId));
+}
+
+bool loadTransactionData(transactionData_t& data, int transId, bool withPayments) {
+  return loadTransaction(data, transId, withPayments, false);
+}
+
 bool deleteTransaction(int transId) {
   const std::string id = std::to_string(transId);
   try {
@@ -114,7 +127,7 @@ bool deleteTransaction(int transId) {
     // The deletes and every balance they change are kept together or not at all.
     TransactionGuard guard(dm);
     transactionData_t data;
-    if (!loadTransactionData(data, transId, true)) return false;
+    if (!loadTransaction(data, transId, true, true)) return false;
     dm.RunExecQuery("delete from InvoicePayments where fkTransId=" + id);
     dm.RunExecQuery("delete from transactions where TransId=" + id);
     // The transaction's contact, then the contact of each invoice it paid: with the customer
