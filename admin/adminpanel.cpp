@@ -9,6 +9,7 @@
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
+#include "ui/controls.h"
 #include "platform/qtext.h"
 #include "platform/messagebox.h"
 #include "platform/modal.h"
@@ -128,8 +129,7 @@ TForm_AdminPanel::TForm_AdminPanel(QWidget* owner) : QDialog(owner) {
   setWindowTitle("Administration Panel");
   setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint);
 
-  PageControl_AdminPanel = new QStackedWidget(this);
-  PageControl_AdminPanel->setObjectName("PageControl_AdminPanel");
+  PageControl_AdminPanel = makeControl<QStackedWidget>(this, "PageControl_AdminPanel");
 
   TabSheet_Login = new QWidget;
   TabSheet_Login->setObjectName("TabSheet_Login");
