@@ -237,10 +237,10 @@ TEPOS_Frame_Checkbox::TEPOS_Frame_Checkbox(QWidget* parent) : QFrame(parent) {
 }
 
 void TEPOS_Frame_Checkbox::setChecked(bool value) {
-  if (!sizesTaken) {
+  if (!sizesTaken_) {
     largeFontSize = SpeedButton_Yes->font().pointSize();
     smallFontSize = largeFontSize - 3;
-    sizesTaken = true;
+    sizesTaken_ = true;
   }
   yesSelected = value;
   QPushButton* chosen = value ? SpeedButton_Yes : SpeedButton_No;
