@@ -51,6 +51,7 @@
 #include "support/modaldriver.h"
 #include "support/testdatabase.h"
 #include "support/testserver.h"
+#include "support/programstate.h"
 
 namespace {
 
@@ -120,11 +121,7 @@ class DailyCycle : public ::testing::Test {
   }
   void TearDown() override {
     form.hide();
-    currentOperator.reset();
     disconnectFromDatabases();
-    DataModule_DataSnap = nullptr;
-    localOptions = localOptions_t{};
-    supportModeEnabled = false;
     removeStore();
   }
   QLineEdit* loginEntry() { return form.EPOS_Frame_NumberEdit_Login->Edit_Value; }
@@ -147,6 +144,7 @@ class DailyCycle : public ::testing::Test {
   const std::string ready =
       " Ready.  Enter operator code or scan operator card to login.|(hidden)|#008000|still|enabled";
 
+  testsupport::ProgramState state;
   testsupport::TestDatabase db{testsupport::TestDatabase::WithDemo};
   testsupport::TestServer server;
   TDataModule_DataSnap dataSnap;
@@ -493,6 +491,7 @@ QString sourceRoot() {
 }
 
 TEST(DevRun, DemoOperatorLogsInOnTheDefaultProfile) {
+  testsupport::ProgramState state;
   removeStore();
   localOptions = localOptions_t{};
   QTemporaryDir demoDir;
@@ -543,7 +542,6 @@ TEST(DevRun, DemoOperatorLogsInOnTheDefaultProfile) {
   server.terminate();
   EXPECT_TRUE(server.waitForFinished(10000));
   removeStore();
-  localOptions = localOptions_t{};
 }
 
 }  // namespace

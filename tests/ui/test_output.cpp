@@ -15,6 +15,7 @@
 #include "core/localoptions.h"
 #include "ui/output.h"
 #include "support/modaldriver.h"
+#include "support/programstate.h"
 
 namespace {
 
@@ -121,7 +122,6 @@ TEST(OutputWindow, NewestLineStaysInView) {
       << "the caret, on the newest line, is in view";
   EXPECT_EQ(form.RichEdit1->textCursor().position(), form.RichEdit1->document()->characterCount() - 1);
   form.hide();
-  localOptions = localOptions_t{};
 }
 
 TEST(OutputWindow, KeepsItsPlaceInTheComputerOptions) {
@@ -144,7 +144,6 @@ TEST(OutputWindow, KeepsItsPlaceInTheComputerOptions) {
   EXPECT_EQ(form.size(), QSize(700, 250)) << "reopens where it was";
   EXPECT_TRUE(localOptions.outputForm.visible);
   form.hide();
-  localOptions = localOptions_t{};
 }
 
 }  // namespace

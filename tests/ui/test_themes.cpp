@@ -15,6 +15,7 @@
 #include "ui/themes.h"
 #include "support/messageboxrecorder.h"
 #include "support/testdatabase.h"
+#include "support/programstate.h"
 
 namespace {
 
@@ -26,6 +27,7 @@ class ThemesTest : public ::testing::Test {
   }
   void TearDown() override { themes::applyTheme(""); }
   QString originalStyle;
+  testsupport::ProgramState state;
 };
 
 TEST_F(ThemesTest, TableHoldsTheStylesWithTheirMarks) {
@@ -207,10 +209,7 @@ TEST_F(ThemesTest, PickerLinesAndSelection) {
 // The demo operators: 1234 holds every right, 2222 not the script console.
 class OperatorThemeTest : public ThemesTest {
  protected:
-  void TearDown() override {
-    currentOperator.reset();
-    ThemesTest::TearDown();
-  }
+  void TearDown() override { ThemesTest::TearDown(); }
   std::string storedTheme(int operatorId) {
     DataSet ds;
     EXPECT_TRUE(DataModule_SQLServer->RunSelectQuery(
