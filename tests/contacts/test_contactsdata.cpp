@@ -28,6 +28,7 @@
 #include "core/datamodule_sqlserver.h"
 #include "core/localoptions.h"
 #include "core/remoteoptions.h"
+#include "database/databaseerror.h"
 #include "database/dataset.h"
 #include "database/value.h"
 #include "shell/scanrouter.h"
@@ -396,6 +397,15 @@ TEST_F(ContactFields, PlaceholderIdsAndBlankTextsRunNoStatement) {
   mark();
   EXPECT_EQ(readAddressContactId(0), -1);
   EXPECT_NE(lastStatement(), "select 12345");
+}
+
+TEST_F(ContactFields, AClosedDatabaseIsAnErrorNotANotFound) {
+  db.module().closeDatabase();
+  EXPECT_THROW(readContactNumber(2), DatabaseError);
+  EXPECT_THROW(readContactNotes(2), DatabaseError);
+  EXPECT_THROW(writeContactFlagged(2, true), DatabaseError);
+  EXPECT_EQ(readContactNotes(1), "");  // the placeholder needs no database
+  ASSERT_TRUE(db.reopen());
 }
 
 TEST_F(ContactFields, ReadTheDemoContacts) {
