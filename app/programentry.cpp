@@ -28,19 +28,23 @@
 #include "ui/operatordenied.h"
 #include "ui/scripthost.h"
 
-std::vector<SectionRegistration> registerSections() {
-  std::vector<SectionRegistration> sections;
+namespace {
+
+// Every section of the main window, registered by its subsystem; held for the life of the
+// program, so that every main window made finds them.
+void registerProgramSections() {
+  static std::vector<SectionRegistration> sections;
+  if (!sections.empty()) return;
   sections.push_back(registerContactsSection());
-  return sections;
 }
 
-void connectMainWindow(TForm_Main& form) {
-  form.openAdministration = [](QWidget* owner, const std::string& profileName) {
-    TForm_AdminPanel panel(owner);
-    panel.initialise(profileName);
-    showModal(panel);
-  };
+void openAdministrationPanel(QWidget* owner, const std::string& profileName) {
+  TForm_AdminPanel panel(owner);
+  panel.initialise(profileName);
+  showModal(panel);
 }
+
+}  // namespace
 
 ProgramObjects::~ProgramObjects() {
   while (!objects_.empty()) objects_.pop_back();
@@ -65,9 +69,7 @@ void ProgramObjects::add() {
 void ProgramObjects::create() {
   // The main window comes first: its construction touches no database, and its first showing,
   // which uses the windows after it, happens only once the message loop runs.
-  sections_ = registerSections();
   add(Form_Main);
-  connectMainWindow(*Form_Main);
   add(DataModule_SQLServer);
   add(DataModule_DataSnap);
   add(Form_RTFGenerator);
@@ -95,6 +97,8 @@ void connectSeams() {
   });
   setListPaddingReceiver(setListViewColumnPadding);
   setScriptLibraryRegistration(registerScriptLibrary);
+  registerProgramSections();
+  TForm_Main::setAdministrationOpener(openAdministrationPanel);
 }
 
 int runProgram(int argc, char** argv) {

@@ -5,15 +5,7 @@
 #include <memory>
 #include <vector>
 
-#include "ui/sections.h"
-
 class QObject;
-class TForm_Main;
-
-// Every section of the main window, registered by its subsystem in the order of its tab.
-std::vector<SectionRegistration> registerSections();
-// Connects what the main window opens of the layers above it: the administration panel.
-void connectMainWindow(TForm_Main& form);
 
 // The program's long-lived objects in creation order; destroyed in the reverse order.
 class ProgramObjects {
@@ -35,14 +27,14 @@ class ProgramObjects {
   template <typename T>
   void add();
 
-  std::vector<SectionRegistration> sections_;
   std::vector<std::unique_ptr<QObject>> objects_;
   std::vector<std::function<void()>> clearGlobals_;
 };
 
 // Connects the seams through which lower layers reach higher ones: the status line, the rights
-// checks' touch-screen prompts, the log-out prompt's action, the list padding and the script
-// library's registration. Safe to call again (each connection replaces the previous one).
+// checks' touch-screen prompts, the log-out prompt's action, the list padding, the script
+// library's registration, the main window's sections (registered by their subsystems, once)
+// and its administration panel. Safe to call again (each connection replaces the previous one).
 void connectSeams();
 
 // Runs the client program: initialises the toolkit and the crash reporter (with the program's

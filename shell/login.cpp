@@ -195,6 +195,15 @@ void TForm_Main::closeSections() {
 
 // ---- the Admin button -------------------------------------------------------------------------
 
+namespace {
+TForm_Main::AdministrationOpener& administrationOpener() {
+  static TForm_Main::AdministrationOpener opener;
+  return opener;
+}
+}  // namespace
+
+void TForm_Main::setAdministrationOpener(AdministrationOpener opener) { administrationOpener() = std::move(opener); }
+
 void TForm_Main::SpeedButton_DatabaseAdminClick() {
   showLoginStatus("Opening Administration area...", "Please log in.", clBlue, false);
   selectCurrentProfile();
@@ -202,7 +211,7 @@ void TForm_Main::SpeedButton_DatabaseAdminClick() {
     // The connection lives exactly as long as the panel.
     ScopedConnection connection(*this);
     if (connection.open()) {
-      if (openAdministration) openAdministration(this, currentProfileName());
+      if (administrationOpener()) administrationOpener()(this, currentProfileName());
     } else {
       showMessageBox("Unable to Connect", getConnectionError(), MsgIcon::Error);
     }

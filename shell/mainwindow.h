@@ -65,6 +65,12 @@ class TForm_Main : public QMainWindow {
   explicit TForm_Main(QWidget* parent = nullptr);
   ~TForm_Main() override;
 
+  // Shows the administration panel modally for the named connection profile, on the connection
+  // the Admin button opened; connected by the program entry. Unset, the Admin button connects
+  // and closes again.
+  using AdministrationOpener = std::function<void(QWidget* owner, const std::string& profileName)>;
+  static void setAdministrationOpener(AdministrationOpener opener);
+
   // Services to other screens.
   void showStatusMessage(const std::string& text);
   void copyToClipboard(const std::string& text);
@@ -200,10 +206,7 @@ class TForm_Main : public QMainWindow {
   BarcodeCapture* scanCapture = nullptr;
   // What the Scan Barcode section can open: the registered sections add their openers.
   ScanTargets scanTargets;
-  // Opens the administration panel modally for the named connection profile, on the connection
-  // the Admin button opened; connected by the program entry. Unset, the Admin button connects
-  // and closes again.
-  std::function<void(QWidget* owner, const std::string& profileName)> openAdministration;
+
   int previousTabIndex = 0;
   int minuteTicks = 0;
 

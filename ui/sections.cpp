@@ -10,9 +10,10 @@ struct Registered {
   SectionFactory factory;
 };
 
+// Never destroyed: registrations held in statics end after every other static.
 std::vector<Registered>& registry() {
-  static std::vector<Registered> sections;
-  return sections;
+  static auto* sections = new std::vector<Registered>;
+  return *sections;
 }
 
 int nextId = 0;

@@ -51,6 +51,7 @@
 #include "support/modaldriver.h"
 #include "support/testdatabase.h"
 #include "support/testserver.h"
+#include "support/programstate.h"
 
 namespace {
 
@@ -116,16 +117,11 @@ class DailyCycle : public ::testing::Test {
     localOptions.databaseConnections = {profile};
     saveLocalOptions();
     localOptions = localOptions_t{};
-    connectMainWindow(form);
     form.show();
   }
   void TearDown() override {
     form.hide();
-    currentOperator.reset();
     disconnectFromDatabases();
-    DataModule_DataSnap = nullptr;
-    localOptions = localOptions_t{};
-    supportModeEnabled = false;
     removeStore();
   }
   QLineEdit* loginEntry() { return form.EPOS_Frame_NumberEdit_Login->Edit_Value; }
@@ -148,13 +144,12 @@ class DailyCycle : public ::testing::Test {
   const std::string ready =
       " Ready.  Enter operator code or scan operator card to login.|(hidden)|#008000|still|enabled";
 
+  testsupport::ProgramState state;
   testsupport::TestDatabase db{testsupport::TestDatabase::WithDemo};
   testsupport::TestServer server;
   TDataModule_DataSnap dataSnap;
   testsupport::MessageBoxRecorder boxes;
   testsupport::ModalDriver dialogs;
-  // The sections and the openers the program entry gives the main window.
-  const std::vector<SectionRegistration> sections = registerSections();
   TForm_Output output;
   TForm_Main form;
 };
@@ -496,6 +491,7 @@ QString sourceRoot() {
 }
 
 TEST(DevRun, DemoOperatorLogsInOnTheDefaultProfile) {
+  testsupport::ProgramState state;
   removeStore();
   localOptions = localOptions_t{};
   QTemporaryDir demoDir;
@@ -546,7 +542,6 @@ TEST(DevRun, DemoOperatorLogsInOnTheDefaultProfile) {
   server.terminate();
   EXPECT_TRUE(server.waitForFinished(10000));
   removeStore();
-  localOptions = localOptions_t{};
 }
 
 }  // namespace

@@ -22,6 +22,7 @@
 #include "support/messageboxrecorder.h"
 #include "support/modaldriver.h"
 #include "support/testdatabase.h"
+#include "support/programstate.h"
 
 namespace {
 
@@ -48,7 +49,6 @@ class LockedPage : public ::testing::Test {
     form.JvPageControl_Login->setCurrentWidget(form.TabSheet_QVX);
     form.lockSession();
   }
-  void TearDown() override { currentOperator.reset(); }
   QLineEdit* entry() { return form.EPOS_Frame_NumberEdit_LockedLogin->Edit_Value; }
   void type(const char* keys) { QTest::keyClicks(entry(), keys); }
   // The incorrect-number message, answered.
@@ -62,6 +62,7 @@ class LockedPage : public ::testing::Test {
     });
   }
 
+  testsupport::ProgramState state;
   testsupport::TestDatabase db{testsupport::TestDatabase::WithDemo};
   testsupport::MessageBoxRecorder boxes;
   testsupport::ModalDriver dialogs;
@@ -116,7 +117,6 @@ TEST_F(LockedPage, CardCaptureStartsAtTheLetterO) {
   EXPECT_EQ(boxes.last().text, "No such operator or barcode expired.");
   EXPECT_EQ(form.JvPageControl_Login->currentWidget(), form.TabSheet_Locked) << "unchanged";
   EXPECT_FALSE(form.loginCapture->capturing());
-  localOptions = localOptions_t{};
 }
 
 struct ScanCase {

@@ -30,6 +30,7 @@
 #include "support/modaldriver.h"
 #include "support/testdatabase.h"
 #include "support/testserver.h"
+#include "support/programstate.h"
 
 namespace {
 
@@ -92,15 +93,13 @@ class RegisteredSection : public ::testing::Test {
     localOptions = localOptions_t{};
   }
   void TearDown() override {
-    currentOperator.reset();
     disconnectFromDatabases();
-    DataModule_DataSnap = nullptr;
-    localOptions = localOptions_t{};
     removeStore();
   }
   // The steps recorded since the last look.
   std::vector<std::string> steps() { return std::exchange(log, {}); }
 
+  testsupport::ProgramState state;
   testsupport::TestDatabase db{testsupport::TestDatabase::WithDemo};
   testsupport::TestServer server;
   TDataModule_DataSnap dataSnap;
