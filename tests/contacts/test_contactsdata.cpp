@@ -33,6 +33,7 @@
 #include "database/value.h"
 #include "shell/scanrouter.h"
 #include "support/modaldriver.h"
+#include "support/programstate.h"
 #include "support/testdatabase.h"
 #include "ui/output.h"
 #include "ui/sections.h"
@@ -132,6 +133,7 @@ class ContactCreation : public ::testing::Test {
   void SetUp() override { setLastAddedContactId(-1); }
   int contactCount() { return queryInt("select count(*) from contacts"); }
 
+  testsupport::ProgramState state;
   testsupport::TestDatabase db;
   testsupport::ModalDriver dialogs;
   TForm_Output output;
@@ -209,7 +211,6 @@ TEST_F(ContactCreation, ANewAddressGoesFirstAndTheOthersMoveDown) {
   int second = -1;
   remoteOptions.LogActivity = true;  // the line of an added address is written only then
   ASSERT_TRUE(saveAddress(contactId, second, "", "Bea", "Lind", "", "2 Canal St", "QX1 6NP", 1));
-  remoteOptions.LogActivity = false;
   EXPECT_NE(outputText(output).find("Added address for contact " + std::to_string(readContactNumber(contactId))),
             std::string::npos);
   int third = -1;
@@ -345,11 +346,9 @@ TEST_F(ContactCreation, TwoProcessesKeepTheirOwnNumbersAndAddresses) {
 class ContactFields : public ::testing::Test {
  protected:
   void SetUp() override {
-    saved = localOptions;
     localOptions.logLastQuery = true;
     localOptions.lastQueryLogFilename = dir.filePath("LastQuery.log").toStdString();
   }
-  void TearDown() override { localOptions = saved; }
 
   // The statement the data module ran last.
   std::string lastStatement() const {
@@ -359,9 +358,9 @@ class ContactFields : public ::testing::Test {
   // Runs a marker statement, so that a later call that runs none leaves it last.
   void mark() { queryInt("select 12345"); }
 
+  testsupport::ProgramState state;
   testsupport::TestDatabase db{testsupport::TestDatabase::WithDemo};
   QTemporaryDir dir;
-  localOptions_t saved;
 };
 
 TEST_F(ContactFields, PlaceholderIdsAndBlankTextsRunNoStatement) {
@@ -482,13 +481,15 @@ TEST_F(ContactFields, AppendedNotesStartOnANewLine) {
 TEST_F(ContactFields, TheSectionLooksUpScannedContactNumbers) {
   const SectionRegistration registration = registerContactsSection();
   std::vector<std::unique_ptr<Section>> sections = makeRegisteredSections();
-  ASSERT_EQ(sections.size(), 1u);
+  ASSERT_FALSE(sections.empty());
+  Section& contacts = *sections.back();  // the registration above, the latest
+  ASSERT_EQ(contacts.tabName(), "TabSheet_Contacts");
   ScanTargets scan;
   std::vector<std::string> statuses;
   scan.showStatus = [&](const std::string& text) { statuses.push_back(text); };
   scan.showScanPanel = [](bool) {};
   SectionOpeners openers{scan, {}};
-  sections[0]->addOpeners(openers);
+  contacts.addOpeners(openers);
   ASSERT_TRUE(scan.contactIdForNumber);
   EXPECT_EQ(scan.contactIdForNumber(3), 4);
   EXPECT_EQ(scan.contactIdForNumber(999), -1);
@@ -497,7 +498,7 @@ TEST_F(ContactFields, TheSectionLooksUpScannedContactNumbers) {
   EXPECT_EQ(statuses.back(), "Barcode was not recognised, please rescan.");
 
   setLastAddedContactId(9);
-  sections[0]->clearLastCreated();
+  contacts.clearLastCreated();
   EXPECT_EQ(getLastAddedContactId(), -1);
 }
 
