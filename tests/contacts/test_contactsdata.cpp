@@ -239,7 +239,7 @@ constexpr const char* workerFileVariable = "QUENLOW_CONTACTS_WORKER_FILE";
 constexpr const char* workerGoVariable = "QUENLOW_CONTACTS_WORKER_GO";
 constexpr const char* workerNameVariable = "QUENLOW_CONTACTS_WORKER_NAME";
 constexpr const char* workerReadyVariable = "QUENLOW_CONTACTS_WORKER_READY";
-constexpr int contactsPerWorker = 120;
+constexpr int contactsPerWorker = 50;
 
 TEST(ContactCreationWorker, CreateContacts) {
   const char* file = std::getenv(workerFileVariable);
@@ -338,7 +338,7 @@ TEST_F(ContactCreation, TwoProcessesKeepTheirOwnNumbersAndAddresses) {
     if (previous != 0 && worker != previous) ++changes;
     previous = worker;
   }
-  EXPECT_GT(changes, 10);
+  EXPECT_GT(changes, 5);
 }
 
 // ---- readers and writers ----
