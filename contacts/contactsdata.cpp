@@ -5,6 +5,7 @@
 
 #include <climits>
 #include <cstdint>
+#include <optional>
 
 #include "core/databasenumbers.h"
 #include "core/datamodule_sqlserver.h"
@@ -41,29 +42,20 @@ std::string trimmed(const std::string& text) {
   return text.substr(first, last - first);
 }
 
-// The first column of the first row; the not-found value when no row comes back or the read
-// fails.
+// The first column of the first row; the not-found value when no row comes back. A read that
+// fails raises DatabaseError.
 std::string readText(const std::string& sql, const db::Values& params) {
-  if (DataModule_SQLServer == nullptr) return "";
   DataSet ds;
-  if (!DataModule_SQLServer->RunSelectQuery(ds, sql, params) || ds.eof()) return "";
+  if (!mainDatabase().selectRow(ds, sql, params)) return "";
   return ds.field(0).asString();
 }
 
 int readInt(const std::string& sql, const db::Values& params, int notFound) {
-  if (DataModule_SQLServer == nullptr) return notFound;
-  DataSet ds;
-  if (!DataModule_SQLServer->RunSelectQuery(ds, sql, params) || ds.eof()) return notFound;
-  const Field f = ds.field(0);
-  const int value = f.isNull() ? notFound : f.asInteger();
-  ds.close();
-  return value;
+  const std::optional<int64_t> value = mainDatabase().selectInteger(sql, params);
+  return value ? static_cast<int>(*value) : notFound;
 }
 
-int exec(const std::string& sql, const db::Values& params) {
-  if (DataModule_SQLServer == nullptr) return 0;
-  return DataModule_SQLServer->RunExecQuery(sql, params);
-}
+int exec(const std::string& sql, const db::Values& params) { return mainDatabase().RunExecQuery(sql, params); }
 
 struct AddressParts {
   const std::string& title;
@@ -97,8 +89,8 @@ AddressOutcome insertFirstAddress(int contactId, const AddressParts& p, int& add
     proc.addInteger("regionId", p.regionId);
     proc.addInteger("addressAddedByOperatorId", currentOperator.getOperatorId());
     proc.addInteger("contactId", contactId);
-    if (DataModule_SQLServer->RunExecQuery(proc.getText()) == 0) return AddressOutcome::NotStored;
-    const int64_t id = DataModule_SQLServer->lastInsertId();
+    if (mainDatabase().RunExecQuery(proc.getText()) == 0) return AddressOutcome::NotStored;
+    const int64_t id = mainDatabase().lastInsertId();
     if (id <= 0 || id > INT_MAX) return AddressOutcome::NotStored;
     const std::string fullName = composeFullName(p.title, p.firstName, p.surname);
     const std::string nameAndAddress = composeNameAndAddress(fullName, p.companyName, p.address, p.postCode);
@@ -194,8 +186,8 @@ bool createContact(const std::string& phone, const std::string& mobile, const st
       // The identity of this insert is the new contact. A contact the database refuses has none,
       // and the address step then refuses as for any contact that is not there.
       try {
-        if (DataModule_SQLServer->RunExecQuery(proc.getText()) == 1) {
-          const int64_t id = DataModule_SQLServer->lastInsertId();
+        if (mainDatabase().RunExecQuery(proc.getText()) == 1) {
+          const int64_t id = mainDatabase().lastInsertId();
           if (id > 0 && id <= INT_MAX) newContactId = static_cast<int>(id);
         }
       } catch (const DatabaseError&) {
@@ -232,8 +224,7 @@ bool saveAddress(int contactId, int& addressId, const std::string& title, const 
   int newId = -1;
   if (contactId != -1) {
     try {
-      if (DataModule_SQLServer == nullptr) throw DatabaseError("Database is not open");
-      TransactionGuard transaction(*DataModule_SQLServer);
+      TransactionGuard transaction(mainDatabase());
       outcome = insertFirstAddress(contactId, parts, newId);
       if (outcome == AddressOutcome::Stored) transaction.commit();
     } catch (const DatabaseError&) {
@@ -270,23 +261,19 @@ void setLastAddedContactId(int contactId) { lastAddedContactId = contactId; }
 // ---- Fields of contacts and addresses ----
 
 std::string readContactName(int contactId) {
-  if (DataModule_SQLServer == nullptr) return "";
   DataSet ds;
-  if (!DataModule_SQLServer->RunSelectQuery(
+  if (!mainDatabase().selectRow(
           ds, "select top 1 title, FirstName, surname from addresses where fkContactId=? order by SortOrder, AddressId",
-          {db::Value(contactId)}) ||
-      ds.eof())
+          {db::Value(contactId)}))
     return "";
   return composeFullName(ds.fieldByName("title").asString(), ds.fieldByName("FirstName").asString(),
                          ds.fieldByName("surname").asString());
 }
 
 std::string readAddressName(int addressId) {
-  if (DataModule_SQLServer == nullptr) return "";
   DataSet ds;
-  if (!DataModule_SQLServer->RunSelectQuery(ds, "select title, FirstName, surname from addresses where AddressId=?",
-                                            {db::Value(addressId)}) ||
-      ds.eof())
+  if (!mainDatabase().selectRow(ds, "select title, FirstName, surname from addresses where AddressId=?",
+                                {db::Value(addressId)}))
     return "";
   return composeFullName(ds.fieldByName("title").asString(), ds.fieldByName("FirstName").asString(),
                          ds.fieldByName("surname").asString());
@@ -320,12 +307,11 @@ int readContactTypeId(int contactId) {
 }
 
 std::string readContactTypeName(int contactTypeId) {
-  if (DataModule_SQLServer == nullptr) return "";
   StoredProc proc;
   proc.setProcedure("sp_ContactTypes_selectContactTypeNames");
   proc.addInteger("contactTypeId", contactTypeId);
   DataSet ds;
-  if (!DataModule_SQLServer->RunSelectQuery(ds, proc.getText()) || ds.eof()) return "";
+  if (!mainDatabase().selectRow(ds, proc.getText())) return "";
   return ds.fieldByName("ContactTypeName").asString();
 }
 
@@ -367,11 +353,11 @@ bool writeContactDefaultInvoiceRef(int contactId, const std::string& reference) 
 
 int findContactIdByInvoiceRef(const std::string& reference) {
   const std::string wanted = trimmed(reference);
-  if (wanted.empty() || DataModule_SQLServer == nullptr) return -1;
+  if (wanted.empty()) return -1;
   // The database narrows the rows down to those holding the text; the trimmed comparison is
   // made here, the same on every engine.
   DataSet ds;
-  if (!DataModule_SQLServer->RunSelectQuery(
+  if (!mainDatabase().selectRow(
           ds,
           "select ContactId, DefaultInvoiceRef from contacts where DefaultInvoiceRef like ? escape '\\' "
           "order by ContactId",

@@ -6,8 +6,9 @@
 //
 // In memory -1 means none; stored rows point at the placeholder rows NoContactId and NoAddressId
 // of the organisation options instead. Readers give their not-found value (below) when the row
-// is missing or the read fails; writers give false when no row changed. Every text goes to the
-// database as a bound value.
+// is missing; writers give false when no row changed; a statement that fails, or a closed
+// database, raises DatabaseError (placeholder arguments that need no query never do). Every
+// text goes to the database as a bound value.
 #include <string>
 
 // ---- Creating contacts and addresses ----

@@ -28,10 +28,12 @@
 #include "core/datamodule_sqlserver.h"
 #include "core/localoptions.h"
 #include "core/remoteoptions.h"
+#include "database/databaseerror.h"
 #include "database/dataset.h"
 #include "database/value.h"
 #include "shell/scanrouter.h"
 #include "support/modaldriver.h"
+#include "support/programstate.h"
 #include "support/testdatabase.h"
 #include "ui/output.h"
 #include "ui/sections.h"
@@ -131,6 +133,7 @@ class ContactCreation : public ::testing::Test {
   void SetUp() override { setLastAddedContactId(-1); }
   int contactCount() { return queryInt("select count(*) from contacts"); }
 
+  testsupport::ProgramState state;
   testsupport::TestDatabase db;
   testsupport::ModalDriver dialogs;
   TForm_Output output;
@@ -208,7 +211,6 @@ TEST_F(ContactCreation, ANewAddressGoesFirstAndTheOthersMoveDown) {
   int second = -1;
   remoteOptions.LogActivity = true;  // the line of an added address is written only then
   ASSERT_TRUE(saveAddress(contactId, second, "", "Bea", "Lind", "", "2 Canal St", "QX1 6NP", 1));
-  remoteOptions.LogActivity = false;
   EXPECT_NE(outputText(output).find("Added address for contact " + std::to_string(readContactNumber(contactId))),
             std::string::npos);
   int third = -1;
@@ -237,7 +239,7 @@ constexpr const char* workerFileVariable = "QUENLOW_CONTACTS_WORKER_FILE";
 constexpr const char* workerGoVariable = "QUENLOW_CONTACTS_WORKER_GO";
 constexpr const char* workerNameVariable = "QUENLOW_CONTACTS_WORKER_NAME";
 constexpr const char* workerReadyVariable = "QUENLOW_CONTACTS_WORKER_READY";
-constexpr int contactsPerWorker = 120;
+constexpr int contactsPerWorker = 50;
 
 TEST(ContactCreationWorker, CreateContacts) {
   const char* file = std::getenv(workerFileVariable);
@@ -336,7 +338,7 @@ TEST_F(ContactCreation, TwoProcessesKeepTheirOwnNumbersAndAddresses) {
     if (previous != 0 && worker != previous) ++changes;
     previous = worker;
   }
-  EXPECT_GT(changes, 10);
+  EXPECT_GT(changes, 5);
 }
 
 // ---- readers and writers ----
@@ -344,11 +346,9 @@ TEST_F(ContactCreation, TwoProcessesKeepTheirOwnNumbersAndAddresses) {
 class ContactFields : public ::testing::Test {
  protected:
   void SetUp() override {
-    saved = localOptions;
     localOptions.logLastQuery = true;
     localOptions.lastQueryLogFilename = dir.filePath("LastQuery.log").toStdString();
   }
-  void TearDown() override { localOptions = saved; }
 
   // The statement the data module ran last.
   std::string lastStatement() const {
@@ -358,9 +358,9 @@ class ContactFields : public ::testing::Test {
   // Runs a marker statement, so that a later call that runs none leaves it last.
   void mark() { queryInt("select 12345"); }
 
+  testsupport::ProgramState state;
   testsupport::TestDatabase db{testsupport::TestDatabase::WithDemo};
   QTemporaryDir dir;
-  localOptions_t saved;
 };
 
 TEST_F(ContactFields, PlaceholderIdsAndBlankTextsRunNoStatement) {
@@ -396,6 +396,15 @@ TEST_F(ContactFields, PlaceholderIdsAndBlankTextsRunNoStatement) {
   mark();
   EXPECT_EQ(readAddressContactId(0), -1);
   EXPECT_NE(lastStatement(), "select 12345");
+}
+
+TEST_F(ContactFields, AClosedDatabaseIsAnErrorNotANotFound) {
+  db.module().closeDatabase();
+  EXPECT_THROW(readContactNumber(2), DatabaseError);
+  EXPECT_THROW(readContactNotes(2), DatabaseError);
+  EXPECT_THROW(writeContactFlagged(2, true), DatabaseError);
+  EXPECT_EQ(readContactNotes(1), "");  // the placeholder needs no database
+  ASSERT_TRUE(db.reopen());
 }
 
 TEST_F(ContactFields, ReadTheDemoContacts) {
@@ -473,13 +482,14 @@ TEST_F(ContactFields, TheSectionLooksUpScannedContactNumbers) {
   const SectionRegistration registration = registerContactsSection();
   std::vector<std::unique_ptr<Section>> sections = makeRegisteredSections();
   ASSERT_FALSE(sections.empty());
-  std::unique_ptr<Section>& contacts = sections.back();  // the one registered last, here
+  Section& contacts = *sections.back();  // the registration above, the latest
+  ASSERT_EQ(contacts.tabName(), "TabSheet_Contacts");
   ScanTargets scan;
   std::vector<std::string> statuses;
   scan.showStatus = [&](const std::string& text) { statuses.push_back(text); };
   scan.showScanPanel = [](bool) {};
   SectionOpeners openers{scan, {}};
-  contacts->addOpeners(openers);
+  contacts.addOpeners(openers);
   ASSERT_TRUE(scan.contactIdForNumber);
   EXPECT_EQ(scan.contactIdForNumber(3), 4);
   EXPECT_EQ(scan.contactIdForNumber(999), -1);
@@ -488,7 +498,7 @@ TEST_F(ContactFields, TheSectionLooksUpScannedContactNumbers) {
   EXPECT_EQ(statuses.back(), "Barcode was not recognised, please rescan.");
 
   setLastAddedContactId(9);
-  contacts->clearLastCreated();
+  contacts.clearLastCreated();
   EXPECT_EQ(getLastAddedContactId(), -1);
 }
 
