@@ -1,6 +1,7 @@
 #include "printing/labelprint.h"
 
 #include <charconv>
+#include <cstdio>
 
 #include "core/barcodeprinters.h"
 #include "core/datamodule_sqlserver.h"

@@ -328,3 +328,56 @@ TEST_F(Labels, AQueryThatCannotRunFailsThePrintNamingTheKind) {
 }
 
 }  // namespace
+
+namespace {
+
+// The demo organisation's templates carry their tags: every kind prints from them in
+// Windows-1252 with no value tag left.
+TEST(DemoLabels, EveryTemplateOfTheDemoCarriesItsTags) {
+  testsupport::ProgramState state;
+  testsupport::TestDatabase db(testsupport::TestDatabase::WithDemo);
+  ASSERT_TRUE(loadServerOptions());
+  DataModule_SQLServer->RunExecQuery(
+      "insert into items (ItemId, ItemNumber, ItemName, fkItemTypeId, fkItemStatusId, fkLocationId, PartsCount, "
+      "ItemPrice, ElecTestResult, PATNumber) values (900, 1900, 'Two-seat sofa', 2, 1, 1, 2, 45, 2, 'P-9')");
+  DataModule_SQLServer->RunExecQuery(
+      "insert into invoices (InvoiceId, InvoiceNumber, InvoiceDate, fkInvoiceAddressId, fkCustomerAddressId, "
+      "fkLocationId, fkInvoiceStatusId, InvoiceAddedByOperatorId) values (900, 900, '2024-08-01', 2, 2, 1, 1, 1)");
+  DataModule_SQLServer->RunExecQuery(
+      "insert into InvoiceLines (fkInvoiceId, LineDescription, fkItemId, cLineTotal) values (900, 'Sofa', 900, 45)");
+  localOptions.databaseConnections = {databaseConnection_t()};
+  localOptions.databaseConnections[0].locationId = 1;
+  localBarcodePrinters = localBarcodePrinters_t();
+  localBarcodePrinters.defaultBarcodePrinterName = "Labels";
+  rawspool::MemorySpool spool({"Labels"});
+
+  EXPECT_TRUE(LabelClass().printItemLabel(900));
+  EXPECT_TRUE(LabelClass().printElectricalTestLabel(900));
+  EXPECT_TRUE(LabelClass().printSoldLabel(900, 1));
+  EXPECT_TRUE(LabelClass().printServiceLabel(1));
+  EXPECT_TRUE(LabelClass().printItemTypeLabel(2));
+  EXPECT_TRUE(LabelClass().printContactLabel(2));
+  EXPECT_TRUE(LabelClass().printOperatorLabel(1));
+  ASSERT_EQ(spool.jobs().size(), 8u);  // the sofa's item label once per part
+  const std::pair<size_t, const char*> expected[] = {
+      {0, ";[is_item_priced]\nA360,100,0,4,1,1,N,\"\xA3" "45.00\"\n;[/is_item_priced]\n;[is_multiple_part_item]\n"
+          "A360,140,0,3,1,1,N,\"Part 1 of 2\""},
+      {1, "B20,100,0,1,2,4,56,B,\"1900\""},
+      {2, "A10,8,0,3,1,1,N,\"PASS P-9\"\n;[item_elec_passed]\nA10,40,0,4,1,1,R,\" PASSED \"\n;[/item_elec_passed]\n;\n;\n"},
+      {3, "A20,72,0,3,1,1,N,\"Mrs Ann Hollis QX1 1AA\""},
+      {4, "A20,64,0,3,1,1,N,\"\xA3" "15.00\"\nB20,100,0,1,2,4,56,B,\"S-1\""},
+      {5, "A20,32,0,4,1,1,N,\"Sofa\"\nA20,64,0,3,1,1,N,\"\xA3\"\nB20,100,0,1,2,4,56,B,\"ITID-2\""},
+      {6, "A20,32,0,4,1,1,N,\"Mrs Ann Hollis\""},
+      {7, "A20,8,0,2,1,1,N,\"Riverside Reuse Project\"\nA20,32,0,4,1,1,N,\"Alex Morgan\"\nB20,80,0,1,2,4,70,N,\"OP-KQWZRT-1\""},
+  };
+  for (const auto& [index, text] : expected) {
+    const std::string& bytes = spool.jobs()[index].bytes;
+    EXPECT_NE(bytes.find(text), std::string::npos) << bytes;
+    EXPECT_EQ(bytes.substr(0, 9), "I8,A,044\n");
+    for (const char* tag : {"[company_name]", "[item_name", "[item_number]", "[item_price", "[item_pat", "[item_elec_test",
+                            "[sold_", "[customer_", "[drop_", "[service_", "[contact_n", "[operator_", "[label_"})
+      EXPECT_EQ(bytes.find(tag), std::string::npos) << tag << " in " << bytes;
+  }
+}
+
+}  // namespace
