@@ -18,6 +18,8 @@
 #include "platform/crashhandler.h"
 #include "platform/messagebox.h"
 #include "platform/modal.h"
+#include "platform/printerchoice.h"
+#include "printing/selectprinter.h"
 #include "ui/appnotification.h"
 #include "shell/mainwindow.h"
 #include "ui/output.h"
@@ -104,6 +106,7 @@ void connectSeams() {
   setServerOptionsLoadedStep(&vatHelpers::getDefaultVatCodeId);
   registerProgramSections();
   TForm_Main::setAdministrationOpener(openAdministrationPanel);
+  setPrinterChooser(&TForm_SelectPrinter::choose);
 }
 
 int runProgram(int argc, char** argv) {
