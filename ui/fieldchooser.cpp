@@ -9,19 +9,18 @@
 
 #include "platform/messagebox.h"
 #include "platform/qtext.h"
+#include "ui/controls.h"
 
 namespace {
 
 QPushButton* button(QWidget* parent, const char* name, const char* caption) {
-  auto* b = new QPushButton(caption, parent);
-  b->setObjectName(name);
+  auto* b = makeControl<QPushButton>(parent, name, caption);
   b->setAutoDefault(false);
   return b;
 }
 
 QListWidget* fieldBox(QWidget* parent, const char* name) {
-  auto* box = new QListWidget(parent);
-  box->setObjectName(name);
+  auto* box = makeControl<QListWidget>(parent, name);
   box->setSelectionMode(QAbstractItemView::ExtendedSelection);
   box->setToolTip("Use Ctrl + left click to multiselect.");
   return box;
@@ -56,9 +55,9 @@ TForm_FieldChooser::TForm_FieldChooser(QWidget* owner) : QDialog(owner) {
   Button_ResetToDefault = button(this, "Button_ResetToDefault", "Reset to Default");
   Button_MoveUp = button(this, "Button_MoveUp", "Move up");
   Button_MoveDown = button(this, "Button_MoveDown", "Move down");
-  Button_OK = button(this, "Button_OK", "OK");
-  Button_OK->setDefault(true);
-  Button_Cancel = button(this, "Button_Cancel", "Cancel");  // Escape rejects the dialog too
+  const OkCancelRow bottom = makeOkCancelRow(this);  // Escape rejects the dialog too
+  Button_OK = bottom.ok;
+  Button_Cancel = bottom.cancel;
 
   auto* middle = new QVBoxLayout;
   middle->addStretch(1);
@@ -80,14 +79,10 @@ TForm_FieldChooser::TForm_FieldChooser(QWidget* owner) : QDialog(owner) {
   lists->addLayout(middle, 1, 1);
   lists->addWidget(ListBox_ShowFields, 1, 2);
   lists->addLayout(moves, 1, 3);
-  auto* bottom = new QHBoxLayout;
-  bottom->addWidget(Button_ResetToDefault);
-  bottom->addStretch(1);
-  bottom->addWidget(Button_OK);
-  bottom->addWidget(Button_Cancel);
+  bottom.layout->insertWidget(0, Button_ResetToDefault);
   auto* layout = new QVBoxLayout(this);
   layout->addLayout(lists, 1);
-  layout->addLayout(bottom);
+  layout->addLayout(bottom.layout);
 
   connect(Button_Add, &QPushButton::clicked, this, [this] { Button_AddClick(); });
   connect(Button_Remove, &QPushButton::clicked, this, [this] { Button_RemoveClick(); });

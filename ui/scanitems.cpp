@@ -17,6 +17,7 @@
 #include "platform/messagebox.h"
 #include "platform/modal.h"
 #include "platform/qtext.h"
+#include "ui/controls.h"
 #include "ui/scannersettings.h"
 #include "ui/validate.h"
 #include "values/currencytext.h"
@@ -30,8 +31,7 @@ QFont tahomaPixels(int pixels) {
 }
 
 QPushButton* touchButton(QWidget* parent, const char* name, const char* caption) {
-  auto* b = new QPushButton(caption, parent);
-  b->setObjectName(name);
+  auto* b = makeControl<QPushButton>(parent, name, caption);
   b->setFixedHeight(60);
   b->setAutoDefault(false);
   b->setFocusPolicy(Qt::NoFocus);  // the list keeps the focus, so scanned keys reach the capture
@@ -67,14 +67,11 @@ TEPOS_Form_ScanItems::TEPOS_Form_ScanItems(QWidget* owner) : QDialog(owner) {
   setFixedSize(905, 559);
   setFont(tahomaPixels(19));
 
-  Label_Status = new QLabel(this);
-  Label_Status->setObjectName("Label_Status");
-  Label_TotalPrice = new QLabel(this);
-  Label_TotalPrice->setObjectName("Label_TotalPrice");
+  Label_Status = makeControl<QLabel>(this, "Label_Status");
+  Label_TotalPrice = makeControl<QLabel>(this, "Label_TotalPrice");
   Label_TotalPrice->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
 
-  ListView_Items = new QTreeWidget(this);
-  ListView_Items->setObjectName("ListView_Items");
+  ListView_Items = makeControl<QTreeWidget>(this, "ListView_Items");
   ListView_Items->setRootIsDecorated(false);
   ListView_Items->setSelectionBehavior(QAbstractItemView::SelectRows);
   ListView_Items->setSelectionMode(QAbstractItemView::SingleSelection);
@@ -99,8 +96,7 @@ TEPOS_Form_ScanItems::TEPOS_Form_ScanItems(QWidget* owner) : QDialog(owner) {
   SpeedButton1->setToolTip("Barcode Scanner Settings");
   SpeedButton1->setFixedWidth(60);
 
-  Timer1 = new QTimer(this);
-  Timer1->setObjectName("Timer1");
+  Timer1 = makeControl<QTimer>(this, "Timer1");
   Timer1->setSingleShot(true);
 
   auto* top = new QHBoxLayout;

@@ -8,37 +8,30 @@
 #include <QVBoxLayout>
 
 #include "core/localoptions.h"
+#include "ui/controls.h"
 
 TForm_ScannerSettings::TForm_ScannerSettings(QWidget* owner) : QDialog(owner) {
   setObjectName("Form_ScannerSettings");
   setWindowTitle("Barcode Scanner Settings");
   setFixedSize(598, 176);
 
-  Label_ScanRepeatDelay = new QLabel("Scan Repeat Delay", this);
-  Label_ScanRepeatDelay->setObjectName("Label_ScanRepeatDelay");
-  CSpinEdit_ScanIntervalDelay = new QSpinBox(this);
-  CSpinEdit_ScanIntervalDelay->setObjectName("CSpinEdit_ScanIntervalDelay");
+  Label_ScanRepeatDelay = makeControl<QLabel>(this, "Label_ScanRepeatDelay", "Scan Repeat Delay");
+  CSpinEdit_ScanIntervalDelay = makeControl<QSpinBox>(this, "CSpinEdit_ScanIntervalDelay");
   CSpinEdit_ScanIntervalDelay->setRange(0, 3000);
-  TrackBar_ScanIntervalDelay = new QSlider(Qt::Horizontal, this);
-  TrackBar_ScanIntervalDelay->setObjectName("TrackBar_ScanIntervalDelay");
-  Button_OK = new QPushButton("OK", this);
-  Button_OK->setObjectName("Button_OK");
-  Button_OK->setDefault(true);
-  Button_Cancel = new QPushButton("Cancel", this);
-  Button_Cancel->setObjectName("Button_Cancel");
+  TrackBar_ScanIntervalDelay = makeControl<QSlider>(this, "TrackBar_ScanIntervalDelay");
+  TrackBar_ScanIntervalDelay->setOrientation(Qt::Horizontal);
+  const OkCancelRow buttons = makeOkCancelRow(this);
+  Button_OK = buttons.ok;
+  Button_Cancel = buttons.cancel;
 
   auto* row = new QHBoxLayout;
   row->addWidget(Label_ScanRepeatDelay);
   row->addWidget(CSpinEdit_ScanIntervalDelay);
-  auto* buttons = new QHBoxLayout;
-  buttons->addStretch(1);
-  buttons->addWidget(Button_OK);
-  buttons->addWidget(Button_Cancel);
   auto* layout = new QVBoxLayout(this);
   layout->addLayout(row);
   layout->addWidget(TrackBar_ScanIntervalDelay);
   layout->addStretch(1);
-  layout->addLayout(buttons);
+  layout->addLayout(buttons.layout);
 
   connect(TrackBar_ScanIntervalDelay, &QSlider::valueChanged, this, [this] { TrackBar_ScanIntervalDelayChange(); });
   connect(CSpinEdit_ScanIntervalDelay, &QSpinBox::valueChanged, this, [this] { CSpinEdit_ScanIntervalDelayChange(); });
