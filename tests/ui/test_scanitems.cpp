@@ -11,6 +11,8 @@
 #include <vector>
 
 #include "core/datamodule_sqlserver.h"
+#include "database/engine.h"
+#include "database/session.h"
 #include "core/localoptions.h"
 #include "platform/modal.h"
 #include "ui/scanitems.h"
@@ -157,6 +159,17 @@ TEST_F(ScanList, WithoutDatabaseTheCodeIsShownAndNothingAdded) {
   EXPECT_EQ(text(form.Label_Status), "Database is not open (12)");
   EXPECT_EQ(form.getLineCount(), 0);
   EXPECT_TRUE(boxes.empty());
+}
+
+TEST_F(ScanList, AFailedLookupIsAnErrorBoxAndAddsNothing) {
+  db.module().session()->engine().runScript("ALTER TABLE services RENAME TO services_gone");
+  form.addScannedCode("S-12");
+  ASSERT_EQ(boxes.count(), 1u);
+  EXPECT_EQ(boxes.last().caption, "");
+  EXPECT_EQ(boxes.last().icon, MsgIcon::Error);
+  EXPECT_EQ(form.getLineCount(), 0);
+  form.addScannedCode("12");  // the other lookups still work
+  EXPECT_EQ(form.getItemId(0), 30);
 }
 
 TEST_F(ScanList, CodeEndedByEnterOrByTheTimer) {
