@@ -11,6 +11,7 @@
 #include <vector>
 
 #include "core/datamodule_sqlserver.h"
+#include "database/databasecreation.h"
 #include "database/engine.h"
 #include "database/session.h"
 #include "core/localoptions.h"
@@ -162,7 +163,8 @@ TEST_F(ScanList, WithoutDatabaseTheCodeIsShownAndNothingAdded) {
 }
 
 TEST_F(ScanList, AFailedLookupIsAnErrorBoxAndAddsNothing) {
-  db.module().session()->engine().runScript("ALTER TABLE services RENAME TO services_gone");
+  // Renamed through the creation connection: the client's may not change the schema.
+  db::openCreationSession(db.path())->engine().runScript("ALTER TABLE services RENAME TO services_gone");
   form.addScannedCode("S-12");
   ASSERT_EQ(boxes.count(), 1u);
   EXPECT_EQ(boxes.last().caption, "");
