@@ -68,6 +68,12 @@ bool TestDatabase::reopen() {
 
 void TestDatabase::changeSchema(const std::string& tsql) { db::openCreationSession(path_)->run(tsql); }
 
+void TestDatabase::refuseStatements(const std::string& table, const std::string& kind) {
+  const std::string trigger = "CREATE TRIGGER \"test_refuse_" + table + "_" + kind + "\" BEFORE " + kind + " ON \"" +
+                              table + "\" BEGIN SELECT RAISE(ABORT, 'refused by the test'); END";
+  db::openCreationSession(path_)->engine().runScript(trigger);
+}
+
 TestDatabase::~TestDatabase() {
   if (DataModule_SQLServer) DataModule_SQLServer->closeDatabase();
   if (owned_ && DataModule_SQLServer == owned_.get()) DataModule_SQLServer = nullptr;

@@ -34,6 +34,9 @@ class TestDatabase {
   // Runs T-SQL through a connection of the creation code, which may change the schema (the
   // client's may not): tables and triggers planted by a test go through here.
   void changeSchema(const std::string& tsql);
+  // Makes every statement of that kind ("INSERT", "UPDATE" or "DELETE") on the table fail with a
+  // database error, by a trigger that raises: a failure injected in the middle of an operation.
+  void refuseStatements(const std::string& table, const std::string& kind);
 
  private:
   QTemporaryDir dir_;
