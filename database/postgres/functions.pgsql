@@ -206,3 +206,17 @@ BEGIN
   IF TG_OP = 'DELETE' THEN RETURN OLD; END IF;
   RETURN NEW;
 END $$;
+
+-- A text column's own text, its trailing blanks kept (as concatenation and LIKE read it).
+CREATE FUNCTION tsql_text(s bpchar) RETURNS text LANGUAGE sql IMMUTABLE AS $$ SELECT concat(s) $$;
+
+-- A text compared with a number: a text that is no number matches nothing.
+CREATE FUNCTION tsql_text_eq_number(a bpchar, b integer) RETURNS boolean LANGUAGE sql IMMUTABLE AS $$
+  SELECT CASE WHEN a ~ '^\s*[+-]?[0-9]+\s*$' THEN btrim(a)::bigint = b ELSE false END $$;
+CREATE FUNCTION tsql_number_eq_text(a integer, b bpchar) RETURNS boolean LANGUAGE sql IMMUTABLE AS $$ SELECT tsql_text_eq_number(b, a) $$;
+CREATE FUNCTION tsql_text_ne_number(a bpchar, b integer) RETURNS boolean LANGUAGE sql IMMUTABLE AS $$ SELECT NOT tsql_text_eq_number(a, b) $$;
+CREATE FUNCTION tsql_number_ne_text(a integer, b bpchar) RETURNS boolean LANGUAGE sql IMMUTABLE AS $$ SELECT NOT tsql_text_eq_number(b, a) $$;
+CREATE OPERATOR = (LEFTARG = bpchar, RIGHTARG = integer, FUNCTION = tsql_text_eq_number);
+CREATE OPERATOR = (LEFTARG = integer, RIGHTARG = bpchar, FUNCTION = tsql_number_eq_text);
+CREATE OPERATOR <> (LEFTARG = bpchar, RIGHTARG = integer, FUNCTION = tsql_text_ne_number);
+CREATE OPERATOR <> (LEFTARG = integer, RIGHTARG = bpchar, FUNCTION = tsql_number_ne_text);
