@@ -80,7 +80,7 @@ void connectSeams() {
 
 int runProgram(int argc, char** argv) {
   TApplication app(argc, argv);
-  crashhandler::installCrashHandlers({appTitle, appVersion, getBuildTimestamp()});
+  crashHandler::installCrashHandlers({appTitle, appVersion, getBuildTimestamp()});
   QCoreApplication::setApplicationName(toQ(appTitle));
   connectSeams();
   ProgramObjects objects;

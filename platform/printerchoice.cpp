@@ -118,7 +118,7 @@ TForm_PrinterChoice::TForm_PrinterChoice(QWidget* owner) : QDialog(owner) {
 
 bool TForm_PrinterChoice::setup(const std::string& caption, const std::string& preselectedName) {
   selected = false;
-  chosenName.clear();
+  chosenName_.clear();
   const std::vector<std::string> names = printerchoice::printerNames();
   if (names.empty()) {
     showMessageBox("", "No printers are installed on this computer", MsgIcon::Error);
@@ -137,8 +137,8 @@ bool TForm_PrinterChoice::setup(const std::string& caption, const std::string& p
 }
 
 void TForm_PrinterChoice::Button_OKClick() {
-  chosenName = fromQ(ComboBox_Printers->currentText());
-  selected = !chosenName.empty();
+  chosenName_ = fromQ(ComboBox_Printers->currentText());
+  selected = !chosenName_.empty();
   accept();
 }
 

@@ -39,7 +39,7 @@ class TForm_PrinterChoice : public QDialog {
   // sets the caption; false after telling the user when no printer is installed.
   bool setup(const std::string& caption, const std::string& preselectedName);
   bool wasSelected() const { return selected; }
-  const std::string& getPrinterName() const { return chosenName; }
+  const std::string& getPrinterName() const { return chosenName_; }
 
   QComboBox* ComboBox_Printers = nullptr;
   QPushButton* Button_OK = nullptr;
@@ -48,7 +48,7 @@ class TForm_PrinterChoice : public QDialog {
  private:
   void Button_OKClick();
   bool selected = false;
-  std::string chosenName;
+  std::string chosenName_;
 };
 
 // Asks for a printer; the chosen name, or nothing when the user chose none.

@@ -149,7 +149,7 @@ TEST(RtfReader, ReadsAWordProcessorsFile) {
       "\\pard\\plain\\fs20\\cf1 red \\u8364\\'3f and \\'a3\\line next\\par\n"
       "\\pard\\qc\\uc2 two\\u337\\'3f\\'3fend}";
   QTextDocument doc;
-  ASSERT_TRUE(richtext::fromRtf(rtf, doc));
+  ASSERT_TRUE(richText::fromRtf(rtf, doc));
   ASSERT_EQ(doc.blockCount(), 3);
   const QTextBlock first = doc.begin();
   EXPECT_EQ(fromQ(first.text()), "Right italic after");
@@ -169,7 +169,7 @@ TEST(RtfReader, ReadsAWordProcessorsFile) {
   EXPECT_EQ(fromQ(second.next().text()), "two\xc5\x91" "end");
 
   std::string error;
-  EXPECT_FALSE(richtext::fromRtf("Dear Sir", doc, &error));
+  EXPECT_FALSE(richText::fromRtf("Dear Sir", doc, &error));
   EXPECT_FALSE(error.empty());
 }
 
