@@ -69,7 +69,8 @@ TEST(QuenlowDb, DemoOnAMissingFileCreatesItAndPafAnswers) {
 TEST(QuenlowDb, HelpAndUsage) {
   const ToolRun help = tool({"--help"});
   EXPECT_EQ(help.code, 0);
-  for (const char* command : {"create FILE", "demo FILE", "create-paf FILE", "query FILE"})
+  for (const char* command : {"create DATABASE", "demo DATABASE", "create-paf DATABASE", "query DATABASE",
+                              "postgres://HOST[:PORT]/NAME", "credentials.ini", "never taken from the command line"})
     EXPECT_NE(help.out.find(command), std::string::npos) << command;
   EXPECT_EQ(tool({"query"}).code, 2);
   EXPECT_EQ(tool({"drop", "x.db"}).code, 2);
