@@ -9,6 +9,8 @@
 #include "core/datamodule_datasnap.h"
 #include "core/datamodule_paf.h"
 #include "core/datamodule_sqlserver.h"
+#include "core/remoteoptions.h"
+#include "invoices/vathelpers.h"
 #include "platform/qtext.h"
 #include "platform/crashhandler.h"
 #include "platform/messagebox.h"
@@ -17,6 +19,13 @@
 #include "ui/output.h"
 #include "ui/rtfgenerator.h"
 #include "ui/themepicker.h"
+#include "core/localoptions.h"
+#include "operators/operator.h"
+#include "platform/statusline.h"
+#include "scriptlib/scriptlibrary.h"
+#include "ui/listviewutils.h"
+#include "ui/operatordenied.h"
+#include "ui/scripthost.h"
 
 ProgramObjects::~ProgramObjects() {
   while (!objects_.empty()) objects_.pop_back();
@@ -57,10 +66,26 @@ std::vector<QObject*> ProgramObjects::objects() const {
   return out;
 }
 
+void connectSeams() {
+  setStatusLineSink([](const std::string& text) {
+    if (!Form_Main) return false;
+    Form_Main->showStatusMessage(text);
+    return true;
+  });
+  setOperatorPrompts(touchScreenOperatorPrompts());
+  setLogoutPromptAction([] {
+    if (Form_Main) Form_Main->setLogoutTimerEnabled(true);
+  });
+  setListPaddingReceiver(setListViewColumnPadding);
+  setScriptLibraryRegistration(registerScriptLibrary);
+  setServerOptionsLoadedStep(&vatHelpers::getDefaultVatCodeId);
+}
+
 int runProgram(int argc, char** argv) {
   TApplication app(argc, argv);
-  crashhandler::installCrashHandlers();
+  crashhandler::installCrashHandlers({appTitle, appVersion, getBuildTimestamp()});
   QCoreApplication::setApplicationName(toQ(appTitle));
+  connectSeams();
   ProgramObjects objects;
   try {
     objects.create();

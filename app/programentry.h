@@ -31,6 +31,13 @@ class ProgramObjects {
   std::vector<std::function<void()>> clearGlobals_;
 };
 
-// Runs the client program: initialises the toolkit and the crash reporter, sets the title,
-// creates the objects, runs the message loop and returns 0.
+// Connects the seams through which lower layers reach higher ones: the status line, the rights
+// checks' touch-screen prompts, the log-out prompt's action, the list padding and the script
+// library's registration, and the VAT codes' reload at the end of every load of the organisation
+// options. Safe to call again (each connection replaces the previous one).
+void connectSeams();
+
+// Runs the client program: initialises the toolkit and the crash reporter (with the program's
+// identity), sets the title, connects the seams, creates the objects, runs the message loop and
+// returns 0.
 int runProgram(int argc, char** argv);

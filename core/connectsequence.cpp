@@ -5,6 +5,7 @@
 #include "core/datamodule_datasnap.h"
 #include "core/datamodule_paf.h"
 #include "core/datamodule_sqlserver.h"
+#include "core/remoteoptions.h"
 
 namespace {
 std::string connectionError;
@@ -32,6 +33,14 @@ bool connectToDatabases(const std::string& host, int port) {
     const std::string database = proxy->getSQLServerDatabaseName();
     if (!DataModule_SQLServer->openDatabase(server, instance, database)) {
       connectionError = DataModule_SQLServer->getLastError();
+      DataModule_DataSnap->disconnectFromServer();
+      return false;
+    }
+    // The organisation options are read as soon as the database is open; one without them is
+    // refused.
+    if (!loadServerOptions()) {
+      connectionError = getServerOptionsError();
+      DataModule_SQLServer->closeDatabase();
       DataModule_DataSnap->disconnectFromServer();
       return false;
     }

@@ -1,6 +1,6 @@
 #pragma once
-// The connect sequence: the application server first, then the main database it names, then
-// the postcode database when the server has it enabled. A failure closes what was opened and
+// The connect sequence: the application server first, then the main database it names and its
+// organisation options, then the postcode database when the server has it enabled. A failure closes what was opened and
 // keeps the failing module's text as the connection error.
 #include <string>
 

@@ -11,11 +11,10 @@
 #include "database/session.h"
 #include "platform/messagebox.h"
 #include "platform/settingsstore.h"
-#include "ui/output.h"
+#include "platform/outputsink.h"
 
 #include "core/localoptions.h"
 #include "values/identity.h"
-#include "core/remoteoptions.h"
 
 TDataModule_SQLServer* DataModule_SQLServer = nullptr;
 
@@ -159,13 +158,12 @@ bool TDataModule_SQLServer::openDatabase(const std::string& server, const std::s
     closeDatabase();
     return false;
   }
-  // The organisation options are read with the database; one without them is refused.
-  if (!loadServerOptions()) {
-    lastError_ = getServerOptionsError();
-    closeDatabase();
-    return false;
-  }
   return true;
+}
+
+db::Session& TDataModule_SQLServer::openSession() {
+  if (!open_ || !session_) throw DatabaseError("Database is not open");
+  return *session_;
 }
 
 void TDataModule_SQLServer::closeDatabase() {

@@ -62,6 +62,8 @@ class TDataModule_SQLServer : public QObject {
 
   // The session under the module (record editor, tools); null while closed.
   db::Session* session() { return session_.get(); }
+  // The same while the database is open; throws DatabaseError "Database is not open" when not.
+  db::Session& openSession();
 
  private:
   bool runSelect(DataSet& ds, const std::string& sql, const db::Values& params, int warnAbove);

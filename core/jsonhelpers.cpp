@@ -6,7 +6,7 @@
 
 #include <cstdio>
 
-#include "ui/output.h"
+#include "platform/outputsink.h"
 
 std::string stripQuotes(const std::string& text) {
   std::size_t start = 0;

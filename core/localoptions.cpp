@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <utility>
 
 #include "values/identity.h"
 #include "platform/printers.h"
@@ -9,7 +10,6 @@
 #include "core/remoteoptions.h"
 #include "platform/messagebox.h"
 #include "platform/settingsstore.h"
-#include "ui/listviewutils.h"
 
 #include "core/datamodule_sqlserver.h"
 #include "database/dataset.h"
@@ -20,6 +20,11 @@ const char* const localOptionsKeyPath = "\\software\\Ardmere IT\\Quenlow 5";
 const char* const legacyLocalOptionsKeyPath = "\\software\\Ardmere IT\\Quenlow 4";
 
 namespace {
+
+std::function<void(int)>& listPaddingReceiver() {
+  static std::function<void(int)> receiver;
+  return receiver;
+}
 
 const char* const kDropSheetTemplatesSubkey = "\\Drop Sheet Attachment Templates";
 const char* const kContactTemplatesSubkey = "\\Contact Attachment Templates";
@@ -155,6 +160,8 @@ bool mainDatabaseOpen() {
 
 }  // namespace
 
+void setListPaddingReceiver(std::function<void(int pixels)> receiver) { listPaddingReceiver() = std::move(receiver); }
+
 void loadLocalOptions() {
   const localOptions_t d;  // the defaults
   localOptions_t o;
@@ -229,7 +236,7 @@ void loadLocalOptions() {
         r.integer("contactSearch.minTypedCharacters", d.contactSearch.minTypedCharacters);
     o.openCSV = r.boolean("openCSV", d.openCSV);
     o.listPadding = r.integer("listPadding", d.listPadding);
-    setListViewColumnPadding(o.listPadding);
+    if (listPaddingReceiver()) listPaddingReceiver()(o.listPadding);
     o.jpegSaveQuality = r.integer("jpegSaveQuality", d.jpegSaveQuality);
     o.jpegDecodeSize = r.integer("jpegDecodeSize", d.jpegDecodeSize);
     o.itemTypePickerStatusId = r.integer("itemTypePickerStatusId", d.itemTypePickerStatusId);

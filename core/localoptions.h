@@ -6,6 +6,7 @@
 // `loadLocalOptions` fills `localOptions` and `localBarcodePrinters` once, when the main window
 // is first shown; `saveLocalOptions` writes both back. User-interface thread only.
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -141,6 +142,9 @@ extern const char* const legacyLocalOptionsKeyPath;  // "\software\Ardmere IT\Qu
 // store's content. Reading never creates a key: a store with only the older key keeps being
 // read from it until the first save copies its values into the newer key.
 void loadLocalOptions();
+// Told the list padding each time the options are read (the list columns' sizing takes it);
+// the program entry connects it at start.
+void setListPaddingReceiver(std::function<void(int pixels)> receiver);
 // Writes every option under the newer key; a refusal of the store throws RegistryError and the
 // values after it are not written.
 void saveLocalOptions();

@@ -1,6 +1,5 @@
 #include "database/recordeditor.h"
 
-#include "core/datamodule_sqlserver.h"
 #include "database/databaseerror.h"
 #include "database/session.h"
 #include "database/tsqltokenizer.h"
@@ -20,15 +19,10 @@ std::string bracket(const std::string& name) {
   return r + "]";
 }
 
-db::Session& sessionOf(TDataModule_SQLServer& m) {
-  if (!m.session()) throw DatabaseError("RecordEditor: Database is not open");
-  return *m.session();
-}
-
 }  // namespace
 
-RecordEditor::RecordEditor(TDataModule_SQLServer& module, std::string table, std::string keyColumn)
-    : module_(module), table_(std::move(table)), keyColumn_(std::move(keyColumn)) {}
+RecordEditor::RecordEditor(db::Session& session, std::string table, std::string keyColumn)
+    : session_(session), table_(std::move(table)), keyColumn_(std::move(keyColumn)) {}
 
 int RecordEditor::find(std::string_view name) const {
   for (size_t i = 0; i < names_.size(); ++i)
@@ -37,7 +31,7 @@ int RecordEditor::find(std::string_view name) const {
 }
 
 void RecordEditor::loadColumns() {
-  names_ = sessionOf(module_).engine().columnNames(table_);
+  names_ = session_.engine().columnNames(table_);
   if (names_.empty()) throw DatabaseError("RecordEditor: no table " + table_);
   values_.assign(names_.size(), db::Value());
   changed_.assign(names_.size(), false);
@@ -45,7 +39,7 @@ void RecordEditor::loadColumns() {
 
 bool RecordEditor::open(int64_t key) {
   loadColumns();
-  auto r = sessionOf(module_).run("SELECT * FROM " + bracket(table_) + " WHERE " + bracket(keyColumn_) + " = ?",
+  auto r = session_.run("SELECT * FROM " + bracket(table_) + " WHERE " + bracket(keyColumn_) + " = ?",
                                   {db::Value(key)});
   open_ = r->rowCount() > 0;
   isNew_ = false;
@@ -60,7 +54,7 @@ bool RecordEditor::open(int64_t key) {
 
 bool RecordEditor::openQuery(const std::string& sql) {
   loadColumns();
-  auto r = sessionOf(module_).run(sql);
+  auto r = session_.run(sql);
   if (r->rowCount() == 0) {
     append();
     return false;
@@ -119,7 +113,7 @@ bool RecordEditor::modified() const {
 
 int64_t RecordEditor::post() {
   if (!open_) throw DatabaseError("RecordEditor: no row is open");
-  db::Session& s = sessionOf(module_);
+  db::Session& s = session_;
   db::Values params;
   std::string sql;
   if (isNew_) {

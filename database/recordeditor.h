@@ -2,7 +2,7 @@
 // RecordEditor: one row of one table by its key, edited or appended and posted with bound
 // values, as the editors of the client use it.
 //
-//   RecordEditor ed(*DataModule_SQLServer, "vans", "VanId");
+//   RecordEditor ed(DataModule_SQLServer->openSession(), "vans", "VanId");
 //   if (ed.open(vanId)) { ed.setValue("VanName", name); ed.post(); }      // edit
 //   ed.append(); ed.setValue("VanName", name); int64_t id = ed.post();     // new row
 #include <cstdint>
@@ -12,13 +12,16 @@
 
 #include "database/value.h"
 
-class TDataModule_SQLServer;
+namespace db {
+class Session;
+}
 class Currency;
 class DateTime;
 
 class RecordEditor {
  public:
-  RecordEditor(TDataModule_SQLServer& module, std::string table, std::string keyColumn);
+  // The session must stay open while the editor is used.
+  RecordEditor(db::Session& session, std::string table, std::string keyColumn);
 
   // Selects the row with that key; false (and nothing to edit) when there is none.
   bool open(int64_t key);
@@ -52,7 +55,7 @@ class RecordEditor {
   int find(std::string_view name) const;
   void loadColumns();
 
-  TDataModule_SQLServer& module_;
+  db::Session& session_;
   std::string table_, keyColumn_;
   std::vector<std::string> names_;
   std::vector<db::Value> values_;

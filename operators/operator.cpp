@@ -5,6 +5,7 @@
 #include <QSysInfo>
 
 #include <exception>
+#include <utility>
 
 #include "core/datamodule_datasnap.h"
 #include "core/datamodule_sqlserver.h"
@@ -13,17 +14,28 @@
 #include "core/servermodule_qvxclient.h"
 #include "platform/qtext.h"
 #include "database/dataset.h"
-#include "ui/operatordenied.h"
 #include "core/remoteoptions.h"
-#include "platform/modal.h"
-#include "ui/eposwidgets.h"
-#include "shell/mainwindow.h"
-#include "ui/output.h"
-
-#include <QApplication>
+#include "platform/outputsink.h"
+#include "platform/statusline.h"
 
 Operator currentOperator;
 Operator overrideOperator;
+
+namespace {
+OperatorPrompts& prompts() {
+  static OperatorPrompts p;
+  return p;
+}
+
+void showOperatorError(const std::string& text, const std::string& caption) {
+  if (prompts().showError)
+    prompts().showError(text, caption);
+  else
+    writeOutputColoured(caption + ": " + text, clRed);
+}
+}  // namespace
+
+void setOperatorPrompts(OperatorPrompts newPrompts) { prompts() = std::move(newPrompts); }
 
 const std::array<OperatorRightInfo, kOperatorRightCount>& operatorRights() {
   static const std::array<OperatorRightInfo, kOperatorRightCount> table = {{
@@ -139,10 +151,7 @@ std::string Operator::getComputerName() {
 }
 
 void Operator::logActivity(const std::string& text) {
-  if (Form_Main)
-    Form_Main->showStatusMessage(text);
-  else
-    writeOutputBold(text);
+  if (!showStatusLine(text)) writeOutputBold(text);
   if (!remoteOptions.LogActivity || !DataModule_DataSnap || !DataModule_DataSnap->isConnected()) return;
   // A failure of the server must not reach the caller, which may have just saved its work.
   try {
@@ -213,21 +222,20 @@ bool Operator::checkEditExistingInvoice(bool interactive, int recordId, bool isI
 
 bool Operator::overrideOperatorLogin(const std::string& caption) {
   overrideOperator.reset();
-  TForm_OperatorDenied dialog(QApplication::activeWindow());
-  dialog.setup(caption);
-  showModal(dialog);
-  if (!dialog.wasLoginAccepted()) return false;
-  if (!overrideOperator.login(dialog.getEnteredCode())) {
-    showEposMessage(overrideOperator.getLastError(), "Override Operator Login Failed", MB_ICONERROR);
+  if (!prompts().askOverride) return false;
+  const std::optional<std::string> code = prompts().askOverride(caption);
+  if (!code) return false;
+  if (!overrideOperator.login(*code)) {
+    showOperatorError(overrideOperator.getLastError(), "Override Operator Login Failed");
     return false;
   }
   return true;
 }
 
 void Operator::showAccessDenied(const std::string& caption) {
-  showEposMessage(
+  showOperatorError(
       "Access denied to current operator, please contact your network administrator or supervisor.\r\n\r\n"
       "Required Permission: " +
           caption,
-      "Access Denied", MB_ICONERROR);
+      "Access Denied");
 }

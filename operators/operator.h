@@ -3,6 +3,8 @@
 // invoice-editing level; the log-in by number, the card look-up, the rights checks with their
 // one-action override, and the activity log line every subsystem writes.
 #include <array>
+#include <functional>
+#include <optional>
 #include <string>
 
 // The 36 rights, in the order the operators table is read: 1 to 22, then the invoice-editing
@@ -115,3 +117,15 @@ class Operator {
 
 extern Operator currentOperator;
 extern Operator overrideOperator;
+
+// The touch-screen dialogs the rights checks open. The shared controls supply them and the
+// program entry connects them at start; without them an override is refused and the error
+// text goes to the output window.
+struct OperatorPrompts {
+  // Asks for an operator's number (keypad or card) under the caption of the right: the number
+  // entered and accepted, or nothing when cancelled.
+  std::function<std::optional<std::string>(const std::string& caption)> askOverride;
+  // The touch-screen error box.
+  std::function<void(const std::string& text, const std::string& caption)> showError;
+};
+void setOperatorPrompts(OperatorPrompts prompts);

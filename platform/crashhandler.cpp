@@ -13,13 +13,17 @@
 #include <unistd.h>
 #include <vector>
 
-#include "values/identity.h"
 #include "platform/qtext.h"
 #include "platform/messagebox.h"
 #include "platform/settingsstore.h"
 
 namespace crashhandler {
 namespace {
+
+ProgramIdentity& identity() {
+  static ProgramIdentity id;
+  return id;
+}
 
 std::map<int, ReportFieldProvider>& providers() {
   static std::map<int, ReportFieldProvider> p;
@@ -153,7 +157,7 @@ std::string bugReportPath() {
 void appendCrashReport(const std::string& kind, const std::string& message) {
   std::string report;
   report += "==== " + fromQ(QDateTime::currentDateTime().toString("dd/MM/yyyy HH:mm:ss")) + "\n";
-  report += "Program: " + appTitle + " " + appVersion + " (build: " + getBuildTimestamp() + ")\n";
+  report += "Program: " + identity().title + " " + identity().version + " (build: " + identity().buildTime + ")\n";
   report += "Kind: " + kind + "\n";
   report += "Message: " + message + "\n";
   for (const auto& [id, provider] : providers()) {
@@ -185,20 +189,23 @@ void reportException(std::exception_ptr error) {
     std::string text = message + "\n\nA report has been added to " + bugReportPath() + ".";
     const std::string address = supportAddress();
     if (!address.empty()) text += "\nPlease send that file to " + address + ".";
-    showMessageBox(appTitle, text, MsgIcon::Error);
+    showMessageBox(identity().title, text, MsgIcon::Error);
   } catch (...) {
     // Reporting must never throw out of the event loop.
   }
 }
 
-void installCrashHandlers() {
+void setProgramIdentity(ProgramIdentity newIdentity) { identity() = std::move(newIdentity); }
+
+void installCrashHandlers(ProgramIdentity programIdentity) {
+  setProgramIdentity(std::move(programIdentity));
   const std::string path = bugReportPath();
   QDir().mkpath(QFileInfo(toQ(path)).absolutePath());
   std::strncpy(signalReportPath, path.c_str(), sizeof signalReportPath - 1);
   const std::string header = "==== " +
                              fromQ(QDateTime::currentDateTime().toString("dd/MM/yyyy HH:mm:ss")) +
-                             " (program start)\nProgram: " + appTitle + " " + appVersion +
-                             " (build: " + getBuildTimestamp() + ")\n";
+                             " (program start)\nProgram: " + identity().title + " " + identity().version +
+                             " (build: " + identity().buildTime + ")\n";
   std::strncpy(signalReportHeader, header.c_str(), sizeof signalReportHeader - 1);
   std::set_terminate(terminateHandler);
   // The handlers run on a stack of their own, so that a stack overflow is reported too.

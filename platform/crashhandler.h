@@ -15,6 +15,16 @@
 
 namespace crashhandler {
 
+// The program's name, version and build time, written at the head of every report and used as
+// the error box's caption.
+struct ProgramIdentity {
+  std::string title;
+  std::string version;
+  std::string buildTime;
+};
+// Sets the identity without installing the handlers (reports made before the installation).
+void setProgramIdentity(ProgramIdentity identity);
+
 using ReportFields = std::vector<std::pair<std::string, std::string>>;
 using ReportFieldProvider = std::function<ReportFields()>;
 
@@ -31,9 +41,9 @@ void appendCrashReport(const std::string& kind, const std::string& message);
 // error box. Never throws.
 void reportException(std::exception_ptr error);
 
-// Installs the terminate handler and the fatal-signal handlers. Call once, after the
-// application object exists.
-void installCrashHandlers();
+// Takes the program's identity and installs the terminate handler and the fatal-signal
+// handlers. Call once, after the application object exists.
+void installCrashHandlers(ProgramIdentity identity);
 
 }  // namespace crashhandler
 

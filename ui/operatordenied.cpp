@@ -9,15 +9,22 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <utility>
+
 #include "platform/qtext.h"
 #include "operators/operator.h"
 #include "platform/messagebox.h"
 #include "ui/eposwidgets.h"
-#include "shell/mainwindow.h"
+#include "platform/modal.h"
 #include "ui/barcodecapture.h"
 #include "ui/validate.h"
 
 namespace {
+
+std::function<void()>& logoutAction() {
+  static std::function<void()> action;
+  return action;
+}
 
 const char* kDeniedText =
     "Access denied to current operator, please contact your network administrator or supervisor.";
@@ -206,7 +213,7 @@ TForm_Logout::TForm_Logout(QWidget* parent) : QDialog(parent) {
   }
   connect(SpeedButton_Login_QVX, &QPushButton::clicked, this, &QDialog::accept);
   connect(SpeedButton1, &QPushButton::clicked, this, [this] {
-    if (Form_Main) Form_Main->setLogoutTimerEnabled(true);
+    if (logoutAction()) logoutAction()();
     accept();
   });
   auto* buttons = new QHBoxLayout;
@@ -220,3 +227,20 @@ TForm_Logout::TForm_Logout(QWidget* parent) : QDialog(parent) {
 }
 
 void TForm_Logout::setMessage(const std::string& text) { Panel_Message->setText(toQ(text)); }
+
+void setLogoutPromptAction(std::function<void()> action) { logoutAction() = std::move(action); }
+
+OperatorPrompts touchScreenOperatorPrompts() {
+  OperatorPrompts prompts;
+  prompts.askOverride = [](const std::string& caption) -> std::optional<std::string> {
+    TForm_OperatorDenied dialog(QApplication::activeWindow());
+    dialog.setup(caption);
+    showModal(dialog);
+    if (!dialog.wasLoginAccepted()) return std::nullopt;
+    return dialog.getEnteredCode();
+  };
+  prompts.showError = [](const std::string& text, const std::string& caption) {
+    showEposMessage(text, caption, MB_ICONERROR);
+  };
+  return prompts;
+}

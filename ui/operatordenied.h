@@ -2,7 +2,11 @@
 // The dialog in which an operator identifies itself by number or card (for a one-action
 // override, or to confirm its own number), and the log-out prompt after a sale.
 #include <QDialog>
+
+#include <functional>
 #include <string>
+
+#include "operators/operator.h"
 
 class QLabel;
 class QFrame;
@@ -62,3 +66,11 @@ class TForm_Logout : public QDialog {
   QPushButton* SpeedButton_Login_QVX = nullptr;
   QPushButton* SpeedButton1 = nullptr;
 };
+
+// The rights checks' prompts on the touch screen: the override asks in TForm_OperatorDenied, the
+// errors show in the touch-screen message box.
+OperatorPrompts touchScreenOperatorPrompts();
+
+// What the log-out prompt's Logout button asks for (the main window's log-out timer); the
+// program entry connects it at start. Without it the button only closes the prompt.
+void setLogoutPromptAction(std::function<void()> action);

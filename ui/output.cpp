@@ -14,6 +14,19 @@
 
 TForm_Output* Form_Output = nullptr;
 
+namespace {
+// The lines of every layer go to the window Form_Output names at the time of writing.
+class FormOutputSink : public OutputSink {
+ public:
+  void addStyledLine(const std::string& text, const QColor& colour, bool bold) override {
+    if (Form_Output) Form_Output->addStyledLine(text, colour, bold);
+  }
+  void clearLines() override {
+    if (Form_Output) Form_Output->clearLines();
+  }
+};
+}  // namespace
+
 TForm_Output::TForm_Output(QWidget* parent) : QWidget(parent, Qt::Tool | Qt::WindowStaysOnTopHint) {
   setObjectName("Form_Output");
   setWindowTitle("Output");
@@ -49,6 +62,8 @@ TForm_Output::TForm_Output(QWidget* parent) : QWidget(parent, Qt::Tool | Qt::Win
   connect(Button_Clear, &QPushButton::clicked, this, [this] { Button_ClearClick(); });
   FormCreate();
   if (!Form_Output) Form_Output = this;
+  static FormOutputSink sink;
+  setOutputSink(&sink);
 }
 
 TForm_Output::~TForm_Output() {
@@ -99,20 +114,4 @@ void TForm_Output::FormShow() {
 void TForm_Output::FormHide() {
   storeWindowPosition(this, localOptions.outputForm);
   localOptions.outputForm.visible = false;
-}
-
-void writeOutput(const std::string& text) {
-  if (Form_Output) Form_Output->addLine(text);
-}
-
-void writeOutputBold(const std::string& text) {
-  if (Form_Output) Form_Output->addBoldLine(text, true);
-}
-
-void writeOutputColoured(const std::string& text, const QColor& colour) {
-  if (Form_Output) Form_Output->addColouredLine(text, colour);
-}
-
-void clearOutput() {
-  if (Form_Output) Form_Output->clearLines();
 }

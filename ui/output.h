@@ -1,17 +1,16 @@
 #pragma once
-// The output window: the program-wide log console, and the free functions every subsystem
-// writes to it with. The free functions do nothing while the window does not exist.
+// The output window: the program-wide log console. Making one registers the output sink, which
+// writes to the window Form_Output names, so the free functions of platform/outputsink.h reach
+// it; they do nothing while Form_Output is null.
 #include <QColor>
 #include <QWidget>
 #include <string>
 
+#include "platform/outputsink.h"
+
 class QPlainTextEdit;
 class QPushButton;
 class QCheckBox;
-
-// Colours passed to writeOutputColoured.
-inline const QColor clRed{255, 0, 0};
-inline const QColor clWindowText{};  // invalid: the window's own text colour
 
 class TForm_Output : public QWidget {
   Q_OBJECT
@@ -42,7 +41,3 @@ class TForm_Output : public QWidget {
 
 extern TForm_Output* Form_Output;
 
-void writeOutput(const std::string& text);
-void writeOutputBold(const std::string& text);
-void writeOutputColoured(const std::string& text, const QColor& colour);
-void clearOutput();

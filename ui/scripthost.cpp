@@ -18,10 +18,11 @@
 #include "platform/qtext.h"
 #include "core/dstransport.h"
 #include "core/servermodule_qvxclient.h"
-#include "scriptlib/scriptlibrary.h"
 #include "ui/output.h"
 
 namespace {
+
+ScriptLibraryRegistration libraryRegistration = nullptr;
 
 lua_State* scriptState = nullptr;
 bool scriptingInitialised = false;
@@ -373,7 +374,7 @@ int openLibraries(lua_State* L) {
   lua_pushcfunction(L, scriptDebugPrompt);
   lua_setfield(L, -2, "debug");
   lua_pop(L, 1);
-  registerScriptLibrary(L);
+  if (libraryRegistration) libraryRegistration(L);
   lua_settop(L, 0);
   return 0;
 }
@@ -409,6 +410,10 @@ constexpr const char* windowHandleProperty = "scriptWindowHandle";
 }  // namespace
 
 // --- The state ------------------------------------------------------------------------------
+
+void setScriptLibraryRegistration(ScriptLibraryRegistration registration) {
+  libraryRegistration = registration;
+}
 
 bool initialiseScripting() {
   if (runDepth > 0) {

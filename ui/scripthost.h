@@ -48,6 +48,12 @@ class ScriptArgument {
 
 using ScriptArguments = std::vector<ScriptArgument>;
 
+// The routine that registers the script library's tables in a new state; the program entry
+// connects it at start. Without one the state holds only the standard libraries and the host's
+// own functions.
+using ScriptLibraryRegistration = void (*)(lua_State* L);
+void setScriptLibraryRegistration(ScriptLibraryRegistration registration);
+
 // Creates the state, opens the ten standard libraries and registers the script library's
 // tables. False (with getScriptingLastError) when the state cannot be created. A state that
 // exists already is closed first.

@@ -5,6 +5,8 @@
 
 #include <QFileInfo>
 
+#include <sqlite3.h>
+
 #include <thread>
 
 #include "core/datamodule_datasnap.h"
@@ -58,6 +60,21 @@ TEST_F(ConnectSequence, OpensServerAndMainDatabaseThenPostcodeWhenEnabled) {
   EXPECT_TRUE(DataModule_SQLServer->isOpen());
   EXPECT_TRUE(DataModule_PAF->isOpen());
   disconnectFromDatabases();
+  expectAllClosed();
+}
+
+TEST_F(ConnectSequence, ADatabaseWithNoOptionsRowIsRefused) {
+  {  // take the row away behind the schema's back, as a damaged database would have it
+    sqlite3* raw = nullptr;
+    ASSERT_EQ(sqlite3_open(mainDb.path().c_str(), &raw), SQLITE_OK);
+    ASSERT_EQ(sqlite3_exec(raw, "DROP TRIGGER options_single_row_bd; DELETE FROM options;", nullptr, nullptr, nullptr),
+              SQLITE_OK)
+        << sqlite3_errmsg(raw);
+    sqlite3_close(raw);
+  }
+  server.start();
+  EXPECT_FALSE(connectToDatabases(server.host(), server.port()));
+  EXPECT_EQ(getConnectionError(), "The specified database has no organisation options row.");
   expectAllClosed();
 }
 

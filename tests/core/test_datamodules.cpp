@@ -238,7 +238,7 @@ TEST(DataModule, AWriteThatFailsHalfWayInATransactionLeavesNothing) {
 TEST(DataModule, RecordEditorEditsAndAppends) {
   testsupport::TestDatabase db;
   auto& m = db.module();
-  RecordEditor ed(m, "vans", "VanId");
+  RecordEditor ed(m.openSession(), "vans", "VanId");
   ed.append();
   ed.setValue("VanName", std::string("Red's van"));
   ed.setValue("maxitems", 4);

@@ -1,6 +1,5 @@
 // Organisation options on a real database made by the creation code.
 #include <gtest/gtest.h>
-#include <sqlite3.h>
 
 #include <string>
 
@@ -188,18 +187,3 @@ TEST_F(RemoteOptionsTest, FailuresAreReportedNotThrown) {
 
 }  // namespace
 
-TEST(OpeningWithoutOptions, ADatabaseWithNoOptionsRowIsRefused) {
-  testsupport::TestDatabase db;
-  DataModule_SQLServer->closeDatabase();
-  {  // take the row away behind the schema's back, as a damaged database would have it
-    sqlite3* raw = nullptr;
-    ASSERT_EQ(sqlite3_open(db.path().c_str(), &raw), SQLITE_OK);
-    ASSERT_EQ(sqlite3_exec(raw, "DROP TRIGGER options_single_row_bd; DELETE FROM options;", nullptr, nullptr, nullptr),
-              SQLITE_OK)
-        << sqlite3_errmsg(raw);
-    sqlite3_close(raw);
-  }
-  EXPECT_FALSE(db.reopen());
-  EXPECT_EQ(DataModule_SQLServer->getLastError(), "The specified database has no organisation options row.");
-  EXPECT_FALSE(DataModule_SQLServer->isOpen());
-}

@@ -18,6 +18,7 @@
 #include "platform/crashhandler.h"
 #include "platform/messagebox.h"
 #include "platform/settingsstore.h"
+#include "values/identity.h"
 #include "support/messageboxrecorder.h"
 
 namespace {
@@ -78,7 +79,7 @@ TEST(CrashHandlerChild, EndsAsAsked) {
   crashhandler::registerReportFields([] {
     return crashhandler::ReportFields{{"lua initialised", "False"}, {"lua stack size", "0"}, {"lua stack", ""}};
   });
-  crashhandler::installCrashHandlers();
+  crashhandler::installCrashHandlers({appTitle, appVersion, getBuildTimestamp()});
   std::printf("report %s\n", crashhandler::bugReportPath().c_str());
   std::fflush(stdout);
   if (std::string(how) == "signal") std::raise(SIGSEGV);

@@ -8,7 +8,10 @@
 #include <mutex>
 
 #include "core/datamodule_paf.h"
+#include "core/datamodule_sqlserver.h"
+#include "core/remoteoptions.h"
 #include "database/databasecreation.h"
+#include "database/session.h"
 
 namespace testsupport {
 
@@ -43,6 +46,13 @@ void copyFile(const std::string& from, const std::string& to) {
 
 }  // namespace
 
+void refuseStatements(const std::string& table, const std::string& kind) {
+  db::Session* session = DataModule_SQLServer ? DataModule_SQLServer->session() : nullptr;
+  if (!session) throw std::runtime_error("refuseStatements: the main database is not open");
+  session->engine().runScript("CREATE TRIGGER \"test_refuse_" + table + "_" + kind + "\" BEFORE " + kind +
+                              " ON \"" + table + "\" BEGIN SELECT RAISE(ABORT, 'refused by the test'); END");
+}
+
 void makeDatabaseFile(const std::string& path, bool withDemo) { copyFile(templateFile(withDemo ? "demo" : "main"), path); }
 
 TestDatabase::TestDatabase(bool withDemo) {
@@ -55,7 +65,13 @@ TestDatabase::TestDatabase(bool withDemo) {
   if (!reopen()) ADD_FAILURE() << "the test database did not open: " << DataModule_SQLServer->getLastError();
 }
 
-bool TestDatabase::reopen() { return DataModule_SQLServer->openDatabase("localhost", "SQLITE", path_); }
+// Opened as the connect sequence opens it: the database, then its organisation options.
+bool TestDatabase::reopen() {
+  if (!DataModule_SQLServer->openDatabase("localhost", "SQLITE", path_)) return false;
+  if (loadServerOptions()) return true;
+  DataModule_SQLServer->closeDatabase();
+  return false;
+}
 
 TestDatabase::~TestDatabase() {
   if (DataModule_SQLServer) DataModule_SQLServer->closeDatabase();

@@ -8,7 +8,10 @@
 
 #include <cstdlib>
 
+#include "app/programentry.h"
+#include "platform/crashhandler.h"
 #include "support/messageboxrecorder.h"
+#include "values/identity.h"
 #include "support/modaldriver.h"
 
 int main(int argc, char** argv) {
@@ -28,5 +31,8 @@ int main(int argc, char** argv) {
   QApplication::setApplicationName("Quenlow 5");
   ::testing::InitGoogleTest(&argc, argv);
   testsupport::installDefaultSeams();
+  // The program entry's connections, as the client makes them at start.
+  connectSeams();
+  crashhandler::setProgramIdentity({appTitle, appVersion, getBuildTimestamp()});
   return RUN_ALL_TESTS();
 }

@@ -1,0 +1,14 @@
+#include "platform/statusline.h"
+
+#include <utility>
+
+namespace {
+StatusLineSink& sink() {
+  static StatusLineSink s;
+  return s;
+}
+}  // namespace
+
+void setStatusLineSink(StatusLineSink newSink) { sink() = std::move(newSink); }
+
+bool showStatusLine(const std::string& text) { return sink() && sink()(text); }
