@@ -184,8 +184,14 @@ TForm_BatchEdit::~TForm_BatchEdit() = default;
 void TForm_BatchEdit::loadBatch(int id) {
   batchId = id;
   saved = false;
-  record = std::make_unique<RecordEditor>(*DataModule_SQLServer, "batches", "BatchId");
-  if (!record->openQuery("select * from batches where BatchId=" + std::to_string(id))) {
+  bool found = false;
+  try {
+    record = std::make_unique<RecordEditor>(DataModule_SQLServer->openSession(), "batches", "BatchId");
+    found = record->openQuery("select * from batches where BatchId=" + std::to_string(id));
+  } catch (const DatabaseError& e) {
+    showMessageBox("Cannot Open Batch", std::string("The batch could not be read.\n\n") + e.what(), MsgIcon::Error);
+  }
+  if (!found) {
     record.reset();
     DBMemo1->clear();
     Button_Save->setEnabled(false);

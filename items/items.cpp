@@ -147,8 +147,6 @@ int createItemFromType(bool openEditor, int itemTypeId, const std::string& name,
       supplierAddressId < 1 || supplierAddressId == remoteOptions.NoAddressId ? remoteOptions.NoAddressId
                                                                               : supplierAddressId;
   const int giftAidStatus = giftAidStatusFor(supplier);
-  const int priceVatCodeId = itemsdb::resolveVatCodeId(t.priceVatCodeId);
-  const int costPriceVatCodeId = itemsdb::resolveVatCodeId(t.costPriceVatCodeId);
   const std::string itemName =
       (quantity != 1 ? std::to_string(quantity) + "x " : std::string()) + (name.empty() ? t.description : name);
   const Currency qty(quantity);
@@ -156,10 +154,12 @@ int createItemFromType(bool openEditor, int itemTypeId, const std::string& name,
   int64_t newId = -1;
   int number = -1;
   try {
-    // The next number is taken with the organisation options just re-read, and the locations
-    // follow those options.
+    // The next number is taken with the organisation options (and with them the VAT codes) just
+    // re-read; the locations and VAT codes follow them.
     number = insertWithNextNumber(recordNumberKind_t::Item, [&](int n) {
       const int operatorId = currentOperator.getOperatorId();
+      const int priceVatCodeId = itemsdb::resolveVatCodeId(t.priceVatCodeId);
+      const int costPriceVatCodeId = itemsdb::resolveVatCodeId(t.costPriceVatCodeId);
       ExecQuery q;
       q.addInteger("ItemNumber", n);
       q.addCurrency("ItemWeight", t.weight * qty);

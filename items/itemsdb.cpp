@@ -2,6 +2,7 @@
 
 #include "core/datamodule_sqlserver.h"
 #include "database/dataset.h"
+#include "invoices/vathelpers.h"
 
 namespace itemsdb {
 
@@ -34,7 +35,9 @@ bool readBoolean(const std::string& sql, const char* column) {
 }
 
 int resolveVatCodeId(int templateVatCodeId) {
-  return templateVatCodeId;
+  const int index = vatHelpers::findVatCodeIndex(templateVatCodeId, true);
+  if (index < 0) return vatHelpers::defaultVatCodeId;
+  return vatHelpers::vatCodes[static_cast<size_t>(index)].VatCodeId;
 }
 
 }  // namespace itemsdb
