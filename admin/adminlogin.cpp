@@ -89,19 +89,6 @@ std::string hashWithSettings(const std::string& password, const std::string& set
 
 }  // namespace adminpassword
 
-namespace {
-
-// Runs a select with bound values; a statement that fails is an error, not a refusal.
-void selectOrThrow(DataSet& ds, const std::string& sql, const db::Values& params) {
-  if (!DataModule_SQLServer) throw DatabaseError("Database is not open");
-  if (!DataModule_SQLServer->RunSelectQuery(ds, sql, params)) {
-    const std::string error = DataModule_SQLServer->getLastError();
-    throw DatabaseError(error.empty() ? "Failed to execute query" : error);
-  }
-}
-
-}  // namespace
-
 bool AdminUser::refuse(int code, const std::string& text) {
   errorCode = code;
   errorText = text;
@@ -109,10 +96,14 @@ bool AdminUser::refuse(int code, const std::string& text) {
 }
 
 bool AdminUser::login(const std::string& name, const std::string& password, bool requireAdmin, bool keepLoggedIn) {
+  // A closed database answers with the data module's own box; a statement that fails is an
+  // error, not a refusal.
+  if (!DataModule_SQLServer) throw DatabaseError("Database is not open");
+  TDataModule_SQLServer& database = *DataModule_SQLServer;
   std::string settings;
   {
     DataSet ds;
-    selectOrThrow(ds, "EXEC sp_admin_selectUser @username=?", {db::Value(name)});
+    database.selectRow(ds, "EXEC sp_admin_selectUser @username=?", {db::Value(name)});
     if (ds.isEmpty()) return refuse(1, "User does not exist");
     settings = ds.fieldByName("passwordSettings").asString();
   }
@@ -121,7 +112,7 @@ bool AdminUser::login(const std::string& name, const std::string& password, bool
   if (hash.empty()) return refuse(2, "The password is incorrect");
 
   DataSet ds;
-  selectOrThrow(ds, "EXEC sp_admin_checkPassword @username=?, @passwordHash=?", {db::Value(name), db::Value(hash)});
+  database.selectRow(ds, "EXEC sp_admin_checkPassword @username=?, @passwordHash=?", {db::Value(name), db::Value(hash)});
   OPENSSL_cleanse(hash.data(), hash.size());
   if (ds.isEmpty()) return refuse(1, "User does not exist");
   if (!ds.fieldByName("passwordMatches").asBoolean()) return refuse(2, "The password is incorrect");

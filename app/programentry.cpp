@@ -5,6 +5,9 @@
 #include <exception>
 #include <string>
 
+#include "admin/adminpanel.h"
+#include "contacts/contactssection.h"
+#include "items/itemssection.h"
 #include "values/identity.h"
 #include "core/datamodule_datasnap.h"
 #include "core/datamodule_paf.h"
@@ -14,6 +17,7 @@
 #include "platform/qtext.h"
 #include "platform/crashhandler.h"
 #include "platform/messagebox.h"
+#include "platform/modal.h"
 #include "ui/appnotification.h"
 #include "shell/mainwindow.h"
 #include "ui/output.h"
@@ -26,6 +30,25 @@
 #include "ui/listviewutils.h"
 #include "ui/operatordenied.h"
 #include "ui/scripthost.h"
+
+namespace {
+
+// Every section of the main window, registered by its subsystem; held for the life of the
+// program, so that every main window made finds them.
+void registerProgramSections() {
+  static std::vector<SectionRegistration> sections;
+  if (!sections.empty()) return;
+  sections.push_back(registerItemsSection());
+  sections.push_back(registerContactsSection());
+}
+
+void openAdministrationPanel(QWidget* owner, const std::string& profileName) {
+  TForm_AdminPanel panel(owner);
+  panel.initialise(profileName);
+  showModal(panel);
+}
+
+}  // namespace
 
 ProgramObjects::~ProgramObjects() {
   while (!objects_.empty()) objects_.pop_back();
@@ -79,6 +102,8 @@ void connectSeams() {
   setListPaddingReceiver(setListViewColumnPadding);
   setScriptLibraryRegistration(registerScriptLibrary);
   setServerOptionsLoadedStep(&vatHelpers::getDefaultVatCodeId);
+  registerProgramSections();
+  TForm_Main::setAdministrationOpener(openAdministrationPanel);
 }
 
 int runProgram(int argc, char** argv) {

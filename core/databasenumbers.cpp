@@ -122,7 +122,7 @@ int fixDuplicateServiceNumber(int number, int depth) { return repair(serviceKind
 int fixDuplicateContactNumber(int number, int depth) { return repair(contactKind, number, depth); }
 
 int insertWithNextNumber(recordNumberKind_t kind, const std::function<void(int number)>& insertRow) {
-  if (DataModule_SQLServer == nullptr || !DataModule_SQLServer->isOpen()) return -1;
+  if (!mainDatabaseIsOpen()) return -1;
   const NumberKind& k = kindOf(kind);
   // One write transaction from the read of the highest number to the repair: a second
   // workstation waits for it, so it never reads the same highest number.

@@ -224,6 +224,33 @@ bool TDataModule_SQLServer::runSelect(DataSet& ds, const std::string& sql, const
   return selectIntoDataSet(*session_, ds, sql, params, warnAbove, lastError_);
 }
 
+void TDataModule_SQLServer::selectOrThrow(DataSet& ds, const std::string& sql, const db::Values& params) {
+  if (runSelect(ds, sql, params, 0)) return;
+  if (!open_) throw DatabaseError("Database is not open");
+  throw DatabaseError(lastError_.empty() ? std::string("Failed to execute query") : lastError_);
+}
+
+std::optional<int64_t> TDataModule_SQLServer::selectInteger(const std::string& sql, const db::Values& params) {
+  DataSet ds;
+  selectOrThrow(ds, sql, params);
+  if (ds.eof()) return std::nullopt;
+  return ds.field(0).asLargeInt();
+}
+
+bool TDataModule_SQLServer::selectRow(DataSet& ds, const std::string& sql, const db::Values& params) {
+  selectOrThrow(ds, sql, params);
+  return !ds.eof();
+}
+
+std::vector<int> TDataModule_SQLServer::selectIds(const std::string& sql, const db::Values& params) {
+  DataSet ds;
+  selectOrThrow(ds, sql, params);
+  std::vector<int> ids;
+  ids.reserve(static_cast<std::size_t>(ds.recordCount()));
+  for (; !ds.eof(); ds.next()) ids.push_back(ds.field(0).asInteger());
+  return ids;
+}
+
 int TDataModule_SQLServer::RunExecQuery(const std::string& sql) { return runExec(sql, {}); }
 
 int TDataModule_SQLServer::RunExecQuery(const std::string& sql, const db::Values& params) { return runExec(sql, params); }
@@ -288,6 +315,13 @@ void TDataModule_SQLServer::rollbackTransaction() {
 }
 
 int TDataModule_SQLServer::transactionDepth() const { return session_ ? session_->transactionDepth() : 0; }
+
+TDataModule_SQLServer& mainDatabase() {
+  if (!mainDatabaseIsOpen()) throw DatabaseError("Database is not open");
+  return *DataModule_SQLServer;
+}
+
+bool mainDatabaseIsOpen() { return DataModule_SQLServer != nullptr && DataModule_SQLServer->isOpen(); }
 
 // ---------------------------------------------------------------------------------------------
 

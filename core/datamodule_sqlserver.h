@@ -6,7 +6,9 @@
 
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
+#include <vector>
 
 #include "database/databaseerror.h"
 #include "database/dataset.h"
@@ -40,6 +42,15 @@ class TDataModule_SQLServer : public QObject {
   int RunExecQuery(const std::string& sql);
   int RunExecQuery(const std::string& sql, const db::Values& params);
 
+  // Small reads with values for the ? placeholders, through RunSelectQuery (its trace and its
+  // boxes); a read that fails throws DatabaseError with the module's last error.
+  // The first column of the first row; nothing when there is no row (NULL reads 0).
+  std::optional<int64_t> selectInteger(const std::string& sql, const db::Values& params = {});
+  // Opens ds on the select; true when it holds a row (ds stands on the first).
+  bool selectRow(DataSet& ds, const std::string& sql, const db::Values& params = {});
+  // The first column of every row, in order (NULL reads 0).
+  std::vector<int> selectIds(const std::string& sql, const db::Values& params = {});
+
   bool tableExists(const std::string& tableName);
   void setSkipNextQueryLog(bool value) { skipNextQueryLog_ = value; }
   void logQuery(const std::string& sql, bool toOutputWindow);
@@ -67,6 +78,7 @@ class TDataModule_SQLServer : public QObject {
 
  private:
   bool runSelect(DataSet& ds, const std::string& sql, const db::Values& params, int warnAbove);
+  void selectOrThrow(DataSet& ds, const std::string& sql, const db::Values& params);
   int runExec(const std::string& sql, const db::Values& params);
   void trace(const std::string& sql);
   bool rowExists(const std::string& sql);
@@ -78,6 +90,12 @@ class TDataModule_SQLServer : public QObject {
 };
 
 extern TDataModule_SQLServer* DataModule_SQLServer;
+
+// The main data module with its database open; throws DatabaseError "Database is not open"
+// when there is no module or its database is closed.
+TDataModule_SQLServer& mainDatabase();
+// Whether there is a main data module with its database open.
+bool mainDatabaseIsOpen();
 
 // Opens a session on a database the application server names, for both data modules: the
 // location is checked in the modules' order ("No server specified", "No instance specified",

@@ -49,6 +49,10 @@ class OptionReader {
     return (v.empty() || v == "0") ? def : v;
   }
   bool has(const std::string& name) const { return key_.isOpen() && key_.valueExists(name); }
+  // The text as stored, "" when missing or unreadable.
+  std::string stored(const std::string& name) const {
+    return attempt<std::string>("", [&] { return key_.readString(name); });
+  }
   std::uint32_t colour(const std::string& name, std::uint32_t def) const {
     return static_cast<std::uint32_t>(integer(name, static_cast<int>(def)));
   }
@@ -110,12 +114,15 @@ void readBarcodePrinters(const OptionReader& r) {
   localBarcodePrinters_t p;
   // A store from before per-kind routing has no default value at all: its one printer value
   // becomes the default. A stored default, even an empty one, keeps the per-kind printers, so
-  // that printers chosen per kind without a default survive the next start.
+  // that printers chosen per kind without a default survive the next start. A default stored as
+  // "0" names no printer: the item printer becomes the default, and the kinds without a printer
+  // of their own use it.
   if (!r.has("defaultBarcodePrinterName")) {
     p.defaultBarcodePrinterName = r.text("itemLabelPrinterName", "");
   } else {
-    p.defaultBarcodePrinterName = r.text("defaultBarcodePrinterName", "");
-    p.itemLabelPrinterName = r.text("itemLabelPrinterName", "");
+    const bool noDefault = r.stored("defaultBarcodePrinterName") == "0";
+    p.defaultBarcodePrinterName = r.text(noDefault ? "itemLabelPrinterName" : "defaultBarcodePrinterName", "");
+    if (!noDefault) p.itemLabelPrinterName = r.text("itemLabelPrinterName", "");
     p.soldLabelPrinterName = r.text("soldLabelPrinterName", "");
     p.remoteSoldLabelPrinterName = r.text("remoteSoldLabelPrinterName", "");
     p.electricalTestLabelPrinterName = r.text("electricalTestLabelPrinterName", "");
@@ -152,10 +159,6 @@ databaseConnection_t* currentProfileForEdit() {
 databaseConnection_t currentOrDefault() {
   const databaseConnection_t* p = currentProfile();
   return p ? *p : databaseConnection_t{};
-}
-
-bool mainDatabaseOpen() {
-  return DataModule_SQLServer && DataModule_SQLServer->isOpen();
 }
 
 }  // namespace
@@ -428,7 +431,7 @@ void setCurrentItemLabelTemplateName(const std::string& name) {
 }
 
 bool ValidateCurrentLocationId() {
-  if (!mainDatabaseOpen()) {
+  if (!mainDatabaseIsOpen()) {
     showMessageBox("",
                    "ValidateCurrentLocationId: Cannot validate site location because no database "
                    "connection is open.",
@@ -451,7 +454,7 @@ bool ValidateCurrentItemLabelTemplateId() {
     setCurrentItemLabelTemplateName("Follow server default");
     return true;
   }
-  if (!mainDatabaseOpen()) {
+  if (!mainDatabaseIsOpen()) {
     showMessageBox("",
                    "ValidateCurrentItemLabelTemplateId: Cannot validate item label template because "
                    "no database connection is open.",

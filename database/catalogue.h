@@ -2,7 +2,8 @@
 // The stored-procedure catalogue: procedures written once in T-SQL form
 //   CREATE PROCEDURE sp_x @a int, @b varchar(50) = NULL AS <body>
 //   GO
-// parsed into their parameters and a statement tree that ProcedureRunner executes.
+// parsed into their parameters and a statement tree that ProcedureRunner (procedurerunner.h)
+// executes.
 #include <map>
 #include <memory>
 #include <mutex>

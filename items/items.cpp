@@ -314,16 +314,6 @@ namespace itemsdb {
 
 namespace {
 
-// The first column of every row of a select inside a transaction; a failed read throws, so that
-// the transaction rolls back.
-std::vector<int> idsOf(const std::string& sql) {
-  DataSet ds;
-  if (!DataModule_SQLServer->RunSelectQuery(ds, sql)) throw DatabaseError(DataModule_SQLServer->getLastError());
-  std::vector<int> ids;
-  for (; !ds.eof(); ds.next()) ids.push_back(ds.field(0).asInteger());
-  return ids;
-}
-
 void refuseDeletion(int itemNumber, const std::string& reason) {
   const std::string what = itemNumber >= 0 ? "Item " + std::to_string(itemNumber) : std::string("The item");
   showMessageBox("Cannot Delete Item", what + " cannot be deleted, nothing was deleted.\n\n" + reason, MsgIcon::Error);
@@ -332,7 +322,7 @@ void refuseDeletion(int itemNumber, const std::string& reason) {
 }  // namespace
 
 bool deleteItemRows(int itemId, bool logIt) {
-  if (DataModule_SQLServer == nullptr || !DataModule_SQLServer->isOpen()) {
+  if (!mainDatabaseIsOpen()) {
     refuseDeletion(-1, "The database is not open.");
     return false;
   }
@@ -342,18 +332,18 @@ bool deleteItemRows(int itemId, bool logIt) {
   // The steps in one transaction; a refusal is the reason, shown once the transaction is over.
   const auto run = [&]() -> std::string {
     TransactionGuard guard(*DataModule_SQLServer);
-    const std::vector<int> numbers = idsOf("select ItemNumber from items where ItemId=" + id);
+    const std::vector<int> numbers = mainDatabase().selectIds("select ItemNumber from items where ItemId=" + id);
     if (numbers.empty()) return "Item ID " + id + " does not exist.";
     number = numbers.front();
 
-    std::vector<int> drops = idsOf("select fkDropId from ItemDropLinks where fkItemId=" + id);
+    std::vector<int> drops = mainDatabase().selectIds("select fkDropId from ItemDropLinks where fkItemId=" + id);
     for (int drop : drops)
       DataModule_SQLServer->RunExecQuery("delete from ItemDropLinks where fkDropId=" + std::to_string(drop) +
                                          " and fkItemId=" + id);
     DataModule_SQLServer->RunExecQuery("delete from LOG_ItemStatusHistory where fkItemId=" + id);
 
     const std::vector<int> documents =
-        idsOf("select AttachmentId from attachments where ItemId=" + id + " and ContactId=-1");
+        mainDatabase().selectIds("select AttachmentId from attachments where ItemId=" + id + " and ContactId=-1");
     const ItemDocumentsHook& hook = documentsHook();
     for (int document : documents) {
       if (!hook.deleteRows) return "It has documents attached, and documents cannot be deleted yet.";

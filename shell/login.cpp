@@ -9,7 +9,6 @@
 #include <QTabWidget>
 #include <QToolButton>
 
-#include "admin/adminpanel.h"
 #include "values/identity.h"
 #include "core/connectsequence.h"
 #include "core/datamodule_sqlserver.h"
@@ -25,6 +24,7 @@
 #include "ui/output.h"
 #include "ui/pickers.h"
 #include "ui/scripthost.h"
+#include "ui/sections.h"
 #include "ui/themes.h"
 
 namespace {
@@ -74,29 +74,6 @@ ScriptArguments sessionEventArguments() {
   return {currentOperator.getOperatorId(), currentOperator.getOperatorName(), Operator::getComputerName()};
 }
 
-// Gives the contact's addresses SortOrder 1..n in their present order (equal values in the
-// order of their ids), one update per address that changes, all or nothing.
-void renumberContactAddresses(int contactId) {
-  DataSet ds;
-  if (!DataModule_SQLServer->RunSelectQuery(
-          ds, "select AddressId, SortOrder from addresses where fkContactId=? order by SortOrder, AddressId",
-          db::Values{db::Value(contactId)}))
-    return;
-  std::vector<std::pair<int, int>> rows;
-  for (; !ds.eof(); ds.next())
-    rows.emplace_back(ds.fieldByName("AddressId").asInteger(), ds.fieldByName("SortOrder").asInteger());
-  ds.close();
-  TransactionGuard transaction(*DataModule_SQLServer);
-  int order = 0;
-  for (const auto& [addressId, sortOrder] : rows) {
-    ++order;
-    if (sortOrder == order) continue;
-    DataModule_SQLServer->RunExecQuery("update addresses set SortOrder=? where AddressId=?",
-                                       db::Values{db::Value(order), db::Value(addressId)});
-  }
-  transaction.commit();
-}
-
 }  // namespace
 
 int findOperatorIdByNumber(const std::string& operatorNumber) {
@@ -106,16 +83,6 @@ int findOperatorIdByNumber(const std::string& operatorNumber) {
                                             db::Values{db::Value(operatorNumber)}))
     return -1;
   return ds.eof() ? -1 : ds.fieldByName("OperatorId").asInteger();
-}
-
-std::vector<int> contactsWithInvalidAddressSortOrders() {
-  std::vector<int> ids;
-  DataSet ds;
-  if (!DataModule_SQLServer ||
-      !DataModule_SQLServer->RunSelectQuery(ds, "EXEC sp_contacts_getContactsWithInvalidAddressSortOrders"))
-    return ids;
-  for (; !ds.eof(); ds.next()) ids.push_back(ds.fieldByName("fkContactId").asInteger());
-  return ids;
 }
 
 // ---- log-in ----------------------------------------------------------------------------------
@@ -193,8 +160,8 @@ void TForm_Main::login() {
 
   writeOutput("Switching to Drops section...");
   JvPageControl_Main->setCurrentWidget(TabSheet_Drops);
-  // Clearing the last created item and contact ids joins here with the items and contacts
-  // sections.
+  writeOutput("Clearing last created item and contact IDs...");
+  for (Section* section : sectionsInOrder()) section->clearLastCreated();
 
   writeOutput("Applying current operators theme...");
   themes::applyTheme(themes::loadOperatorTheme());
@@ -203,29 +170,39 @@ void TForm_Main::login() {
   writeOutput("Login complete");
 
   callScriptEvent("onOperatorLogin", sessionEventArguments());
-  repairAddressOrders();
+  for (Section* section : sectionsInOrder()) section->afterLogin();
 }
 
+namespace {
+
+// The sections are set up at log-in and closed at log-out in the orders of their tabs; sections
+// without one of these tabs follow, in the order of their registration.
+const std::vector<std::string> setUpOrder = {"TabSheet_Drops",       "TabSheet_Checkout", "TabSheet_Items",
+                                             "TabSheet_StockLevels", "TabSheet_Contacts", "TabSheet_Invoices"};
+const std::vector<std::string> closeOrder = {"TabSheet_Drops",    "TabSheet_Contacts", "TabSheet_Items",
+                                             "TabSheet_Invoices", "TabSheet_Checkout", "TabSheet_StockLevels"};
+
+}  // namespace
+
 void TForm_Main::setUpSections() {
-  // Each section of the working page sets itself up here at every log-in, in this order, its
-  // line logged before it: "Initalising Drops section...", "Initalising Checkout section...",
-  // "Initalising Stock Items section...", "Initalising Stock Levels section...",
-  // "Initalising Contacts section...", "Initalising Invoices section...". A section adds its
-  // step when its frame becomes part of the window.
+  // Each logs its own line before its step ("Initalising Drops section...").
+  for (Section* section : sectionsInOrder(setUpOrder)) section->setUp();
 }
 
 void TForm_Main::closeSections() {
-  // Each section closes here at every log-out, keeping its column choices and emptying its
-  // lists, in this order: drops, contacts, stock items, invoices, checkout, stock levels.
-}
-
-void TForm_Main::repairAddressOrders() {
-  // Contacts whose address orders were broken (by an interrupted edit, or by another program)
-  // are put right at every log-in.
-  for (int contactId : contactsWithInvalidAddressSortOrders()) renumberContactAddresses(contactId);
+  for (Section* section : sectionsInOrder(closeOrder)) section->close();
 }
 
 // ---- the Admin button -------------------------------------------------------------------------
+
+namespace {
+TForm_Main::AdministrationOpener& administrationOpener() {
+  static TForm_Main::AdministrationOpener opener;
+  return opener;
+}
+}  // namespace
+
+void TForm_Main::setAdministrationOpener(AdministrationOpener opener) { administrationOpener() = std::move(opener); }
 
 void TForm_Main::SpeedButton_DatabaseAdminClick() {
   showLoginStatus("Opening Administration area...", "Please log in.", clBlue, false);
@@ -234,9 +211,7 @@ void TForm_Main::SpeedButton_DatabaseAdminClick() {
     // The connection lives exactly as long as the panel.
     ScopedConnection connection(*this);
     if (connection.open()) {
-      TForm_AdminPanel panel(this);
-      panel.initialise(currentProfileName());
-      showModal(panel);
+      if (administrationOpener()) administrationOpener()(this, currentProfileName());
     } else {
       showMessageBox("Unable to Connect", getConnectionError(), MsgIcon::Error);
     }
@@ -319,9 +294,8 @@ void TForm_Main::resumeSession() {
 
 void TForm_Main::logout() {
   callScriptEvent("onOperatorLogout", sessionEventArguments());
-  // Still to join as their subsystems land: hiding the log viewer (here), emptying the basket
-  // (after the operator's log-out), clearing the local file cache (after the disconnect) and
-  // hiding the script console (after the output window is cleared).
+  // Still to join as their subsystems land: hiding the log viewer (here) and hiding the script
+  // console (after the output window is cleared).
   closeSections();
   JvPageControl_Login->setCurrentWidget(TabSheet_Login);
   showLoginStatus("Disconnecting from database...", "This can take up to 90 seconds if the server is unavailable.",
@@ -329,9 +303,11 @@ void TForm_Main::logout() {
   EPOS_Frame_NumberEdit_Login->Edit_Value->setFocus();
   fillDatabaseList();
   currentOperator.logout();
+  for (Section* section : sectionsInOrder()) section->afterOperatorLogout();
   disconnectFromDatabases();
   updateCaption();
   showLoginReady();
+  for (Section* section : sectionsInOrder()) section->afterDisconnect();
   deleteScriptControls();
   clearOutput();
   themes::applyTheme("");

@@ -25,6 +25,9 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
+#include <algorithm>
+#include <stdexcept>
+
 #include "values/identity.h"
 #include "platform/qtext.h"
 #include "core/localoptions.h"
@@ -33,10 +36,12 @@
 #include "platform/crashhandler.h"
 #include "platform/messagebox.h"
 #include "platform/settingsstore.h"
+#include "ui/entrydialogs.h"
 #include "ui/eposwidgets.h"
 #include "ui/output.h"
 #include "shell/scanrouter.h"
 #include "ui/scripthost.h"
+#include "ui/sections.h"
 #include "ui/themepicker.h"
 #include "ui/themes.h"
 #include "ui/topbar.h"
@@ -163,6 +168,7 @@ TForm_Main::TForm_Main(QWidget* parent) : QMainWindow(parent) {
   scanCapture->onCaptured = [this](const std::string& code) { routeScannedCode(code, scanTargets); };
   scanTargets.showStatus = [this](const std::string& text) { showStatusMessage(text); };
   scanTargets.showScanPanel = [this](bool visible) { Panel_Scan->setVisible(visible); };
+  makeSections();
   // The window sees every key before its controls do.
   qApp->installEventFilter(this);
   connect(JvPageControl_Login, &QTabWidget::currentChanged, this, [this] { updateSessionCommands(); });
@@ -184,6 +190,7 @@ TForm_Main::TForm_Main(QWidget* parent) : QMainWindow(parent) {
 
 TForm_Main::~TForm_Main() {
   crashhandler::unregisterReportFields(crashFieldsId_);
+  if (ownsItemEditorOpener_) TForm_EnterItemNumber::setItemEditorOpener({});
   if (Form_Main == this) Form_Main = nullptr;
 }
 
@@ -264,6 +271,51 @@ void TForm_Main::buildSections() {
   });
 }
 
+void TForm_Main::makeSections() {
+  sections_ = makeRegisteredSections();
+  SectionOpeners openers{scanTargets, {}};
+  for (const auto& section : sections_) {
+    QWidget* tab = nullptr;
+    const std::string name = section->tabName();
+    if (!name.empty()) {
+      for (int i = 0; i < JvPageControl_Main->count() && !tab; ++i)
+        if (JvPageControl_Main->widget(i)->objectName() == toQ(name)) tab = JvPageControl_Main->widget(i);
+      if (!tab) throw std::logic_error("The main window has no section tab " + name);
+    }
+    section->build(tab);
+    for (const SectionCommand& c : section->menuCommands()) {
+      QAction* item = findChild<QAction*>(toQ(c.name));
+      if (!item) throw std::logic_error("The main menu has no item " + c.name);
+      connect(item, &QAction::triggered, this, [run = c.run] { run(); });
+      item->setEnabled(true);
+      // The commands that open windows of a session stay behind the Login and Locked pages.
+      if (item == MenuItem_ScriptConsole || item == MenuItem_LogViewer) sectionSessionCommands_.push_back(item);
+    }
+    for (const SectionCommand& c : section->dataButtons()) {
+      QPushButton* button = TabSheet_Data->findChild<QPushButton*>(toQ(c.name));
+      if (!button) throw std::logic_error("The Data section has no button " + c.name);
+      connect(button, &QPushButton::clicked, this, [run = c.run] { run(); });
+      button->setEnabled(true);
+    }
+    section->addOpeners(openers);
+  }
+  if (openers.itemEditor) {
+    TForm_EnterItemNumber::setItemEditorOpener(openers.itemEditor);
+    ownsItemEditorOpener_ = true;
+  }
+}
+
+std::vector<Section*> TForm_Main::sectionsInOrder(const std::vector<std::string>& tabOrder) const {
+  std::vector<Section*> out;
+  for (const auto& section : sections_) out.push_back(section.get());
+  auto rank = [&tabOrder](const Section* section) {
+    const auto at = std::find(tabOrder.begin(), tabOrder.end(), section->tabName());
+    return at - tabOrder.begin();
+  };
+  std::stable_sort(out.begin(), out.end(), [&rank](const Section* a, const Section* b) { return rank(a) < rank(b); });
+  return out;
+}
+
 void TForm_Main::buildDataSection() {
   auto* layout = new QVBoxLayout(TabSheet_Data);
   Frame_TopBar_Data = new TFrame_TopBar(TabSheet_Data);
@@ -276,7 +328,7 @@ void TForm_Main::buildDataSection() {
     b = new QPushButton(caption, parent);
     b->setObjectName(name);
     b->setMinimumHeight(40);
-    // Each opens a window of a subsystem that is not part of this build yet.
+    // Each opens a window of a section's subsystem: enabled by the section that carries it out.
     b->setEnabled(false);
   };
 
@@ -556,7 +608,8 @@ void TForm_Main::buildMenu() {
   MenuItem_LowStock->setVisible(false);
   MenuItem_StockOK->setVisible(false);
 
-  // Items whose windows or services belong to subsystems not yet part of this build.
+  // Items whose windows or services belong to the sections: enabled by the one that carries
+  // each out (makeSections).
   for (QAction* a : {MenuItem_LogViewer, MenuItem_ScriptConsole, MenuItem_About, MenuItem_LowStock, MenuItem_StockOK})
     a->setEnabled(false);
   // The web links work only once the installation names the maker's redirect address.
@@ -595,6 +648,8 @@ void TForm_Main::FormShow() {
   Label_Login_DatabaseVersion->setText(
       toQ("Database version " + std::to_string(TDataModule_SQLServer::getRequiredDatabaseVersion())));
 
+  for (Section* section : sectionsInOrder()) section->firstShow();
+
   JvPageControl_Login->setCurrentWidget(TabSheet_Login);
   EPOS_Frame_NumberEdit_Login->setPasswordMode();
   EPOS_Frame_NumberEdit_Login->setMaxLength(16);
@@ -628,6 +683,7 @@ void TForm_Main::FormClose() {
     storeWindowPosition(Form_Output, localOptions.outputForm);
     localOptions.outputForm.visible = Form_Output->isVisible();
   }
+  for (Section* section : sectionsInOrder()) section->windowClosing();
   try {
     saveLocalOptions();
   } catch (const RegistryError& e) {
@@ -718,19 +774,29 @@ void TForm_Main::JvPageControl_MainChange() {
   Timer_ScanTextFlash->stop();
   QWidget* tab = JvPageControl_Main->currentWidget();
   if (tab == TabSheet_Invoices) {
-    // Refreshing the invoices list on a grant belongs to the invoices section.
-    if (!currentOperator.checkAllowInvoices(true)) returnToPreviousTab();
+    if (!currentOperator.checkAllowInvoices(true)) {
+      returnToPreviousTab();
+      return;
+    }
   } else if (tab == TabSheet_Data) {
-    if (!currentOperator.checkAllowReports(true)) returnToPreviousTab();
+    if (!currentOperator.checkAllowReports(true)) {
+      returnToPreviousTab();
+      return;
+    }
   } else if (tab == TabSheet_ScanBarcode) {
     Timer_ScanTextFlash->start();
   } else if (tab == TabSheet_Lock) {
     returnToPreviousTab();
     lockSession();
+    return;
   } else if (tab == TabSheet_Logout) {
     returnToPreviousTab();
     logout();
+    return;
   }
+  // The section of the tab refreshes what it shows.
+  for (Section* section : sectionsInOrder())
+    if (tab && toQ(section->tabName()) == tab->objectName()) section->tabShown();
 }
 
 void TForm_Main::returnToPreviousTab() {
@@ -920,6 +986,6 @@ void TForm_Main::updateSessionCommands() {
   // Without a session on the working page these would reach past the lock.
   const bool working = JvPageControl_Login->currentWidget() == TabSheet_QVX;
   for (QAction* a : {MenuItem_ThemePicker, MenuItem_ReloadScripts, MenuItem_ViewLuaStack}) a->setEnabled(working);
-  // The script console and the log viewer stay disabled until their windows are built; they
-  // join the list above then.
+  // The script console and the log viewer stay disabled until a section carries them out.
+  for (QAction* a : sectionSessionCommands_) a->setEnabled(working);
 }

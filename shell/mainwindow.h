@@ -9,6 +9,7 @@
 
 #include <cstdint>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -27,6 +28,7 @@ class QToolButton;
 class BarcodeCapture;
 class TEPOS_Frame_NumberEdit;
 class TFrame_TopBar;
+class Section;
 
 // A status bar of fixed-width panels; panels marked owner-drawn are painted by a callback.
 class TStatusBar : public QWidget {
@@ -62,6 +64,12 @@ class TForm_Main : public QMainWindow {
  public:
   explicit TForm_Main(QWidget* parent = nullptr);
   ~TForm_Main() override;
+
+  // Shows the administration panel modally for the named connection profile, on the connection
+  // the Admin button opened; connected by the program entry. Unset, the Admin button connects
+  // and closes again.
+  using AdministrationOpener = std::function<void(QWidget* owner, const std::string& profileName)>;
+  static void setAdministrationOpener(AdministrationOpener opener);
 
   // Services to other screens.
   void showStatusMessage(const std::string& text);
@@ -196,8 +204,9 @@ class TForm_Main : public QMainWindow {
   // Timer_ScanTabBarcodeEnd).
   BarcodeCapture* loginCapture = nullptr;
   BarcodeCapture* scanCapture = nullptr;
-  // What the Scan Barcode section can open; sections add their openers as they land.
+  // What the Scan Barcode section can open: the registered sections add their openers.
   ScanTargets scanTargets;
+
   int previousTabIndex = 0;
   int minuteTicks = 0;
 
@@ -255,13 +264,20 @@ class TForm_Main : public QMainWindow {
   void loginWithCard(const std::string& code);
   // The commands that need a session are disabled while the Login or Locked page shows.
   void updateSessionCommands();
-  // The sections' own steps at each log-in and log-out.
+  // The registered sections, made once with the window: their tabs, commands and openers.
+  void makeSections();
+  // The sections' own steps at each log-in and log-out, in the order of their tabs.
   void setUpSections();
   void closeSections();
-  void repairAddressOrders();
+  // Every registered section, in registration order or by the order of the tabs named.
+  std::vector<Section*> sectionsInOrder(const std::vector<std::string>& tabOrder = {}) const;
   // Makes the profile selected on the Login page the current one.
   void selectCurrentProfile();
 
+  std::vector<std::unique_ptr<Section>> sections_;
+  // The menu items the sections carry out that need a session.
+  std::vector<QAction*> sectionSessionCommands_;
+  bool ownsItemEditorOpener_ = false;
   int currentTabIndex_ = 0;
   int crashFieldsId_ = 0;
   // The key event last seen and its first receiver: a key that a control ignores travels on

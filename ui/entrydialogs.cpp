@@ -19,12 +19,15 @@
 
 namespace {
 
-// The first column of the first row of a select as an integer, -1 when there is no row.
+// The first column of the first row of a select as an integer, -1 when there is no row or the
+// select fails.
 int firstId(const std::string& sql) {
   if (!DataModule_SQLServer) return -1;
-  DataSet ds;
-  if (!DataModule_SQLServer->RunSelectQuery(ds, sql) || ds.eof()) return -1;
-  return ds.field(0).asInteger();
+  try {
+    return static_cast<int>(DataModule_SQLServer->selectInteger(sql).value_or(-1));
+  } catch (const DatabaseError&) {
+    return -1;
+  }
 }
 
 // The text as a whole number; the key filters let "." and "-" through and pasting bypasses

@@ -67,7 +67,9 @@ void applyFlags(QTreeWidget* lv, const std::vector<bool>& flags, int n) {
     if (!r.parent().isValid() && r.bottom() >= n) addRows(std::max(r.top(), n), r.bottom());
   // Unchanged selections are left alone, so that nothing is signalled for them.
   if (wanted == sm->selection()) return;
-  sm->select(wanted, QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+  // The ranges already span whole rows: asking the model to widen them to rows would merge each
+  // into all the others, a cost of the square of the ranges.
+  sm->select(wanted, QItemSelectionModel::ClearAndSelect);
 }
 
 }  // namespace
@@ -106,27 +108,31 @@ void ListViewState::restore() {
   busy = true;
   if (hasSavedState) {
     const int n = listView->topLevelItemCount();
+    int current = -1;
+    if (savedItemIndex != -1) current = savedItemIndex < n ? savedItemIndex : n - 1;
     // Setting the current line must not scroll to it: the saved offset decides what shows.
     const bool autoScroll = listView->hasAutoScroll();
     listView->setAutoScroll(false);
-    // The scroll position comes first, so that placing the selection measures only the lines
-    // near the top one: a tree view finds a line's place by adding up the heights of the lines
-    // between it and the top line.
+    // Without uniform row heights a tree view finds a line's place by adding up the heights of
+    // the lines between it and the top line: the current line is set while the top line is the
+    // nearer one, the list's first line or the line the saved offset brings back.
+    layOutFromTop();
+    const bool currentFirst = current >= 0 && current < topLineFor(savedScrollOffset) / 2;
+    if (currentFirst) setCurrent(current);
     scrollTo(savedScrollOffset);
     // While updates are off the view does not work out the region to repaint for each change,
     // which costs the heights of every line between a changed one and the top line; it is
     // repainted whole once they are back on.
     const bool updates = listView->updatesEnabled();
     listView->setUpdatesEnabled(false);
-    if (savedItemIndex != -1) {
-      const int index = savedItemIndex < n ? savedItemIndex : n - 1;
-      if (index >= 0) listView->setCurrentItem(listView->topLevelItem(index));
-    }
+    if (current >= 0 && !currentFirst) setCurrent(current);
     const bool several = allowsSeveral(listView);
-    if (several) {
-      const int common = std::min(n, static_cast<int>(savedSelection.size()));
-      applyFlags(listView, savedSelection, common);
-    }
+    // The whole selection in one change: one notice to the list and its screen.
+    if (several)
+      applyFlags(listView, savedSelection, std::min(n, static_cast<int>(savedSelection.size())));
+    else if (current >= 0)
+      listView->selectionModel()->select(listView->model()->index(current, 0),
+                                         QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
     listView->setUpdatesEnabled(updates);
     if (several) QApplication::processEvents();
     listView->setAutoScroll(autoScroll);
@@ -135,19 +141,29 @@ void ListViewState::restore() {
   busy = false;
 }
 
-void ListViewState::scrollTo(int offset) {
+void ListViewState::layOutFromTop() {
   // A cleared QTreeWidget keeps its scroll bar value until it is laid out again; the refilled
-  // list starts from its top, and the saved offset brings the former top line back to the top,
-  // rounded to whole lines.
+  // list starts from its top.
   listView->doItemsLayout();
+  listView->verticalScrollBar()->setValue(0);
+}
+
+int ListViewState::topLineFor(int offset) const {
+  const int h = rowHeight(listView, 0);
+  return h > 0 ? offset / h : 0;
+}
+
+void ListViewState::scrollTo(int offset) {
+  // The saved offset brings the former top line back to the top, rounded to whole lines.
   QScrollBar* bar = listView->verticalScrollBar();
-  bar->setValue(0);
-  if (listView->verticalScrollMode() == QAbstractItemView::ScrollPerItem) {
-    const int h = rowHeight(listView, 0);
-    if (h > 0) bar->setValue(offset / h);
-  } else {
+  if (listView->verticalScrollMode() == QAbstractItemView::ScrollPerItem)
+    bar->setValue(topLineFor(offset));
+  else
     bar->setValue(offset);
-  }
+}
+
+void ListViewState::setCurrent(int line) {
+  listView->selectionModel()->setCurrentIndex(listView->model()->index(line, 0), QItemSelectionModel::NoUpdate);
 }
 
 void autoSizeListViewColumns(QTreeWidget* listView, float factor, int limit) {

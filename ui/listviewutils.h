@@ -1,7 +1,9 @@
 #pragma once
 // What every list screen shares: keeping a list view's selection and scroll position across a
 // refill, sizing its columns to their texts, and a few small cell helpers. List views are
-// QTreeWidgets of top-level lines shown with columns (report view).
+// QTreeWidgets of top-level lines shown with columns (report view). A list whose lines are
+// single lines of text declares uniform row heights (setUniformRowHeights(true)): the view then
+// places a line without measuring every line above it.
 //
 //   auto* state = new ListViewState(ListView_Vans);
 //   state->save();
@@ -30,7 +32,11 @@ class ListViewState {
   int getSavedScrollOffset() const { return savedScrollOffset; }
 
  private:
+  void layOutFromTop();
+  int topLineFor(int offset) const;
   void scrollTo(int offset);
+  // The current line, leaving the selection to the caller.
+  void setCurrent(int line);
 
   QTreeWidget* listView;
   bool hasSavedState = false;

@@ -29,11 +29,6 @@ void buildLabelledList(QFrame* frame, QLabel*& label, const char* labelName, con
   layout->addWidget(list);
 }
 
-TDataModule_SQLServer& mainDatabase() {
-  if (!DataModule_SQLServer) throw DatabaseError("The main database is not open");
-  return *DataModule_SQLServer;
-}
-
 }  // namespace
 
 // ---- location frame ----

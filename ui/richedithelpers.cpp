@@ -18,10 +18,13 @@ void addRichEditLine(QPlainTextEdit* edit, const std::string& text, const QColor
   format.setForeground(colour.isValid() ? QBrush(colour) : edit->palette().brush(QPalette::Text));
   format.setFontWeight(bold ? QFont::Bold : QFont::Normal);
   // The first line goes into the document's empty first block; each later one starts its own.
-  const bool empty = doc->isEmpty() && doc->blockCount() == 1;
-  if (!empty) cursor.insertBlock(QTextBlockFormat(), format);
+  // Each block written is marked, so that an empty first line is a line too.
+  constexpr int holdsLine = 1;
+  const bool noLineYet = doc->blockCount() == 1 && doc->isEmpty() && doc->firstBlock().userState() != holdsLine;
+  if (!noLineYet) cursor.insertBlock(QTextBlockFormat(), format);
   cursor.setCharFormat(format);
   cursor.insertText(toQ(text), format);
+  cursor.block().setUserState(holdsLine);
   if (scrollToEnd) scrollRichEditToEnd(edit);
 }
 

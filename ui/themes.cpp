@@ -210,7 +210,7 @@ namespace themes {
 std::string loadOperatorTheme() {
   const int operatorId = currentOperator.getOperatorId();
   if (operatorId == -1) return {};
-  if (!DataModule_SQLServer || !DataModule_SQLServer->isOpen()) return {};
+  if (!mainDatabaseIsOpen()) return {};
   DataSet ds;
   if (!DataModule_SQLServer->RunSelectQuery(
           ds, "EXEC sp_operators_selectOperatorTheme @operatorId=" + std::to_string(operatorId)))
@@ -222,7 +222,7 @@ std::string loadOperatorTheme() {
 void saveOperatorTheme(const std::string& name) {
   const int operatorId = currentOperator.getOperatorId();
   if (operatorId == -1) return;
-  if (!DataModule_SQLServer || !DataModule_SQLServer->isOpen()) return;
+  if (!mainDatabaseIsOpen()) return;
   DataModule_SQLServer->RunExecQuery("EXEC sp_operators_updateOperatorTheme @operatorId=" +
                                      std::to_string(operatorId) + ", @themeName='" +
                                      escapeSqlText(name) + "'");

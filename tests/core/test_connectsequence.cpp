@@ -14,6 +14,7 @@
 #include "platform/settingsstore.h"
 #include "support/testdatabase.h"
 #include "support/testserver.h"
+#include "support/programstate.h"
 
 namespace {
 
@@ -27,10 +28,7 @@ class ConnectSequence : public ::testing::Test {
     server.setMainDatabase("localhost", "SQLITE", mainDb.path());
     server.setPostcodeDatabase(false, "", "", "");
   }
-  void TearDown() override {
-    disconnectFromDatabases();
-    DataModule_DataSnap = nullptr;
-  }
+  void TearDown() override { disconnectFromDatabases(); }
   void expectAllClosed() {
     EXPECT_FALSE(DataModule_DataSnap->isConnected());
     EXPECT_EQ(DataModule_DataSnap->getServerProxy(), nullptr);
@@ -38,6 +36,7 @@ class ConnectSequence : public ::testing::Test {
     EXPECT_FALSE(DataModule_PAF->isOpen());
   }
 
+  testsupport::ProgramState state;
   testsupport::TestDatabase mainDb;
   testsupport::TestPafDatabase pafDb;
   testsupport::TestServer server;

@@ -23,6 +23,7 @@
 #include "core/remoteoptions.h"
 #include "support/messageboxrecorder.h"
 #include "support/testdatabase.h"
+#include "support/programstate.h"
 
 namespace {
 
@@ -212,8 +213,8 @@ constexpr int rowsPerWorker = 200;
 TEST(DatabaseNumbersWorker, AllocateItems) {
   const char* file = std::getenv(workerFileVariable);
   if (file == nullptr) GTEST_SKIP() << "run by DatabaseNumbersTest.TwoProcessesAreNeverHandedTheSameNumber";
+  testsupport::ProgramState state;
   TDataModule_SQLServer module(nullptr);
-  TDataModule_SQLServer* previous = DataModule_SQLServer;
   DataModule_SQLServer = &module;
   ASSERT_TRUE(module.openDatabase("localhost", "SQLITE", file)) << module.getLastError();
   const std::string name = std::getenv(workerNameVariable);
@@ -236,7 +237,6 @@ TEST(DatabaseNumbersWorker, AllocateItems) {
   }
   std::fflush(stdout);
   module.closeDatabase();
-  DataModule_SQLServer = previous;
 }
 
 TEST_F(DatabaseNumbersTest, TwoProcessesAreNeverHandedTheSameNumber) {

@@ -8,6 +8,9 @@
 #include <QTemporaryDir>
 #include <QTextDocument>
 
+#include <optional>
+#include <vector>
+
 #include "values/identity.h"
 #include "core/credentials.h"
 #include "core/datamodule_paf.h"
@@ -115,6 +118,66 @@ TEST(DataModule, SelectAndExecFailures) {
   EXPECT_THROW(m.RunExecQuery("delete from nowhere"), DatabaseError);
   EXPECT_THROW(m.RunExecQuery("delete from ItemLocations where LocationId=1"), DatabaseError);  // still in use
   EXPECT_EQ(m.RunExecQuery("update vans set MaxItems = 3"), 1);
+}
+
+TEST(DataModule, TypedReadsBindTheirValuesAndReadNothingAsNothing) {
+  testsupport::TestDatabase db;
+  auto& m = db.module();
+  m.RunExecQuery("delete from vans where VanId > 1");
+  for (const char* name : {"O'Brien's van", "Blue", "Green"})
+    m.RunExecQuery("insert into vans (VanName, MaxItems) values (?, 7)", {db::Value(std::string(name))});
+  const std::string quoted = "O'Brien's van";
+  const std::optional<int64_t> id = m.selectInteger("select VanId from vans where VanName=?", {db::Value(quoted)});
+  ASSERT_TRUE(id.has_value()) << "a bound value is never spliced into the text";
+  EXPECT_EQ(m.selectInteger("select VanId from vans where VanName=?", {db::Value(std::string("' or 1=1 --"))}),
+            std::nullopt);
+  EXPECT_EQ(m.selectInteger("select NULL"), std::optional<int64_t>(0));
+
+  DataSet ds;
+  ASSERT_TRUE(m.selectRow(ds, "select VanName, MaxItems from vans where VanId=?", {db::Value(*id)}));
+  EXPECT_EQ(ds.fieldByName("VanName").asString(), quoted);
+  EXPECT_EQ(ds.fieldByName("MaxItems").asInteger(), 7);
+  EXPECT_FALSE(m.selectRow(ds, "select VanName from vans where VanId=?", {db::Value(int64_t{-5})}));
+
+  const std::vector<int> ids = m.selectIds("select VanId from vans where MaxItems=? order by VanName desc",
+                                           {db::Value(int64_t{7})});
+  ASSERT_EQ(ids.size(), 3u);
+  EXPECT_EQ(ids[0], static_cast<int>(*id));  // "O'Brien's van" sorts last ascending
+  EXPECT_TRUE(m.selectIds("select VanId from vans where VanId < 0").empty());
+}
+
+TEST(DataModule, TypedReadsAndTheAccessorRaiseWithNoDatabaseOpen) {
+  testsupport::MessageBoxRecorder boxes;
+  {
+    testsupport::TestDatabase db;
+    EXPECT_TRUE(mainDatabaseIsOpen());
+    EXPECT_EQ(&mainDatabase(), DataModule_SQLServer);
+    EXPECT_THROW(mainDatabase().selectInteger("select nothing from nowhere"), DatabaseError);
+    try {
+      mainDatabase().selectIds("select nothing from nowhere");
+      ADD_FAILURE() << "a failed read must throw";
+    } catch (const DatabaseError& e) {
+      EXPECT_STREQ(e.what(), "Failed to execute query");
+    }
+    DataModule_SQLServer->closeDatabase();
+    EXPECT_FALSE(mainDatabaseIsOpen());
+    EXPECT_THROW(mainDatabase(), DatabaseError);
+    const std::size_t before = boxes.count();
+    try {
+      DataModule_SQLServer->selectInteger("select 1");
+      ADD_FAILURE() << "a read of a closed database must throw";
+    } catch (const DatabaseError& e) {
+      EXPECT_STREQ(e.what(), "Database is not open");
+    }
+    EXPECT_EQ(boxes.count(), before + 1) << "the select's own box is shown as before";
+    DataSet ds;
+    EXPECT_THROW(DataModule_SQLServer->selectRow(ds, "select 1"), DatabaseError);
+  }
+  TDataModule_SQLServer* const kept = DataModule_SQLServer;
+  DataModule_SQLServer = nullptr;
+  EXPECT_FALSE(mainDatabaseIsOpen());
+  EXPECT_THROW(mainDatabase(), DatabaseError);
+  DataModule_SQLServer = kept;
 }
 
 TEST(DataModule, TableAndRowExistence) {

@@ -417,4 +417,25 @@ TEST_F(LocalOptions, PrinterStoreFromBeforeRouting) {
   EXPECT_EQ(getServiceLabelPrinterName(), "") << "no printer: label printing refuses";
 }
 
+TEST_F(LocalOptions, DefaultPrinterStoredAsZeroIsNotFound) {
+  writeKey(kNew, [](RegistryKey& k) {
+    k.writeString("defaultBarcodePrinterName", "0");
+    k.writeString("itemLabelPrinterName", "A");
+    k.writeString("soldLabelPrinterName", "S");
+  });
+  loadLocalOptions();
+  EXPECT_EQ(getDefaultBarcodePrinterName(), "A");
+  const std::pair<int, std::string> kinds[] = {{LabelKindItem, "A"},    {LabelKindSold, "S"},
+                                               {LabelKindRemoteSold, "A"}, {LabelKindElectricalTest, "A"},
+                                               {LabelKindService, "A"}, {LabelKindContact, "A"},
+                                               {LabelKindOperator, "A"}};
+  for (const auto& [kind, printer] : kinds) EXPECT_EQ(getLabelPrinterName(kind), printer) << "kind " << kind;
+  saveLocalOptions();
+  RegistryKey key;
+  ASSERT_TRUE(key.openKey(kNew, false));
+  EXPECT_EQ(key.readString("defaultBarcodePrinterName"), "A");
+  EXPECT_EQ(key.readString("itemLabelPrinterName"), "");
+  EXPECT_EQ(key.readString("soldLabelPrinterName"), "S");
+}
+
 }  // namespace

@@ -21,6 +21,7 @@
 #include "items/items.h"
 #include "operators/operator.h"
 #include "support/messageboxrecorder.h"
+#include "support/programstate.h"
 #include "support/testdatabase.h"
 #include "support/testserver.h"
 
@@ -120,6 +121,7 @@ class ItemsTest : public ::testing::Test {
     ASSERT_TRUE(currentOperator.login(number));
   }
 
+  testsupport::ProgramState state;  // first: put back after everything below
   std::unique_ptr<testsupport::TestDatabase> db;
   std::unique_ptr<testsupport::TestServer> server;
   TDataModule_DataSnap snap;

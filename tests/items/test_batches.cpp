@@ -8,6 +8,7 @@
 #include "support/modaldriver.h"
 #include "ui/eposwidgets.h"
 #include "ui/operatordenied.h"
+#include "ui/sections.h"
 
 using namespace itemstest;
 using testsupport::ModalDriver;
@@ -134,6 +135,23 @@ TEST_F(BatchesTest, MovingItemsInAndOut) {
   EXPECT_EQ(number("select fkBatchId from items where ItemId=8"), 3);
   removeItemFromBatch(8);
   EXPECT_EQ(number("select fkBatchId from items where ItemId=8"), remoteOptions.NoBatchId);
+}
+
+}  // namespace
+
+namespace {
+
+TEST(ItemsSection, EveryLogInForgetsTheItemLastCreated) {
+  // The program entry registers the sections (the test main connects its seams).
+  setLastCreatedItemId(1234);
+  bool found = false;
+  for (const auto& section : makeRegisteredSections()) {
+    if (section->tabName() != "TabSheet_Items") continue;
+    found = true;
+    section->clearLastCreated();
+  }
+  EXPECT_TRUE(found);
+  EXPECT_EQ(getLastCreatedItemId(), -1);
 }
 
 }  // namespace

@@ -11,6 +11,8 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
+
 #include <memory>
 
 #include "core/datamodule_datasnap.h"
@@ -266,6 +268,53 @@ TEST_F(OperatorTest, EveryRightCheckedSilentlyAndInteractively) {
   EXPECT_STREQ(operatorRights()[7].caption, "Allow Change Item's Gift Aid Status");
   EXPECT_STREQ(operatorRights()[22].column, "AllowDeleteInvoices");
   EXPECT_STREQ(operatorRights()[35].caption, "Script Console Access");
+}
+
+TEST(OperatorRights, ColumnsAndCaptionsAreTheDocumentedTable) {
+  // The rights in their order, with the captions a missing right shows.
+  const std::pair<const char*, const char*> table[] = {
+      {"AllowInvoices", "Allow Invoices"},
+      {"AllowReports", "Allow Reports"},
+      {"AllowGiftAid", "Allow Gift Aid"},
+      {"AllowFileAttachments", "Allow File Attachments"},
+      {"AllowMoveUpStatusSequence", "Allow Move Up Status Sequence"},
+      {"AllowDiscardItems", "Allow Discard Items"},
+      {"AllowSellItems", "Allow Sell Items"},
+      {"AllowChangeItemsGiftAidStatus", "Allow Change Item's Gift Aid Status"},
+      {"AllowDeleteItems", "Allow Delete Items"},
+      {"AllowEditAddresses", "Allow Edit Addresses"},
+      {"AllowDeleteAddresses", "Allow Delete Addresses"},
+      {"AllowEditContactCredit", "Allow Edit Contact Credit"},
+      {"AllowDeleteContacts", "Allow Delete Contacts"},
+      {"AllowAnonymiseContacts", "Allow Anonymise Contacts"},
+      {"AllowAccessRestrictedContactData", "Allow Access Restricted Contact Data"},
+      {"AllowAccessRestrictedContactNotes", "Allow Access Restricted Contact Notes"},
+      {"AllowEditItemHistory", "Allow Edit Item History"},
+      {"AllowAddEditDayNotes", "Allow Adding, Editing and Deletion of Day Notes"},
+      {"AllowSetDayOptions", "Allow Set Day Options"},
+      {"AllowEditAvailableVans", "Allow Edit Available Vans"},
+      {"AllowUseUnavailableVans", "Allow Use Unavailable Vans"},
+      {"AllowMassDeleteDropSheets", "Allow Mass Delete Drop Sheets"},
+      {"AllowDeleteInvoices", "Allow Delete Invoices and Transactions"},
+      {"AllowOpenCashDrawerOnSale", "Allow Open Cash Drawer On Sale"},
+      {"AllowOpenCashDrawerOnDemand", "Allow Open Cash Drawer On Demand"},
+      {"AllowEditItemTypes", "Allow Edit Item Types"},
+      {"AllowEditItemStatuses", "Allow Edit Item Statuses"},
+      {"AllowViewOperatorLogs", "Allow View Operator Logs"},
+      {"AllowChangeInvoiceItemStatus", "Allow Change Invoice Item Status"},
+      {"AllowChangeInvoiceVatCode", "Allow Change Invoice VAT Code"},
+      {"AllowEditItemNames", "Allow Edit Item Names"},
+      {"AllowEditInvoiceLineDescriptions", "Allow Edit Invoice Line Descriptions"},
+      {"AllowExportData", "Allow Export Data"},
+      {"AllowAppendItemNames", "Append Item Names"},
+      {"AllowBulkEditItemProperties", "Bulk Edit Item Properties and Edit Item Names"},
+      {"AllowScriptConsole", "Script Console Access"},
+  };
+  ASSERT_EQ(std::size(table), static_cast<size_t>(kOperatorRightCount));
+  for (int i = 0; i < kOperatorRightCount; ++i) {
+    EXPECT_STREQ(operatorRights()[static_cast<size_t>(i)].column, table[i].first) << "right " << i + 1;
+    EXPECT_STREQ(operatorRights()[static_cast<size_t>(i)].caption, table[i].second) << "right " << i + 1;
+  }
 }
 
 TEST_F(OperatorTest, OverrideGrantedRefusedAndCancelled) {

@@ -50,6 +50,7 @@
 #include "support/modaldriver.h"
 #include "support/testdatabase.h"
 #include "support/testserver.h"
+#include "support/programstate.h"
 
 namespace {
 
@@ -119,11 +120,7 @@ class DailyCycle : public ::testing::Test {
   }
   void TearDown() override {
     form.hide();
-    currentOperator.reset();
     disconnectFromDatabases();
-    DataModule_DataSnap = nullptr;
-    localOptions = localOptions_t{};
-    supportModeEnabled = false;
     removeStore();
   }
   QLineEdit* loginEntry() { return form.EPOS_Frame_NumberEdit_Login->Edit_Value; }
@@ -146,6 +143,7 @@ class DailyCycle : public ::testing::Test {
   const std::string ready =
       " Ready.  Enter operator code or scan operator card to login.|(hidden)|#008000|still|enabled";
 
+  testsupport::ProgramState state;
   testsupport::TestDatabase db{testsupport::TestDatabase::WithDemo};
   testsupport::TestServer server;
   TDataModule_DataSnap dataSnap;
@@ -199,7 +197,8 @@ TEST_F(DailyCycle, LogInLockResumeLogOut) {
   for (const char* line : {"Connecting to database...", "Connected", "Checking client location info...",
                            "Location info OK", "Validating item label template...", "Item label validated",
                            "Attmpting operator login...", "Operator login OK", "Switching to Drops section...",
-                           "Applying current operators theme...", "Opening Quenlow...", "Login complete"}) {
+                           "Clearing last created item and contact IDs...", "Applying current operators theme...",
+                           "Opening Quenlow...", "Login complete"}) {
     at = log.find(line, at);
     EXPECT_NE(at, std::string::npos) << line << " missing or out of order in\n" << log;
     if (at == std::string::npos) break;
@@ -489,6 +488,7 @@ QString sourceRoot() {
 }
 
 TEST(DevRun, DemoOperatorLogsInOnTheDefaultProfile) {
+  testsupport::ProgramState state;
   removeStore();
   localOptions = localOptions_t{};
   QTemporaryDir demoDir;
@@ -539,7 +539,6 @@ TEST(DevRun, DemoOperatorLogsInOnTheDefaultProfile) {
   server.terminate();
   EXPECT_TRUE(server.waitForFinished(10000));
   removeStore();
-  localOptions = localOptions_t{};
 }
 
 }  // namespace

@@ -1,5 +1,5 @@
 // The pieces of the daily cycle that need only the main database: the operator-number look-up,
-// the address-order repair's procedure, the Locked page's keys and the Scan Barcode capture.
+// the Locked page's keys and the Scan Barcode capture.
 #include <gtest/gtest.h>
 
 #include <QLabel>
@@ -22,6 +22,7 @@
 #include "support/messageboxrecorder.h"
 #include "support/modaldriver.h"
 #include "support/testdatabase.h"
+#include "support/programstate.h"
 
 namespace {
 
@@ -41,30 +42,6 @@ TEST(LoginLookups, OperatorIdByNumber) {
   for (const auto& c : cases) EXPECT_EQ(findOperatorIdByNumber(c.number), c.id) << "number '" << c.number << "'";
 }
 
-TEST(LoginLookups, ContactsWithBrokenAddressOrders) {
-  testsupport::TestDatabase db(testsupport::TestDatabase::WithDemo);
-  EXPECT_TRUE(contactsWithInvalidAddressSortOrders().empty()) << "the demo contacts are in order";
-  TDataModule_SQLServer& m = db.module();
-  // Contact 2 has addresses 2 and 3 (1, 2), contacts 3, 4 and 5 one address each.
-  struct Case {
-    const char* sql;
-    bool broken;
-  } cases[] = {
-      {"update addresses set SortOrder=3 where AddressId=3", true},                   // a gap: 1, 3
-      {"update addresses set SortOrder=1 where AddressId=3", true},                   // a repeat: 1, 1
-      {"update addresses set SortOrder=SortOrder+1 where fkContactId=2", true},       // wrong start: 2, 3
-      {"update addresses set SortOrder=3-SortOrder where fkContactId=2", false},      // 2, 1: still 1..n
-  };
-  for (const auto& c : cases) {
-    m.RunExecQuery("update addresses set SortOrder=AddressId-1 where fkContactId=2");
-    m.RunExecQuery(c.sql);
-    const std::vector<int> ids = contactsWithInvalidAddressSortOrders();
-    EXPECT_EQ(ids, c.broken ? std::vector<int>{2} : std::vector<int>{}) << c.sql;
-  }
-  m.RunExecQuery("update addresses set SortOrder=0 where fkContactId in (5, 4)");
-  EXPECT_EQ(contactsWithInvalidAddressSortOrders(), (std::vector<int>{4, 5})) << "every one, in contact order";
-}
-
 class LockedPage : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -72,7 +49,6 @@ class LockedPage : public ::testing::Test {
     form.JvPageControl_Login->setCurrentWidget(form.TabSheet_QVX);
     form.lockSession();
   }
-  void TearDown() override { currentOperator.reset(); }
   QLineEdit* entry() { return form.EPOS_Frame_NumberEdit_LockedLogin->Edit_Value; }
   void type(const char* keys) { QTest::keyClicks(entry(), keys); }
   // The incorrect-number message, answered.
@@ -86,6 +62,7 @@ class LockedPage : public ::testing::Test {
     });
   }
 
+  testsupport::ProgramState state;
   testsupport::TestDatabase db{testsupport::TestDatabase::WithDemo};
   testsupport::MessageBoxRecorder boxes;
   testsupport::ModalDriver dialogs;
@@ -140,7 +117,6 @@ TEST_F(LockedPage, CardCaptureStartsAtTheLetterO) {
   EXPECT_EQ(boxes.last().text, "No such operator or barcode expired.");
   EXPECT_EQ(form.JvPageControl_Login->currentWidget(), form.TabSheet_Locked) << "unchanged";
   EXPECT_FALSE(form.loginCapture->capturing());
-  localOptions = localOptions_t{};
 }
 
 struct ScanCase {

@@ -28,6 +28,7 @@
 #include "support/messageboxrecorder.h"
 #include "support/modaldriver.h"
 #include "support/testdatabase.h"
+#include "support/programstate.h"
 
 namespace {
 
@@ -48,11 +49,8 @@ class MainWindow : public ::testing::Test {
     removeStore();
     localOptions = localOptions_t{};
   }
-  void TearDown() override {
-    removeStore();
-    localOptions = localOptions_t{};
-    supportModeEnabled = false;
-  }
+  void TearDown() override { removeStore(); }
+  testsupport::ProgramState state;
 };
 
 TEST_F(MainWindow, OpensOnTheLoginPage) {
@@ -132,7 +130,6 @@ TEST_F(MainWindow, RefusedRightStaysOnTheTabBefore) {
   form.JvPageControl_Main->setCurrentWidget(form.TabSheet_Data);
   EXPECT_EQ(dialogs.pending(), 0u);
   EXPECT_EQ(form.JvPageControl_Main->currentWidget(), form.TabSheet_Invoices) << "refused: back where it was";
-  currentOperator.reset();
 }
 
 TEST_F(MainWindow, SecondStatusMessageReplacesTheFirstAndClearsWithIt) {

@@ -13,6 +13,7 @@
 #include "shell/scanrouter.h"
 #include "support/messageboxrecorder.h"
 #include "support/testdatabase.h"
+#include "support/programstate.h"
 
 namespace {
 
@@ -21,7 +22,7 @@ namespace {
 class Capture : public ::testing::Test {
  protected:
   void SetUp() override { localOptions.scanIntervalDelay = 300; }
-  void TearDown() override { localOptions = localOptions_t{}; }
+  testsupport::ProgramState state;
 
   // Types the characters; returns which of them were swallowed ("y"/"n" per character).
   static std::string type(BarcodeCapture& c, const std::string& keys) {
@@ -255,7 +256,6 @@ TEST(ScanRouter, ACapturedBurstIsRouted) {
   for (char k : std::string("c-3\r")) scan.keyPress(QChar::fromLatin1(k));
   scan.timerFired();
   EXPECT_EQ(r.actions, std::vector<std::string>{"contact 203"});
-  localOptions = localOptions_t{};
 }
 
 }  // namespace

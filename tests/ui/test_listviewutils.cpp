@@ -116,6 +116,35 @@ TEST(ListViewState, ScrolledLineComesBackToTheTop) {
   }
 }
 
+TEST(ListViewState, MultiSelectionComesBackInOneChangeWithTheScrollPlace) {
+  // Every tenth line selected, the first one current, scrolled far below it; rows of uniform
+  // height and of measured height alike.
+  for (bool uniform : {false, true}) {
+    ListFixture f(QAbstractItemView::ExtendedSelection);
+    f.list.setUniformRowHeights(uniform);
+    f.fill(300);
+    std::vector<int> selected;
+    for (int i = 0; i < 300; i += 10) selected.push_back(i);
+    f.list.setCurrentItem(f.list.topLevelItem(0));
+    for (int i : selected) f.list.topLevelItem(i)->setSelected(true);
+    f.list.scrollToItem(f.list.topLevelItem(200), QAbstractItemView::PositionAtTop);
+    QApplication::processEvents();
+    ASSERT_EQ(f.topLine(), 200);
+    auto* state = new ListViewState(&f.list);
+    state->save();
+    f.fill(300);
+    int changes = 0;
+    const auto counter = QObject::connect(&f.list, &QTreeWidget::itemSelectionChanged, [&] { ++changes; });
+    state->restore();
+    QObject::disconnect(counter);
+    delete state;
+    EXPECT_EQ(changes, 1) << "uniform " << uniform;
+    EXPECT_EQ(f.selectedLines(), selected) << "uniform " << uniform;
+    EXPECT_EQ(f.list.currentIndex().row(), 0) << "uniform " << uniform;
+    EXPECT_EQ(f.topLine(), 200) << "uniform " << uniform;
+  }
+}
+
 TEST(ListViewState, SecondRestoreDoesNothing) {
   ListFixture f;
   f.fill(20);

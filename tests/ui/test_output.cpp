@@ -9,11 +9,13 @@
 #include <QTextBlock>
 #include <QTextDocument>
 
+#include <functional>
 #include <memory>
 
 #include "core/localoptions.h"
 #include "ui/output.h"
 #include "support/modaldriver.h"
+#include "support/programstate.h"
 
 namespace {
 
@@ -93,6 +95,22 @@ TEST(OutputWindow, ClearLeavesAnEmptyWindowAndFreeFunctionsNeedAWindow) {
   EXPECT_EQ(Form_Output, nullptr);
 }
 
+TEST(OutputWindow, AnEmptyFirstLineIsALine) {
+  // After start and after each way of clearing.
+  TForm_Output form;
+  const std::function<void()> clears[] = {[] {}, [] { clearOutput(); },
+                                          [&form] { testsupport::click(form, "Button_Clear"); }};
+  for (const auto& clear : clears) {
+    clear();
+    writeOutput("");
+    writeOutput("x");
+    const QTextDocument* doc = form.RichEdit1->document();
+    ASSERT_EQ(doc->blockCount(), 2);
+    EXPECT_EQ(doc->findBlockByNumber(0).text(), "");
+    EXPECT_EQ(doc->findBlockByNumber(1).text(), "x");
+  }
+}
+
 TEST(OutputWindow, NewestLineStaysInView) {
   TForm_Output form;
   form.show();
@@ -104,7 +122,6 @@ TEST(OutputWindow, NewestLineStaysInView) {
       << "the caret, on the newest line, is in view";
   EXPECT_EQ(form.RichEdit1->textCursor().position(), form.RichEdit1->document()->characterCount() - 1);
   form.hide();
-  localOptions = localOptions_t{};
 }
 
 TEST(OutputWindow, KeepsItsPlaceInTheComputerOptions) {
@@ -127,7 +144,6 @@ TEST(OutputWindow, KeepsItsPlaceInTheComputerOptions) {
   EXPECT_EQ(form.size(), QSize(700, 250)) << "reopens where it was";
   EXPECT_TRUE(localOptions.outputForm.visible);
   form.hide();
-  localOptions = localOptions_t{};
 }
 
 }  // namespace

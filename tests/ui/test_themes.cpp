@@ -15,6 +15,7 @@
 #include "ui/themes.h"
 #include "support/messageboxrecorder.h"
 #include "support/testdatabase.h"
+#include "support/programstate.h"
 
 namespace {
 
@@ -26,6 +27,7 @@ class ThemesTest : public ::testing::Test {
   }
   void TearDown() override { themes::applyTheme(""); }
   QString originalStyle;
+  testsupport::ProgramState state;
 };
 
 TEST_F(ThemesTest, TableHoldsTheStylesWithTheirMarks) {
@@ -45,6 +47,91 @@ TEST_F(ThemesTest, TableHoldsTheStylesWithTheirMarks) {
   EXPECT_TRUE(themes::themeTable[48].hd);
   themes::initialiseThemes();  // filling again does not add rows
   EXPECT_EQ(themes::themeTable.size(), 69u);
+}
+
+TEST_F(ThemesTest, EveryRowHasItsDocumentedMarks) {
+  // Every row: name, dark, HD.
+  const struct {
+    const char* name;
+    bool dark;
+    bool hd;
+  } table[] = {
+      {"Windows Standard (default)", false, false},
+      {"Amakrits", true, false},
+      {"Amethyst Kamri", false, false},
+      {"Aqua Graphite", true, false},
+      {"Aqua Light Slate", false, false},
+      {"Auric", true, false},
+      {"Carbon", true, false},
+      {"Charcoal Dark Slate", true, false},
+      {"Cobalt XEMedia", true, false},
+      {"Copper", false, false},
+      {"CopperDark", true, false},
+      {"Coral", false, false},
+      {"Cyan Dusk", false, false},
+      {"Cyan Night", false, false},
+      {"Diamond", false, false},
+      {"Emerald", false, false},
+      {"Emerald Light Slate", false, false},
+      {"Glow", true, false},
+      {"Golden Graphite", true, false},
+      {"Iceberg Classico", false, false},
+      {"Jet", true, false},
+      {"Lavender Classico", false, false},
+      {"Light", false, false},
+      {"Luna", false, false},
+      {"Obsidian", true, false},
+      {"Onyx Blue", true, false},
+      {"Radiant", false, false},
+      {"Ruby Graphite", true, false},
+      {"Sapphire Kamri", false, false},
+      {"Silver", false, false},
+      {"Sky", false, false},
+      {"Slate Classico", false, false},
+      {"Smokey Quartz Kamri", false, false},
+      {"Sterling", false, false},
+      {"Tablet Light", false, false},
+      {"TabletDark", true, false},
+      {"Turquoise Gray", false, false},
+      {"Vapor", true, false},
+      {"Windows10", false, false},
+      {"Windows10 Blue", true, false},
+      {"Windows10 Dark", true, false},
+      {"Windows10 Green", true, false},
+      {"Windows10 Purple", true, false},
+      {"Windows10 SlateGray", true, false},
+      {"Windows11 MineShaft", true, false},
+      {"Windows11 Polar Dark", true, false},
+      {"Windows11 Polar Light", false, false},
+      {"Windows11 White Smoke", false, false},
+      {"Calypso", true, true},
+      {"Calypso LE", true, true},
+      {"Calypso SE", true, true},
+      {"Calypso SLE", true, true},
+      {"Flat UI Light", false, true},
+      {"Glossy", true, true},
+      {"Lucky Point", true, true},
+      {"Material Oxford Blue", true, true},
+      {"Material Oxford Blue SE", true, true},
+      {"Material Pattens Blue", false, true},
+      {"Puerto Rico", false, true},
+      {"Stellar", false, true},
+      {"Stellar Dark", true, true},
+      {"Wedgewood Light", false, true},
+      {"Windows10 BlackPearl", true, true},
+      {"Windows10 Blue Whale", true, true},
+      {"Windows10 Blue Whale LE", true, true},
+      {"Windows10 Clear Day", false, true},
+      {"Windows10 Malibu", false, true},
+      {"Zircon", false, true},
+      {"Zircon SE", false, true},
+  };
+  ASSERT_EQ(themes::themeTable.size(), std::size(table));
+  for (size_t i = 0; i < std::size(table); ++i) {
+    EXPECT_EQ(themes::themeTable[i].name, table[i].name) << "row " << i;
+    EXPECT_EQ(themes::themeTable[i].dark, table[i].dark) << "row " << i << " " << table[i].name;
+    EXPECT_EQ(themes::themeTable[i].hd, table[i].hd) << "row " << i << " " << table[i].name;
+  }
 }
 
 TEST_F(ThemesTest, FindTheme) {
@@ -122,10 +209,7 @@ TEST_F(ThemesTest, PickerLinesAndSelection) {
 // The demo operators: 1234 holds every right, 2222 not the script console.
 class OperatorThemeTest : public ThemesTest {
  protected:
-  void TearDown() override {
-    currentOperator.reset();
-    ThemesTest::TearDown();
-  }
+  void TearDown() override { ThemesTest::TearDown(); }
   std::string storedTheme(int operatorId) {
     DataSet ds;
     EXPECT_TRUE(DataModule_SQLServer->RunSelectQuery(

@@ -1,0 +1,28 @@
+#pragma once
+// Saves the program-wide objects that tests change and puts them back when it goes, however the
+// test ends: the per-computer options with the label printers, the organisation options, the
+// current and override operators, the support mode and the three data module pointers. Declare
+// it first in a fixture, so that it is restored after everything the fixture made.
+//
+//   class LoginTest : public ::testing::Test {
+//     testsupport::ProgramState state;
+//     testsupport::TestDatabase db;
+//     ...
+//   };
+#include <memory>
+
+namespace testsupport {
+
+class ProgramState {
+ public:
+  ProgramState();
+  ~ProgramState();
+  ProgramState(const ProgramState&) = delete;
+  ProgramState& operator=(const ProgramState&) = delete;
+
+ private:
+  struct Saved;
+  std::unique_ptr<Saved> saved_;
+};
+
+}  // namespace testsupport
