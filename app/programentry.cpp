@@ -11,6 +11,9 @@
 #include "core/datamodule_datasnap.h"
 #include "core/datamodule_paf.h"
 #include "core/datamodule_sqlserver.h"
+#include "core/remoteoptions.h"
+#include "invoices/vathelpers.h"
+#include "till/tillsection.h"
 #include "platform/qtext.h"
 #include "platform/crashhandler.h"
 #include "platform/messagebox.h"
@@ -38,6 +41,7 @@ void registerProgramSections() {
   static std::vector<SectionRegistration> sections;
   if (!sections.empty()) return;
   sections.push_back(registerContactsSection());
+  sections.push_back(registerTillSection());
 }
 
 void openAdministrationPanel(QWidget* owner, const std::string& profileName) {
@@ -99,6 +103,7 @@ void connectSeams() {
   });
   setListPaddingReceiver(setListViewColumnPadding);
   setScriptLibraryRegistration(registerScriptLibrary);
+  setServerOptionsLoadedStep(&vatHelpers::getDefaultVatCodeId);
   registerProgramSections();
   TForm_Main::setAdministrationOpener(openAdministrationPanel);
   setPrinterChooser(&TForm_SelectPrinter::choose);
