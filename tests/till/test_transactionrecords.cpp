@@ -206,7 +206,7 @@ TEST_F(TransactionRecordsTest, FundsWithoutAnAddressRefreshNoContact) {
 }
 
 TEST_F(TransactionRecordsTest, AFailedDeleteChangesNothing) {
-  testsupport::refuseStatements("transactions", "DELETE");
+  db.refuseStatements("transactions", "DELETE");
   EXPECT_FALSE(transactions::deleteTransaction(1));
   EXPECT_EQ(rowCount("select TransId from transactions where TransId=1"), 1);
   EXPECT_EQ(rowCount("select InvoicePaymentId from InvoicePayments where fkTransId=1"), 3);
