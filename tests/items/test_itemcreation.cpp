@@ -247,7 +247,7 @@ TEST_F(ItemCreationTest, NamesAreMeasuredInCharacters) {
 }
 
 TEST_F(ItemCreationTest, CreationIsRolledBackWhenTheInsertIsRefused) {
-  testsupport::refuseStatements("items", "INSERT");
+  db->refuseStatements("items", "INSERT");
   const int items = count("items", "1=1");
   EXPECT_EQ(createItemFromType(false, 20, "", 1, -1, 1, false), -1);
   EXPECT_EQ(count("items", "1=1"), items);
