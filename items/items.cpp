@@ -12,6 +12,8 @@
 #include "core/datamodule_sqlserver.h"
 #include "core/localoptions.h"
 #include "core/remoteoptions.h"
+#include "invoices/invoiceline.h"
+#include "invoices/vathelpers.h"
 #include "items/itemhooks.h"
 #include "items/itemsdb.h"
 #include "operators/operator.h"
@@ -293,6 +295,28 @@ bool isItemPrice2Different(int itemId) {
     return false;
   return ds.fieldByName("ItemPrice").asCurrency() != ds.fieldByName("ItemPrice2").asCurrency() ||
          ds.fieldByName("ItemPriceVatCalcMethod").asInteger() != ds.fieldByName("ItemPrice2VatCalcMethod").asInteger();
+}
+
+void loadItemPriceLines(int itemId, InvoiceLine& line1, InvoiceLine& line2) {
+  Currency price1;
+  Currency price2;
+  int vatCodeId = vatHelpers::defaultVatCodeId;
+  int method1 = 0;
+  int method2 = 0;
+  DataSet ds;
+  if (mainDatabase().selectRow(ds,
+                               "select ItemPrice, fkItemPriceVatCodeId, ItemPriceVatCalcMethod, ItemPrice2, "
+                               "ItemPrice2VatCalcMethod from items where ItemId=" +
+                                   std::to_string(itemId))) {
+    price1 = ds.fieldByName("ItemPrice").asCurrency();
+    price2 = ds.fieldByName("ItemPrice2").asCurrency();
+    vatCodeId = ds.fieldByName("fkItemPriceVatCodeId").asInteger();
+    method1 = ds.fieldByName("ItemPriceVatCalcMethod").asInteger();
+    method2 = ds.fieldByName("ItemPrice2VatCalcMethod").asInteger();
+  }
+  const int noReason = remoteOptions.NoDiscountReasonId;
+  line1.assign("", 1.0f, price1, vatCodeId, method1, 0, Currency(), Currency(), noReason, -1, -2, "", "", false, 0);
+  line2.assign("", 1.0f, price2, vatCodeId, method2, 0, Currency(), Currency(), noReason, -1, -2, "", "", false, 0);
 }
 
 bool isItemNameTooLong(const std::string& name) {

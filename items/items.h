@@ -7,6 +7,8 @@
 // false) when the row is missing.
 #include <string>
 
+class InvoiceLine;
+
 // Creates one item row from the item type's template and returns its ItemId, or -1 when
 // nothing was created. itemTypeId below 1 and quantity below 1 ask the item type picker for
 // them; an empty name takes the type's description; quantity above 1 makes one row for the
@@ -38,6 +40,11 @@ int getItemSupplierContactId(int itemId);
 bool isItemInvoiced(int itemId);
 // True when the item's second price or its calculation method differs from the first.
 bool isItemPrice2Different(int itemId);
+// The item's two prices as lines of quantity 1 without a discount or an item: line1 at
+// ItemPrice with its method, line2 at ItemPrice2 with its own method, both with the first
+// price's VAT code. For an item that does not exist both are price 0, method 0 and the default
+// VAT code. A failed read throws DatabaseError.
+void loadItemPriceLines(int itemId, InvoiceLine& line1, InvoiceLine& line2);
 // True when the organisation's MaxItemNameLength is above 0 and the name has more characters
 // (not bytes) than that.
 bool isItemNameTooLong(const std::string& name);
