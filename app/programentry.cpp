@@ -7,6 +7,7 @@
 
 #include "admin/adminpanel.h"
 #include "contacts/contactssection.h"
+#include "items/itemssection.h"
 #include "values/identity.h"
 #include "core/datamodule_datasnap.h"
 #include "core/datamodule_paf.h"
@@ -40,6 +41,7 @@ namespace {
 void registerProgramSections() {
   static std::vector<SectionRegistration> sections;
   if (!sections.empty()) return;
+  sections.push_back(registerItemsSection());
   sections.push_back(registerContactsSection());
   sections.push_back(registerTillSection());
 }
