@@ -1,5 +1,9 @@
 // The seven label kinds: each checks its printer, takes its template, reads its record, puts in
 // its tags and blocks in its own order and sends the label.
+#include <string>
+#include <utility>
+#include <vector>
+
 #include "contacts/contactsdata.h"
 #include "core/audittext.h"
 #include "core/barcodeprinters.h"
