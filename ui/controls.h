@@ -1,0 +1,31 @@
+#pragma once
+// Small makers for the controls every window builds: a control with its parent, its control
+// name and its text, and a dialog's row of OK and Cancel buttons.
+#include <QHBoxLayout>
+#include <QPushButton>
+#include <QString>
+
+// A new T owned by parent and named (the name tests and scripts find it by).
+template <typename T>
+T* makeControl(QWidget* parent, const char* name) {
+  auto* control = new T(parent);
+  control->setObjectName(name);
+  return control;
+}
+
+// The same for a control that shows a text (labels, buttons, check boxes).
+template <typename T>
+T* makeControl(QWidget* parent, const char* name, const QString& text) {
+  auto* control = new T(text, parent);
+  control->setObjectName(name);
+  return control;
+}
+
+// The OK and Cancel buttons of a dialog, right-aligned in a row: OK (named Button_OK) is the
+// default button, Cancel (Button_Cancel) is never chosen by Enter.
+struct OkCancelRow {
+  QPushButton* ok = nullptr;
+  QPushButton* cancel = nullptr;
+  QHBoxLayout* layout = nullptr;
+};
+OkCancelRow makeOkCancelRow(QWidget* dialog);
