@@ -3,22 +3,20 @@
 #include <memory>
 
 #include "contacts/addresses.h"
+#include "contacts/contactsdata.h"
 
 namespace {
-
-int lastAddedContactId = -1;
 
 class ContactsSection : public Section {
  public:
   std::string tabName() const override { return "TabSheet_Contacts"; }
+  // The route opens nothing until the contact editor supplies openContact.
+  void addOpeners(SectionOpeners& openers) override { openers.scan.contactIdForNumber = &findContactIdByNumber; }
   void clearLastCreated() override { setLastAddedContactId(-1); }
   void afterLogin() override { repairAddressOrders(); }
 };
 
 }  // namespace
-
-int getLastAddedContactId() { return lastAddedContactId; }
-void setLastAddedContactId(int contactId) { lastAddedContactId = contactId; }
 
 SectionRegistration registerContactsSection() {
   return SectionRegistration([] { return std::make_unique<ContactsSection>(); });

@@ -2,6 +2,7 @@
 
 #include <algorithm>
 #include <functional>
+#include <type_traits>
 #include <utility>
 
 #include "values/identity.h"
@@ -163,10 +164,122 @@ databaseConnection_t currentOrDefault() {
 
 }  // namespace
 
+// The rows: QL_SETTING(member) stores the member under its own spelling ("EPOS.receiptWidth").
+#define QL_SETTING(member) \
+  LocalOptionSetting { #member, +[](localOptions_t& o) -> decltype((o.member)) { return o.member; } }
+#define QL_WINDOW(member) \
+  LocalOptionSetting { #member, +[](localOptions_t& o) -> windowPosition_t& { return o.member; } }
+#define QL_LIST(countName, prefix, member) \
+  LocalOptionSetting { countName, +[](localOptions_t& o) -> std::vector<std::string>& { return o.member; }, prefix }
+
+const std::vector<LocalOptionSetting>& localOptionSettings() {
+  static const std::vector<LocalOptionSetting> settings = {
+      QL_SETTING(regularPrinterName),
+      QL_SETTING(regularPrinterAsk),
+      QL_SETTING(regularPrinterLandscape),
+      QL_SETTING(printedInvoiceAddressOffsets.x),
+      QL_SETTING(printedInvoiceAddressOffsets.y),
+      QL_SETTING(printedGiftAidLetterAddressOffsets.x),
+      QL_SETTING(printedGiftAidLetterAddressOffsets.y),
+      QL_SETTING(giftAidLetterDisplayCharityAddress),
+      QL_SETTING(barcodeThinWidthMultiplier),
+      QL_SETTING(barcodeThickWidthMultiplier),
+      QL_SETTING(fullyExpandDropDowns),
+      QL_SETTING(confirmPrintingRemoteLabels),
+      QL_SETTING(promptToPrintSoldLabelInDropEditor),
+      QL_SETTING(showItemNamesDualPricingSuffix),
+      QL_SETTING(scanIntervalDelay),
+      QL_SETTING(EPOS.receiptPrinterName),
+      QL_SETTING(EPOS.receiptWidth),
+      QL_SETTING(EPOS.cashDrawerConnected),
+      QL_SETTING(EPOS.printInvoicesByDefault),
+      QL_SETTING(EPOS.printReceiptsByDefault),
+      QL_SETTING(EPOS.printSoldLabelsByDefault),
+      QL_SETTING(contactSearch.searchAsYouType),
+      QL_SETTING(contactSearch.minTypedCharacters),
+      QL_SETTING(openCSV),
+      QL_SETTING(listPadding),
+      QL_SETTING(jpegSaveQuality),
+      QL_SETTING(jpegDecodeSize),
+      QL_SETTING(itemTypePickerStatusId),
+      QL_SETTING(itemTypePickerMode),
+      QL_SETTING(addressPickerSortField),
+      QL_SETTING(contactsBasicSortField),
+      QL_SETTING(contactsAdvancedSortField),
+      QL_SETTING(logLastQuery),
+      QL_SETTING(lastQueryLogFilename),
+      QL_SETTING(enableDevFeatures),
+      QL_LIST("invoiceCopyNamesCount", "invoiceCopyName", invoiceCopyNames),
+      QL_WINDOW(mainForm),
+      QL_WINDOW(dropCreateForm),
+      QL_WINDOW(dropEditorForm),
+      QL_WINDOW(invoiceEditorForm),
+      QL_WINDOW(attachmentsForm),
+      QL_WINDOW(giftAidForm),
+      QL_WINDOW(jobSelectForm),
+      QL_WINDOW(labelTemplateEditForm),
+      QL_WINDOW(stockLevelsForm),
+      QL_WINDOW(outputForm),
+      QL_SETTING(outputForm.visible),
+      QL_WINDOW(scriptConsoleForm),
+      QL_WINDOW(logViewerForm),
+      QL_SETTING(logViewerForm.visible),
+      QL_SETTING(logViewerForm.followTail),
+      QL_SETTING(logViewerForm.autoRefreshTime),
+      QL_SETTING(dropListOptions.numericDate),
+      QL_SETTING(invoiceListOptions.showPaymentsPie),
+      QL_SETTING(invoiceListOptions.sortPaymentsPieDesc),
+      QL_SETTING(invoiceListOptions.showPaymentsPieLegend),
+      QL_SETTING(invoiceListOptions.paymentsPie3DPercentage),
+  };
+  return settings;
+}
+
+#undef QL_SETTING
+#undef QL_WINDOW
+#undef QL_LIST
+
+namespace {
+
+// Reads one setting; the defaults' field is the default ("Invoice" for each list entry).
+void readSetting(const OptionReader& r, const LocalOptionSetting& s, localOptions_t& o, localOptions_t& d) {
+  std::visit(
+      [&](auto field) {
+        auto& value = field(o);
+        const auto& def = field(d);
+        using T = std::decay_t<decltype(value)>;
+        if constexpr (std::is_same_v<T, int>) value = r.integer(s.name, def);
+        else if constexpr (std::is_same_v<T, bool>) value = r.boolean(s.name, def);
+        else if constexpr (std::is_same_v<T, double>) value = r.floating(s.name, def);
+        else if constexpr (std::is_same_v<T, std::string>) value = r.text(s.name, def);
+        else if constexpr (std::is_same_v<T, windowPosition_t>) r.window(s.name, value);
+        else value = r.list(s.name, s.listPrefix, def.empty() ? std::string() : def.front());
+      },
+      s.field);
+}
+
+void writeSetting(RegistryKey& key, const LocalOptionSetting& s, localOptions_t& o) {
+  std::visit(
+      [&](auto field) {
+        const auto& value = field(o);
+        using T = std::decay_t<decltype(value)>;
+        if constexpr (std::is_same_v<T, int>) key.writeInteger(s.name, value);
+        else if constexpr (std::is_same_v<T, bool>) key.writeBool(s.name, value);
+        else if constexpr (std::is_same_v<T, double>) key.writeFloat(s.name, value);
+        else if constexpr (std::is_same_v<T, std::string>) key.writeString(s.name, value);
+        else if constexpr (std::is_same_v<T, windowPosition_t>) writeWindow(key, s.name, value);
+        else writeList(key, s.name, s.listPrefix, value);
+      },
+      s.field);
+}
+
+}  // namespace
+
 void setListPaddingReceiver(std::function<void(int pixels)> receiver) { listPaddingReceiver() = std::move(receiver); }
 
 void loadLocalOptions() {
-  const localOptions_t d;  // the defaults
+  localOptions_t d;  // the defaults
+  d.regularPrinterName = getCurrentPrinterName();
   localOptions_t o;
 
   // Reading never creates a key: with only the older key present the next run must still
@@ -204,80 +317,9 @@ void loadLocalOptions() {
         o.currentConnectionIndex >= static_cast<int>(o.databaseConnections.size()))
       o.currentConnectionIndex = 0;
 
-    o.regularPrinterName = r.text("regularPrinterName", getCurrentPrinterName());
-    o.regularPrinterAsk = r.boolean("regularPrinterAsk", d.regularPrinterAsk);
-    o.regularPrinterLandscape = r.boolean("regularPrinterLandscape", d.regularPrinterLandscape);
-
     readBarcodePrinters(r);
-
-    o.printedInvoiceAddressOffsets.x = r.integer("printedInvoiceAddressOffsets.x", d.printedInvoiceAddressOffsets.x);
-    o.printedInvoiceAddressOffsets.y = r.integer("printedInvoiceAddressOffsets.y", d.printedInvoiceAddressOffsets.y);
-    o.printedGiftAidLetterAddressOffsets.x =
-        r.integer("printedGiftAidLetterAddressOffsets.x", d.printedGiftAidLetterAddressOffsets.x);
-    o.printedGiftAidLetterAddressOffsets.y =
-        r.integer("printedGiftAidLetterAddressOffsets.y", d.printedGiftAidLetterAddressOffsets.y);
-    o.giftAidLetterDisplayCharityAddress =
-        r.boolean("giftAidLetterDisplayCharityAddress", d.giftAidLetterDisplayCharityAddress);
-    o.barcodeThinWidthMultiplier = r.floating("barcodeThinWidthMultiplier", d.barcodeThinWidthMultiplier);
-    o.barcodeThickWidthMultiplier = r.floating("barcodeThickWidthMultiplier", d.barcodeThickWidthMultiplier);
-    o.fullyExpandDropDowns = r.boolean("fullyExpandDropDowns", d.fullyExpandDropDowns);
-    o.confirmPrintingRemoteLabels = r.boolean("confirmPrintingRemoteLabels", d.confirmPrintingRemoteLabels);
-    o.promptToPrintSoldLabelInDropEditor =
-        r.boolean("promptToPrintSoldLabelInDropEditor", d.promptToPrintSoldLabelInDropEditor);
-    o.showItemNamesDualPricingSuffix =
-        r.boolean("showItemNamesDualPricingSuffix", d.showItemNamesDualPricingSuffix);
-    o.scanIntervalDelay = r.integer("scanIntervalDelay", d.scanIntervalDelay);
-    o.EPOS.receiptPrinterName = r.text("EPOS.receiptPrinterName", d.EPOS.receiptPrinterName);
-    o.EPOS.receiptWidth = r.integer("EPOS.receiptWidth", d.EPOS.receiptWidth);
-    o.EPOS.cashDrawerConnected = r.boolean("EPOS.cashDrawerConnected", d.EPOS.cashDrawerConnected);
-    o.EPOS.printInvoicesByDefault = r.boolean("EPOS.printInvoicesByDefault", d.EPOS.printInvoicesByDefault);
-    o.EPOS.printReceiptsByDefault = r.boolean("EPOS.printReceiptsByDefault", d.EPOS.printReceiptsByDefault);
-    o.EPOS.printSoldLabelsByDefault =
-        r.boolean("EPOS.printSoldLabelsByDefault", d.EPOS.printSoldLabelsByDefault);
-    o.contactSearch.searchAsYouType = r.boolean("contactSearch.searchAsYouType", d.contactSearch.searchAsYouType);
-    o.contactSearch.minTypedCharacters =
-        r.integer("contactSearch.minTypedCharacters", d.contactSearch.minTypedCharacters);
-    o.openCSV = r.boolean("openCSV", d.openCSV);
-    o.listPadding = r.integer("listPadding", d.listPadding);
+    for (const LocalOptionSetting& setting : localOptionSettings()) readSetting(r, setting, o, d);
     if (listPaddingReceiver()) listPaddingReceiver()(o.listPadding);
-    o.jpegSaveQuality = r.integer("jpegSaveQuality", d.jpegSaveQuality);
-    o.jpegDecodeSize = r.integer("jpegDecodeSize", d.jpegDecodeSize);
-    o.itemTypePickerStatusId = r.integer("itemTypePickerStatusId", d.itemTypePickerStatusId);
-    o.itemTypePickerMode = r.text("itemTypePickerMode", d.itemTypePickerMode);
-    o.addressPickerSortField = r.integer("addressPickerSortField", d.addressPickerSortField);
-    o.contactsBasicSortField = r.integer("contactsBasicSortField", d.contactsBasicSortField);
-    o.contactsAdvancedSortField = r.integer("contactsAdvancedSortField", d.contactsAdvancedSortField);
-    o.logLastQuery = r.boolean("logLastQuery", d.logLastQuery);
-    o.lastQueryLogFilename = r.text("lastQueryLogFilename", d.lastQueryLogFilename);
-    o.enableDevFeatures = r.boolean("enableDevFeatures", d.enableDevFeatures);
-
-    o.invoiceCopyNames = r.list("invoiceCopyNamesCount", "invoiceCopyName", "Invoice");
-
-    r.window("mainForm", o.mainForm);
-    r.window("dropCreateForm", o.dropCreateForm);
-    r.window("dropEditorForm", o.dropEditorForm);
-    r.window("invoiceEditorForm", o.invoiceEditorForm);
-    r.window("attachmentsForm", o.attachmentsForm);
-    r.window("giftAidForm", o.giftAidForm);
-    r.window("jobSelectForm", o.jobSelectForm);
-    r.window("labelTemplateEditForm", o.labelTemplateEditForm);
-    r.window("stockLevelsForm", o.stockLevelsForm);
-    r.window("outputForm", o.outputForm);
-    o.outputForm.visible = r.boolean("outputForm.visible", d.outputForm.visible);
-    r.window("scriptConsoleForm", o.scriptConsoleForm);
-    r.window("logViewerForm", o.logViewerForm);
-    o.logViewerForm.visible = r.boolean("logViewerForm.visible", d.logViewerForm.visible);
-    o.logViewerForm.followTail = r.boolean("logViewerForm.followTail", d.logViewerForm.followTail);
-    o.logViewerForm.autoRefreshTime = r.integer("logViewerForm.autoRefreshTime", d.logViewerForm.autoRefreshTime);
-    o.dropListOptions.numericDate = r.boolean("dropListOptions.numericDate", d.dropListOptions.numericDate);
-    o.invoiceListOptions.showPaymentsPie =
-        r.boolean("invoiceListOptions.showPaymentsPie", d.invoiceListOptions.showPaymentsPie);
-    o.invoiceListOptions.sortPaymentsPieDesc =
-        r.boolean("invoiceListOptions.sortPaymentsPieDesc", d.invoiceListOptions.sortPaymentsPieDesc);
-    o.invoiceListOptions.showPaymentsPieLegend =
-        r.boolean("invoiceListOptions.showPaymentsPieLegend", d.invoiceListOptions.showPaymentsPieLegend);
-    o.invoiceListOptions.paymentsPie3DPercentage =
-        r.integer("invoiceListOptions.paymentsPie3DPercentage", d.invoiceListOptions.paymentsPie3DPercentage);
   }
   key.closeKey();
 
@@ -295,7 +337,7 @@ void loadLocalOptions() {
 }
 
 void saveLocalOptions() {
-  const localOptions_t& o = localOptions;
+  localOptions_t& o = localOptions;
   RegistryKey key;
   key.openKey(localOptionsKeyPath, true);
   key.writeInteger("currentConnectionIndex", o.currentConnectionIndex);
@@ -317,64 +359,8 @@ void saveLocalOptions() {
     key.writeInteger("connectionBackColour" + n, static_cast<int>(p.backColour));
     key.writeInteger("connectionTextColour" + n, static_cast<int>(p.textColour));
   }
-  key.writeString("regularPrinterName", o.regularPrinterName);
-  key.writeBool("regularPrinterAsk", o.regularPrinterAsk);
-  key.writeBool("regularPrinterLandscape", o.regularPrinterLandscape);
   writeBarcodePrinters(key);
-  key.writeInteger("printedInvoiceAddressOffsets.x", o.printedInvoiceAddressOffsets.x);
-  key.writeInteger("printedInvoiceAddressOffsets.y", o.printedInvoiceAddressOffsets.y);
-  key.writeInteger("printedGiftAidLetterAddressOffsets.x", o.printedGiftAidLetterAddressOffsets.x);
-  key.writeInteger("printedGiftAidLetterAddressOffsets.y", o.printedGiftAidLetterAddressOffsets.y);
-  key.writeBool("giftAidLetterDisplayCharityAddress", o.giftAidLetterDisplayCharityAddress);
-  key.writeFloat("barcodeThinWidthMultiplier", o.barcodeThinWidthMultiplier);
-  key.writeFloat("barcodeThickWidthMultiplier", o.barcodeThickWidthMultiplier);
-  key.writeBool("fullyExpandDropDowns", o.fullyExpandDropDowns);
-  key.writeBool("confirmPrintingRemoteLabels", o.confirmPrintingRemoteLabels);
-  key.writeBool("promptToPrintSoldLabelInDropEditor", o.promptToPrintSoldLabelInDropEditor);
-  key.writeBool("showItemNamesDualPricingSuffix", o.showItemNamesDualPricingSuffix);
-  key.writeInteger("scanIntervalDelay", o.scanIntervalDelay);
-  key.writeString("EPOS.receiptPrinterName", o.EPOS.receiptPrinterName);
-  key.writeInteger("EPOS.receiptWidth", o.EPOS.receiptWidth);
-  key.writeBool("EPOS.cashDrawerConnected", o.EPOS.cashDrawerConnected);
-  key.writeBool("EPOS.printInvoicesByDefault", o.EPOS.printInvoicesByDefault);
-  key.writeBool("EPOS.printReceiptsByDefault", o.EPOS.printReceiptsByDefault);
-  key.writeBool("EPOS.printSoldLabelsByDefault", o.EPOS.printSoldLabelsByDefault);
-  key.writeBool("contactSearch.searchAsYouType", o.contactSearch.searchAsYouType);
-  key.writeInteger("contactSearch.minTypedCharacters", o.contactSearch.minTypedCharacters);
-  key.writeBool("openCSV", o.openCSV);
-  key.writeInteger("listPadding", o.listPadding);
-  key.writeInteger("jpegSaveQuality", o.jpegSaveQuality);
-  key.writeInteger("jpegDecodeSize", o.jpegDecodeSize);
-  key.writeInteger("itemTypePickerStatusId", o.itemTypePickerStatusId);
-  key.writeString("itemTypePickerMode", o.itemTypePickerMode);
-  key.writeInteger("addressPickerSortField", o.addressPickerSortField);
-  key.writeInteger("contactsBasicSortField", o.contactsBasicSortField);
-  key.writeInteger("contactsAdvancedSortField", o.contactsAdvancedSortField);
-  key.writeBool("logLastQuery", o.logLastQuery);
-  key.writeString("lastQueryLogFilename", o.lastQueryLogFilename);
-  key.writeBool("enableDevFeatures", o.enableDevFeatures);
-  writeList(key, "invoiceCopyNamesCount", "invoiceCopyName", o.invoiceCopyNames);
-  writeWindow(key, "mainForm", o.mainForm);
-  writeWindow(key, "dropCreateForm", o.dropCreateForm);
-  writeWindow(key, "dropEditorForm", o.dropEditorForm);
-  writeWindow(key, "invoiceEditorForm", o.invoiceEditorForm);
-  writeWindow(key, "attachmentsForm", o.attachmentsForm);
-  writeWindow(key, "giftAidForm", o.giftAidForm);
-  writeWindow(key, "jobSelectForm", o.jobSelectForm);
-  writeWindow(key, "labelTemplateEditForm", o.labelTemplateEditForm);
-  writeWindow(key, "stockLevelsForm", o.stockLevelsForm);
-  writeWindow(key, "outputForm", o.outputForm);
-  key.writeBool("outputForm.visible", o.outputForm.visible);
-  writeWindow(key, "scriptConsoleForm", o.scriptConsoleForm);
-  writeWindow(key, "logViewerForm", o.logViewerForm);
-  key.writeBool("logViewerForm.visible", o.logViewerForm.visible);
-  key.writeBool("logViewerForm.followTail", o.logViewerForm.followTail);
-  key.writeInteger("logViewerForm.autoRefreshTime", o.logViewerForm.autoRefreshTime);
-  key.writeBool("dropListOptions.numericDate", o.dropListOptions.numericDate);
-  key.writeBool("invoiceListOptions.showPaymentsPie", o.invoiceListOptions.showPaymentsPie);
-  key.writeBool("invoiceListOptions.sortPaymentsPieDesc", o.invoiceListOptions.sortPaymentsPieDesc);
-  key.writeBool("invoiceListOptions.showPaymentsPieLegend", o.invoiceListOptions.showPaymentsPieLegend);
-  key.writeInteger("invoiceListOptions.paymentsPie3DPercentage", o.invoiceListOptions.paymentsPie3DPercentage);
+  for (const LocalOptionSetting& setting : localOptionSettings()) writeSetting(key, setting, o);
   key.flush();
   key.closeKey();
 

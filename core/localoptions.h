@@ -8,6 +8,7 @@
 #include <cstdint>
 #include <functional>
 #include <string>
+#include <variant>
 #include <vector>
 
 // One connection profile. A template or van id of -1 follows the organisation's default.
@@ -128,6 +129,23 @@ struct localOptions_t {
 };
 
 extern localOptions_t localOptions;
+
+// One stored per-computer setting: its value name in the store and the field it fills. The
+// table of them (in the order they are written) drives loading, saving and the defaults: a
+// missing or unreadable value takes the field's value in a default-made localOptions_t.
+template <typename T>
+using LocalOptionField = T& (*)(localOptions_t&);
+struct LocalOptionSetting {
+  const char* name;  // a list: the name of its count value
+  std::variant<LocalOptionField<int>, LocalOptionField<bool>, LocalOptionField<double>,
+               LocalOptionField<std::string>, LocalOptionField<windowPosition_t>,
+               LocalOptionField<std::vector<std::string>>>
+      field;
+  const char* listPrefix = nullptr;  // a list's entries: prefix0, prefix1, ...
+};
+// The settings of the main key, except the connection profiles and the barcode printers
+// (numbered and conditional values), which are read and written beside them.
+const std::vector<LocalOptionSetting>& localOptionSettings();
 
 // The most connection profiles a store holds; more stored profiles are not read.
 constexpr int maxDatabaseConnections = 64;

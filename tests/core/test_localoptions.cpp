@@ -6,6 +6,9 @@
 
 #include <map>
 #include <string>
+#include <type_traits>
+#include <variant>
+#include <vector>
 
 #include "core/barcodeprinters.h"
 #include "core/localoptions.h"
@@ -185,6 +188,57 @@ TEST_F(LocalOptions, EveryOptionRoundTrips) {
   EXPECT_DOUBLE_EQ(localOptions.barcodeThinWidthMultiplier, 1.25);
   EXPECT_EQ(getCurrentServerPort(), 9000);
   EXPECT_EQ(getListViewColumnPadding(), 4) << "the list padding goes to the column sizing at once";
+}
+
+// A value of the setting's kind that no default holds, and the comparison of two values.
+struct SettingValues {
+  void operator()(LocalOptionField<int> f) { f(o) = f(o) + 7; }
+  void operator()(LocalOptionField<bool> f) { f(o) = !f(o); }
+  void operator()(LocalOptionField<double> f) { f(o) = f(o) + 0.5; }
+  void operator()(LocalOptionField<std::string> f) { f(o) = "changed " + f(o); }
+  void operator()(LocalOptionField<windowPosition_t> f) { f(o) = windowPosition_t{11, 12, 13, 14, 2}; }
+  void operator()(LocalOptionField<std::vector<std::string>> f) { f(o) = {"first", "second"}; }
+  localOptions_t& o;
+};
+
+std::string settingText(const LocalOptionSetting& s, localOptions_t& o) {
+  return std::visit(
+      [&](auto field) -> std::string {
+        const auto& v = field(o);
+        using T = std::decay_t<decltype(v)>;
+        if constexpr (std::is_same_v<T, std::string>) return v;
+        else if constexpr (std::is_same_v<T, windowPosition_t>)
+          return std::to_string(v.top) + "," + std::to_string(v.left) + "," + std::to_string(v.width) + "," +
+                 std::to_string(v.height) + "," + std::to_string(v.windowState);
+        else if constexpr (std::is_same_v<T, std::vector<std::string>>) {
+          std::string t;
+          for (const std::string& e : v) t += e + ";";
+          return t;
+        } else return std::to_string(v);
+      },
+      s.field);
+}
+
+TEST_F(LocalOptions, EachSettingOfTheTableReachesOnlyItsOwnField) {
+  const auto& settings = localOptionSettings();
+  ASSERT_GE(settings.size(), 50u);
+  loadLocalOptions();
+  localOptions_t defaults = localOptions;
+  std::vector<std::string> defaultTexts;
+  for (const auto& setting : settings) defaultTexts.push_back(settingText(setting, defaults));
+  for (std::size_t changed = 0; changed < settings.size(); ++changed) {
+    wipe();
+    localOptions = defaults;
+    std::visit(SettingValues{localOptions}, settings[changed].field);
+    const std::string expected = settingText(settings[changed], localOptions);
+    ASSERT_NE(expected, defaultTexts[changed]) << settings[changed].name;
+    saveLocalOptions();
+    localOptions = localOptions_t{};
+    loadLocalOptions();
+    for (std::size_t k = 0; k < settings.size(); ++k)
+      EXPECT_EQ(settingText(settings[k], localOptions), k == changed ? expected : defaultTexts[k])
+          << settings[k].name << " after changing " << settings[changed].name;
+  }
 }
 
 TEST_F(LocalOptions, OlderKeyIsReadUntilTheFirstSave) {

@@ -16,6 +16,7 @@
 #include <map>
 #include <set>
 
+#include "database/session.h"
 #include "items/batches.h"
 #include "itemsfixture.h"
 #include "support/modaldriver.h"
@@ -154,11 +155,12 @@ TEST_F(ItemCreationTest, EveryColumnOfTheNewRow) {
       {"supplier of donor type 3", {}, 20, "", 1, 2, 1, false, {{"fkSupplierAddressId", "2"}, {"fkGiftAidStatusId", "2"}}},
       {"supplier of donor type 2", {"update contacts set fkGiftAidDonorTypeId=2 where ContactId=3"}, 20, "", 1, 4, 1,
        false, {{"fkSupplierAddressId", "4"}}},
-      {"supplier address without a contact row behind the procedure",
-       {"insert into contacts (ContactId, ContactNumber) values (60, 60)",
-        "insert into addresses (AddressId, fkContactId, SortOrder) values (60, 60, 1)",
-        "update contacts set fkGiftAidDonorTypeId=3 where ContactId=60", "delete from addresses where AddressId=60"},
-       20, "", 1, 0, 1, false, {}},
+      // Only a damaged database has an address whose contact is gone: the keys refuse it.
+      {"supplier whose donor type gives no row",
+       {"native:PRAGMA foreign_keys=OFF; INSERT INTO addresses (AddressId, fkContactId, SortOrder) VALUES (60, 999, 1); "
+        "PRAGMA foreign_keys=ON"},
+       20, "", 1, 60, 1, false, {{"fkSupplierAddressId", "60"}}},
+      {"no supplier (0)", {}, 20, "", 1, 0, 1, false, {}},
       {"no supplier: the placeholder address", {}, 20, "", 1, 1, 1, false, {}},
       {"collected", {}, 20, "", 1, -1, 1, true, {{"fkLocationId", "3"}}},
       {"other items follow this computer's site", {}, 20, "", 1, -1, 1, false, {}},
@@ -178,7 +180,12 @@ TEST_F(ItemCreationTest, EveryColumnOfTheNewRow) {
   };
   for (const CreationCase& c : cases) {
     SCOPED_TRACE(c.what);
-    for (const std::string& sql : c.before) exec(sql);
+    for (const std::string& sql : c.before) {
+      if (sql.rfind("native:", 0) == 0)
+        DataModule_SQLServer->session()->engine().runScript(sql.substr(7));
+      else
+        exec(sql);
+    }
     // The cached VAT codes follow the table as a load of the options leaves them.
     vatHelpers::getDefaultVatCodeId();
     const int expectedNumber = number("select max(ItemNumber) from items") + 1;

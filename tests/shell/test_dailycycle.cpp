@@ -30,6 +30,7 @@
 #include <thread>
 
 #include "admin/adminpanel.h"
+#include "contacts/contactsdata.h"
 #include "values/identity.h"
 #include "core/connectsequence.h"
 #include "core/datamodule_datasnap.h"
@@ -173,10 +174,12 @@ TEST_F(DailyCycle, LogInLockResumeLogOut) {
   EXPECT_NE(outputText().find("Operator login failed"), std::string::npos);
   EXPECT_EQ(form.windowTitle(), "Quenlow 5 | Not logged in |") << "the caption follows the disconnect";
 
-  // The right number.
+  // The right number. The contact last added (in an earlier session) is forgotten.
+  setLastAddedContactId(21);
   form.JvPageControl_Main->setCurrentWidget(form.TabSheet_Contacts);
   typeAtLogin("1234");
   enterAtLogin();
+  EXPECT_EQ(getLastAddedContactId(), -1);
   EXPECT_TRUE(boxes.empty()) << (boxes.empty() ? "" : boxes.last().text);
   ASSERT_EQ(page(), form.TabSheet_QVX);
   EXPECT_EQ(form.JvPageControl_Main->currentWidget(), form.TabSheet_Drops);

@@ -1,0 +1,38 @@
+-- Contacts and their addresses. The client creates a contact and its first address in one
+-- transaction and reads the new ids as the identities of the inserts.
+
+-- Inserts one contact with the values given, added and last edited now by the adding operator.
+CREATE PROCEDURE sp_contacts_createContact @contactNumber int, @phone nvarchar(50), @alternatePhone nvarchar(50),
+  @mobile nvarchar(50), @email nvarchar(255), @notes nvarchar(max), @contactAddedByOperatorId int,
+  @contactTypeId int, @contactStatusId int, @contactGDPRStatusId int, @hearSourceId int,
+  @giftAidDonorTypeId int, @defaultInvoiceRef nvarchar(24) AS
+INSERT INTO [contacts] ([ContactNumber], [phone], [AlternatePhone], [mobile], [email], [notes],
+  [fkContactTypeId], [fkContactStatusId], [fkContactGDPRStatusId], [fkHearSourceId], [fkGiftAidDonorTypeId],
+  [DefaultInvoiceRef], [ContactAddedByOperatorId], [ContactAddedDate], [ContactEditedByOperatorId], [ContactEditedDate])
+VALUES (@contactNumber, @phone, @alternatePhone, @mobile, @email, @notes,
+  @contactTypeId, @contactStatusId, @contactGDPRStatusId, @hearSourceId, @giftAidDonorTypeId,
+  @defaultInvoiceRef, @contactAddedByOperatorId, GETDATE(), @contactAddedByOperatorId, GETDATE())
+GO
+
+-- Removes the contact row; its addresses must have been deleted or moved first.
+CREATE PROCEDURE sp_contacts_deleteContact @contactId int AS
+DELETE FROM [contacts] WHERE [ContactId] = @contactId
+GO
+
+-- Inserts one address of the contact in the first place (SortOrder 1); the caller has moved the
+-- contact's other addresses down. The texts are taken whole, as the client composes the row's
+-- calc_FullName and calc_NameAndAddress from the same texts.
+CREATE PROCEDURE sp_addresses_createAddress @title nvarchar(max), @firstName nvarchar(max), @surname nvarchar(max),
+  @companyName nvarchar(max), @address nvarchar(max), @postCode nvarchar(max), @regionId int,
+  @addressAddedByOperatorId int, @contactId int AS
+INSERT INTO [addresses] ([fkContactId], [SortOrder], [title], [FirstName], [surname], [CompanyName], [address],
+  [PostCode], [fkRegionId], [AddressAddedByOperatorId], [AddressAddedDate], [AddressEditedByOperatorId],
+  [AddressEditedDate])
+VALUES (@contactId, 1, @title, @firstName, @surname, @companyName, @address,
+  @postCode, @regionId, @addressAddedByOperatorId, GETDATE(), @addressAddedByOperatorId, GETDATE())
+GO
+
+-- The name of the contact type (no row for an unknown id).
+CREATE PROCEDURE sp_ContactTypes_selectContactTypeNames @contactTypeId int AS
+SELECT [ContactTypeId], [ContactTypeName] FROM [ContactTypes] WHERE [ContactTypeId] = @contactTypeId
+GO
