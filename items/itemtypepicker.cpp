@@ -117,6 +117,15 @@ QWidget* makeSheet(QWidget* parent, const char* name, TFrame_TopBar* bar, QPushB
   return sheet;
 }
 
+// A whole number of at most nine digits, with an optional leading minus.
+bool wholeNumber(const QString& text, int& value) {
+  static const QRegularExpression whole("^-?[0-9]{1,9}$");
+  const QString trimmed = text.trimmed();
+  if (!whole.match(trimmed).hasMatch()) return false;
+  value = trimmed.toInt();
+  return true;
+}
+
 int rowData(const QTreeWidgetItem* row) { return row->data(0, Qt::UserRole).toInt(); }
 
 // The highlighted row of a list, or null.
@@ -344,21 +353,16 @@ void TForm_ItemTypePicker::setup(int preselected, bool withStatus, bool withQuan
 }
 
 int TForm_ItemTypePicker::getQuantity() const {
-  static const QRegularExpression whole("^-?[0-9]{1,9}$");
-  const QString text = Edit_Quantity->text().trimmed();
-  return whole.match(text).hasMatch() ? text.toInt() : 0;
+  int quantity = 0;
+  return wholeNumber(Edit_Quantity->text(), quantity) ? quantity : 0;
 }
 
 bool TForm_ItemTypePicker::readQuantity(int& quantity) {
-  static const QRegularExpression whole("^-?[0-9]{1,9}$");
-  const QString text = Edit_Quantity->text().trimmed();
-  if (!whole.match(text).hasMatch()) {
-    showMessageBox("", "Please enter the quantity as a whole number.", MsgIcon::Error);
-    Edit_Quantity->setFocus();
-    return false;
-  }
-  quantity = text.toInt();
-  return true;
+  if (wholeNumber(Edit_Quantity->text(), quantity)) return true;
+  // The key filter lets "." and "-" anywhere; such a text is refused, never converted.
+  showMessageBox("", "Please enter the quantity as a whole number.", MsgIcon::Error);
+  Edit_Quantity->setFocus();
+  return false;
 }
 
 void TForm_ItemTypePicker::showQuantityLimit() {
@@ -547,12 +551,13 @@ void TForm_ItemTypePicker::Button_CancelClick() { reject(); }
 
 void TForm_ItemTypePicker::showEvent(QShowEvent* event) {
   ItemTypePickerDialog::showEvent(event);
+  if (event->spontaneous()) return;  // the window system showing it again, not a new showing
   quickFind.load(limitToUserLevel);
   if (PageControl_Main->isVisible() && PageControl_Main->currentIndex() == QuickFindPage) Edit_QuickFind->setFocus();
 }
 
 void TForm_ItemTypePicker::hideEvent(QHideEvent* event) {
-  quickFind.clear();
+  if (!event->spontaneous()) quickFind.clear();
   ItemTypePickerDialog::hideEvent(event);
 }
 

@@ -307,9 +307,9 @@ TEST_F(ItemTypePickerTest, ThePageButtonsMoveAsThePageKeysDo) {
     list->setCurrentItem(list->topLevelItem(0));
     p.pageList(list, false);
     EXPECT_EQ(highlight(), 0);
-    click(p, "Button_Cancel");
+    QTest::keyClick(p.ListView_ItemTypes, Qt::Key_Escape);  // Escape anywhere is Cancel
   });
-  showModal(p);
+  EXPECT_EQ(showModal(p), QDialog::Rejected);
   EXPECT_FALSE(p.wasPicked());
 }
 
