@@ -12,7 +12,7 @@
 #include "core/datamodule_sqlserver.h"
 #include "database/databaseerror.h"
 
-namespace adminpassword {
+namespace adminPassword {
 namespace {
 
 constexpr std::string_view scheme = "pbkdf2-sha256";
@@ -87,7 +87,7 @@ std::string hashWithSettings(const std::string& password, const std::string& set
   return derive(password, salt, iterations);
 }
 
-}  // namespace adminpassword
+}  // namespace adminPassword
 
 bool AdminUser::refuse(int code, const std::string& text) {
   errorCode = code;
@@ -108,7 +108,7 @@ bool AdminUser::login(const std::string& name, const std::string& password, bool
     settings = ds.fieldByName("passwordSettings").asString();
   }
   // An account whose stored text is not a hash of ours has no password that can match.
-  std::string hash = adminpassword::hashWithSettings(password, settings);
+  std::string hash = adminPassword::hashWithSettings(password, settings);
   if (hash.empty()) return refuse(2, "The password is incorrect");
 
   DataSet ds;
@@ -135,7 +135,7 @@ void AdminUser::logout() {
 bool AdminUser::changePassword(const std::string& name, const std::string& newPassword) {
   if (newPassword.empty()) return false;
   if (!DataModule_SQLServer) throw DatabaseError("Database is not open");
-  const std::string hash = adminpassword::hashPassword(newPassword);
+  const std::string hash = adminPassword::hashPassword(newPassword);
   return DataModule_SQLServer->RunExecQuery("EXEC sp_admin_changePassword @username=?, @passwordHash=?",
                                             {db::Value(name), db::Value(hash)}) > 0;
 }

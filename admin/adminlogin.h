@@ -6,7 +6,7 @@
 // database compare. Passwords travel only as bound values, so they never reach the SQL trace.
 #include <string>
 
-namespace adminpassword {
+namespace adminPassword {
 
 constexpr int defaultIterations = 600000;
 
@@ -16,7 +16,7 @@ std::string hashPassword(const std::string& password, int iterations = defaultIt
 // the stored text without its last part); empty when the settings are not of that form.
 std::string hashWithSettings(const std::string& password, const std::string& settings);
 
-}  // namespace adminpassword
+}  // namespace adminPassword
 
 class AdminUser {
  public:

@@ -9,6 +9,7 @@
 #include <QStackedWidget>
 #include <QVBoxLayout>
 
+#include "ui/controls.h"
 #include "platform/qtext.h"
 #include "platform/messagebox.h"
 #include "platform/modal.h"
@@ -83,7 +84,7 @@ TForm_ChangePassword::TForm_ChangePassword(QWidget* owner) : QDialog(owner) {
 }
 
 void TForm_ChangePassword::initialise(AdminUser* user) {
-  adminUser = user;
+  adminUser_ = user;
   clearEdits();
 }
 
@@ -94,11 +95,11 @@ void TForm_ChangePassword::clearEdits() {
 }
 
 void TForm_ChangePassword::Button_OKClick() {
-  if (!adminUser) return;
+  if (!adminUser_) return;
   // The old password is checked without the administrator flag and without changing who is
   // logged in.
-  if (!adminUser->login(adminUser->getUserName(), fromQ(Edit_OldPassword->text()), false, false)) {
-    errorBox("", adminUser->getLastError());
+  if (!adminUser_->login(adminUser_->getUserName(), fromQ(Edit_OldPassword->text()), false, false)) {
+    errorBox("", adminUser_->getLastError());
     return;
   }
   const std::string newPassword = fromQ(Edit_NewPassword->text());
@@ -110,7 +111,7 @@ void TForm_ChangePassword::Button_OKClick() {
     errorBox("", "The new password cannot be empty");
     return;
   }
-  if (!adminUser->changePassword(adminUser->getUserName(), newPassword)) {
+  if (!adminUser_->changePassword(adminUser_->getUserName(), newPassword)) {
     errorBox("", "The password was not changed because the account could not be found");
     return;
   }
@@ -128,8 +129,7 @@ TForm_AdminPanel::TForm_AdminPanel(QWidget* owner) : QDialog(owner) {
   setWindowTitle("Administration Panel");
   setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint);
 
-  PageControl_AdminPanel = new QStackedWidget(this);
-  PageControl_AdminPanel->setObjectName("PageControl_AdminPanel");
+  PageControl_AdminPanel = makeControl<QStackedWidget>(this, "PageControl_AdminPanel");
 
   TabSheet_Login = new QWidget;
   TabSheet_Login->setObjectName("TabSheet_Login");
@@ -209,26 +209,26 @@ void TForm_AdminPanel::showEvent(QShowEvent* event) {
 
 void TForm_AdminPanel::Button_Admin_LoginClick() {
   if (PageControl_AdminPanel->currentWidget() != TabSheet_Login) return;
-  if (adminUser.login(fromQ(Edit_Admin_Username->text()), fromQ(Edit_Admin_Password->text()), true, true)) {
+  if (adminUser_.login(fromQ(Edit_Admin_Username->text()), fromQ(Edit_Admin_Password->text()), true, true)) {
     PageControl_AdminPanel->setCurrentWidget(TabSheet_Administration);
     Edit_Admin_Username->clear();
     Edit_Admin_Password->clear();
     return;
   }
-  errorBox("Login Failed", adminUser.getLastError());
+  errorBox("Login Failed", adminUser_.getLastError());
   Edit_Admin_Password->clear();
 }
 
 void TForm_AdminPanel::Button_CloseClick() { reject(); }
 
 void TForm_AdminPanel::Button_ChangeAdminPasswordClick() {
-  if (!adminUser.isLoggedIn()) return;
+  if (!adminUser_.isLoggedIn()) return;
   TForm_ChangePassword dialog(this);
-  dialog.initialise(&adminUser);
+  dialog.initialise(&adminUser_);
   showModal(dialog);
 }
 
 void TForm_AdminPanel::done(int result) {
-  adminUser.logout();
+  adminUser_.logout();
   QDialog::done(result);
 }

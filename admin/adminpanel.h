@@ -41,7 +41,7 @@ class TForm_ChangePassword : public QDialog {
 
  private:
   void clearEdits();
-  AdminUser* adminUser = nullptr;
+  AdminUser* adminUser_ = nullptr;
 };
 
 class TForm_AdminPanel : public QDialog {
@@ -56,7 +56,7 @@ class TForm_AdminPanel : public QDialog {
   void Button_CloseClick();
   void Button_ChangeAdminPasswordClick();
 
-  const AdminUser& user() const { return adminUser; }
+  const AdminUser& user() const { return adminUser_; }
 
   QStackedWidget* PageControl_AdminPanel = nullptr;
   QWidget* TabSheet_Login = nullptr;
@@ -80,5 +80,5 @@ class TForm_AdminPanel : public QDialog {
 
  private:
   void showLoginPage();
-  AdminUser adminUser;
+  AdminUser adminUser_;
 };

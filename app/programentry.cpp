@@ -14,10 +14,13 @@
 #include "core/datamodule_sqlserver.h"
 #include "core/remoteoptions.h"
 #include "invoices/vathelpers.h"
+#include "till/tillsection.h"
 #include "platform/qtext.h"
 #include "platform/crashhandler.h"
 #include "platform/messagebox.h"
 #include "platform/modal.h"
+#include "platform/printerchoice.h"
+#include "printing/selectprinter.h"
 #include "ui/appnotification.h"
 #include "shell/mainwindow.h"
 #include "ui/output.h"
@@ -40,6 +43,7 @@ void registerProgramSections() {
   if (!sections.empty()) return;
   sections.push_back(registerItemsSection());
   sections.push_back(registerContactsSection());
+  sections.push_back(registerTillSection());
 }
 
 void openAdministrationPanel(QWidget* owner, const std::string& profileName) {
@@ -104,11 +108,12 @@ void connectSeams() {
   setServerOptionsLoadedStep(&vatHelpers::getDefaultVatCodeId);
   registerProgramSections();
   TForm_Main::setAdministrationOpener(openAdministrationPanel);
+  setPrinterChooser(&TForm_SelectPrinter::choose);
 }
 
 int runProgram(int argc, char** argv) {
   TApplication app(argc, argv);
-  crashhandler::installCrashHandlers({appTitle, appVersion, getBuildTimestamp()});
+  crashHandler::installCrashHandlers({appTitle, appVersion, getBuildTimestamp()});
   QCoreApplication::setApplicationName(toQ(appTitle));
   connectSeams();
   ProgramObjects objects;

@@ -35,6 +35,7 @@ std::unique_ptr<Session> openSession(const std::string& path, bool create,
   ConnectionParams p;
   p.database = path;
   p.create = create;
+  p.schemaChanges = true;
   engine->open(p);
   return std::make_unique<Session>(std::move(engine), std::move(catalogue));
 }
@@ -66,6 +67,8 @@ void buildSchema(Session& s, const std::vector<ScriptFile>& files, const Progres
       throw DatabaseError(std::string(e.what()) + "\n  in: " + ddl.substr(0, 200));
     }
   }
+  s.engine().runScript(std::string("PRAGMA user_version = ") + std::to_string(kTextOrderVersion));
+  s.schemaChanged();
   for (const auto& [file, st] : later) runSeed(s, {file, st});
 }
 
@@ -114,6 +117,11 @@ void loadDemoData(const std::string& path, const Progress& progress) {
     throw;
   }
   s->engine().runScript("PRAGMA wal_checkpoint(TRUNCATE)");
+}
+
+std::unique_ptr<Session> openCreationSession(const std::string& path) {
+  if (!QFileInfo::exists(QString::fromStdString(path))) throw DatabaseError("No database file " + path);
+  return openSession(path, false, ProcedureCatalogue::mainCatalogue());
 }
 
 void createPafDatabase(const std::string& path, const Progress& progress) {

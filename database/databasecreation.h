@@ -2,6 +2,7 @@
 // Making databases: the main database (schema, reference rows, identity) with or without the
 // demo organisation, and the postcode database. quenlow-db and the test fixture use these.
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -24,6 +25,11 @@ void createMainDatabase(const std::string& path, const Progress& progress = {});
 // Adds the demo rows (database/seed/demo*.sql in file-name order) in one transaction; a
 // missing file is created first.
 void loadDemoData(const std::string& path, const Progress& progress = {});
+class Session;
+// A session on an existing main database file that may change its schema, as the tools that
+// make databases have (the client's sessions may not). Throws DatabaseError.
+std::unique_ptr<Session> openCreationSession(const std::string& path);
+
 // Creates a new postcode database file from database/paf/*.sql.
 void createPafDatabase(const std::string& path, const Progress& progress = {});
 

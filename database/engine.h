@@ -14,12 +14,23 @@ namespace db {
 
 class SqlDialect;
 
+// One column of a table or view with its declared type as the engine keeps it.
+struct SchemaColumnType {
+  std::string table;
+  std::string column;
+  std::string declared;
+};
+
 struct ConnectionParams {
   std::string server;
   std::string database;  // SQLite: the file's absolute path
   std::string login;
   std::string password;  // handed to the driver only; never traced
   bool create = false;   // SQLite: create the file when missing
+  // Whether statements may create, alter or drop permanent tables, views, indexes and
+  // triggers: only the tools that make databases may; the client's connections may not, as a
+  // database login without schema rights could not. Temporary tables are always allowed.
+  bool schemaChanges = false;
   int busyTimeoutMs = 240000;
 };
 
@@ -50,6 +61,8 @@ class Engine {
   // Catalogue: table names as stored, and a table's column names in order.
   virtual std::vector<std::string> tableNames() = 0;
   virtual std::vector<std::string> columnNames(const std::string& table) = 0;
+  // Every column of the permanent tables and views.
+  virtual std::vector<SchemaColumnType> schemaColumns() = 0;
 };
 
 // Makes the engine named by an instance word ("SQLITE"); throws DatabaseError for others.

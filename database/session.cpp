@@ -17,9 +17,18 @@ struct Session::Cached {
 Session::Session(std::unique_ptr<Engine> engine, std::shared_ptr<const ProcedureCatalogue> catalogue)
     : engine_(std::move(engine)),
       catalogue_(catalogue ? std::move(catalogue) : std::make_shared<ProcedureCatalogue>()),
-      translator_(engine_->dialect()) {}
+      translator_(engine_->dialect(), &types_) {
+  if (engine_->isOpen()) schemaChanged();
+}
 
 Session::~Session() = default;
+
+void Session::schemaChanged() {
+  types_ = SchemaTypes();
+  for (const SchemaColumnType& c : engine_->schemaColumns()) types_.add(c.table, c.column, SchemaTypes::ofDeclared(c.declared));
+  cache_.clear();
+  bodyCache_.clear();
+}
 
 std::shared_ptr<const TranslatedStatement> Session::bodyStatement(const void* key, const Tokens& tokens) {
   auto it = bodyCache_.find(key);
@@ -73,7 +82,17 @@ ResultPtr Session::runTranslated(const TranslatedStatement& st, const Values& po
       values.push_back(bindValue(p, positional[k]));
     }
   }
-  return engine_->run(st.sql, values);
+  ResultPtr r = engine_->run(st.sql, values);
+  // A money expression reads back as money, as a money column does.
+  for (size_t c = 0; c < st.columns.size() && c < r->kinds.size(); ++c) {
+    if (st.columns[c] != SqlKind::Money || r->kinds[c] == ColumnKind::Money) continue;
+    auto own = r.use_count() == 1 ? std::const_pointer_cast<ResultData>(r) : std::make_shared<ResultData>(*r);
+    for (size_t k = c; k < st.columns.size() && k < own->kinds.size(); ++k)
+      if (st.columns[k] == SqlKind::Money) own->kinds[k] = ColumnKind::Money;
+    r = own;
+    break;
+  }
+  return r;
 }
 
 ResultPtr Session::run(const std::string& tsql, const Values& params) {

@@ -39,6 +39,10 @@ class Session {
   void rollback();
   int transactionDepth() const { return depth_; }
 
+  // Reads the schema's column types again (after the creation code changed the schema) and
+  // forgets the translations made before.
+  void schemaChanged();
+
   // The translation of a statement of a procedure body, made once per session; key names the
   // statement (the catalogue's procedures outlive the session).
   std::shared_ptr<const TranslatedStatement> bodyStatement(const void* key, const Tokens& tokens);
@@ -52,6 +56,7 @@ class Session {
 
   std::unique_ptr<Engine> engine_;
   std::shared_ptr<const ProcedureCatalogue> catalogue_;
+  SchemaTypes types_;
   TsqlTranslator translator_;
   int depth_ = 0;
   int procedureDepth_ = 0;

@@ -29,6 +29,12 @@ class SqlDialect {
   // Binary + and - whose operand types are only known when the statement runs.
   virtual std::string add(const std::string& a, const std::string& b) const = 0;
   virtual std::string subtract(const std::string& a, const std::string& b) const = 0;
+  // SUM, AVG, MIN or MAX (name in capitals) of a money expression, exact to the
+  // ten-thousandth.
+  virtual std::string moneyAggregate(const std::string& upperName, const std::string& arg) const = 0;
+  // An expression of one collation compared or ordered where no column gives it one (two
+  // literals, an expression of texts): letter case and trailing blanks ignored.
+  virtual std::string textCollation(const std::string& expr) const = 0;
   // + with a text literal on one side: concatenation.
   virtual std::string concat(const std::string& a, const std::string& b) const = 0;
   // @@IDENTITY and SCOPE_IDENTITY().
@@ -42,6 +48,8 @@ class SqlDialect {
   // A date-time constant, given in the stored form 'yyyy-mm-dd hh:nn:ss' (CONVERT(datetime, '...')
   // and date texts compared with something).
   virtual std::string dateLiteral(const std::string& stored) const = 0;
+  // What follows CREATE for a T-SQL #table: a table of this connection only.
+  virtual std::string temporaryTable() const = 0;
   // What an empty IN () list becomes: a sub-query with no rows.
   virtual std::string emptyList() const = 0;
   // text [NOT] LIKE pattern [ESCAPE escape] with T-SQL's meaning: letter case ignored in every

@@ -23,6 +23,7 @@ std::string SqliteDialect::quoteIdentifier(std::string_view name) const {
 // A T-SQL name that is a word of SQLite's grammar (nothing, action, plan, query ...) is quoted;
 // the few such words that T-SQL statements use as syntax stay bare.
 std::string SqliteDialect::identifier(std::string_view bare) const {
+  if (!bare.empty() && bare[0] == '#') return quoteIdentifier(bare);  // a temporary table
   if (!sqlite3_keyword_check(bare.data(), static_cast<int>(bare.size()))) return std::string(bare);
   static const char* const syntax[] = {"ROW", "ROWS", "RANGE", "UNBOUNDED", "PRECEDING", "FOLLOWING", "CURRENT",
                                        "FIRST", "LAST", "NULLS", "TRANSACTION", "ISNULL", "NOTNULL", "GLOB", "REGEXP",
@@ -103,8 +104,9 @@ std::string typeArg(const std::string& t, int index) {
 
 std::string SqliteDialect::cast(const std::string& expr, const std::string& type) const {
   const std::string base = typeBase(type);
+  // Texts convert only when they are wholly such a value (blanks at the ends allowed).
   if (base == "INT" || base == "INTEGER" || base == "BIGINT" || base == "SMALLINT" || base == "TINYINT")
-    return "CAST(" + expr + " AS INTEGER)";
+    return "tsql_int(" + expr + ")";
   if (base == "VARCHAR" || base == "NVARCHAR" || base == "CHAR" || base == "NCHAR" || base == "TEXT" ||
       base == "NTEXT" || base == "UNIQUEIDENTIFIER") {
     const std::string len = typeArg(type, 0);
@@ -113,12 +115,12 @@ std::string SqliteDialect::cast(const std::string& expr, const std::string& type
   }
   if (base == "DATETIME" || base == "SMALLDATETIME" || base == "DATETIME2") return "tsql_datetime(" + expr + ")";
   if (base == "DATE") return "tsql_date(" + expr + ")";
-  if (base == "MONEY" || base == "SMALLMONEY") return "round(CAST(" + expr + " AS REAL), 4)";
+  if (base == "MONEY" || base == "SMALLMONEY") return "tsql_money(" + expr + ")";
   if (base == "DECIMAL" || base == "NUMERIC") {
     const std::string scale = typeArg(type, 1);
     return "round(CAST(" + expr + " AS REAL), " + (scale.empty() ? "0" : scale) + ")";
   }
-  if (base == "FLOAT" || base == "REAL") return "CAST(" + expr + " AS REAL)";
+  if (base == "FLOAT" || base == "REAL") return "tsql_float(" + expr + ")";
   if (base == "BIT") return "tsql_bit(" + expr + ")";
   throw DatabaseError("Type " + type + " is not supported in CAST or CONVERT");
 }
@@ -137,6 +139,18 @@ std::string SqliteDialect::convert(const std::string& type, const std::string& e
 
 std::string SqliteDialect::add(const std::string& a, const std::string& b) const { return "tsql_add(" + a + ", " + b + ")"; }
 std::string SqliteDialect::subtract(const std::string& a, const std::string& b) const { return "tsql_sub(" + a + ", " + b + ")"; }
+// Money totals accumulate whole ten-thousandths (registered aggregates); MIN and MAX pick a
+// stored value, rounded as money reads.
+std::string SqliteDialect::moneyAggregate(const std::string& name, const std::string& arg) const {
+  if (name == "SUM") return "tsql_money_sum(" + arg + ")";
+  if (name == "AVG") return "tsql_money_avg(" + arg + ")";
+  return "tsql_money(" + asciiLower(name) + "(" + arg + "))";
+}
+
+std::string SqliteDialect::textCollation(const std::string& expr) const {
+  return expr + " COLLATE " + kTextCollation;
+}
+
 std::string SqliteDialect::concat(const std::string& a, const std::string& b) const { return "(" + a + " || " + b + ")"; }
 std::string SqliteDialect::lastIdentity() const { return "last_insert_rowid()"; }
 
@@ -182,6 +196,7 @@ SqliteEngine::~SqliteEngine() { close(); }
 
 void SqliteEngine::fail(const std::string& context) const {
   std::string msg = db_ ? sqlite3_errmsg(db_) : "database is not open";
+  if (db_ && sqlite3_errcode(db_) == SQLITE_AUTH && !refusal_.empty()) throw DatabaseError(refusal_);
   throw DatabaseError(context.empty() ? msg : context + ": " + msg);
 }
 
@@ -209,6 +224,234 @@ void SqliteEngine::open(const ConnectionParams& p) {
     throw;
   }
   registerTsqlFunctions(db_);
+  reorderTextIndexes();
+  const size_t slash = p.database.find_last_of('/');
+  databaseName_ = p.database.substr(slash == std::string::npos ? 0 : slash + 1);
+  if (const size_t dot = databaseName_.find_last_of('.'); dot != std::string::npos && dot > 0) databaseName_.resize(dot);
+  if (!p.schemaChanges) sqlite3_set_authorizer(db_, &SqliteEngine::authorize, this);
+}
+
+// A file made before the text collation sorted accented letters beside their base letters
+// keeps its text indexes in the old order; they are rebuilt once (equal texts stay equal, so
+// no unique key changes). A file that cannot be written now is rebuilt at a later opening.
+void SqliteEngine::reorderTextIndexes() {
+  auto version = run("PRAGMA user_version", {});
+  if (version->rowCount() == 0 || version->cell(0, 0).i >= kTextOrderVersion) return;
+  auto tables = run("SELECT count(*) FROM sqlite_master WHERE type = 'table'", {});
+  if (tables->cell(0, 0).i == 0) return;  // a new file: the creation code sets the version
+  try {
+    runScript(std::string("BEGIN IMMEDIATE; REINDEX ") + kTextCollation + "; REINDEX " + kBlankKeepingTextCollation +
+              "; PRAGMA user_version = " + std::to_string(kTextOrderVersion) + "; COMMIT;");
+  } catch (const DatabaseError&) {
+    if (!sqlite3_get_autocommit(db_)) sqlite3_exec(db_, "ROLLBACK", nullptr, nullptr, nullptr);
+  }
+}
+
+namespace {
+
+// The value a write gave a column, as text, when the statement names it plainly:
+// INSERT INTO t (a, b) VALUES (x, y) or UPDATE t SET a = x; x a literal or a parameter.
+bool writtenValue(const std::string& sql, const Values& params, std::string_view column, std::string& out) {
+  Tokens t;
+  try {
+    t = tokenize(sql);
+  } catch (const DatabaseError&) {
+    return false;
+  }
+  auto valueAt = [&](size_t i) {
+    if (t[i].kind == Token::String || t[i].kind == Token::Number) {
+      out = t[i].text;
+      return true;
+    }
+    if (t[i].kind == Token::Param && t[i + 1].kind == Token::Number && !t[i + 1].spaceBefore) {
+      const size_t n = static_cast<size_t>(std::stoul(t[i + 1].text));
+      if (n == 0 || n > params.size() || params[n - 1].isNull()) return false;
+      out = params[n - 1].toText();
+      return true;
+    }
+    return false;
+  };
+  auto named = [&](size_t i) { return (t[i].kind == Token::Name || t[i].kind == Token::Word) && iequals(t[i].text, column); };
+  if (t[0].is("INSERT")) {
+    size_t i = 1;
+    while (t[i].kind != Token::End && !t[i].sym("(")) ++i;
+    std::vector<size_t> cols;
+    for (++i; t[i].kind != Token::End && !t[i].sym(")"); ++i)
+      if (!t[i].sym(",")) cols.push_back(i);
+    if (!t[i + 1].is("VALUES") || !t[i + 2].sym("(")) return false;
+    size_t v = i + 3;
+    for (size_t c = 0; c < cols.size(); ++c) {
+      if (named(cols[c])) return (t[v + 1].sym(",") || t[v + 1].sym(")") || t[v + 2].sym(",") || t[v + 2].sym(")")) && valueAt(v);
+      int depth = 0;  // past this value
+      while (t[v].kind != Token::End && !(depth == 0 && t[v].sym(","))) {
+        if (t[v].sym("(")) ++depth;
+        else if (t[v].sym(")") && --depth < 0) return false;
+        ++v;
+      }
+      ++v;
+    }
+    return false;
+  }
+  if (t[0].is("UPDATE")) {
+    for (size_t i = 1; t[i].kind != Token::End && !t[i].is("WHERE"); ++i)
+      if (named(i) && t[i + 1].sym("=") && (t[i - 1].is("SET") || t[i - 1].sym(","))) return valueAt(i + 2);
+  }
+  return false;
+}
+
+}  // namespace
+
+// A refused write in SQL Server's words where the refusal names what it was: a text given to
+// a column of numbers, a unique key already held, a row still referred to.
+void SqliteEngine::failStatement(const std::string& sql, const Values& params) const {
+  const int code = sqlite3_extended_errcode(db_);
+  const std::string message = sqlite3_errmsg(db_);
+  const Tokens head = [&] {
+    try {
+      return tokenize(sql.substr(0, 200));
+    } catch (const DatabaseError&) {
+      return Tokens(4);
+    }
+  }();
+  if (code == SQLITE_CONSTRAINT_CHECK) {
+    // CHECK constraint failed: typeof("col") IN (...) / "col" IN (0, 1)
+    const size_t open = message.find('"');
+    const size_t close = open == std::string::npos ? open : message.find('"', open + 1);
+    std::string value;
+    if (close != std::string::npos && writtenValue(sql, params, message.substr(open + 1, close - open - 1), value)) {
+      char* end = nullptr;
+      std::strtod(value.c_str(), &end);
+      const bool isNumber = !value.empty() && end && *end == '\0';
+      if (!isNumber) {
+        if (message.find("'real'") != std::string::npos)
+          throw DatabaseError("Cannot convert a char value to money. The char value has incorrect syntax.");
+        const char* type = message.find("IN (0, 1)") != std::string::npos ? "bit" : "int";
+        throw DatabaseError("Conversion failed when converting the varchar value '" + value + "' to data type " + type + ".");
+      }
+    }
+  }
+  if (code == SQLITE_CONSTRAINT_UNIQUE || code == SQLITE_CONSTRAINT_PRIMARYKEY) {
+    // UNIQUE constraint failed: table.a, table.b
+    const size_t colon = message.find(": ");
+    const std::string list = colon == std::string::npos ? std::string() : message.substr(colon + 2);
+    std::vector<std::string> columns;
+    std::string table;
+    for (size_t at = 0; at < list.size();) {
+      const size_t comma = std::min(list.find(", ", at), list.size());
+      const std::string item = list.substr(at, comma - at);
+      const size_t dot = item.find('.');
+      table = item.substr(0, dot);
+      columns.push_back(dot == std::string::npos ? item : item.substr(dot + 1));
+      at = comma + 2;
+    }
+    if (!table.empty()) {
+      std::string index, values;
+      bool known = true;
+      for (const std::string& c : columns) {
+        std::string v;
+        known = known && writtenValue(sql, params, c, v);
+        values += (values.empty() ? "" : ", ") + v;
+      }
+      std::string wanted;
+      for (const std::string& c : columns) wanted += (wanted.empty() ? "" : ", ") + c;
+      // The index: a named unique index of exactly these columns, else the key's own name.
+      sqlite3_stmt* st = nullptr;
+      const std::string q = "SELECT il.name, group_concat(ii.name, ', ') FROM pragma_index_list(?1) il, "
+                            "pragma_index_info(il.name) ii WHERE il.\"unique\" GROUP BY il.name";
+      if (sqlite3_prepare_v2(db_, q.c_str(), -1, &st, nullptr) == SQLITE_OK) {
+        sqlite3_bind_text(st, 1, table.c_str(), -1, SQLITE_TRANSIENT);
+        while (sqlite3_step(st) == SQLITE_ROW) {
+          const std::string name = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
+          const char* cols = reinterpret_cast<const char*>(sqlite3_column_text(st, 1));
+          if (cols && iequals(cols, wanted) && name.rfind("sqlite_", 0) != 0) index = name;
+        }
+        sqlite3_finalize(st);
+      }
+      if (index.empty()) {
+        index = (code == SQLITE_CONSTRAINT_PRIMARYKEY ? "PK_" : "UQ_") + table;
+        for (const std::string& c : columns) index += "_" + c;
+      }
+      throw DatabaseError("Cannot insert duplicate key row in object 'dbo." + table + "' with unique index '" + index +
+                          "'." + (known ? " The duplicate key value is (" + values + ")." : std::string()));
+    }
+  }
+  if (code == SQLITE_CONSTRAINT_FOREIGNKEY) {
+    if (head[0].is("DELETE")) {
+      // The table the rows were deleted from, and the one table that refers to it, if one.
+      const std::string parent = head[1].is("FROM") ? head[2].text : head[1].text;
+      std::string child, column;
+      int children = 0;
+      sqlite3_stmt* st = nullptr;
+      const char* q = "SELECT m.name, f.\"from\" FROM sqlite_master m, pragma_foreign_key_list(m.name) f "
+                      "WHERE m.type = 'table' AND f.\"table\" = ?1 COLLATE NOCASE";
+      if (sqlite3_prepare_v2(db_, q, -1, &st, nullptr) == SQLITE_OK) {
+        sqlite3_bind_text(st, 1, parent.c_str(), -1, SQLITE_TRANSIENT);
+        while (sqlite3_step(st) == SQLITE_ROW) {
+          child = reinterpret_cast<const char*>(sqlite3_column_text(st, 0));
+          column = reinterpret_cast<const char*>(sqlite3_column_text(st, 1));
+          ++children;
+        }
+        sqlite3_finalize(st);
+      }
+      if (children == 1)
+        throw DatabaseError("The DELETE statement conflicted with the REFERENCE constraint \"" + child + "_" + column +
+                            "\". The conflict occurred in database \"" + databaseName_ + "\", table \"dbo." + child +
+                            "\", column '" + column + "'.");
+      throw DatabaseError("The DELETE statement conflicted with the REFERENCE constraint. The conflict occurred in "
+                          "database \"" + databaseName_ + "\", table \"dbo." + parent + "\".");
+    }
+    const std::string verb = head[0].is("UPDATE") ? "UPDATE" : "INSERT";
+    throw DatabaseError("The " + verb + " statement conflicted with the FOREIGN KEY constraint. The conflict occurred in "
+                        "database \"" + databaseName_ + "\".");
+  }
+  throw DatabaseError(message);
+}
+
+// Refuses changes to the permanent schema in the words SQL Server uses for a login without
+// the right; temporary tables, their indexes and triggers pass.
+int SqliteEngine::authorize(void* self, int action, const char* a, const char* b, const char*, const char*) {
+  auto* engine = static_cast<SqliteEngine*>(self);
+  const std::string name = a ? a : "";
+  auto cannot = [&](const char* verb, const char* what, const std::string& object) {
+    engine->refusal_ = std::string("Cannot ") + verb + " the " + what + " '" + object +
+                       "', because it does not exist or you do not have permission.";
+    return SQLITE_DENY;
+  };
+  auto denied = [&](const char* statement) {
+    engine->refusal_ = std::string(statement) + " permission denied in database '" + engine->databaseName_ + "'.";
+    return SQLITE_DENY;
+  };
+  auto noObject = [&](const std::string& object) {
+    engine->refusal_ = "Cannot find the object \"" + object + "\" because it does not exist or you do not have permissions.";
+    return SQLITE_DENY;
+  };
+  switch (action) {
+    case SQLITE_CREATE_TABLE:
+      return denied("CREATE TABLE");
+    case SQLITE_CREATE_VIEW:
+      return denied("CREATE VIEW");
+    case SQLITE_CREATE_INDEX:   // a: the index, b: its table
+    case SQLITE_CREATE_TRIGGER:  // a: the trigger, b: its table
+      return noObject(b ? b : name);
+    case SQLITE_CREATE_VTABLE:
+      return denied("CREATE TABLE");
+    case SQLITE_DROP_TABLE:
+    case SQLITE_DROP_VTABLE:
+      return cannot("drop", "table", name);
+    case SQLITE_DROP_VIEW:
+      return cannot("drop", "view", name);
+    case SQLITE_DROP_INDEX:
+      return cannot("drop", "index", name);
+    case SQLITE_DROP_TRIGGER:
+      return cannot("drop", "trigger", name);
+    case SQLITE_ALTER_TABLE:  // a: the database, b: the table
+      return cannot("alter", "table", b ? b : name);
+    case SQLITE_PRAGMA:
+      if (iequals(name, "writable_schema")) return denied("ALTER");
+      return SQLITE_OK;
+    default:
+      return SQLITE_OK;
+  }
 }
 
 void SqliteEngine::clearCache() {
@@ -313,7 +556,7 @@ ResultPtr SqliteEngine::run(const std::string& sql, const Values& params) {
   for (;;) {
     const int rc = sqlite3_step(s);
     if (rc == SQLITE_DONE) break;
-    if (rc != SQLITE_ROW) fail("");
+    if (rc != SQLITE_ROW) failStatement(sql, params);
     for (int c = 0; c < cols; ++c) {
       // Read through the column's value: the connection has no mutex, so the value may be read
       // directly, without the per-call checks of the sqlite3_column_* functions.
@@ -382,6 +625,17 @@ std::vector<std::string> SqliteEngine::columnNames(const std::string& table) {
   auto r = run("SELECT name FROM pragma_table_info(?1) ORDER BY cid", {Value(table)});
   for (int i = 0; i < r->rowCount(); ++i) names.emplace_back(r->textOf(r->cell(i, 0)));
   return names;
+}
+
+std::vector<SchemaColumnType> SqliteEngine::schemaColumns() {
+  std::vector<SchemaColumnType> out;
+  auto r = run("SELECT m.name, p.name, p.type FROM sqlite_master m, pragma_table_info(m.name) p "
+               "WHERE m.type IN ('table', 'view') AND substr(m.name, 1, 7) <> 'sqlite_'",
+               {});
+  for (int i = 0; i < r->rowCount(); ++i)
+    out.push_back({std::string(r->textOf(r->cell(i, 0))), std::string(r->textOf(r->cell(i, 1))),
+                   std::string(r->textOf(r->cell(i, 2)))});
+  return out;
 }
 
 std::unique_ptr<Engine> makeEngine(const std::string& instance) {

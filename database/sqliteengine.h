@@ -25,6 +25,8 @@ class SqliteDialect : public SqlDialect {
   std::string add(const std::string& a, const std::string& b) const override;
   std::string subtract(const std::string& a, const std::string& b) const override;
   std::string concat(const std::string& a, const std::string& b) const override;
+  std::string moneyAggregate(const std::string& upperName, const std::string& arg) const override;
+  std::string textCollation(const std::string& expr) const override;
   std::string lastIdentity() const override;
   std::string catalogueView(const std::string& upperName) const override;
   std::string rowIdentity(const std::string& tableOrAlias) const override;
@@ -33,6 +35,7 @@ class SqliteDialect : public SqlDialect {
   std::string like(const std::string& text, const std::string& pattern, const std::string& escape,
                    bool negated) const override;
   std::string returning() const override { return "RETURNING"; }
+  std::string temporaryTable() const override { return "TEMP TABLE"; }
 };
 
 class SqliteEngine : public Engine {
@@ -55,6 +58,7 @@ class SqliteEngine : public Engine {
   void rollbackToSavepoint(const std::string& name) override;
   std::vector<std::string> tableNames() override;
   std::vector<std::string> columnNames(const std::string& table) override;
+  std::vector<SchemaColumnType> schemaColumns() override;
 
   sqlite3* handle() const { return db_; }
 
@@ -67,6 +71,12 @@ class SqliteEngine : public Engine {
   Prepared& prepared(const std::string& sql);
   void clearCache();
   [[noreturn]] void fail(const std::string& context) const;
+  void reorderTextIndexes();
+  [[noreturn]] void failStatement(const std::string& sql, const Values& params) const;
+  static int authorize(void* self, int action, const char* a, const char* b, const char* database, const char* trigger);
+
+  std::string databaseName_;  // the file's base name, as the refusals name the database
+  std::string refusal_;       // the text of the latest schema change the authorizer refused
 
   sqlite3* db_ = nullptr;
   SqliteDialect dialect_;
@@ -79,6 +89,10 @@ class SqliteEngine : public Engine {
 // blanks ignored; and letter case ignored, trailing blanks counted.
 inline constexpr const char* kTextCollation = "TSQL_NOCASE";
 inline constexpr const char* kBlankKeepingTextCollation = "TSQL_NOCASE_BLANKS";
+
+// The file's user_version from which its text indexes are in the text collation's present
+// order (accented letters beside their base letters); older files are reindexed at opening.
+inline constexpr int kTextOrderVersion = 1;
 
 // Registers the T-SQL functions and the text collation on a handle (also used by tools that
 // open a file directly).

@@ -2,10 +2,12 @@
 // letter case ignored for every alphabet, [abc], [a-z] and [^abc] character classes.
 #include <ctime>
 #include <QChar>
+#include <QString>
 #include <QUuid>
 
 #include <sqlite3.h>
 
+#include <cctype>
 #include <cmath>
 #include <cstring>
 #include <string>
@@ -252,10 +254,45 @@ char32_t nextCodePoint(const unsigned char* p, int n, int& i) {
   return c;
 }
 
-// The collation of text columns: letter case ignored in every alphabet (as LIKE ignores it) and
-// trailing blanks ignored, as SQL Server pads the shorter text with blanks before comparing.
-// Code points compare after folding, so the order is a total order an index can keep. With a
-// non-null user pointer trailing blanks count.
+// Each letter's case-folded form, and its base letter: the folded letter without its accents
+// (the first letter of its canonical decomposition), so that "É" sorts beside "E". Held in a
+// table for the alphabets below U+3000, worked out for the rest.
+class LetterTable {
+ public:
+  static const LetterTable& get() {
+    static const LetterTable t;
+    return t;
+  }
+  char32_t folded(char32_t c) const { return c < kSize ? fold_[c] : fold(c); }
+  char32_t base(char32_t c) const { return c < kSize ? base_[c] : fold(c); }
+
+ private:
+  static constexpr char32_t kSize = 0x3000;
+  LetterTable() {
+    for (char32_t c = 0; c < kSize; ++c) {
+      const char32_t f = fold(c);
+      fold_[c] = static_cast<char16_t>(f < 0x10000 ? f : c);
+      char32_t b = f;
+      for (int depth = 0; depth < 4; ++depth) {
+        if (QChar::decompositionTag(b) != QChar::Canonical) break;
+        const QString d = QChar::decomposition(b);
+        if (d.isEmpty()) break;
+        b = d.at(0).unicode();
+      }
+      b = fold(b);
+      base_[c] = static_cast<char16_t>(b < 0x10000 ? b : f);
+    }
+  }
+  char16_t fold_[kSize];
+  char16_t base_[kSize];
+};
+
+// The collation of text columns, as SQL Server's usual collation compares: letter case ignored
+// in every alphabet, accents counted, and trailing blanks ignored (the shorter text is padded
+// with blanks). Texts order by their base letters first, so accented letters sort beside
+// their base letters, then by the accented letters themselves; equal texts are those whose
+// folded letters are equal, so the order is a total order an index can keep. With a non-null
+// user pointer trailing blanks count.
 int compareText(void* keepBlanks, int na, const void* va, int nb, const void* vb) {
   const auto* a = static_cast<const unsigned char*>(va);
   const auto* b = static_cast<const unsigned char*>(vb);
@@ -263,24 +300,229 @@ int compareText(void* keepBlanks, int na, const void* va, int nb, const void* vb
     while (na > 0 && a[na - 1] == ' ') --na;
     while (nb > 0 && b[nb - 1] == ' ') --nb;
   }
+  // Plain letters: both orders agree, one pass.
   int i = 0, j = 0;
-  while (i < na && j < nb) {
-    char32_t ca, cb;
-    if (a[i] < 0x80) {
-      ca = a[i++];
-      if (ca >= 'A' && ca <= 'Z') ca += 32;
-    } else {
-      ca = fold(nextCodePoint(a, na, i));
-    }
-    if (b[j] < 0x80) {
-      cb = b[j++];
-      if (cb >= 'A' && cb <= 'Z') cb += 32;
-    } else {
-      cb = fold(nextCodePoint(b, nb, j));
-    }
+  while (i < na && j < nb && (a[i] | b[j]) < 0x80) {
+    unsigned ca = a[i], cb = b[j];
+    if (ca - 'A' < 26u) ca += 32;
+    if (cb - 'A' < 26u) cb += 32;
     if (ca != cb) return ca < cb ? -1 : 1;
+    ++i;
+    ++j;
   }
-  return (i < na) - (j < nb);
+  // From the first letter beyond ASCII: base letters decide, else the first accent that differs.
+  const LetterTable& letters = LetterTable::get();
+  int accent = 0;
+  while (i < na && j < nb) {
+    const char32_t ca = letters.folded(a[i] < 0x80 ? a[i++] : nextCodePoint(a, na, i));
+    const char32_t cb = letters.folded(b[j] < 0x80 ? b[j++] : nextCodePoint(b, nb, j));
+    if (ca == cb) continue;
+    const char32_t ba = letters.base(ca), bb = letters.base(cb);
+    if (ba != bb) return ba < bb ? -1 : 1;
+    if (!accent) accent = ca < cb ? -1 : 1;
+  }
+  if (i < na || j < nb) return (i < na) - (j < nb);
+  return accent;
+}
+
+// UPPER and LOWER of every alphabet, letter by letter (a text keeps its length).
+void caseFunc(sqlite3_context* ctx, sqlite3_value* v, bool upper) {
+  if (sqlite3_value_type(v) == SQLITE_NULL) return sqlite3_result_null(ctx);
+  const auto* p = sqlite3_value_text(v);
+  const int n = sqlite3_value_bytes(v);
+  std::string out;
+  out.reserve(static_cast<size_t>(n));
+  for (int i = 0; i < n;) {
+    if (p[i] < 0x80) {
+      char c = static_cast<char>(p[i++]);
+      if (upper && c >= 'a' && c <= 'z') c = static_cast<char>(c - 32);
+      else if (!upper && c >= 'A' && c <= 'Z') c = static_cast<char>(c + 32);
+      out += c;
+      continue;
+    }
+    const char32_t c = nextCodePoint(p, n, i);
+    encode(upper ? QChar::toUpper(c) : QChar::toLower(c), out);
+  }
+  resultText(ctx, out);
+}
+
+void upperFunc(sqlite3_context* ctx, int, sqlite3_value** argv) { caseFunc(ctx, argv[0], true); }
+void lowerFunc(sqlite3_context* ctx, int, sqlite3_value** argv) { caseFunc(ctx, argv[0], false); }
+
+// --- conversions of texts, as CAST and CONVERT make them -------------------------------------
+
+std::string_view trimmedText(sqlite3_value* v) {
+  const char* p = reinterpret_cast<const char*>(sqlite3_value_text(v));
+  std::string_view s(p ? p : "", static_cast<size_t>(sqlite3_value_bytes(v)));
+  while (!s.empty() && std::isspace(static_cast<unsigned char>(s.front()))) s.remove_prefix(1);
+  while (!s.empty() && std::isspace(static_cast<unsigned char>(s.back()))) s.remove_suffix(1);
+  return s;
+}
+
+std::string varcharValue(sqlite3_value* v) {
+  const char* p = reinterpret_cast<const char*>(sqlite3_value_text(v));
+  return std::string(p ? p : "", static_cast<size_t>(sqlite3_value_bytes(v)));
+}
+
+// A whole integer text; false for anything else.
+bool integerText(std::string_view s, int64_t& out) {
+  bool negative = false;
+  if (!s.empty() && (s[0] == '+' || s[0] == '-')) {
+    negative = s[0] == '-';
+    s.remove_prefix(1);
+  }
+  if (s.empty()) return false;
+  int64_t r = 0;
+  for (char c : s) {
+    if (c < '0' || c > '9') return false;
+    if (__builtin_mul_overflow(r, 10, &r) || __builtin_add_overflow(r, negative ? -(c - '0') : (c - '0'), &r))
+      return false;
+  }
+  out = r;
+  return true;
+}
+
+// A whole decimal text in ten-thousandths, rounded at the fifth decimal; false for anything
+// else.
+bool moneyText(std::string_view s, int64_t& out) {
+  bool negative = false;
+  if (!s.empty() && (s[0] == '+' || s[0] == '-')) {
+    negative = s[0] == '-';
+    s.remove_prefix(1);
+  }
+  int64_t whole = 0, fraction = 0;
+  int decimals = 0, digits = 0;
+  bool point = false, roundUp = false;
+  for (char c : s) {
+    if (c == '.' && !point) {
+      point = true;
+      continue;
+    }
+    if (c < '0' || c > '9') return false;
+    ++digits;
+    if (!point) {
+      if (__builtin_mul_overflow(whole, 10, &whole) || __builtin_add_overflow(whole, c - '0', &whole)) return false;
+    } else if (decimals < 4) {
+      fraction = fraction * 10 + (c - '0');
+      ++decimals;
+    } else if (decimals++ == 4) {
+      roundUp = c >= '5';
+    }
+  }
+  if (digits == 0) return false;
+  for (; decimals < 4; ++decimals) fraction *= 10;
+  int64_t r;
+  if (__builtin_mul_overflow(whole, 10000, &r) || __builtin_add_overflow(r, fraction + (roundUp ? 1 : 0), &r)) return false;
+  out = negative ? -r : r;
+  return true;
+}
+
+constexpr int64_t kMoneyScale = 10000;
+
+// A number's whole ten-thousandths, rounded half away from zero.
+bool moneyUnits(double d, int64_t& out) {
+  const double scaled = d * kMoneyScale;
+  if (!(std::fabs(scaled) < 9.2e18)) return false;
+  out = std::llround(scaled);
+  return true;
+}
+
+void intFunc(sqlite3_context* ctx, int, sqlite3_value** argv) {
+  sqlite3_value* v = argv[0];
+  switch (sqlite3_value_type(v)) {
+    case SQLITE_NULL:
+      return sqlite3_result_null(ctx);
+    case SQLITE_INTEGER:
+      return sqlite3_result_int64(ctx, sqlite3_value_int64(v));
+    case SQLITE_FLOAT: {
+      const double d = std::trunc(sqlite3_value_double(v));
+      if (!(std::fabs(d) < 9.2e18)) return sqlite3_result_error(ctx, "Arithmetic overflow error converting expression to data type int.", -1);
+      return sqlite3_result_int64(ctx, static_cast<int64_t>(d));
+    }
+    default: {
+      const std::string_view s = trimmedText(v);
+      int64_t r = 0;
+      if (s.empty() || integerText(s, r)) return sqlite3_result_int64(ctx, r);
+      const std::string msg = "Conversion failed when converting the varchar value '" + varcharValue(v) + "' to data type int.";
+      sqlite3_result_error(ctx, msg.c_str(), -1);
+    }
+  }
+}
+
+void moneyFunc(sqlite3_context* ctx, int, sqlite3_value** argv) {
+  sqlite3_value* v = argv[0];
+  int64_t units = 0;
+  switch (sqlite3_value_type(v)) {
+    case SQLITE_NULL:
+      return sqlite3_result_null(ctx);
+    case SQLITE_INTEGER:
+      if (__builtin_mul_overflow(sqlite3_value_int64(v), kMoneyScale, &units))
+        return sqlite3_result_error(ctx, "Arithmetic overflow error converting expression to data type money.", -1);
+      break;
+    case SQLITE_FLOAT:
+      if (!moneyUnits(sqlite3_value_double(v), units))
+        return sqlite3_result_error(ctx, "Arithmetic overflow error converting expression to data type money.", -1);
+      break;
+    default: {
+      const std::string_view s = trimmedText(v);
+      if (!s.empty() && !moneyText(s, units))
+        return sqlite3_result_error(ctx, "Cannot convert a char value to money. The char value has incorrect syntax.", -1);
+    }
+  }
+  sqlite3_result_double(ctx, static_cast<double>(units) / kMoneyScale);
+}
+
+void floatFunc(sqlite3_context* ctx, int, sqlite3_value** argv) {
+  sqlite3_value* v = argv[0];
+  const int t = sqlite3_value_type(v);
+  if (t == SQLITE_NULL) return sqlite3_result_null(ctx);
+  if (t == SQLITE_INTEGER || t == SQLITE_FLOAT) return sqlite3_result_double(ctx, sqlite3_value_double(v));
+  const std::string s(trimmedText(v));
+  if (s.empty()) return sqlite3_result_double(ctx, 0);
+  char* end = nullptr;
+  const double d = std::strtod(s.c_str(), &end);
+  if (end != s.c_str() + s.size() || s.find_first_of("xXnN") != std::string::npos)
+    return sqlite3_result_error(ctx, "Error converting data type varchar to float.", -1);
+  sqlite3_result_double(ctx, d);
+}
+
+// --- exact money totals ------------------------------------------------------------------------
+
+struct MoneyTotal {
+  int64_t units;  // ten-thousandths
+  int64_t count;
+};
+
+void moneyStep(sqlite3_context* ctx, int, sqlite3_value** argv) {
+  sqlite3_value* v = argv[0];
+  const int t = sqlite3_value_type(v);
+  if (t == SQLITE_NULL) return;
+  auto* total = static_cast<MoneyTotal*>(sqlite3_aggregate_context(ctx, sizeof(MoneyTotal)));
+  if (!total) return sqlite3_result_error_nomem(ctx);
+  int64_t units = 0;
+  bool ok;
+  if (t == SQLITE_FLOAT) ok = moneyUnits(sqlite3_value_double(v), units);
+  else if (t == SQLITE_INTEGER) ok = !__builtin_mul_overflow(sqlite3_value_int64(v), kMoneyScale, &units);
+  else ok = moneyText(trimmedText(v), units);
+  if (!ok || __builtin_add_overflow(total->units, units, &total->units))
+    return sqlite3_result_error(ctx, "Arithmetic overflow error converting expression to data type money.", -1);
+  ++total->count;
+}
+
+void moneySumFinal(sqlite3_context* ctx) {
+  auto* total = static_cast<MoneyTotal*>(sqlite3_aggregate_context(ctx, 0));
+  if (!total || total->count == 0) return sqlite3_result_null(ctx);
+  sqlite3_result_double(ctx, static_cast<double>(total->units) / kMoneyScale);
+}
+
+// The mean in ten-thousandths, rounded half away from zero.
+void moneyAvgFinal(sqlite3_context* ctx) {
+  auto* total = static_cast<MoneyTotal*>(sqlite3_aggregate_context(ctx, 0));
+  if (!total || total->count == 0) return sqlite3_result_null(ctx);
+  int64_t q = total->units / total->count;
+  const int64_t r = total->units % total->count;
+  if (2 * (r < 0 ? -r : r) >= total->count) q += total->units < 0 ? -1 : 1;
+  sqlite3_result_double(ctx, static_cast<double>(q) / kMoneyScale);
 }
 
 // --- dates -----------------------------------------------------------------------------------
@@ -299,7 +541,9 @@ bool dateArg(sqlite3_context* ctx, sqlite3_value* v, CivilTime& t) {
     return true;
   }
   const unsigned char* p = sqlite3_value_text(v);
-  const std::string s = p ? std::string(reinterpret_cast<const char*>(p), static_cast<size_t>(sqlite3_value_bytes(v))) : "";
+  std::string s = p ? std::string(reinterpret_cast<const char*>(p), static_cast<size_t>(sqlite3_value_bytes(v))) : "";
+  while (!s.empty() && s.back() == ' ') s.pop_back();
+  while (!s.empty() && s.front() == ' ') s.erase(0, 1);
   auto parsed = parseDateTime(s);
   if (!parsed) {
     const std::string msg = "Conversion failed when converting date and/or time from character string.";
@@ -624,6 +868,11 @@ void registerTsqlFunctions(sqlite3* db) {
       {"tsql_floor", 1, floorFunc, true},
       {"tsql_bit", 1, bitFunc, true},
       {"tsql_add", 2, addFunc, true},
+      {"tsql_int", 1, intFunc, true},
+      {"tsql_money", 1, moneyFunc, true},
+      {"tsql_float", 1, floatFunc, true},
+      {"upper", 1, upperFunc, true},
+      {"lower", 1, lowerFunc, true},
       {"tsql_sub", 2, subFunc, true},
   };
   for (const F& f : fs) {
@@ -631,6 +880,10 @@ void registerTsqlFunctions(sqlite3* db) {
     if (sqlite3_create_function_v2(db, f.name, f.args, flags, nullptr, f.fn, nullptr, nullptr, nullptr) != SQLITE_OK)
       throw DatabaseError(std::string("Cannot register the function ") + f.name);
   }
+  for (const auto& [name, final] : {std::pair{"tsql_money_sum", &moneySumFinal}, std::pair{"tsql_money_avg", &moneyAvgFinal}})
+    if (sqlite3_create_function_v2(db, name, 1, SQLITE_UTF8 | SQLITE_DETERMINISTIC, nullptr, nullptr, moneyStep, final,
+                                   nullptr) != SQLITE_OK)
+      throw DatabaseError(std::string("Cannot register the function ") + name);
   static int keep = 1;
   if (sqlite3_create_collation_v2(db, kTextCollation, SQLITE_UTF8, nullptr, compareText, nullptr) != SQLITE_OK ||
       sqlite3_create_collation_v2(db, kBlankKeepingTextCollation, SQLITE_UTF8, &keep, compareText, nullptr) != SQLITE_OK)

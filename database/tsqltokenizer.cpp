@@ -27,166 +27,179 @@ bool isWordChar(unsigned char c) { return std::isalnum(c) || c == '_' || c == '#
 
 }  // namespace
 
-Tokens tokenize(std::string_view sql) {
-  Tokens out;
-  out.reserve(sql.size() / 4 + 4);
-  size_t i = 0;
-  const size_t n = sql.size();
-  bool space = false;
-  auto push = [&](Token t) {
-    t.spaceBefore = space;
-    space = false;
-    out.push_back(std::move(t));
-  };
-  while (i < n) {
-    const unsigned char c = static_cast<unsigned char>(sql[i]);
+namespace {
+
+// Reads the tokens of one text, one construct per function; each function starts at the
+// construct's first character and leaves pos_ after it.
+class Lexer {
+ public:
+  explicit Lexer(std::string_view sql) : sql_(sql), n_(sql.size()) {}
+
+  Tokens run() {
+    out_.reserve(n_ / 4 + 4);
+    while (pos_ < n_) {
+      if (skipBlankOrComment()) continue;
+      Token t;
+      t.pos = pos_;
+      const unsigned char c = at(pos_);
+      if (c == '\'' || ((c == 'N' || c == 'n') && pos_ + 1 < n_ && sql_[pos_ + 1] == '\'')) readString(t);
+      else if (c == '[' || c == '"') readQuotedName(t);
+      else if (std::isdigit(c) || (c == '.' && pos_ + 1 < n_ && std::isdigit(at(pos_ + 1)))) readNumber(t);
+      else if (c == '@') readVariable(t);
+      else if (isWordStart(c)) readWord(t);
+      else if (c == '?') readParam(t);
+      else readSymbol(t);
+      push(std::move(t));
+    }
+    // Several End tokens, so that readers may look a few tokens ahead without a bounds check.
+    Token end;
+    end.kind = Token::End;
+    end.pos = n_;
+    end.spaceBefore = space_;
+    for (int k = 0; k < 4; ++k) out_.push_back(end);
+    return std::move(out_);
+  }
+
+ private:
+  unsigned char at(size_t i) const { return static_cast<unsigned char>(sql_[i]); }
+
+  void push(Token t) {
+    t.spaceBefore = space_;
+    space_ = false;
+    out_.push_back(std::move(t));
+  }
+
+  // Blanks, -- line comments and /* block comments */ separate tokens.
+  bool skipBlankOrComment() {
+    const unsigned char c = at(pos_);
     if (std::isspace(c)) {
-      space = true;
-      ++i;
-      continue;
+      space_ = true;
+      ++pos_;
+      return true;
     }
-    if (c == '-' && i + 1 < n && sql[i + 1] == '-') {
-      while (i < n && sql[i] != '\n') ++i;
-      space = true;
-      continue;
+    if (c == '-' && pos_ + 1 < n_ && sql_[pos_ + 1] == '-') {
+      while (pos_ < n_ && sql_[pos_] != '\n') ++pos_;
+      space_ = true;
+      return true;
     }
-    if (c == '/' && i + 1 < n && sql[i + 1] == '*') {
-      const size_t e = sql.find("*/", i + 2);
+    if (c == '/' && pos_ + 1 < n_ && sql_[pos_ + 1] == '*') {
+      const size_t e = sql_.find("*/", pos_ + 2);
       if (e == std::string_view::npos) throw DatabaseError("Unterminated comment in SQL text");
-      i = e + 2;
-      space = true;
-      continue;
+      pos_ = e + 2;
+      space_ = true;
+      return true;
     }
-    Token t;
-    t.pos = i;
-    const bool nationalString = (c == 'N' || c == 'n') && i + 1 < n && sql[i + 1] == '\'';
-    if (c == '\'' || nationalString) {
-      t.kind = Token::String;
-      t.national = nationalString;
-      size_t j = i + (nationalString ? 2 : 1);
-      std::string v;
-      for (;;) {
-        if (j >= n) throw DatabaseError("Unclosed quotation mark in SQL text");
-        if (sql[j] == '\'') {
-          if (j + 1 < n && sql[j + 1] == '\'') {
-            v += '\'';
-            j += 2;
-            continue;
-          }
-          ++j;
-          break;
+    return false;
+  }
+
+  // Text between close characters, a doubled close character standing for itself; j is the
+  // first character after the opening one. Returns the position after the closing one.
+  size_t readDelimited(size_t j, char close, const char* unclosed, std::string& v) const {
+    for (;;) {
+      if (j >= n_) throw DatabaseError(unclosed);
+      if (sql_[j] == close) {
+        if (j + 1 < n_ && sql_[j + 1] == close) {
+          v += close;
+          j += 2;
+          continue;
         }
-        v += sql[j++];
+        return j + 1;
       }
-      t.text = std::move(v);
-      i = j;
-      push(std::move(t));
-      continue;
+      v += sql_[j++];
     }
-    if (c == '[' || c == '"') {
-      const char close = c == '[' ? ']' : '"';
-      size_t j = i + 1;
-      std::string v;
-      for (;;) {
-        if (j >= n) throw DatabaseError("Unclosed quoted name in SQL text");
-        if (sql[j] == close) {
-          if (j + 1 < n && sql[j + 1] == close) {
-            v += close;
-            j += 2;
-            continue;
-          }
-          ++j;
-          break;
-        }
-        v += sql[j++];
-      }
-      t.kind = Token::Name;
-      t.text = std::move(v);
-      t.upper = asciiUpper(t.text);
-      i = j;
-      push(std::move(t));
-      continue;
+  }
+
+  // 'literal' and N'literal'.
+  void readString(Token& t) {
+    t.kind = Token::String;
+    t.national = sql_[pos_] != '\'';
+    pos_ = readDelimited(pos_ + (t.national ? 2 : 1), '\'', "Unclosed quotation mark in SQL text", t.text);
+  }
+
+  // [name] and "name".
+  void readQuotedName(Token& t) {
+    const char close = sql_[pos_] == '[' ? ']' : '"';
+    t.kind = Token::Name;
+    pos_ = readDelimited(pos_ + 1, close, "Unclosed quoted name in SQL text", t.text);
+    t.upper = asciiUpper(t.text);
+  }
+
+  // 12, 12.50, .5, 1e3, 1.5E-2.
+  void readNumber(Token& t) {
+    size_t j = pos_;
+    auto digitsFrom = [&](size_t k) {
+      while (k < n_ && std::isdigit(at(k))) ++k;
+      return k;
+    };
+    j = digitsFrom(j);
+    if (j < n_ && sql_[j] == '.') j = digitsFrom(j + 1);
+    if (j < n_ && (sql_[j] == 'e' || sql_[j] == 'E')) {
+      size_t k = j + 1;
+      if (k < n_ && (sql_[k] == '+' || sql_[k] == '-')) ++k;
+      if (k < n_ && std::isdigit(at(k))) j = digitsFrom(k);
     }
-    if (std::isdigit(c) || (c == '.' && i + 1 < n && std::isdigit(static_cast<unsigned char>(sql[i + 1])))) {
-      size_t j = i;
-      while (j < n && std::isdigit(static_cast<unsigned char>(sql[j]))) ++j;
-      if (j < n && sql[j] == '.') {
-        ++j;
-        while (j < n && std::isdigit(static_cast<unsigned char>(sql[j]))) ++j;
-      }
-      if (j < n && (sql[j] == 'e' || sql[j] == 'E')) {
-        size_t k = j + 1;
-        if (k < n && (sql[k] == '+' || sql[k] == '-')) ++k;
-        if (k < n && std::isdigit(static_cast<unsigned char>(sql[k]))) {
-          j = k;
-          while (j < n && std::isdigit(static_cast<unsigned char>(sql[j]))) ++j;
-        }
-      }
-      t.kind = Token::Number;
-      t.text = std::string(sql.substr(i, j - i));
-      t.upper = t.text;
-      i = j;
-      push(std::move(t));
-      continue;
-    }
-    if (c == '@') {
-      size_t j = i + 1;
-      if (j < n && sql[j] == '@') ++j;
-      while (j < n && isWordChar(static_cast<unsigned char>(sql[j]))) ++j;
-      t.kind = Token::Variable;
-      t.text = std::string(sql.substr(i, j - i));
-      t.upper = asciiUpper(t.text);
-      i = j;
-      push(std::move(t));
-      continue;
-    }
-    if (isWordStart(c)) {
-      size_t j = i + 1;
-      while (j < n && isWordChar(static_cast<unsigned char>(sql[j]))) ++j;
-      t.kind = Token::Word;
-      t.text = std::string(sql.substr(i, j - i));
-      t.upper = asciiUpper(t.text);
-      i = j;
-      push(std::move(t));
-      continue;
-    }
-    if (c == '?') {
-      t.kind = Token::Param;
-      t.upper = "?";
-      ++i;
-      push(std::move(t));
-      continue;
-    }
+    t.kind = Token::Number;
+    t.text = std::string(sql_.substr(pos_, j - pos_));
+    t.upper = t.text;
+    pos_ = j;
+  }
+
+  // @name and @@name.
+  void readVariable(Token& t) {
+    size_t j = pos_ + 1;
+    if (j < n_ && sql_[j] == '@') ++j;
+    while (j < n_ && isWordChar(at(j))) ++j;
+    t.kind = Token::Variable;
+    t.text = std::string(sql_.substr(pos_, j - pos_));
+    t.upper = asciiUpper(t.text);
+    pos_ = j;
+  }
+
+  // Identifiers and keywords.
+  void readWord(Token& t) {
+    size_t j = pos_ + 1;
+    while (j < n_ && isWordChar(at(j))) ++j;
+    t.kind = Token::Word;
+    t.text = std::string(sql_.substr(pos_, j - pos_));
+    t.upper = asciiUpper(t.text);
+    pos_ = j;
+  }
+
+  void readParam(Token& t) {
+    t.kind = Token::Param;
+    t.upper = "?";
+    ++pos_;
+  }
+
+  // Operators and punctuation, two-character ones first.
+  void readSymbol(Token& t) {
     t.kind = Token::Symbol;
     static const char* const two[] = {"<=", ">=", "<>", "!=", "!<", "!>"};
-    bool done = false;
-    if (i + 1 < n) {
+    if (pos_ + 1 < n_) {
       for (const char* s : two) {
-        if (sql[i] == s[0] && sql[i + 1] == s[1]) {
-          t.upper = s;
-          i += 2;
-          done = true;
-          break;
+        if (sql_[pos_] == s[0] && sql_[pos_ + 1] == s[1]) {
+          t.upper = t.text = s;
+          pos_ += 2;
+          return;
         }
       }
     }
-    if (!done) {
-      static const std::string_view one = "(),.;=<>+-*/%&|^~";
-      if (one.find(static_cast<char>(c)) == std::string_view::npos)
-        throw DatabaseError("Incorrect syntax near '" + std::string(1, static_cast<char>(c)) + "'");
-      t.upper = std::string(1, static_cast<char>(c));
-      ++i;
-    }
-    t.text = t.upper;
-    push(std::move(t));
+    static const std::string_view one = "(),.;=<>+-*/%&|^~";
+    const char c = sql_[pos_];
+    if (one.find(c) == std::string_view::npos) throw DatabaseError("Incorrect syntax near '" + std::string(1, c) + "'");
+    t.upper = t.text = std::string(1, c);
+    ++pos_;
   }
-  // Several End tokens, so that readers may look a few tokens ahead without a bounds check.
-  Token end;
-  end.kind = Token::End;
-  end.pos = n;
-  end.spaceBefore = space;
-  for (int k = 0; k < 4; ++k) out.push_back(end);
-  return out;
-}
+
+  std::string_view sql_;
+  size_t n_;
+  size_t pos_ = 0;
+  bool space_ = false;
+  Tokens out_;
+};
+
+}  // namespace
+
+Tokens tokenize(std::string_view sql) { return Lexer(sql).run(); }
 
 }  // namespace db

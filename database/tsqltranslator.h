@@ -4,6 +4,7 @@
 // engine's positional parameters; the caller binds their values in the order given.
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 #include "database/tsqltokenizer.h"
@@ -21,9 +22,29 @@ struct ParamRef {
   bool compared = false;
 };
 
+// The T-SQL type family of an expression, as far as the translator can tell.
+enum class SqlKind : unsigned char { Unknown, Text, Bit, Integer, Money, Decimal, Float, DateTime };
+
+// The declared kinds of the schema's columns, by table (or view) and column; names ignore
+// letter case.
+class SchemaTypes {
+ public:
+  void add(std::string_view table, std::string_view column, SqlKind kind);
+  // Unknown for a table or column not known.
+  SqlKind column(std::string_view table, std::string_view column) const;
+  bool hasTable(std::string_view table) const;
+  // The kind of a declared type as the engine keeps it ("MONEY", "VARCHAR(50)", "INT").
+  static SqlKind ofDeclared(std::string_view declared);
+
+ private:
+  std::unordered_map<std::string, std::unordered_map<std::string, SqlKind>> tables_;
+};
+
 struct TranslatedStatement {
   std::string sql;
   std::vector<ParamRef> params;  // engine parameter n is params[n-1]
+  // A select's first columns, up to the first * (Unknown where the translator cannot tell).
+  std::vector<SqlKind> columns;
 };
 
 class Value;
@@ -32,7 +53,10 @@ Value bindValue(const ParamRef& p, const Value& v);
 
 class TsqlTranslator {
  public:
-  explicit TsqlTranslator(const SqlDialect& dialect) : dialect_(dialect) {}
+  // types: the schema the statements run on, for + by operand types and exact money
+  // aggregates; without it those follow the values' types when the statement runs.
+  explicit TsqlTranslator(const SqlDialect& dialect, const SchemaTypes* types = nullptr)
+      : dialect_(dialect), types_(types) {}
 
   // One statement (a trailing ";" is allowed). Throws DatabaseError for what it cannot carry.
   TranslatedStatement translate(std::string_view sql) const;
@@ -44,6 +68,7 @@ class TsqlTranslator {
 
  private:
   const SqlDialect& dialect_;
+  const SchemaTypes* types_;
 };
 
 // The stored form of a T-SQL date or date-time literal ('2024-05-01' -> '2024-05-01 00:00:00');

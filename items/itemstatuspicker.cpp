@@ -82,7 +82,7 @@ TForm_ItemStatusPicker::TForm_ItemStatusPicker(QWidget* owner) : QDialog(owner) 
   resize(681, 368);
 
   connect(TabBar_Statuses, &QTabBar::currentChanged, this, [this](int index) {
-    selectedTab = index;
+    selectedTab_ = index;
     fillList();
   });
   connect(ListView_Statuses, &QTreeWidget::itemDoubleClicked, this, [this] { Button_SelectClick(); });
@@ -92,13 +92,13 @@ TForm_ItemStatusPicker::TForm_ItemStatusPicker(QWidget* owner) : QDialog(owner) 
 
 void TForm_ItemStatusPicker::setup(int currentStatus) {
   Frame_TopBar1->setCaption(fromQ(windowTitle()));
-  currentStatusId = currentStatus;
-  picked = false;
-  acceptedStatusId = -1;
-  entries.clear();
-  quickPick.clear();
-  mostCommon.clear();
-  mostCommonRead = false;
+  currentStatusId_ = currentStatus;
+  picked_ = false;
+  acceptedStatusId_ = -1;
+  entries_.clear();
+  quickPick_.clear();
+  mostCommon_.clear();
+  mostCommonRead_ = false;
 
   DataSet ds;
   if (mainDatabase().RunSelectQuery(ds,
@@ -113,9 +113,9 @@ void TForm_ItemStatusPicker::setup(int currentStatus) {
       e.AvailableStock = ds.fieldByName("AvailableStock").asBoolean();
       e.NotStockAfterDelivery = ds.fieldByName("NotStockAfterDelivery").asBoolean();
       e.ItemStatusName = ds.fieldByName("ItemStatusName").asString();
-      entries.push_back(e);
+      entries_.push_back(e);
       if (ds.fieldByName("QuickPickList").asBoolean())
-        quickPick.push_back({static_cast<int>(entries.size()) - 1});
+        quickPick_.push_back({static_cast<int>(entries_.size()) - 1});
       ds.next();
     }
   }
@@ -127,7 +127,7 @@ void TForm_ItemStatusPicker::selectTab(int index) {
     const QSignalBlocker quiet(TabBar_Statuses);
     TabBar_Statuses->setCurrentIndex(index);
   }
-  selectedTab = index;
+  selectedTab_ = index;
   fillList();
 }
 
@@ -137,7 +137,7 @@ void TForm_ItemStatusPicker::addRow(int entryIndex, const std::string& text) {
 }
 
 void TForm_ItemStatusPicker::readMostCommon() {
-  mostCommonRead = true;
+  mostCommonRead_ = true;
   DataSet ds;
   if (!mainDatabase().RunSelectQuery(
           ds, "SELECT fkItemStatusId, Count(*) AS StatusCount FROM items GROUP BY fkItemStatusId ORDER BY Count(*) desc"))
@@ -145,40 +145,40 @@ void TForm_ItemStatusPicker::readMostCommon() {
   while (!ds.eof()) {
     const int statusId = ds.fieldByName("fkItemStatusId").asInteger();
     mostCommonStatusPickerEntry_t m;
-    for (size_t i = 0; i < entries.size(); ++i) {
-      if (entries[i].ItemStatusId == statusId) {
+    for (size_t i = 0; i < entries_.size(); ++i) {
+      if (entries_[i].ItemStatusId == statusId) {
         m.index = static_cast<int>(i);
         break;
       }
     }
     m.count = ds.fieldByName("StatusCount").asInteger();
-    mostCommon.push_back(m);
+    mostCommon_.push_back(m);
     ds.next();
   }
 }
 
 void TForm_ItemStatusPicker::fillList() {
   ListView_Statuses->clear();
-  switch (selectedTab) {
+  switch (selectedTab_) {
     case QuickPickTab:
-      for (const QuickPickStatusPickerEntry_t& q : quickPick) addRow(q.index, entries[static_cast<size_t>(q.index)].ItemStatusName);
+      for (const QuickPickStatusPickerEntry_t& q : quickPick_) addRow(q.index, entries_[static_cast<size_t>(q.index)].ItemStatusName);
       break;
     case ShowAllTab:
     case InStockTab:
     case DiscardedTab:
-      for (size_t i = 0; i < entries.size(); ++i) {
-        const statusPickerEntry_t& e = entries[i];
-        const bool shown = selectedTab == ShowAllTab    ? true
-                           : selectedTab == InStockTab ? e.CountAsStock && e.AvailableStock
+      for (size_t i = 0; i < entries_.size(); ++i) {
+        const statusPickerEntry_t& e = entries_[i];
+        const bool shown = selectedTab_ == ShowAllTab    ? true
+                           : selectedTab_ == InStockTab ? e.CountAsStock && e.AvailableStock
                                                        : e.discarded;
         if (shown) addRow(static_cast<int>(i), e.ItemStatusName);
       }
       break;
     case MostCommonTab:
-      if (!mostCommonRead) readMostCommon();
-      for (const mostCommonStatusPickerEntry_t& m : mostCommon) {
+      if (!mostCommonRead_) readMostCommon();
+      for (const mostCommonStatusPickerEntry_t& m : mostCommon_) {
         if (m.index == -1) continue;
-        addRow(m.index, entries[static_cast<size_t>(m.index)].ItemStatusName + " (" + std::to_string(m.count) + ")");
+        addRow(m.index, entries_[static_cast<size_t>(m.index)].ItemStatusName + " (" + std::to_string(m.count) + ")");
       }
       break;
     default:
@@ -191,8 +191,8 @@ int TForm_ItemStatusPicker::getHighlightedStatusId() const {
   const int line = listViewItemIndex(ListView_Statuses);
   if (line < 0) return -1;
   const int index = ListView_Statuses->topLevelItem(line)->data(0, Qt::UserRole).toInt();
-  if (index < 0 || index >= static_cast<int>(entries.size())) return -1;
-  return entries[static_cast<size_t>(index)].ItemStatusId;
+  if (index < 0 || index >= static_cast<int>(entries_.size())) return -1;
+  return entries_[static_cast<size_t>(index)].ItemStatusId;
 }
 
 void TForm_ItemStatusPicker::Button_SelectClick() {
@@ -201,12 +201,12 @@ void TForm_ItemStatusPicker::Button_SelectClick() {
     showMessageBox("", "Please highlight an status in the list and press Select.", MsgIcon::Error);
     return;
   }
-  if (!canChangeItemStatus(currentStatusId, statusId)) {
+  if (!canChangeItemStatus(currentStatusId_, statusId)) {
     showMessageBox("", "New status not allowed for current operator.", MsgIcon::Error);
     return;
   }
-  acceptedStatusId = statusId;
-  picked = true;
+  acceptedStatusId_ = statusId;
+  picked_ = true;
   accept();
 }
 

@@ -42,8 +42,8 @@ class TForm_ItemStatusPicker : public QDialog {
 
   // Reads the statuses and shows the Quick Pick List.
   void setup(int currentStatusId);
-  bool wasPicked() const { return picked; }
-  int getStatusId() const { return acceptedStatusId; }  // -1 when none was accepted
+  bool wasPicked() const { return picked_; }
+  int getStatusId() const { return acceptedStatusId_; }  // -1 when none was accepted
   // The status of the highlighted row; -1 when none is highlighted.
   int getHighlightedStatusId() const;
 
@@ -63,12 +63,12 @@ class TForm_ItemStatusPicker : public QDialog {
   void readMostCommon();
   void addRow(int entryIndex, const std::string& text);
 
-  int currentStatusId = -1;
-  int selectedTab = QuickPickTab;
-  int acceptedStatusId = -1;
-  bool picked = false;
-  bool mostCommonRead = false;
-  std::vector<statusPickerEntry_t> entries;
-  std::vector<QuickPickStatusPickerEntry_t> quickPick;
-  std::vector<mostCommonStatusPickerEntry_t> mostCommon;
+  int currentStatusId_ = -1;
+  int selectedTab_ = QuickPickTab;
+  int acceptedStatusId_ = -1;
+  bool picked_ = false;
+  bool mostCommonRead_ = false;
+  std::vector<statusPickerEntry_t> entries_;
+  std::vector<QuickPickStatusPickerEntry_t> quickPick_;
+  std::vector<mostCommonStatusPickerEntry_t> mostCommon_;
 };

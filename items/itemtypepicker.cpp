@@ -298,20 +298,20 @@ TForm_ItemTypePicker::TForm_ItemTypePicker(QWidget* owner) : ItemTypePickerDialo
 TForm_ItemTypePicker::~TForm_ItemTypePicker() = default;
 
 void TForm_ItemTypePicker::setup(int preselected, bool withStatus, bool withQuantity, bool limit) {
-  showStatus = withStatus;
-  limitToUserLevel = limit;
-  if (showStatus) {
+  showStatus_ = withStatus;
+  limitToUserLevel_ = limit;
+  if (showStatus_) {
     Panel_Status->show();
     setWindowTitle("Select Item Type and Status");
-    statuses.setIdFieldName("ItemStatusId");
-    statuses.setTextFieldName("ItemStatusName");
-    statuses.setQuery("select * from ItemStatus order by SortOrder");
-    statuses.loadFromQuery(mainDatabase(), true, *ComboBox_Status, false);
+    statuses_.setIdFieldName("ItemStatusId");
+    statuses_.setTextFieldName("ItemStatusName");
+    statuses_.setQuery("select * from ItemStatus order by SortOrder");
+    statuses_.loadFromQuery(mainDatabase(), true, *ComboBox_Status, false);
     if (localOptions.itemTypePickerStatusId == -1) {
       Button_DefaultClick();
       CheckBox_Remember->setChecked(false);
     } else {
-      ComboBox_Status->setCurrentIndex(statuses.indexOfId(localOptions.itemTypePickerStatusId));
+      ComboBox_Status->setCurrentIndex(statuses_.indexOfId(localOptions.itemTypePickerStatusId));
       CheckBox_Remember->setChecked(true);
     }
   } else {
@@ -324,26 +324,26 @@ void TForm_ItemTypePicker::setup(int preselected, bool withStatus, bool withQuan
 
   ListView_Categories->setHeaderHidden(true);
   ListView_ItemTypes->setHeaderHidden(true);
-  selectedCategoryId = -1;
-  selectedCategoryName.clear();
+  selectedCategoryId_ = -1;
+  selectedCategoryName_.clear();
   Edit_QuickFind->clear();
   ListView_QuickFind->clear();
-  picked = false;
-  categoryId = -1;
-  itemTypeId = -1;
-  itemTypeName.clear();
-  weight = 0;
-  statusId = -1;
+  picked_ = false;
+  categoryId_ = -1;
+  itemTypeId_ = -1;
+  itemTypeName_.clear();
+  weight_ = 0;
+  statusId_ = -1;
 
   if (preselected == -1) {
-    preselectedTypeId = -1;
+    preselectedTypeId_ = -1;
     PageControl_Main->show();
     TabButton_Categories->show();
     TabButton_QuickFind->show();
     Label_Preselected->hide();
     showPage(localOptions.itemTypePickerMode == kQuickFindMode ? QuickFindPage : CategoriesPage);
   } else {
-    preselectedTypeId = preselected;
+    preselectedTypeId_ = preselected;
     PageControl_Main->hide();
     TabButton_Categories->hide();
     TabButton_QuickFind->hide();
@@ -396,20 +396,20 @@ void TForm_ItemTypePicker::fillCategories() {
 
 void TForm_ItemTypePicker::openCategory(QTreeWidgetItem* row) {
   if (row == nullptr) return;
-  selectedCategoryId = rowData(row);
+  selectedCategoryId_ = rowData(row);
   fillItemTypes();
   showSheet(ItemCategoriesSheet);
 }
 
 void TForm_ItemTypePicker::fillItemTypes() {
   ListView_ItemTypes->clear();
-  if (selectedCategoryId == -1) {
+  if (selectedCategoryId_ == -1) {
     Frame_TopBarItemTypes->setCaption("(no category selected - press Back)");
     return;
   }
-  const std::string id = std::to_string(selectedCategoryId);
+  const std::string id = std::to_string(selectedCategoryId_);
   std::string sql = "select * from weights where fkCategoryId=" + id + " and system=0";
-  if (limitToUserLevel) sql += " and VisibleUserLevel<=" + std::to_string(currentOperator.getUserLevel());
+  if (limitToUserLevel_) sql += " and VisibleUserLevel<=" + std::to_string(currentOperator.getUserLevel());
   sql += " order by WeightDescription";
   DataSet ds;
   if (mainDatabase().RunSelectQuery(ds, sql)) {
@@ -425,22 +425,22 @@ void TForm_ItemTypePicker::fillItemTypes() {
     }
   }
   DataSet name;
-  selectedCategoryName.clear();
+  selectedCategoryName_.clear();
   if (mainDatabase().RunSelectQuery(name, "select CategoryName from ItemCategories where CategoryId=" + id) &&
       !name.eof())
-    selectedCategoryName = name.fieldByName("CategoryName").asString();
-  Frame_TopBarItemTypes->setCaption(selectedCategoryName);
+    selectedCategoryName_ = name.fieldByName("CategoryName").asString();
+  Frame_TopBarItemTypes->setCaption(selectedCategoryName_);
 }
 
 void TForm_ItemTypePicker::fillQuickFind(const QString& text) {
   ListView_QuickFind->clear();
-  for (const ItemTypeDataEntry* e = quickFind.findFirst(fromQ(text)); e != nullptr; e = quickFind.findNext()) {
+  for (const ItemTypeDataEntry* e = quickFind_.findFirst(fromQ(text)); e != nullptr; e = quickFind_.findNext()) {
     auto* row = new QTreeWidgetItem(ListView_QuickFind,
                                     QStringList{toQ(e->description), toQ(e->categoryName), toQ(e->typeCode),
                                                 toQ(formatCurrency(e->defaultPrice, true)), toQ(e->weightText)});
     row->setData(0, Qt::UserRole, toQ(e->typeIdText).toInt());
   }
-  quickFind.resetResults();
+  quickFind_.resetResults();
 }
 
 void TForm_ItemTypePicker::Button_RefreshClick() { fillCategories(); }
@@ -449,7 +449,7 @@ void TForm_ItemTypePicker::Button_BackClick() { showSheet(TopCategoriesSheet); }
 
 void TForm_ItemTypePicker::Button_DefaultClick() {
   loadServerOptions();
-  ComboBox_Status->setCurrentIndex(statuses.indexOfId(remoteOptions.DefaultItemStatusId));
+  ComboBox_Status->setCurrentIndex(statuses_.indexOfId(remoteOptions.DefaultItemStatusId));
 }
 
 void TForm_ItemTypePicker::SpeedButton_QtyAddClick() {
@@ -497,14 +497,14 @@ void TForm_ItemTypePicker::Button_OKClick() {
   std::string chosenName;
   float chosenWeight = 0;
   const bool onQuickFind = PageControl_Main->currentIndex() == QuickFindPage;
-  if (preselectedTypeId != -1) {
+  if (preselectedTypeId_ != -1) {
     DataSet ds;
-    if (mainDatabase().RunSelectQuery(ds, "select * from weights where WeightId=" + std::to_string(preselectedTypeId)) &&
+    if (mainDatabase().RunSelectQuery(ds, "select * from weights where WeightId=" + std::to_string(preselectedTypeId_)) &&
         !ds.eof()) {
       chosenWeight = static_cast<float>(ds.fieldByName("weight").asFloat());
       chosenName = ds.fieldByName("WeightDescription").asString();
     }
-    chosenType = preselectedTypeId;
+    chosenType = preselectedTypeId_;
   } else if (!onQuickFind) {
     const QTreeWidgetItem* row = highlightedRow(ListView_ItemTypes);
     if (row == nullptr) {
@@ -514,7 +514,7 @@ void TForm_ItemTypePicker::Button_OKClick() {
     chosenType = rowData(row);
     chosenName = fromQ(row->text(0));
     chosenWeight = row->text(2).toFloat();
-    chosenCategory = selectedCategoryId;
+    chosenCategory = selectedCategoryId_;
   } else {
     const QTreeWidgetItem* row = highlightedRow(ListView_QuickFind);
     if (row == nullptr) {
@@ -528,22 +528,22 @@ void TForm_ItemTypePicker::Button_OKClick() {
   }
 
   int chosenStatus = -1;
-  if (showStatus) {
-    chosenStatus = statuses.getSelectedId(*ComboBox_Status);
+  if (showStatus_) {
+    chosenStatus = statuses_.getSelectedId(*ComboBox_Status);
     // The new items' status is vetted like every other status choice, from the default status
     // a new item would otherwise get.
     const int target = chosenStatus == -1 ? remoteOptions.DefaultItemStatusId : chosenStatus;
     if (!canChangeItemStatus(remoteOptions.DefaultItemStatusId, target)) return;
     localOptions.itemTypePickerStatusId = CheckBox_Remember->isChecked() ? chosenStatus : -1;
   }
-  if (preselectedTypeId == -1) localOptions.itemTypePickerMode = onQuickFind ? kQuickFindMode : kCategoriesMode;
+  if (preselectedTypeId_ == -1) localOptions.itemTypePickerMode = onQuickFind ? kQuickFindMode : kCategoriesMode;
 
-  itemTypeId = chosenType;
-  categoryId = chosenCategory;
-  itemTypeName = chosenName;
-  weight = chosenWeight;
-  statusId = chosenStatus;
-  picked = true;
+  itemTypeId_ = chosenType;
+  categoryId_ = chosenCategory;
+  itemTypeName_ = chosenName;
+  weight_ = chosenWeight;
+  statusId_ = chosenStatus;
+  picked_ = true;
   accept();
 }
 
@@ -552,12 +552,12 @@ void TForm_ItemTypePicker::Button_CancelClick() { reject(); }
 void TForm_ItemTypePicker::showEvent(QShowEvent* event) {
   ItemTypePickerDialog::showEvent(event);
   if (event->spontaneous()) return;  // the window system showing it again, not a new showing
-  quickFind.load(limitToUserLevel);
+  quickFind_.load(limitToUserLevel_);
   if (PageControl_Main->isVisible() && PageControl_Main->currentIndex() == QuickFindPage) Edit_QuickFind->setFocus();
 }
 
 void TForm_ItemTypePicker::hideEvent(QHideEvent* event) {
-  if (!event->spontaneous()) quickFind.clear();
+  if (!event->spontaneous()) quickFind_.clear();
   ItemTypePickerDialog::hideEvent(event);
 }
 

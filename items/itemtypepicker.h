@@ -32,13 +32,13 @@ class TForm_ItemTypePicker : public ItemTypePickerDialog {
   // preselectedTypeId -1: the operator searches; otherwise only that type is shown.
   void setup(int preselectedTypeId, bool showStatus, bool showQuantity, bool limitToUserLevel) override;
 
-  bool wasPicked() const { return picked; }
-  int getItemTypeId() const override { return itemTypeId; }  // -1 when cancelled
-  int getCategoryId() const { return categoryId; }           // -1 when cancelled or preselected
-  std::string getItemTypeName() const { return itemTypeName; }
-  float getWeight() const { return weight; }
+  bool wasPicked() const { return picked_; }
+  int getItemTypeId() const override { return itemTypeId_; }  // -1 when cancelled
+  int getCategoryId() const { return categoryId_; }           // -1 when cancelled or preselected
+  std::string getItemTypeName() const { return itemTypeName_; }
+  float getWeight() const { return weight_; }
   // -1 when the status panel was hidden, nothing or "(all)" was chosen: the default status.
-  int getStatusId() const override { return statusId; }
+  int getStatusId() const override { return statusId_; }
   // The quantity box as a whole number; 0 when it holds none.
   int getQuantity() const override;
 
@@ -103,18 +103,18 @@ class TForm_ItemTypePicker : public ItemTypePickerDialog {
   bool readQuantity(int& quantity);
   void showQuantityLimit();
 
-  bool showStatus = false;
-  bool limitToUserLevel = false;
-  int preselectedTypeId = -1;
-  int selectedCategoryId = -1;
-  std::string selectedCategoryName;
-  QuickFindItemTypeClass quickFind;
-  ComboBoxData statuses;
+  bool showStatus_ = false;
+  bool limitToUserLevel_ = false;
+  int preselectedTypeId_ = -1;
+  int selectedCategoryId_ = -1;
+  std::string selectedCategoryName_;
+  QuickFindItemTypeClass quickFind_;
+  ComboBoxData statuses_;
 
-  bool picked = false;
-  int categoryId = -1;
-  int itemTypeId = -1;
-  std::string itemTypeName;
-  float weight = 0;
-  int statusId = -1;
+  bool picked_ = false;
+  int categoryId_ = -1;
+  int itemTypeId_ = -1;
+  std::string itemTypeName_;
+  float weight_ = 0;
+  int statusId_ = -1;
 };

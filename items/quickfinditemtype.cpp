@@ -27,28 +27,28 @@ ItemTypeDataEntry makeItemTypeDataEntry(const std::string& description, const st
 QuickFindItemTypeClass::~QuickFindItemTypeClass() { clear(); }
 
 void QuickFindItemTypeClass::clearEntries() {
-  results.clear();
-  cursor = 0;
-  entries.clear();
-  upperDescriptions.clear();
-  upperTypeCodes.clear();
+  results_.clear();
+  cursor_ = 0;
+  entries_.clear();
+  upperDescriptions_.clear();
+  upperTypeCodes_.clear();
 }
 
 void QuickFindItemTypeClass::clear() {
-  if (loaded) clearEntries();
+  if (loaded_) clearEntries();
 }
 
 void QuickFindItemTypeClass::loadEntries(std::vector<ItemTypeDataEntry> given) {
   clearEntries();
-  entries = std::move(given);
+  entries_ = std::move(given);
   const QLocale locale = QLocale::system();
-  upperDescriptions.reserve(entries.size());
-  upperTypeCodes.reserve(entries.size());
-  for (const ItemTypeDataEntry& e : entries) {
-    upperDescriptions.push_back(locale.toUpper(toQ(e.description)));
-    upperTypeCodes.push_back(locale.toUpper(toQ(e.typeCode)));
+  upperDescriptions_.reserve(entries_.size());
+  upperTypeCodes_.reserve(entries_.size());
+  for (const ItemTypeDataEntry& e : entries_) {
+    upperDescriptions_.push_back(locale.toUpper(toQ(e.description)));
+    upperTypeCodes_.push_back(locale.toUpper(toQ(e.typeCode)));
   }
-  loaded = true;
+  loaded_ = true;
 }
 
 void QuickFindItemTypeClass::load(bool limitToOperatorLevel) {
@@ -82,24 +82,24 @@ void QuickFindItemTypeClass::load(bool limitToOperatorLevel) {
 
 const ItemTypeDataEntry* QuickFindItemTypeClass::findFirst(const std::string& text) {
   if (text.empty()) return nullptr;
-  if (!loaded) load(true);
+  if (!loaded_) load(true);
   resetResults();
   const QString wanted = QLocale::system().toUpper(toQ(text));
-  for (size_t i = 0; i < entries.size(); ++i) {
-    if (upperDescriptions[i].contains(wanted) || upperTypeCodes[i].contains(wanted))
-      results.push_back(static_cast<int>(i));
+  for (size_t i = 0; i < entries_.size(); ++i) {
+    if (upperDescriptions_[i].contains(wanted) || upperTypeCodes_[i].contains(wanted))
+      results_.push_back(static_cast<int>(i));
   }
-  if (results.empty()) return nullptr;
-  cursor = 1;
-  return &entries[static_cast<size_t>(results.front())];
+  if (results_.empty()) return nullptr;
+  cursor_ = 1;
+  return &entries_[static_cast<size_t>(results_.front())];
 }
 
 const ItemTypeDataEntry* QuickFindItemTypeClass::findNext() {
-  if (cursor >= static_cast<int>(results.size())) return nullptr;
-  return &entries[static_cast<size_t>(results[static_cast<size_t>(cursor++)])];
+  if (cursor_ >= static_cast<int>(results_.size())) return nullptr;
+  return &entries_[static_cast<size_t>(results_[static_cast<size_t>(cursor_++)])];
 }
 
 void QuickFindItemTypeClass::resetResults() {
-  results.clear();
-  cursor = 0;
+  results_.clear();
+  cursor_ = 0;
 }

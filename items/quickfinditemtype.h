@@ -54,17 +54,17 @@ class QuickFindItemTypeClass {
   const ItemTypeDataEntry* findNext();
   void resetResults();
 
-  bool isLoaded() const { return loaded; }
-  int entryCount() const { return static_cast<int>(entries.size()); }
+  bool isLoaded() const { return loaded_; }
+  int entryCount() const { return static_cast<int>(entries_.size()); }
 
  private:
   void clearEntries();
 
-  bool loaded = false;
-  std::vector<ItemTypeDataEntry> entries;
-  std::vector<int> results;
-  int cursor = 0;
+  bool loaded_ = false;
+  std::vector<ItemTypeDataEntry> entries_;
+  std::vector<int> results_;
+  int cursor_ = 0;
   // The description and type code of each entry, upper-cased once at load.
-  std::vector<QString> upperDescriptions;
-  std::vector<QString> upperTypeCodes;
+  std::vector<QString> upperDescriptions_;
+  std::vector<QString> upperTypeCodes_;
 };

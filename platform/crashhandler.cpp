@@ -17,7 +17,7 @@
 #include "platform/messagebox.h"
 #include "platform/settingsstore.h"
 
-namespace crashhandler {
+namespace crashHandler {
 namespace {
 
 ProgramIdentity& identity() {
@@ -221,7 +221,7 @@ void installCrashHandlers(ProgramIdentity programIdentity) {
   for (int sig : {SIGSEGV, SIGABRT, SIGFPE, SIGILL, SIGBUS}) ::sigaction(sig, &action, nullptr);
 }
 
-}  // namespace crashhandler
+}  // namespace crashHandler
 
 TApplication::TApplication(int& argc, char** argv) : QApplication(argc, argv) {}
 
@@ -229,7 +229,7 @@ bool TApplication::notify(QObject* receiver, QEvent* event) {
   try {
     return QApplication::notify(receiver, event);
   } catch (...) {
-    crashhandler::reportException(std::current_exception());
+    crashHandler::reportException(std::current_exception());
     return false;
   }
 }

@@ -13,7 +13,7 @@
 #include <utility>
 #include <vector>
 
-namespace crashhandler {
+namespace crashHandler {
 
 // The program's name, version and build time, written at the head of every report and used as
 // the error box's caption.
@@ -45,7 +45,7 @@ void reportException(std::exception_ptr error);
 // handlers. Call once, after the application object exists.
 void installCrashHandlers(ProgramIdentity identity);
 
-}  // namespace crashhandler
+}  // namespace crashHandler
 
 // The application object: QApplication whose notify reports what an event handler throws.
 class TApplication : public QApplication {

@@ -1,20 +1,13 @@
 #include "platform/printerchoice.h"
 
-#include <QComboBox>
 #include <QDir>
-#include <QFont>
-#include <QHBoxLayout>
 #include <QPageLayout>
 #include <QPrinter>
 #include <QPrinterInfo>
-#include <QPushButton>
-#include <QVBoxLayout>
 
 #include <map>
 
 #include "platform/qtext.h"
-#include "platform/messagebox.h"
-#include "platform/modal.h"
 
 namespace printerchoice {
 namespace {
@@ -28,6 +21,11 @@ struct TestPrinters {
 TestPrinters& testPrinters() {
   static TestPrinters t;
   return t;
+}
+
+PrinterChooser& printerChooser() {
+  static PrinterChooser c;
+  return c;
 }
 
 std::string& currentName() {
@@ -53,7 +51,10 @@ std::vector<std::string> printerNames() {
 std::string currentPrinterName() {
   if (!currentName().empty()) return currentName();
   if (!testPrinters().names.empty()) return testPrinters().names.front();
-  return fromQ(QPrinterInfo::defaultPrinterName());
+  const QString def = QPrinterInfo::defaultPrinterName();
+  if (!def.isEmpty()) return fromQ(def);
+  const QStringList all = QPrinterInfo::availablePrinterNames();
+  return all.isEmpty() ? std::string() : fromQ(all.front());
 }
 
 void setCurrentPrinterName(const std::string& name) { currentName() = name; }
@@ -90,63 +91,11 @@ void setTestPrinters(const std::vector<std::string>& names, const std::string& p
 
 }  // namespace printerchoice
 
-TForm_PrinterChoice::TForm_PrinterChoice(QWidget* owner) : QDialog(owner) {
-  setObjectName("Form_PrinterChoice");
-  setWindowTitle("Select Printer");
-  setFixedSize(360, 100);
-
-  ComboBox_Printers = new QComboBox(this);
-  ComboBox_Printers->setObjectName("ComboBox_Printers");
-  Button_OK = new QPushButton("OK", this);
-  Button_OK->setObjectName("Button_OK");
-  Button_OK->setDefault(true);
-  Button_Cancel = new QPushButton("Cancel", this);
-  Button_Cancel->setObjectName("Button_Cancel");
-
-  auto* buttons = new QHBoxLayout;
-  buttons->addStretch(1);
-  buttons->addWidget(Button_OK);
-  buttons->addWidget(Button_Cancel);
-  auto* layout = new QVBoxLayout(this);
-  layout->addWidget(ComboBox_Printers);
-  layout->addStretch(1);
-  layout->addLayout(buttons);
-
-  connect(Button_OK, &QPushButton::clicked, this, [this] { Button_OKClick(); });
-  connect(Button_Cancel, &QPushButton::clicked, this, &QDialog::reject);
-}
-
-bool TForm_PrinterChoice::setup(const std::string& caption, const std::string& preselectedName) {
-  selected = false;
-  chosenName.clear();
-  const std::vector<std::string> names = printerchoice::printerNames();
-  if (names.empty()) {
-    showMessageBox("", "No printers are installed on this computer", MsgIcon::Error);
-    return false;
-  }
-  ComboBox_Printers->clear();
-  for (const std::string& n : names) ComboBox_Printers->addItem(toQ(n));
-  const int current = printerchoice::findPrinterIndex(printerchoice::currentPrinterName());
-  if (current >= 0) ComboBox_Printers->setCurrentIndex(current);
-  if (!preselectedName.empty()) {
-    const int pre = printerchoice::findPrinterIndex(preselectedName);
-    if (pre >= 0) ComboBox_Printers->setCurrentIndex(pre);
-  }
-  setWindowTitle(toQ(caption));
-  return true;
-}
-
-void TForm_PrinterChoice::Button_OKClick() {
-  chosenName = fromQ(ComboBox_Printers->currentText());
-  selected = !chosenName.empty();
-  accept();
-}
+void setPrinterChooser(PrinterChooser chooser) { printerchoice::printerChooser() = std::move(chooser); }
 
 std::optional<std::string> choosePrinter(QWidget* owner, const std::string& caption,
                                          const std::string& preselectedName) {
-  TForm_PrinterChoice dialog(owner);
-  if (!dialog.setup(caption, preselectedName)) return std::nullopt;
-  showModal(dialog);
-  if (!dialog.wasSelected()) return std::nullopt;
-  return dialog.getPrinterName();
+  auto& chooser = printerchoice::printerChooser();
+  if (!chooser) return std::nullopt;
+  return chooser(owner, caption, preselectedName);
 }

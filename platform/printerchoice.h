@@ -1,19 +1,20 @@
 #pragma once
 // The printers of this computer: their names in the platform's order, the process's current
-// printer, setting a QPrinter up for a named printer, and the dialog that asks for one.
-#include <QDialog>
+// printer, setting a QPrinter up for a named printer, and the seam of the dialog that asks
+// for one.
+#include <functional>
 #include <optional>
 #include <string>
 #include <vector>
 
-class QComboBox;
 class QPrinter;
-class QPushButton;
+class QWidget;
 
 namespace printerchoice {
 
 std::vector<std::string> printerNames();
-// The printer last made current in this process, else the platform's default printer.
+// The printer last made current in this process, else the platform's default printer, else
+// the first installed; empty when there is none.
 std::string currentPrinterName();
 void setCurrentPrinterName(const std::string& name);
 // The index of the first printer named exactly so, or -1.
@@ -29,28 +30,13 @@ void setTestPrinters(const std::vector<std::string>& names, const std::string& p
 
 }  // namespace printerchoice
 
-// A pick list of the printers with OK and Cancel.
-class TForm_PrinterChoice : public QDialog {
-  Q_OBJECT
- public:
-  explicit TForm_PrinterChoice(QWidget* owner = nullptr);
+// The dialog that asks for a printer is registered by the program (printing lives above this
+// layer): it returns the chosen name, or nothing when the user chose none.
+using PrinterChooser = std::function<std::optional<std::string>(
+    QWidget* owner, const std::string& caption, const std::string& preselectedName)>;
+void setPrinterChooser(PrinterChooser chooser);
 
-  // Fills the list (the current printer selected, then the preselected one when present) and
-  // sets the caption; false after telling the user when no printer is installed.
-  bool setup(const std::string& caption, const std::string& preselectedName);
-  bool wasSelected() const { return selected; }
-  const std::string& getPrinterName() const { return chosenName; }
-
-  QComboBox* ComboBox_Printers = nullptr;
-  QPushButton* Button_OK = nullptr;
-  QPushButton* Button_Cancel = nullptr;
-
- private:
-  void Button_OKClick();
-  bool selected = false;
-  std::string chosenName;
-};
-
-// Asks for a printer; the chosen name, or nothing when the user chose none.
+// Asks for a printer through the registered dialog; nothing when none is registered or the
+// user chose none.
 std::optional<std::string> choosePrinter(QWidget* owner, const std::string& caption,
                                          const std::string& preselectedName);

@@ -1,23 +1,12 @@
 #include "platform/printers.h"
 
-#include <QPrinterInfo>
-
-#include "platform/qtext.h"
+#include "platform/printerchoice.h"
 
 namespace printers {
 
-std::string currentPrinterName() {
-  const QString def = QPrinterInfo::defaultPrinterName();
-  if (!def.isEmpty()) return fromQ(def);
-  const QStringList all = QPrinterInfo::availablePrinterNames();
-  return all.isEmpty() ? std::string() : fromQ(all.front());
-}
+std::string currentPrinterName() { return printerchoice::currentPrinterName(); }
 
-std::vector<std::string> installedPrinterNames() {
-  std::vector<std::string> out;
-  for (const QString& name : QPrinterInfo::availablePrinterNames()) out.push_back(fromQ(name));
-  return out;
-}
+std::vector<std::string> installedPrinterNames() { return printerchoice::printerNames(); }
 
 }  // namespace printers
 

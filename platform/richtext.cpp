@@ -151,7 +151,7 @@ const char* alignmentWord(Qt::Alignment alignment) {
 
 }  // namespace
 
-namespace richtext {
+namespace richText {
 
 std::string toRtf(const QTextDocument& document) {
   RtfTables tables;
@@ -517,12 +517,12 @@ bool fromRtf(const std::string& rtf, QTextDocument& document, std::string* error
   return true;
 }
 
-}  // namespace richtext
+}  // namespace richText
 
 TRichTextEdit::TRichTextEdit(QWidget* parent) : QTextEdit(parent) { setAcceptRichText(true); }
 
 bool TRichTextEdit::saveToFile(const std::string& path) const {
-  const std::string rtf = richtext::toRtf(*document());
+  const std::string rtf = richText::toRtf(*document());
   QFile file(toQ(path));
   if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate)) return false;
   const qint64 n = file.write(rtf.data(), static_cast<qint64>(rtf.size()));
@@ -537,7 +537,7 @@ bool TRichTextEdit::loadFromFile(const std::string& path, std::string* error) {
     return false;
   }
   const QByteArray bytes = file.readAll();
-  return richtext::fromRtf(bytes.toStdString(), *document(), error);
+  return richText::fromRtf(bytes.toStdString(), *document(), error);
 }
 
 bool TRichTextEdit::print(QPrinter& printer) const {

@@ -26,13 +26,13 @@ PrinterMetrics printerMetrics(const QPrinter& printer);
 // measured from the paper's edges.
 QRect computePageRect(const PrinterMetrics& m, int left, int right, int top, int bottom);
 
-namespace richtext {
+namespace richText {
 // The document as RTF text (ANSI code page 1252; other characters as \u escapes).
 std::string toRtf(const QTextDocument& document);
 // Replaces the document with the RTF text's paragraphs (alignment, font, size, bold, italic,
 // underline, strike-out, colour). False with a reason for text that is not RTF.
 bool fromRtf(const std::string& rtf, QTextDocument& document, std::string* error = nullptr);
-}  // namespace richtext
+}  // namespace richText
 
 class TRichTextEdit : public QTextEdit {
   Q_OBJECT

@@ -1,6 +1,5 @@
 #include "server/qvxserver.h"
 
-#include <httplib.h>
 #include <openssl/crypto.h>
 #include <openssl/sha.h>
 
@@ -10,25 +9,42 @@
 #include <QJsonObject>
 #include <QJsonValue>
 
+#include <unistd.h>
+
+#include <cerrno>
 #include <cmath>
 #include <cstdio>
+#include <fstream>
 #include <functional>
 #include <map>
+#include <regex>
+#include <sstream>
+
+#include "server/requestbody.h"
 
 namespace qvxserver {
 namespace {
 
+// A stream argument: none, bytes sent inline, or bytes spooled while the body arrived.
+struct StreamArg {
+  bool present = false;
+  QByteArray bytes;
+  Spool* spool = nullptr;
+};
+
 // The parameters of one call, read by number with their types checked.
 class Params {
  public:
-  Params(const std::string& method, const QJsonArray& a, int expected) : method_(method), a_(a) {
+  Params(const std::string& method, const QJsonArray& a, int expected, RequestBody* body = nullptr)
+      : method_(method), a_(a), body_(body) {
     if (a.size() != expected)
       throw MethodError(400, method + ": expected " + std::to_string(expected) + " parameters, got " +
                                  std::to_string(a.size()));
   }
   std::string text(int i) const {
     const QJsonValue v = a_.at(i);
-    if (!v.isString()) bad(i, "text");
+    // A spooled string is far too long for any text.
+    if (!v.isString() || v.toString().startsWith(QChar(0))) bad(i, "text");
     return v.toString().toStdString();
   }
   int integer(int i) const {
@@ -44,13 +60,20 @@ class Params {
     return t;
   }
   // Base64 text; null stands for no stream.
-  QByteArray stream(int i) const {
+  StreamArg stream(int i) const {
     const QJsonValue v = a_.at(i);
     if (v.isNull()) return {};
     if (!v.isString()) bad(i, "a Base64 stream");
-    const auto r = QByteArray::fromBase64Encoding(v.toString().toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
-    if (!r) bad(i, "a Base64 stream");
-    return *r;
+    const QString s = v.toString();
+    if (body_) {
+      if (const auto spooled = body_->streamOf(s)) {
+        if (!*spooled || !(*spooled)->base64) bad(i, "a Base64 stream");
+        return StreamArg{true, {}, (*spooled)->spool.get()};
+      }
+    }
+    const auto r = QByteArray::fromBase64Encoding(s.toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
+    if (!r || s.startsWith(QChar(0))) bad(i, "a Base64 stream");
+    return StreamArg{true, *r, nullptr};
   }
 
  private:
@@ -59,6 +82,7 @@ class Params {
   }
   std::string method_;
   const QJsonArray& a_;
+  RequestBody* body_;
 };
 
 QJsonValue q(const std::string& s) { return QJsonValue(QString::fromStdString(s)); }
@@ -67,6 +91,44 @@ std::string errorBody(const std::string& text) {
   QJsonObject o;
   o.insert(QLatin1String("error"), q(text));
   return QJsonDocument(o).toJson(QJsonDocument::Compact).toStdString();
+}
+
+HttpAnswer jsonAnswer(int status, const std::string& body) {
+  HttpAnswer a;
+  a.status = status;
+  a.body = body;
+  return a;
+}
+
+std::string readWhole(const std::string& file) {
+  std::ifstream in(file, std::ios::binary);
+  if (!in) throw std::runtime_error("Cannot read " + file);
+  std::ostringstream s;
+  s << in.rdbuf();
+  return s.str();
+}
+
+constexpr char kBase64Letters[] = "ABCDEFGHIJKLMNOPQRSTUVWXYZabcdefghijklmnopqrstuvwxyz0123456789+/";
+
+// Base64 of n bytes at in, written to out (4 letters for each 3 bytes, padded at the end).
+std::size_t toBase64(const unsigned char* in, std::size_t n, char* out) {
+  char* o = out;
+  std::size_t i = 0;
+  for (; i + 3 <= n; i += 3) {
+    const std::uint32_t v = (std::uint32_t(in[i]) << 16) | (std::uint32_t(in[i + 1]) << 8) | in[i + 2];
+    *o++ = kBase64Letters[v >> 18];
+    *o++ = kBase64Letters[(v >> 12) & 63];
+    *o++ = kBase64Letters[(v >> 6) & 63];
+    *o++ = kBase64Letters[v & 63];
+  }
+  if (i < n) {
+    const std::uint32_t v = (std::uint32_t(in[i]) << 16) | (i + 1 < n ? std::uint32_t(in[i + 1]) << 8 : 0);
+    *o++ = kBase64Letters[v >> 18];
+    *o++ = kBase64Letters[(v >> 12) & 63];
+    *o++ = i + 1 < n ? kBase64Letters[(v >> 6) & 63] : '=';
+    *o++ = '=';
+  }
+  return static_cast<std::size_t>(o - out);
 }
 
 std::array<unsigned char, SHA256_DIGEST_LENGTH> sha256(const std::string& s) {
@@ -95,7 +157,7 @@ bool QvxServer::clientKeyAccepted(const std::string& presented) const {
   return b.size() == static_cast<qsizetype>(a.size()) && CRYPTO_memcmp(a.data(), b.constData(), a.size()) == 0;
 }
 
-QJsonArray QvxServer::call(const std::string& method, const QJsonArray& a) {
+HttpAnswer QvxServer::call(const std::string& method, const QJsonArray& a, RequestBody* body) {
   using Handler = std::function<QJsonArray(const QJsonArray&)>;
   const DatabaseLocation& m = config_.mainDatabase;
   const DatabaseLocation& p = config_.postcodeDatabase;
@@ -115,44 +177,38 @@ QJsonArray QvxServer::call(const std::string& method, const QJsonArray& a) {
       {"getPAFSQLServerDatabaseName", constant(q(p.database))},
       {"logOperatorAction",
        [&](const QJsonArray& args) {
-         Params x(method, args, 4);
+         Params x(method, args, 4, body);
          log_.add(QDateTime::currentDateTime(), x.text(0), x.text(1), x.integer(2), x.text(3));
          return QJsonArray{};
        }},
-      {"downloadFileFromStorage",
-       [&](const QJsonArray& args) {
-         Params x(method, args, 2);
-         const std::string name = x.text(0);
-         (void)x.stream(1);  // the caller's stream is replaced, never read
-         const auto bytes = storage_.read(name);
-         if (!bytes) return QJsonArray{QJsonValue(QJsonValue::Null), 0};
-         if (bytes->size() > 0x7fffffff) throw MethodError(413, "File too large to send: " + name);
-         return QJsonArray{QString::fromLatin1(bytes->toBase64()), static_cast<int>(bytes->size())};
-       }},
       {"uploadFileToStorage",
        [&](const QJsonArray& args) {
-         Params x(method, args, 3);
-         return QJsonArray{storage_.write(x.text(0), x.stream(1), x.text(2))};
+         Params x(method, args, 3, body);
+         const std::string name = x.text(0);
+         const StreamArg s = x.stream(1);
+         const std::string md5 = x.text(2);
+         if (s.spool) return QJsonArray{storage_.store(name, *s.spool, md5)};
+         return QJsonArray{storage_.write(name, s.bytes, md5)};
        }},
       {"deleteFileFromStorage",
        [&](const QJsonArray& args) {
-         Params x(method, args, 1);
+         Params x(method, args, 1, body);
          storage_.remove(x.text(0));
          return QJsonArray{};
        }},
       {"getFileMD5",
        [&](const QJsonArray& args) {
-         Params x(method, args, 1);
+         Params x(method, args, 1, body);
          return QJsonArray{q(storage_.md5(x.text(0)))};
        }},
       {"getFileAge",
        [&](const QJsonArray& args) {
-         Params x(method, args, 1);
+         Params x(method, args, 1, body);
          return QJsonArray{storage_.dosDateTime(x.text(0))};
        }},
       {"GetOperatorLogEventsJSON",
        [&](const QJsonArray& args) {
-         Params x(method, args, 7);
+         Params x(method, args, 7, body);
          ActivityLog::Query query;
          query.startDate = x.dateTime(0).date();
          query.endDate = x.dateTime(1).date();
@@ -173,18 +229,26 @@ QJsonArray QvxServer::call(const std::string& method, const QJsonArray& a) {
        }},
       {"GetScriptFileContents",
        [&](const QJsonArray& args) {
-         Params x(method, args, 1);
+         Params x(method, args, 1, body);
          const std::string name = x.text(0);
-         if (!storage_.resolve(name).inScripts) throw MethodError(400, "Not a script file name: " + name);
+         if (!storage_.isScriptName(name)) throw MethodError(400, "Not a script file name: " + name);
          const auto bytes = storage_.read(name);
          if (!bytes) throw MethodError(404, "No such script: " + name);
          return QJsonArray{QString::fromUtf8(*bytes)};
        }},
   };
-  const auto it = methods.find(method);
-  if (it == methods.end()) throw MethodError(404, "Unknown method: " + method);
   try {
-    return it->second(a);
+    if (method == "downloadFileFromStorage") {
+      Params x(method, a, 2, body);
+      const std::string name = x.text(0);
+      (void)x.stream(1);  // the caller's stream is replaced, never read
+      return download(name);
+    }
+    const auto it = methods.find(method);
+    if (it == methods.end()) throw MethodError(404, "Unknown method: " + method);
+    QJsonObject out;
+    out.insert(QLatin1String("result"), it->second(a));
+    return jsonAnswer(200, QJsonDocument(out).toJson(QJsonDocument::Compact).toStdString());
   } catch (const StorageError& e) {
     throw MethodError(400, e.what());
   } catch (const ActivityLogError& e) {
@@ -192,76 +256,154 @@ QJsonArray QvxServer::call(const std::string& method, const QJsonArray& a) {
   }
 }
 
-void QvxServer::setUpRoutes() {
-  auto& svr = *http_;
-  svr.set_payload_max_length(config_.maxRequestBytes);
-  svr.set_tcp_nodelay(true);
-  // Idle client connections are let go soon, so that a stop never waits long for them.
-  svr.set_keep_alive_timeout(2);
-  svr.set_pre_routing_handler([this](const httplib::Request& req, httplib::Response& res) {
-    if (clientKeyAccepted(req.get_header_value(kClientKeyHeader))) return httplib::Server::HandlerResponse::Unhandled;
-    res.status = 401;
-    res.set_content(errorBody("Client key refused"), "application/json");
-    return httplib::Server::HandlerResponse::Handled;
-  });
-  svr.Get("/datasnap/rest/", [](const httplib::Request&, httplib::Response& res) {
-    res.set_content(R"({"result":["quenlow-server"]})", "application/json");
-  });
-  svr.Post(std::string(kMethodPathPrefix) + "([A-Za-z0-9_]+)", [this](const httplib::Request& req,
-                                                                     httplib::Response& res) {
-    const std::string method = req.matches[1];
-    try {
-      QJsonParseError err{};
-      const QJsonDocument doc = QJsonDocument::fromJson(QByteArray::fromStdString(req.body), &err);
-      if (err.error != QJsonParseError::NoError || !doc.isObject() || !doc.object().value(QLatin1String("params")).isArray())
-        throw MethodError(400, method + ": the body must be {\"params\":[...]}");
-      QJsonObject out;
-      out.insert(QLatin1String("result"), call(method, doc.object().value(QLatin1String("params")).toArray()));
-      res.set_content(QJsonDocument(out).toJson(QJsonDocument::Compact).toStdString(), "application/json");
-    } catch (const MethodError& e) {
-      res.status = e.status();
-      res.set_content(errorBody(e.what()), "application/json");
-      std::fprintf(stderr, "quenlow-server: %s: %s\n", method.c_str(), e.what());
-    } catch (const std::exception& e) {
-      res.status = 500;
-      res.set_content(errorBody(e.what()), "application/json");
-      std::fprintf(stderr, "quenlow-server: %s: %s\n", method.c_str(), e.what());
+// {"result":["<Base64 of the file>",<size>]}, encoded from the file while it is sent.
+HttpAnswer QvxServer::download(const std::string& name) {
+  auto file = storage_.open(name);
+  if (!file) return jsonAnswer(200, R"({"result":[null,0]})");
+  if (file->size > 0x7fffffff) throw MethodError(413, "File too large to send: " + name);
+  struct Encoder {
+    UniqueFd fd;
+    std::int64_t size;
+    std::string head = R"({"result":[")";
+    std::string tail;
+    std::uint64_t letters;
+    std::vector<unsigned char> raw;
+    std::vector<char> text;     // Base64 letters from textStart on
+    std::uint64_t textStart = 0;
+  };
+  auto e = std::make_shared<Encoder>();
+  e->size = file->size;
+  e->fd = std::move(file->fd);
+  e->tail = "\","+ std::to_string(e->size) + "]}";
+  e->letters = static_cast<std::uint64_t>((e->size + 2) / 3 * 4);
+  HttpAnswer a;
+  a.streamSize = static_cast<std::int64_t>(e->head.size() + e->letters + e->tail.size());
+  a.stream = [e](std::uint64_t pos, char* buf, std::size_t max) -> std::int64_t {
+    const std::uint64_t headEnd = e->head.size();
+    const std::uint64_t lettersEnd = headEnd + e->letters;
+    if (pos < headEnd) {
+      const std::size_t n = std::min<std::size_t>(max, headEnd - pos);
+      std::memcpy(buf, e->head.data() + pos, n);
+      return static_cast<std::int64_t>(n);
     }
-  });
-  svr.set_error_handler([](const httplib::Request&, httplib::Response& res) {
-    if (res.body.empty()) res.set_content(errorBody("Not found"), "application/json");
-  });
+    if (pos >= lettersEnd) {
+      const std::size_t n = std::min<std::size_t>(max, e->tail.size() - (pos - lettersEnd));
+      std::memcpy(buf, e->tail.data() + (pos - lettersEnd), n);
+      return static_cast<std::int64_t>(n);
+    }
+    const std::uint64_t at = pos - headEnd;  // offset among the letters
+    if (at < e->textStart || at >= e->textStart + e->text.size()) {
+      // Encode the next piece of the file, whole groups of three bytes at a time.
+      constexpr std::size_t kPiece = 48 * 1024;
+      const std::uint64_t group = at / 4;
+      e->raw.resize(kPiece);
+      std::size_t got = 0;
+      while (got < kPiece) {
+        const ssize_t r = ::pread(e->fd.get(), e->raw.data() + got, kPiece - got,
+                                  static_cast<off_t>(group * 3 + got));
+        if (r < 0 && errno == EINTR) continue;
+        if (r < 0) return -1;
+        if (r == 0) break;
+        got += static_cast<std::size_t>(r);
+      }
+      // The file must not change length while it is sent.
+      if (got == 0 || (got < kPiece && group * 3 + got != static_cast<std::uint64_t>(e->size))) return -1;
+      e->text.resize((got + 2) / 3 * 4);
+      e->text.resize(toBase64(e->raw.data(), got, e->text.data()));
+      e->textStart = group * 4;
+    }
+    const std::size_t offset = static_cast<std::size_t>(at - e->textStart);
+    const std::size_t n = std::min<std::size_t>(max, e->text.size() - offset);
+    std::memcpy(buf, e->text.data() + offset, n);
+    return static_cast<std::int64_t>(n);
+  };
+  return a;
 }
+
+// One request's body on its way to a method.
+class QvxServer::Exchange : public HttpExchange {
+ public:
+  Exchange(QvxServer& server, std::string method) : server_(server), method_(std::move(method)), body_(server.storage_) {}
+  void body(const char* data, std::size_t size) override { body_.append(data, size); }
+  HttpAnswer answer() override {
+    try {
+      body_.finish();
+      QJsonParseError err{};
+      const QJsonDocument doc = QJsonDocument::fromJson(body_.text(), &err);
+      if (err.error != QJsonParseError::NoError || !doc.isObject() ||
+          !doc.object().value(QLatin1String("params")).isArray())
+        throw MethodError(400, method_ + ": the body must be {\"params\":[...]}");
+      return server_.call(method_, doc.object().value(QLatin1String("params")).toArray(), &body_);
+    } catch (const std::exception& e) {
+      return failed(e);
+    }
+  }
+  HttpAnswer failed(const std::exception& e) override {
+    int status = 500;
+    std::string text = e.what();
+    if (const auto* m = dynamic_cast<const MethodError*>(&e)) {
+      status = m->status();
+    } else if (dynamic_cast<const BodyError*>(&e)) {
+      status = 400;
+      text = method_ + ": the body must be {\"params\":[...]}: " + text;
+    }
+    std::fprintf(stderr, "quenlow-server: %s: %s\n", method_.c_str(), text.c_str());
+    return jsonAnswer(status, errorBody(text));
+  }
+
+ private:
+  QvxServer& server_;
+  std::string method_;
+  RequestBody body_;
+};
+
+std::unique_ptr<HttpExchange> QvxServer::begin(const HttpRequestHead& head, HttpAnswer& refusal) {
+  // The key is checked as soon as the headers are in, before any of the body is taken.
+  if (!clientKeyAccepted(head.header(kClientKeyHeader))) {
+    refusal = jsonAnswer(401, errorBody("Client key refused"));
+    return nullptr;
+  }
+  if (head.method == "GET" && head.path == "/datasnap/rest/") {
+    refusal = jsonAnswer(200, R"({"result":["quenlow-server"]})");
+    return nullptr;
+  }
+  static const std::regex methodPath(std::string(kMethodPathPrefix) + "([A-Za-z0-9_]+)");
+  std::smatch match;
+  if (head.method == "POST" && std::regex_match(head.path, match, methodPath))
+    return std::make_unique<Exchange>(*this, match[1].str());
+  refusal = jsonAnswer(404, errorBody("Not found"));
+  return nullptr;
+}
+
+HttpAnswer QvxServer::tooLarge() { return jsonAnswer(413, errorBody("Request too large")); }
+
+HttpAnswer QvxServer::busy() { return jsonAnswer(503, errorBody("Server busy: too many requests at once")); }
 
 int QvxServer::start() {
   if (http_) return port_;
+  HttpSettings s;
+  s.listenAddress = config_.listenAddress;
+  s.port = config_.port;
   if (usesTls()) {
-    auto tls = std::make_unique<httplib::SSLServer>(config_.tlsCertificateFile.c_str(), config_.tlsKeyFile.c_str());
-    if (!tls->is_valid()) throw std::runtime_error("Cannot use the TLS certificate " + config_.tlsCertificateFile);
-    http_ = std::move(tls);
-  } else {
-    http_ = std::make_unique<httplib::Server>();
+    s.tlsCertificatePem = readWhole(config_.tlsCertificateFile);
+    s.tlsKeyPem = readWhole(config_.tlsKeyFile);
   }
-  setUpRoutes();
-  if (config_.port == 0) {
-    port_ = http_->bind_to_any_port(config_.listenAddress);
-  } else {
-    port_ = http_->bind_to_port(config_.listenAddress, config_.port) ? config_.port : -1;
-  }
-  if (port_ <= 0) {
-    http_.reset();
-    throw std::runtime_error("Cannot listen on " + config_.listenAddress + ":" + std::to_string(config_.port));
-  }
-  thread_ = std::thread([this] { http_->listen_after_bind(); });
-  // stop() only takes effect once the loop runs, so wait for it here.
-  while (!http_->is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  s.headerTimeoutSeconds = config_.headerTimeoutSeconds;
+  s.bodyTimeoutSeconds = config_.bodyTimeoutSeconds;
+  s.bodyMinBytesPerSecond = config_.bodyMinBytesPerSecond;
+  s.maxConnections = config_.maxConnections;
+  s.maxConnectionsPerAddress = config_.maxConnectionsPerAddress;
+  s.maxRequestBytes = config_.maxRequestBytes;
+  s.maxBodiesInFlightBytes = config_.maxBodiesInFlightBytes;
+  auto http = std::make_unique<HttpServer>(s, static_cast<HttpHandler&>(*this));
+  port_ = http->start();
+  http_ = std::move(http);
   return port_;
 }
 
 void QvxServer::stop() {
   if (!http_) return;
   http_->stop();
-  if (thread_.joinable()) thread_.join();
   http_.reset();
 }
 

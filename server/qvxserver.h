@@ -7,20 +7,20 @@
 //
 // Streams travel as Base64 text (null for none), date-times as ISO text. With a client key
 // configured, every request must carry it in the X-Quenlow-Client-Key header.
+//
+// Requests are taken by the event-driven HTTP layer (httpserver.h); a stream in a request is
+// decoded into a spool file while it arrives (requestbody.h), and a downloaded file is encoded
+// while it is sent, so neither is ever held in memory whole.
 #include <QJsonArray>
 
 #include <memory>
 #include <stdexcept>
 #include <string>
-#include <thread>
 
 #include "server/activitylog.h"
 #include "server/filestorage.h"
+#include "server/httpserver.h"
 #include "server/serverconfig.h"
-
-namespace httplib {
-class Server;
-}
 
 namespace qvxserver {
 
@@ -37,7 +37,9 @@ class MethodError : public std::runtime_error {
   int status_;
 };
 
-class QvxServer {
+class RequestBody;
+
+class QvxServer : private HttpHandler {
  public:
   // Opens the storage folders and the activity log; throws std::runtime_error.
   explicit QvxServer(ServerConfig config);
@@ -48,27 +50,31 @@ class QvxServer {
   // Binds the listen address and starts answering on threads of its own. Returns the port
   // bound (a free one when the configured port is 0); throws std::runtime_error.
   int start();
-  // Stops answering and waits for the listening thread.
+  // Stops answering and waits for the server's threads.
   void stop();
   int port() const { return port_; }
   bool usesTls() const;
 
-  // One method call: params as sent, the result array as answered; throws MethodError.
-  QJsonArray call(const std::string& method, const QJsonArray& params);
+  // One method call: params as sent (streams among them spooled in body, when given), the
+  // answer as sent back; throws MethodError.
+  HttpAnswer call(const std::string& method, const QJsonArray& params, RequestBody* body);
 
   const ServerConfig& config() const { return config_; }
   ActivityLog& activityLog() { return log_; }
   FileStorage& storage() { return storage_; }
 
  private:
-  void setUpRoutes();
+  class Exchange;
+  std::unique_ptr<HttpExchange> begin(const HttpRequestHead& head, HttpAnswer& refusal) override;
+  HttpAnswer tooLarge() override;
+  HttpAnswer busy() override;
+  HttpAnswer download(const std::string& name);
   bool clientKeyAccepted(const std::string& presented) const;
 
   ServerConfig config_;
   FileStorage storage_;
   ActivityLog log_;
-  std::unique_ptr<httplib::Server> http_;
-  std::thread thread_;
+  std::unique_ptr<HttpServer> http_;
   int port_ = 0;
 };
 

@@ -31,6 +31,19 @@ bool boolean(const QSettings& s, const char* key, const std::string& file) {
   throw std::runtime_error(file + ": " + key + " must be true or false");
 }
 
+// A whole number from min to max; the fallback when the key is not set.
+std::int64_t number(const QSettings& s, const char* key, std::int64_t fallback, std::int64_t min, std::int64_t max,
+                    const std::string& file) {
+  const std::string t = text(s, key);
+  if (t.empty()) return fallback;
+  bool ok = false;
+  const qlonglong v = QString::fromStdString(t).toLongLong(&ok);
+  if (!ok || v < min || v > max)
+    throw std::runtime_error(file + ": " + key + " must be a whole number from " + std::to_string(min) + " to " +
+                             std::to_string(max));
+  return v;
+}
+
 }  // namespace
 
 ServerConfig loadServerConfig(const std::string& iniPath) {
@@ -62,6 +75,16 @@ ServerConfig loadServerConfig(const std::string& iniPath) {
       !QRegularExpression(QStringLiteral("^[0-9a-f]{64}$")).match(QString::fromStdString(c.clientKeyDigest)).hasMatch())
     throw std::runtime_error(iniPath + ": Server/ClientKeySHA256 must be 64 hexadecimal digits");
 
+  c.headerTimeoutSeconds = static_cast<int>(number(s, "Server/HeaderTimeout", c.headerTimeoutSeconds, 1, 3600, iniPath));
+  c.bodyTimeoutSeconds = static_cast<int>(number(s, "Server/BodyTimeout", c.bodyTimeoutSeconds, 1, 3600, iniPath));
+  c.bodyMinBytesPerSecond = number(s, "Server/BodyMinRate", c.bodyMinBytesPerSecond, 1, 1ll << 40, iniPath);
+  c.maxConnections = static_cast<int>(number(s, "Server/MaxConnections", c.maxConnections, 1, 100000, iniPath));
+  c.maxConnectionsPerAddress =
+      static_cast<int>(number(s, "Server/MaxConnectionsPerAddress", c.maxConnectionsPerAddress, 1, 100000, iniPath));
+  c.maxRequestBytes = number(s, "Server/MaxRequestMB", c.maxRequestBytes >> 20, 1, 1 << 20, iniPath) << 20;
+  c.maxBodiesInFlightBytes =
+      number(s, "Server/MaxBodiesInFlightMB", c.maxBodiesInFlightBytes >> 20, 1, 1 << 24, iniPath) << 20;
+
   c.mainDatabase = {text(s, "MainDatabase/Server"), text(s, "MainDatabase/Instance"),
                     text(s, "MainDatabase/Database")};
   c.postcodeEnabled = boolean(s, "PostcodeDatabase/Enabled", iniPath);
@@ -92,6 +115,13 @@ Configuration (relative paths are taken from the configuration file's folder):
   TLSKey=
   ClientKeySHA256=               ; SHA-256 of the client key (printf %s KEY | sha256sum):
                                  ; when set, clients must send that key
+  HeaderTimeout=5                ; seconds a request's headers may take
+  BodyTimeout=10                 ; seconds its body may take, plus one second
+  BodyMinRate=32768              ; for each this many bytes of it
+  MaxConnections=256             ; open connections in all
+  MaxConnectionsPerAddress=32    ; open connections from one client address
+  MaxRequestMB=256               ; the largest request; larger ones are refused
+  MaxBodiesInFlightMB=1024       ; requests being received at once, in all; beyond: busy
 
   [MainDatabase]
   Server=localhost

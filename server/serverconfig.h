@@ -1,5 +1,6 @@
 #pragma once
 // The configuration of quenlow-server, read from an INI file (see README, "Application server").
+#include <cstdint>
 #include <string>
 
 namespace qvxserver {
@@ -26,7 +27,15 @@ struct ServerConfig {
   // SHA-256 of the client key, 64 lower-case hexadecimal digits; set: every request must
   // present the key. Only the digest is configured, so no file of the server holds the key.
   std::string clientKeyDigest;
-  std::size_t maxRequestBytes = 256u * 1024u * 1024u;
+
+  // Clients that send slowly, or hold connections, or send much at once.
+  int headerTimeoutSeconds = 5;        // a request's headers must be in within this time
+  int bodyTimeoutSeconds = 10;         // its body within this time ...
+  std::int64_t bodyMinBytesPerSecond = 32 * 1024;  // ... and a second more for each this many bytes
+  int maxConnections = 256;            // open connections in all
+  int maxConnectionsPerAddress = 32;   // open connections from one client address
+  std::int64_t maxRequestBytes = 256ll << 20;         // the largest body; larger ones are answered 413
+  std::int64_t maxBodiesInFlightBytes = 1024ll << 20;  // bodies being received at once; beyond: 503
 };
 
 // Reads the INI file. Relative paths are taken from the file's own folder. Throws

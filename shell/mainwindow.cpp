@@ -175,8 +175,8 @@ TForm_Main::TForm_Main(QWidget* parent) : QMainWindow(parent) {
   updateSessionCommands();
 
   // Every crash report carries the script host's state.
-  crashFieldsId_ = crashhandler::registerReportFields([] {
-    return crashhandler::ReportFields{{"lua initialised", isScriptingInitialised() ? "True" : "False"},
+  crashFieldsId_ = crashHandler::registerReportFields([] {
+    return crashHandler::ReportFields{{"lua initialised", isScriptingInitialised() ? "True" : "False"},
                                       {"lua stack size", std::to_string(getScriptStackSize())},
                                       {"lua stack", getScriptStackDump(true)}};
   });
@@ -189,7 +189,7 @@ TForm_Main::TForm_Main(QWidget* parent) : QMainWindow(parent) {
 }
 
 TForm_Main::~TForm_Main() {
-  crashhandler::unregisterReportFields(crashFieldsId_);
+  crashHandler::unregisterReportFields(crashFieldsId_);
   if (ownsItemEditorOpener_) TForm_EnterItemNumber::setItemEditorOpener({});
   if (Form_Main == this) Form_Main = nullptr;
 }

@@ -7,6 +7,7 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include "ui/controls.h"
 #include "values/identity.h"
 #include "platform/qtext.h"
 
@@ -32,11 +33,9 @@ TForm_AppNotification::TForm_AppNotification(QWidget* parent)
   p.setColor(QPalette::WindowText, Qt::white);
   setPalette(p);
 
-  Label_AppTitle = new QLabel(this);
-  Label_AppTitle->setObjectName("Label_AppTitle");
+  Label_AppTitle = makeControl<QLabel>(this, "Label_AppTitle");
   Label_AppTitle->setFont(boldTahoma(16));
-  Label_Message = new QLabel(this);
-  Label_Message->setObjectName("Label_Message");
+  Label_Message = makeControl<QLabel>(this, "Label_Message");
   Label_Message->setFixedSize(402, 61);
   Label_Message->setWordWrap(true);
   Label_Message->setAlignment(Qt::AlignLeft | Qt::AlignTop);
@@ -48,8 +47,7 @@ TForm_AppNotification::TForm_AppNotification(QWidget* parent)
   layout->addWidget(Label_AppTitle);
   layout->addWidget(Label_Message);
 
-  Timer_Notification = new QTimer(this);
-  Timer_Notification->setObjectName("Timer_Notification");
+  Timer_Notification = makeControl<QTimer>(this, "Timer_Notification");
   connect(Timer_Notification, &QTimer::timeout, this, [this] { Timer_NotificationTimer(); });
   if (!Form_AppNotification) Form_AppNotification = this;
 }

@@ -13,6 +13,7 @@
 
 #include "core/datamodule_sqlserver.h"
 #include "platform/qtext.h"
+#include "ui/controls.h"
 #include "platform/messagebox.h"
 #include "ui/eposwidgets.h"
 #include "ui/validate.h"
@@ -64,24 +65,15 @@ TForm_EnterBatchNumber::TForm_EnterBatchNumber(QWidget* owner) : QDialog(owner) 
   setWindowTitle("Enter Batch Number");
   setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint);
 
-  Label_EnterBatchNumber = new QLabel("Enter Batch Number", this);
-  Label_EnterBatchNumber->setObjectName("Label_EnterBatchNumber");
-  Edit_BatchNumber = new QLineEdit(this);
-  Edit_BatchNumber->setObjectName("Edit_BatchNumber");
+  Label_EnterBatchNumber = makeControl<QLabel>(this, "Label_EnterBatchNumber", "Enter Batch Number");
+  Edit_BatchNumber = makeControl<QLineEdit>(this, "Edit_BatchNumber");
   Edit_BatchNumber->installEventFilter(this);
-  Button_OK = new QPushButton("OK", this);
-  Button_OK->setObjectName("Button_OK");
-  Button_OK->setDefault(true);
-  Button_Cancel = new QPushButton("Cancel", this);
-  Button_Cancel->setObjectName("Button_Cancel");
-  Button_Cancel->setAutoDefault(false);
+  const OkCancelRow row = makeOkCancelRow(this);
+  Button_OK = row.ok;
+  Button_Cancel = row.cancel;
   connect(Button_OK, &QPushButton::clicked, this, &TForm_EnterBatchNumber::Button_OKClick);
   connect(Button_Cancel, &QPushButton::clicked, this, &TForm_EnterBatchNumber::Button_CancelClick);
-
-  auto* buttons = new QHBoxLayout;
-  buttons->addStretch();
-  buttons->addWidget(Button_OK);
-  buttons->addWidget(Button_Cancel);
+  QHBoxLayout* buttons = row.layout;
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(Label_EnterBatchNumber);
   layout->addWidget(Edit_BatchNumber);
@@ -139,14 +131,12 @@ TForm_EnterItemNumber::TForm_EnterItemNumber(QWidget* owner) : QDialog(owner) {
   setWindowTitle("Enter Item Number");
   setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint);
 
-  Label_EnterItemNumber = new QLabel(" Item Number", this);
-  Label_EnterItemNumber->setObjectName("Label_EnterItemNumber");
+  Label_EnterItemNumber = makeControl<QLabel>(this, "Label_EnterItemNumber", " Item Number");
   QFont big = font();
   big.setPixelSize(19);
   big.setBold(true);
   Label_EnterItemNumber->setFont(big);
-  EPOS_Frame_NumberEdit1 = new TEPOS_Frame_NumberEdit(this);
-  EPOS_Frame_NumberEdit1->setObjectName("EPOS_Frame_NumberEdit1");
+  EPOS_Frame_NumberEdit1 = makeControl<TEPOS_Frame_NumberEdit>(this, "EPOS_Frame_NumberEdit1");
   // Installed after the keypad's own filter, so this one sees the keys first.
   EPOS_Frame_NumberEdit1->Edit_Value->installEventFilter(this);
 

@@ -11,6 +11,7 @@
 #include <QStyle>
 #include <QVBoxLayout>
 
+#include "ui/controls.h"
 #include "platform/qtext.h"
 #include "platform/modal.h"
 #include "ui/validate.h"
@@ -42,17 +43,14 @@ TEPOS_Form_Message::TEPOS_Form_Message(QWidget* parent) : QDialog(parent) {
   setFixedSize(590, 209);
   setFont(tahomaPixels(13));
 
-  Image_ICONINFORMATION = new QLabel(this);
-  Image_ICONINFORMATION->setObjectName("Image_ICONINFORMATION");
+  Image_ICONINFORMATION = makeControl<QLabel>(this, "Image_ICONINFORMATION");
   Image_ICONINFORMATION->setFixedSize(64, 64);
   Image_ICONINFORMATION->setPixmap(style()->standardIcon(QStyle::SP_MessageBoxInformation).pixmap(64, 64));
-  Image_ICONERROR = new QLabel(this);
-  Image_ICONERROR->setObjectName("Image_ICONERROR");
+  Image_ICONERROR = makeControl<QLabel>(this, "Image_ICONERROR");
   Image_ICONERROR->setFixedSize(64, 64);
   Image_ICONERROR->setPixmap(style()->standardIcon(QStyle::SP_MessageBoxCritical).pixmap(64, 64));
 
-  Memo_Message = new QPlainTextEdit(this);
-  Memo_Message->setObjectName("Memo_Message");
+  Memo_Message = makeControl<QPlainTextEdit>(this, "Memo_Message");
   Memo_Message->setReadOnly(true);
   Memo_Message->setFrameShape(QFrame::NoFrame);
   Memo_Message->setFont(tahomaPixels(16));
@@ -63,8 +61,7 @@ TEPOS_Form_Message::TEPOS_Form_Message(QWidget* parent) : QDialog(parent) {
   Memo_Message->setPalette(mp);
   Memo_Message->installEventFilter(this);
 
-  SpeedButton_OK = new QPushButton("OK", this);
-  SpeedButton_OK->setObjectName("SpeedButton_OK");
+  SpeedButton_OK = makeControl<QPushButton>(this, "SpeedButton_OK", "OK");
   SpeedButton_OK->setFixedSize(77, 60);
   SpeedButton_OK->setFont(tahomaPixels(16, true));
   SpeedButton_OK->setAutoDefault(false);
@@ -135,8 +132,7 @@ TEPOS_Frame_NumberEdit::TEPOS_Frame_NumberEdit(QWidget* parent) : QFrame(parent)
   setObjectName("EPOS_Frame_NumberEdit");
   setFixedSize(210, 326);
   setFont(tahomaPixels(19));
-  Edit_Value = new QLineEdit(this);
-  Edit_Value->setObjectName("Edit_Value");
+  Edit_Value = makeControl<QLineEdit>(this, "Edit_Value");
   Edit_Value->setFixedWidth(192);
   Edit_Value->installEventFilter(this);
 
@@ -155,15 +151,13 @@ TEPOS_Frame_NumberEdit::TEPOS_Frame_NumberEdit(QWidget* parent) : QFrame(parent)
     grid->addWidget(b, row, (d - 1) % 3);
     connect(b, &QPushButton::clicked, this, [this, d] { digitClick(static_cast<char>('0' + d)); });
   }
-  SpeedButton0 = new QPushButton("0", this);
-  SpeedButton0->setObjectName("SpeedButton0");
+  SpeedButton0 = makeControl<QPushButton>(this, "SpeedButton0", "0");
   SpeedButton0->setFixedSize(123, 60);
   SpeedButton0->setFont(tahomaPixels(13, true));
   SpeedButton0->setFocusPolicy(Qt::NoFocus);
   connect(SpeedButton0, &QPushButton::clicked, this, [this] { digitClick('0'); });
   grid->addWidget(SpeedButton0, 3, 0, 1, 2);
-  SpeedButton_Clear = new QPushButton("CLR", this);
-  SpeedButton_Clear->setObjectName("SpeedButton_Clear");
+  SpeedButton_Clear = makeControl<QPushButton>(this, "SpeedButton_Clear", "CLR");
   SpeedButton_Clear->setFixedSize(60, 60);
   SpeedButton_Clear->setFont(tahomaPixels(13, true));
   SpeedButton_Clear->setFocusPolicy(Qt::NoFocus);
@@ -243,10 +237,10 @@ TEPOS_Frame_Checkbox::TEPOS_Frame_Checkbox(QWidget* parent) : QFrame(parent) {
 }
 
 void TEPOS_Frame_Checkbox::setChecked(bool value) {
-  if (!sizesTaken) {
+  if (!sizesTaken_) {
     largeFontSize = SpeedButton_Yes->font().pointSize();
     smallFontSize = largeFontSize - 3;
-    sizesTaken = true;
+    sizesTaken_ = true;
   }
   yesSelected = value;
   QPushButton* chosen = value ? SpeedButton_Yes : SpeedButton_No;

@@ -87,5 +87,5 @@ class TEPOS_Frame_Checkbox : public QFrame {
 
  private:
   bool yesSelected = false;
-  bool sizesTaken = false;
+  bool sizesTaken_ = false;
 };

@@ -5,6 +5,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "ui/controls.h"
 #include "platform/qtext.h"
 #include "ui/topbar.h"
 
@@ -14,13 +15,11 @@ TForm_MessagesList::TForm_MessagesList(QWidget* owner) : QDialog(owner) {
   setSizeGripEnabled(true);
   resize(600, 400);
 
-  Frame_TopBar1 = new TFrame_TopBar(this);
-  Frame_TopBar1->setObjectName("Frame_TopBar1");
+  Frame_TopBar1 = makeControl<TFrame_TopBar>(this, "Frame_TopBar1");
   Frame_TopBar1->setColours(kTopBarHostColour, Qt::white);
   Frame_TopBar1->setCaption("Messages");
 
-  Memo_Messages = new QPlainTextEdit(this);
-  Memo_Messages->setObjectName("Memo_Messages");
+  Memo_Messages = makeControl<QPlainTextEdit>(this, "Memo_Messages");
   Memo_Messages->setReadOnly(true);
   Memo_Messages->setLineWrapMode(QPlainTextEdit::NoWrap);
   Memo_Messages->setHorizontalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
@@ -29,8 +28,7 @@ TForm_MessagesList::TForm_MessagesList(QWidget* owner) : QDialog(owner) {
   memoFont.setPixelSize(12);
   Memo_Messages->setFont(memoFont);
 
-  SpeedButton_OK = new QPushButton("OK", this);
-  SpeedButton_OK->setObjectName("SpeedButton_OK");
+  SpeedButton_OK = makeControl<QPushButton>(this, "SpeedButton_OK", "OK");
   QFont bold = SpeedButton_OK->font();
   bold.setBold(true);
   SpeedButton_OK->setFont(bold);

@@ -11,6 +11,7 @@
 
 #include <utility>
 
+#include "ui/controls.h"
 #include "platform/qtext.h"
 #include "operators/operator.h"
 #include "platform/messagebox.h"
@@ -69,29 +70,24 @@ TForm_OperatorDenied::TForm_OperatorDenied(QWidget* parent) : QDialog(parent) {
   Label1->setWordWrap(true);
   (new QVBoxLayout(Panel1))->addWidget(Label1);
 
-  Label_RequiredPermission = new QLabel(this);
-  Label_RequiredPermission->setObjectName("Label_RequiredPermission");
+  Label_RequiredPermission = makeControl<QLabel>(this, "Label_RequiredPermission");
   Label_RequiredPermission->setWordWrap(true);
 
-  EPOS_Frame_NumberEdit1 = new TEPOS_Frame_NumberEdit(this);
-  EPOS_Frame_NumberEdit1->setObjectName("EPOS_Frame_NumberEdit1");
+  EPOS_Frame_NumberEdit1 = makeControl<TEPOS_Frame_NumberEdit>(this, "EPOS_Frame_NumberEdit1");
   EPOS_Frame_NumberEdit1->Edit_Value->installEventFilter(this);
 
-  SpeedButton_Login = new QPushButton("Login", this);
-  SpeedButton_Login->setObjectName("SpeedButton_Login");
+  SpeedButton_Login = makeControl<QPushButton>(this, "SpeedButton_Login", "Login");
   SpeedButton_Login->setFont(boldLarge());
   SpeedButton_Login->setMinimumHeight(60);
   SpeedButton_Login->setAutoDefault(false);
-  SpeedButton_Cancel = new QPushButton("Cancel", this);
-  SpeedButton_Cancel->setObjectName("SpeedButton_Cancel");
+  SpeedButton_Cancel = makeControl<QPushButton>(this, "SpeedButton_Cancel", "Cancel");
   SpeedButton_Cancel->setFont(boldLarge());
   SpeedButton_Cancel->setMinimumHeight(60);
   SpeedButton_Cancel->setAutoDefault(false);
   connect(SpeedButton_Login, &QPushButton::clicked, this, [this] { SpeedButton_LoginClick(); });
   connect(SpeedButton_Cancel, &QPushButton::clicked, this, [this] { SpeedButton_CancelClick(); });
 
-  Timer_LoginBarcodeEnd = new QTimer(this);
-  Timer_LoginBarcodeEnd->setObjectName("Timer_LoginBarcodeEnd");
+  Timer_LoginBarcodeEnd = makeControl<QTimer>(this, "Timer_LoginBarcodeEnd");
   Timer_LoginBarcodeEnd->setSingleShot(true);
   capture = new BarcodeCapture(BarcodeCapture::Start::OperatorCard, Timer_LoginBarcodeEnd, this);
   capture->onCaptured = [this](const std::string& code) { cardCaptured(code); };
@@ -192,8 +188,7 @@ TForm_Logout::TForm_Logout(QWidget* parent) : QDialog(parent) {
   setObjectName("TForm_Logout");
   setWindowTitle("Logout Prompt");
   setWindowFlags(Qt::Tool | Qt::WindowTitleHint | Qt::WindowCloseButtonHint);
-  Panel_Message = new QLabel(this);
-  Panel_Message->setObjectName("Panel_Message");
+  Panel_Message = makeControl<QLabel>(this, "Panel_Message");
   Panel_Message->setAlignment(Qt::AlignCenter);
   Panel_Message->setFont(boldLarge());
   Label1 = new QLabel(
@@ -202,10 +197,8 @@ TForm_Logout::TForm_Logout(QWidget* parent) : QDialog(parent) {
       this);
   Label1->setObjectName("Label1");
   Label1->setWordWrap(true);
-  SpeedButton_Login_QVX = new QPushButton("Continue Session", this);
-  SpeedButton_Login_QVX->setObjectName("SpeedButton_Login_QVX");
-  SpeedButton1 = new QPushButton("Logout", this);
-  SpeedButton1->setObjectName("SpeedButton1");
+  SpeedButton_Login_QVX = makeControl<QPushButton>(this, "SpeedButton_Login_QVX", "Continue Session");
+  SpeedButton1 = makeControl<QPushButton>(this, "SpeedButton1", "Logout");
   for (QPushButton* b : {SpeedButton_Login_QVX, SpeedButton1}) {
     b->setFont(boldLarge());
     b->setMinimumHeight(70);

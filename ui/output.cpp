@@ -7,6 +7,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "ui/controls.h"
 #include "platform/qtext.h"
 #include "core/localoptions.h"
 #include "ui/richedithelpers.h"
@@ -34,8 +35,7 @@ TForm_Output::TForm_Output(QWidget* parent) : QWidget(parent, Qt::Tool | Qt::Win
   QFont font("Tahoma", 8);
   setFont(font);
 
-  RichEdit1 = new QPlainTextEdit(this);
-  RichEdit1->setObjectName("RichEdit1");
+  RichEdit1 = makeControl<QPlainTextEdit>(this, "RichEdit1");
   RichEdit1->setReadOnly(true);
   RichEdit1->setVerticalScrollBarPolicy(Qt::ScrollBarAlwaysOn);
   RichEdit1->setUndoRedoEnabled(false);
@@ -46,10 +46,8 @@ TForm_Output::TForm_Output(QWidget* parent) : QWidget(parent, Qt::Tool | Qt::Win
   pal.setColor(QPalette::Inactive, QPalette::HighlightedText, pal.color(QPalette::Active, QPalette::HighlightedText));
   RichEdit1->setPalette(pal);
 
-  Button_Clear = new QPushButton("Clear", this);
-  Button_Clear->setObjectName("Button_Clear");
-  CheckBox_OutputTimestamp = new QCheckBox("Output timestamp", this);
-  CheckBox_OutputTimestamp->setObjectName("CheckBox_OutputTimestamp");
+  Button_Clear = makeControl<QPushButton>(this, "Button_Clear", "Clear");
+  CheckBox_OutputTimestamp = makeControl<QCheckBox>(this, "CheckBox_OutputTimestamp", "Output timestamp");
 
   auto* bottom = new QHBoxLayout;
   bottom->addWidget(Button_Clear);

@@ -8,6 +8,7 @@
 
 #include "core/datamodule_sqlserver.h"
 #include "platform/qtext.h"
+#include "ui/controls.h"
 #include "database/databaseerror.h"
 #include "ui/topbar.h"
 
@@ -83,24 +84,15 @@ void TFrame_StatusPicker::setEnabled(bool enabled) { ComboBox_Status->setEnabled
 TForm_LocationPicker::TForm_LocationPicker(QWidget* owner) : QDialog(owner) {
   setObjectName("TForm_LocationPicker");
   setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint);
-  Frame_TopBar1 = new TFrame_TopBar(this);
-  Frame_TopBar1->setObjectName("Frame_TopBar1");
+  Frame_TopBar1 = makeControl<TFrame_TopBar>(this, "Frame_TopBar1");
   Frame_TopBar1->setColours(kTopBarHostColour, Qt::white);
-  Frame_LocationPicker1 = new TFrame_LocationPicker(this);
-  Frame_LocationPicker1->setObjectName("Frame_LocationPicker1");
-  Button_OK = new QPushButton("OK", this);
-  Button_OK->setObjectName("Button_OK");
-  Button_OK->setDefault(true);
-  Button_Cancel = new QPushButton("Cancel", this);
-  Button_Cancel->setObjectName("Button_Cancel");
-  Button_Cancel->setAutoDefault(false);
+  Frame_LocationPicker1 = makeControl<TFrame_LocationPicker>(this, "Frame_LocationPicker1");
+  const OkCancelRow row = makeOkCancelRow(this);
+  Button_OK = row.ok;
+  Button_Cancel = row.cancel;
   connect(Button_OK, &QPushButton::clicked, this, &TForm_LocationPicker::Button_OKClick);
   connect(Button_Cancel, &QPushButton::clicked, this, &TForm_LocationPicker::Button_CancelClick);
-
-  auto* buttons = new QHBoxLayout;
-  buttons->addStretch();
-  buttons->addWidget(Button_OK);
-  buttons->addWidget(Button_Cancel);
+  QHBoxLayout* buttons = row.layout;
   auto* body = new QVBoxLayout;
   body->setContentsMargins(9, 9, 9, 9);
   body->addWidget(Frame_LocationPicker1);

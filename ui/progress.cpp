@@ -6,6 +6,7 @@
 #include <QRandomGenerator>
 #include <QVBoxLayout>
 
+#include "ui/controls.h"
 #include "platform/qtext.h"
 #include "core/localoptions.h"
 
@@ -35,17 +36,14 @@ TForm_Progress::TForm_Progress(QWidget* owner, int maximum, const std::string& s
   setObjectName("Form_Progress");
   setModal(false);
 
-  Label_CurrentStatus = new QLabel(this);
-  Label_CurrentStatus->setObjectName("Label_CurrentStatus");
+  Label_CurrentStatus = makeControl<QLabel>(this, "Label_CurrentStatus");
   QFont statusFont = Label_CurrentStatus->font();
   statusFont.setPixelSize(13);
   Label_CurrentStatus->setFont(statusFont);
-  ProgressBar1 = new QProgressBar(this);
-  ProgressBar1->setObjectName("ProgressBar1");
+  ProgressBar1 = makeControl<QProgressBar>(this, "ProgressBar1");
   ProgressBar1->setTextVisible(false);
   ProgressBar1->setMinimum(0);
-  Label_ProgressPos = new QLabel(this);
-  Label_ProgressPos->setObjectName("Label_ProgressPos");
+  Label_ProgressPos = makeControl<QLabel>(this, "Label_ProgressPos");
   Label_ProgressPos->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
 
   auto* layout = new QVBoxLayout(this);

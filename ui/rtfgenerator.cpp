@@ -6,6 +6,7 @@
 #include <QTextCursor>
 #include <QVBoxLayout>
 
+#include "ui/controls.h"
 #include "platform/qtext.h"
 #include "platform/printerchoice.h"
 
@@ -14,8 +15,7 @@ TForm_RTFGenerator* Form_RTFGenerator = nullptr;
 TForm_RTFGenerator::TForm_RTFGenerator(QWidget* owner) : QDialog(owner) {
   setObjectName("Form_RTFGenerator");
   setWindowTitle("RTF Generator");
-  JvRichEdit1 = new TRichTextEdit(this);
-  JvRichEdit1->setObjectName("JvRichEdit1");
+  JvRichEdit1 = makeControl<TRichTextEdit>(this, "JvRichEdit1");
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(JvRichEdit1);
   if (!Form_RTFGenerator) Form_RTFGenerator = this;

@@ -5,6 +5,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include "ui/controls.h"
 #include "platform/qtext.h"
 #include "ui/themes.h"
 
@@ -13,13 +14,10 @@ TForm_ThemePicker::TForm_ThemePicker(QWidget* owner) : QDialog(owner) {
   setWindowTitle("Theme Picker");
   setFixedSize(340, 460);
 
-  ListBox_Themes = new QListWidget(this);
-  ListBox_Themes->setObjectName("ListBox_Themes");
-  Button_Apply = new QPushButton("Apply", this);
-  Button_Apply->setObjectName("Button_Apply");
+  ListBox_Themes = makeControl<QListWidget>(this, "ListBox_Themes");
+  Button_Apply = makeControl<QPushButton>(this, "Button_Apply", "Apply");
   Button_Apply->setDefault(true);
-  Button_Close = new QPushButton("Close", this);
-  Button_Close->setObjectName("Button_Close");
+  Button_Close = makeControl<QPushButton>(this, "Button_Close", "Close");
 
   auto* buttons = new QHBoxLayout;
   buttons->addStretch(1);

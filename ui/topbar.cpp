@@ -6,6 +6,7 @@
 #include <QLabel>
 #include <QMenu>
 
+#include "ui/controls.h"
 #include "platform/qtext.h"
 #include "operators/operator.h"
 #include "ui/scripthost.h"
@@ -16,8 +17,7 @@ TFrame_TopBar::TFrame_TopBar(QWidget* parent) : QFrame(parent) {
   setAutoFillBackground(true);
   setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
 
-  Label_Caption = new QLabel("Top Bar Label", this);
-  Label_Caption->setObjectName("Label_Caption");
+  Label_Caption = makeControl<QLabel>(this, "Label_Caption", "Top Bar Label");
   Label_Caption->setAttribute(Qt::WA_TranslucentBackground);
   QFont font = Label_Caption->font();
   font.setBold(true);
@@ -28,8 +28,7 @@ TFrame_TopBar::TFrame_TopBar(QWidget* parent) : QFrame(parent) {
   layout->setContentsMargins(8, 0, 8, 0);
   layout->addWidget(Label_Caption, 1);
 
-  PopupMenu1 = new QMenu(this);
-  PopupMenu1->setObjectName("PopupMenu1");
+  PopupMenu1 = makeControl<QMenu>(this, "PopupMenu1");
   ReloadScriptsfromServer1 = PopupMenu1->addAction("&Reload Scripts from Server");
   ReloadScriptsfromServer1->setObjectName("ReloadScriptsfromServer1");
   N1 = PopupMenu1->addSeparator();

@@ -5,6 +5,7 @@
 #include <QLineEdit>
 #include <QStyle>
 
+#include "ui/controls.h"
 #include "platform/qtext.h"
 #include "values/utilities.h"
 
@@ -41,13 +42,11 @@ const QColor TFrame_Validate::passedColour{221, 255, 221};
 TFrame_Validate::TFrame_Validate(QWidget* parent) : QFrame(parent) {
   setObjectName("Frame_Validate");
   setFixedSize(59, 21);
-  Image_OK = new QLabel(this);
-  Image_OK->setObjectName("Image_OK");
+  Image_OK = makeControl<QLabel>(this, "Image_OK");
   Image_OK->setGeometry(24, 2, 16, 16);
   Image_OK->setPixmap(style()->standardIcon(QStyle::SP_DialogApplyButton).pixmap(16, 16));
   Image_OK->setToolTip("Validation OK");
-  Image_Warn = new QLabel(this);
-  Image_Warn->setObjectName("Image_Warn");
+  Image_Warn = makeControl<QLabel>(this, "Image_Warn");
   Image_Warn->setGeometry(42, 2, 16, 16);
   Image_Warn->setPixmap(style()->standardIcon(QStyle::SP_MessageBoxWarning).pixmap(16, 16));
   Image_Warn->setToolTip("Too short");

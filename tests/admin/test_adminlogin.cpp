@@ -46,9 +46,9 @@ std::string readFile(const std::string& path) {
 class AdminAccounts : public ::testing::Test {
  protected:
   void SetUp() override {
-    addUser("boss", adminpassword::hashPassword("Secret1", testIterations), true);
-    addUser("clerk", adminpassword::hashPassword("clerkpw", testIterations), false);
-    addUser("o'brien", adminpassword::hashPassword("it's me", testIterations), true);
+    addUser("boss", adminPassword::hashPassword("Secret1", testIterations), true);
+    addUser("clerk", adminPassword::hashPassword("clerkpw", testIterations), false);
+    addUser("o'brien", adminPassword::hashPassword("it's me", testIterations), true);
     addUser("legacy", "legacy", true);  // a row whose text is not one of our hashes
   }
   testsupport::TestDatabase db;
@@ -74,7 +74,7 @@ TEST_F(AdminAccounts, LogInRefusalsAndSuccess) {
       {"clerk", "wrong", true, false, 2, "The password is incorrect"},
       {"o'brien", "it's me", true, true, 0, ""},
       {"legacy", "legacy", true, false, 2, "The password is incorrect"},  // never compared as plain text
-      {"boss", adminpassword::hashWithSettings("Secret1", "x"), true, false, 2, "The password is incorrect"},
+      {"boss", adminPassword::hashWithSettings("Secret1", "x"), true, false, 2, "The password is incorrect"},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.user + " / " + c.password);
@@ -117,18 +117,18 @@ TEST_F(AdminAccounts, LoggedInStateFollowsTheFlagsAndTheRow) {
 }
 
 TEST_F(AdminAccounts, PasswordsAreStoredAsSaltedHashes) {
-  const std::string a = adminpassword::hashPassword("same", testIterations);
-  const std::string b = adminpassword::hashPassword("same", testIterations);
+  const std::string a = adminPassword::hashPassword("same", testIterations);
+  const std::string b = adminPassword::hashPassword("same", testIterations);
   EXPECT_NE(a, b);  // a fresh salt each time
   EXPECT_EQ(a.rfind("pbkdf2-sha256$1000$", 0), 0u) << a;
   EXPECT_EQ(a.size(), std::string("pbkdf2-sha256$1000$").size() + 32 + 1 + 64);
   // The settings part reproduces the same hash, and only for the same password.
   const std::string settings = a.substr(0, a.rfind('$'));
-  EXPECT_EQ(adminpassword::hashWithSettings("same", settings), a);
-  EXPECT_NE(adminpassword::hashWithSettings("Same", settings), a);
+  EXPECT_EQ(adminPassword::hashWithSettings("same", settings), a);
+  EXPECT_NE(adminPassword::hashWithSettings("Same", settings), a);
   for (const char* bad : {"", "pbkdf2-sha256", "pbkdf2-sha256$0$00", "pbkdf2-sha256$x$00", "pbkdf2-sha256$10$0g",
                           "md5$10$00", "pbkdf2-sha256$10$"})
-    EXPECT_EQ(adminpassword::hashWithSettings("same", bad), "") << bad;
+    EXPECT_EQ(adminPassword::hashWithSettings("same", bad), "") << bad;
 }
 
 TEST_F(AdminAccounts, ChangePassword) {

@@ -46,6 +46,7 @@ TEST(ProgramEntry, CreatesTheObjectsInOrderAndNamesThemByTheirGlobals) {
 }
 
 TEST(ProgramEntry, OpeningTheDatabaseAndEachOptionsLoadReloadTheVatCodes) {
+  setServerOptionsLoadedStep({});
   connectSeams();
   vatHelpers::vatCodes.clear();
   {
@@ -55,7 +56,6 @@ TEST(ProgramEntry, OpeningTheDatabaseAndEachOptionsLoadReloadTheVatCodes) {
     ASSERT_TRUE(loadServerOptions()) << getServerOptionsError();
     EXPECT_EQ(vatHelpers::getVatCodeName(-1), "R");
   }
-  setServerOptionsLoadedStep({});
   vatHelpers::vatCodes.clear();
   vatHelpers::defaultVatCodeIndex = vatHelpers::defaultVatCodeId = -1;
 }

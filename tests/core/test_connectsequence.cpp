@@ -5,12 +5,11 @@
 
 #include <QFileInfo>
 
-#include <sqlite3.h>
-
 #include <thread>
 
 #include "core/datamodule_datasnap.h"
 #include "core/connectsequence.h"
+#include "database/databaseerror.h"
 #include "platform/settingsstore.h"
 #include "support/testdatabase.h"
 #include "support/testserver.h"
@@ -62,15 +61,17 @@ TEST_F(ConnectSequence, OpensServerAndMainDatabaseThenPostcodeWhenEnabled) {
   expectAllClosed();
 }
 
+TEST_F(ConnectSequence, TheDatabaseTheServerNamesCannotBeReshapedByItsClients) {
+  server.start();
+  ASSERT_TRUE(connectToDatabases(server.host(), server.port())) << getConnectionError();
+  EXPECT_THROW(DataModule_SQLServer->RunExecQuery("drop table options"), DatabaseError);
+  EXPECT_THROW(DataModule_SQLServer->RunExecQuery("create trigger t after insert on vans begin select 1; end"), DatabaseError);
+  EXPECT_TRUE(DataModule_SQLServer->tableExists("options"));
+}
+
 TEST_F(ConnectSequence, ADatabaseWithNoOptionsRowIsRefused) {
-  {  // take the row away behind the schema's back, as a damaged database would have it
-    sqlite3* raw = nullptr;
-    ASSERT_EQ(sqlite3_open(mainDb.path().c_str(), &raw), SQLITE_OK);
-    ASSERT_EQ(sqlite3_exec(raw, "DROP TRIGGER options_single_row_bd; DELETE FROM options;", nullptr, nullptr, nullptr),
-              SQLITE_OK)
-        << sqlite3_errmsg(raw);
-    sqlite3_close(raw);
-  }
+  // Take the row away behind the schema's back, as a damaged database would have it.
+  mainDb.changeSchema("DROP TRIGGER options_single_row_bd; DELETE FROM options");
   server.start();
   EXPECT_FALSE(connectToDatabases(server.host(), server.port()));
   EXPECT_EQ(getConnectionError(), "The specified database has no organisation options row.");

@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
@@ -209,6 +210,21 @@ constexpr const char* workerGoVariable = "QUENLOW_NUMBERS_WORKER_GO";  // appear
 constexpr const char* workerNameVariable = "QUENLOW_NUMBERS_WORKER_NAME";
 constexpr const char* workerReadyVariable = "QUENLOW_NUMBERS_WORKER_READY";  // made once the file is open
 constexpr int rowsPerWorker = 200;
+// The workers run free within a round and wait for each other at its end, so that every
+// round's numbers hold rows of both: the two alternate by construction, however loaded the
+// machine.
+constexpr int rowsPerRound = 10;
+
+// Marks the end of a round for one worker in the folder of the go file, and waits for the other's.
+void endRound(const std::string& name, int round) {
+  const QDir dir = QFileInfo(qEnvironmentVariable(workerGoVariable)).dir();
+  const std::string other = name == "A" ? "B" : "A";
+  QFile(dir.filePath(QString::fromStdString("round-" + name + "-" + std::to_string(round)))).open(QIODevice::WriteOnly);
+  const QString theirs = dir.filePath(QString::fromStdString("round-" + other + "-" + std::to_string(round)));
+  QElapsedTimer waited;
+  waited.start();
+  while (!QFileInfo::exists(theirs) && waited.elapsed() < 60000) QThread::msleep(1);
+}
 
 TEST(DatabaseNumbersWorker, AllocateItems) {
   const char* file = std::getenv(workerFileVariable);
@@ -234,6 +250,7 @@ TEST(DatabaseNumbersWorker, AllocateItems) {
     ASSERT_GT(number, 0);
     std::printf("handed %lld %d\n", static_cast<long long>(id), number);
     QThread::msleep(1);  // a moment between two creations, as at a workstation
+    if ((i + 1) % rowsPerRound == 0) endRound(name, i / rowsPerRound);
   }
   std::fflush(stdout);
   module.closeDatabase();
@@ -282,7 +299,7 @@ TEST_F(DatabaseNumbersTest, TwoProcessesAreNeverHandedTheSameNumber) {
   EXPECT_EQ(numbers.size(), static_cast<size_t>(2 * rowsPerWorker));
 
   // Every row still holds the number its worker was handed, and the two really ran at once:
-  // their rows alternate somewhere in the number sequence.
+  // each round's block of numbers holds rows of both, so the name changes at least once a round.
   DataSet ds;
   ASSERT_TRUE(DataModule_SQLServer->RunSelectQuery(
       ds, "select ItemId, ItemNumber, ItemName from items where ItemId<>1 order by ItemNumber"));
@@ -296,7 +313,7 @@ TEST_F(DatabaseNumbersTest, TwoProcessesAreNeverHandedTheSameNumber) {
     if (!previous.empty() && name != previous) ++changes;
     previous = name;
   }
-  EXPECT_GT(changes, 10);
+  EXPECT_GE(changes, rowsPerWorker / rowsPerRound);
 }
 
 }  // namespace

@@ -58,7 +58,8 @@ TEST(DataModule, IdentityAndVersionChecks) {
   for (const Case& c : cases) {
     testsupport::TestDatabase db;
     auto& m = db.module();
-    m.RunExecQuery(c.change);
+    if (std::string_view(c.change).rfind("drop", 0) == 0) db.changeSchema(c.change);
+    else m.RunExecQuery(c.change);
     m.closeDatabase();
     EXPECT_EQ(db.reopen(), c.error.empty()) << c.change;
     EXPECT_EQ(m.isOpen(), c.error.empty()) << c.change;
@@ -187,7 +188,7 @@ TEST(DataModule, TableAndRowExistence) {
   EXPECT_TRUE(m.tableExists("_info"));
   EXPECT_TRUE(m.tableExists("VANS"));
   EXPECT_FALSE(m.tableExists("vans' or '1'='1"));
-  m.RunExecQuery("create table [it's] (a int)");
+  db.changeSchema("create table [it's] (a int)");
   EXPECT_TRUE(m.tableExists("it's"));
   EXPECT_FALSE(m.tableExists("it''s"));
   EXPECT_TRUE(m.itemExists(1));  // the placeholder rows

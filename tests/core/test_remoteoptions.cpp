@@ -170,10 +170,10 @@ TEST_F(RemoteOptionsTest, FailuresAreReportedNotThrown) {
 
   // A statement that fails, then a database that lost its options row: each is refused with
   // a clear text.
-  exec("drop table options");
+  db.changeSchema("drop table options");
   EXPECT_FALSE(loadServerOptions());
   EXPECT_EQ(getServerOptionsError(), "The organisation options could not be read: Failed to execute query");
-  exec("create table options (OptionsId int)");
+  db.changeSchema("create table options (OptionsId int)");
   EXPECT_FALSE(loadServerOptions());
   EXPECT_EQ(getServerOptionsError(), "The specified database has no organisation options row.");
 

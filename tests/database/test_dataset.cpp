@@ -12,7 +12,7 @@ class DataSetTest : public ::testing::Test {
  protected:
   void SetUp() override {
     auto& m = db.module();
-    m.RunExecQuery("create table [reads] ([id] int, [m] money, [b] bit, [d] datetime, [f] float, [t] varchar(20))");
+    db.changeSchema("create table [reads] ([id] int, [m] money, [b] bit, [d] datetime, [f] float, [t] varchar(20))");
     m.RunExecQuery("insert into reads values (1, 0, 1, '2024-05-01', 0.1, 'True')");
     m.RunExecQuery("insert into reads values (2, 12.50, 0, '2024-05-01 10:20:30', 2.5, '12')");
     m.RunExecQuery("insert into reads values (3, -3.25, NULL, NULL, NULL, NULL)");

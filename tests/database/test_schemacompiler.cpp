@@ -53,6 +53,7 @@ class SchemaCompilerTest : public ::testing::Test {
     db::ConnectionParams p;
     p.database = dir.filePath("s.db").toStdString();
     p.create = true;
+    p.schemaChanges = true;  // this test makes its schema as the creation code does
     engine->open(p);
     s = std::make_unique<db::Session>(std::move(engine), nullptr);
     db::SchemaCompiler compiler(s->translator());

@@ -44,6 +44,21 @@ TEST(QuenlowDb, CreatesAndAnswersAsTheClient) {
   EXPECT_NE(bad.err.find("no such"), std::string::npos) << bad.err;
 }
 
+TEST(QuenlowDb, QueryRunsAsTheClientAndCannotChangeTheSchema) {
+  QTemporaryDir dir;
+  const QString file = dir.filePath("main.db");
+  ASSERT_EQ(tool({"demo", file}).code, 0);
+  const ToolRun drop = tool({"query", file, "SELECT 1 AS x; DROP TABLE options"});
+  EXPECT_EQ(drop.code, 1);
+  EXPECT_NE(drop.err.find("Cannot drop the table 'options'"), std::string::npos) << drop.err;
+  EXPECT_EQ(tool({"query", file, "select count(*) as n from options"}).out, "\"n\"\n\"1\"\n");
+  // A money total reads back as money (over the item types of the first demo file).
+  EXPECT_EQ(tool({"query", file,
+                  "select SUM(DefaultPrice * 3) AS t, SUM(DefaultPrice2) - 0.5 AS u from weights where WeightId <= 8"})
+                .out,
+            "\"t\",\"u\"\n\"960\",\"264.5\"\n");
+}
+
 TEST(QuenlowDb, DemoOnAMissingFileCreatesItAndPafAnswers) {
   QTemporaryDir dir;
   EXPECT_EQ(tool({"demo", dir.filePath("new.db")}).code, 0);

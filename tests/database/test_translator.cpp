@@ -37,7 +37,7 @@ class TranslatorTest : public ::testing::Test {
     m.RunExecQuery("insert into vans (VanName, MaxItems) values (N'Über van', 5)");
     m.RunExecQuery("insert into vans (VanName, MaxItems) values ('50% van', 5)");
     // Names that are words of the engine's grammar but not of T-SQL's.
-    m.RunExecQuery("create table [plain] ([nothing] int, [action] varchar(10), [plan] int, [query] int, [key] int)");
+    db.changeSchema("create table [plain] ([nothing] int, [action] varchar(10), [plan] int, [query] int, [key] int)");
     m.RunExecQuery("insert into plain (nothing, action, plan, query) values (1, 'a', 2, 3)");
   }
   testsupport::TestDatabase db;
@@ -160,6 +160,152 @@ TEST_F(TranslatorTest, WhatItCannotCarryFailsAsADatabaseError) {
     EXPECT_FALSE(db.module().RunSelectQuery(ds, sql)) << sql;
     EXPECT_EQ(db.module().getLastError(), "Failed to execute query");
   }
+}
+
+// Items 1001 to 1004 (besides the placeholder item) with money columns, two item types with
+// prices, and many rows of small sums, on a database made by the creation code.
+class SqlServerSemanticsTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    auto& m = db.module();
+    m.RunExecQuery("insert into weights (WeightId, WeightDescription, DefaultPrice, DefaultPrice2) values (2, 'Sofa', 60, 45.5)");
+    m.RunExecQuery("insert into weights (WeightId, WeightDescription, DefaultPrice, DefaultPrice2) values (3, 'Chair', 25, 20.1)");
+    const char* const items[] = {"(1001, 1, 0.1, 0.3, 3)", "(1002, 2, 0.2, 0.1, 1)", "(1003, 3, 0.3, 0.2, 2)", "(1004, 2, 12.5, 0, 7)"};
+    for (const char* values : items)
+      m.RunExecQuery(std::string("insert into items (ItemNumber, fkItemTypeId, ItemPrice, CostPrice, PartsCount, "
+                                 "fkItemStatusId, fkLocationId) values ") + std::string(values).insert(std::string(values).size() - 1, ", 1, 1"));
+    // Tables of many small sums, made as the creation code makes tables.
+    db.changeSchema("create table [ten] ([n] int)");
+    db.changeSchema("create table [amounts] ([amount] money, [qty] int)");
+    db.changeSchema("create table [many] ([amount] money)");
+    for (int n = 0; n < 10; ++n) m.RunExecQuery("insert into ten (n) values (" + std::to_string(n) + ")");
+    m.RunExecQuery("insert into amounts (amount, qty) select 0.0001, 3 from ten a, ten b, ten c, ten d");
+    m.RunExecQuery("insert into many (amount) select 0.01 from ten a, ten b, ten c, ten d, ten e");
+    for (const char* name : {"École", "ecole", "Thornby and villages", "eagle", "Zebra", "Ébène", "ZEBRA"})
+      m.RunExecQuery(std::string("insert into regions (RegionName) values (N'") + name + "')");
+    // The client's connection learns the new tables' types as it opens.
+    m.closeDatabase();
+    ASSERT_TRUE(db.reopen());
+  }
+  // The error a statement raises, empty when it runs.
+  static std::string error(const std::string& sql) {
+    try {
+      DataModule_SQLServer->session()->run(sql);
+    } catch (const DatabaseError& e) {
+      return e.what();
+    }
+    return {};
+  }
+  testsupport::TestDatabase db;
+};
+
+TEST_F(SqlServerSemanticsTest, StatementsGiveSqlServersRows) {
+  struct Case {
+    const char* sql;  // a write runs first; then check gives the rows
+    const char* check;
+    const char* expected;
+  };
+  const Case cases[] = {
+      // money totals exact to the ten-thousandth, read back as money
+      {"", "select SUM(amount), AVG(amount), MIN(amount), MAX(amount), count(*) from amounts", "1,0.0001,0.0001,0.0001,10000"},
+      {"", "select CASE WHEN SUM(amount)=1 THEN 'yes' ELSE 'no' END, CASE WHEN AVG(amount)=0.0001 THEN 'yes' ELSE 'no' END from amounts",
+       "yes,yes"},
+      {"", "select SUM(amount), SUM(amount * qty), SUM(qty * amount) - 3 from amounts", "1,3,0"},
+      {"", "select SUM(amount), count(*) from many", "1000,100000"},
+      {"", "select SUM(ItemPrice), SUM(ItemPrice * PartsCount), SUM(ItemPrice - CostPrice), AVG(ItemPrice), "
+           "MAX(ItemPrice * 3) from items where ItemNumber between 1001 and 1003", "0.6,1.1,0,0.2,0.9"},
+      {"", "select SUM(CASE WHEN fkItemTypeId = 2 THEN ItemPrice ELSE 0 END) from items", "12.7"},
+      {"", "select ItemPrice * PartsCount from items where ItemNumber = 1003", "0.6"},
+      // UPDATE ... FROM ... JOIN: the joined table's columns, only the joined rows
+      {"UPDATE items SET ItemPrice=weights.DefaultPrice FROM items INNER JOIN weights ON weights.WeightId=items.fkItemTypeId "
+       "WHERE items.ItemNumber=1004",
+       "select ItemNumber, ItemPrice from items where ItemNumber > 1000 order by ItemNumber", "1001,0.1;1002,0.2;1003,0.3;1004,60"},
+      {"UPDATE i SET i.ItemPrice = w.DefaultPrice2 FROM items i INNER JOIN weights w ON w.WeightId = i.fkItemTypeId WHERE w.WeightId > 1",
+       "select ItemNumber, ItemPrice from items where ItemNumber > 1000 order by ItemNumber", "1001,0.1;1002,45.5;1003,20.1;1004,45.5"},
+      {"UPDATE items SET CostPrice = DefaultPrice FROM items JOIN weights ON WeightId = fkItemTypeId WHERE ItemNumber = 1003",
+       "select ItemNumber, CostPrice from items where ItemNumber > 1000 order by ItemNumber", "1001,0.3;1002,0.1;1003,25;1004,0"},
+      {"DELETE items FROM items INNER JOIN weights ON weights.WeightId = items.fkItemTypeId WHERE weights.WeightDescription = 'Chair'",
+       "select ItemNumber from items where ItemNumber > 1000 order by ItemNumber", "1001;1002;1004"},
+      // + by the operands' types; CAST of a text only when it is wholly a number
+      {"", "select ItemNumber + '1', 1 + '2', '1' + '2', ItemPrice + '0.25', N'a' + 'b' from items where ItemNumber = 1001",
+       "1002,3,12,0.35,ab"},
+      {"", "select CAST(' 12 ' AS int), CAST('-7' AS int), CAST('1.50' AS money), CAST(3.7 AS int), CAST(' 2024-05-01 ' AS datetime)",
+       "12,-7,1.5,3,2024-05-01 00:00:00"},
+      // letters of every alphabet
+      {"", "select UPPER(N'élan'), LOWER(N'ÉCOLE'), UPPER(N'αβγ ßx'), LOWER(N'ΣΟΦΙΑ Ω')", "ÉLAN,école,ΑΒΓ ßX,σοφια ω"},
+      {"", "select RegionName from regions where RegionId > 1 order by RegionName, RegionId",
+       "eagle;Ébène;ecole;École;Thornby and villages;Zebra;ZEBRA"},
+      {"", "select count(DISTINCT RegionName) from regions where RegionName like 'z%'", "1"},
+      {"", "select RegionName from regions where RegionName = N'ÉCOLE ' order by RegionId", "École"},
+      // texts compared without a column: case ignored, accents counted, trailing blanks ignored
+      {"", "select CASE WHEN N'É'=N'é' THEN 1 ELSE 0 END, CASE WHEN 'abc'='abc   ' THEN 1 ELSE 0 END, "
+           "CASE WHEN N'É'=N'E' THEN 1 ELSE 0 END, CASE WHEN N'É' < N'F' THEN 1 ELSE 0 END, "
+           "CASE WHEN UPPER('a') + 'b' = 'AB ' THEN 1 ELSE 0 END",
+       "1,1,0,1,1"},
+  };
+  auto& m = db.module();
+  for (const Case& c : cases) {
+    if (*c.sql) {
+      EXPECT_NO_THROW(m.RunExecQuery(c.sql)) << c.sql;
+    }
+    EXPECT_EQ(rows(c.check), c.expected) << (*c.sql ? c.sql : c.check);
+  }
+}
+
+TEST_F(SqlServerSemanticsTest, ConversionsAndRefusalsInSqlServersWords) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"select 'abc' + ItemNumber from items", "Conversion failed when converting the varchar value 'abc' to data type int."},
+      {"select ItemNumber + 'abc' from items", "Conversion failed when converting the varchar value 'abc' to data type int."},
+      {"select CAST('12-34' AS int)", "Conversion failed when converting the varchar value '12-34' to data type int."},
+      {"select CAST('1.5' AS int)", "Conversion failed when converting the varchar value '1.5' to data type int."},
+      {"select CAST('12a' AS money)", "Cannot convert a char value to money. The char value has incorrect syntax."},
+      {"select CAST('2024-05-01x' AS datetime)", "Conversion failed when converting date and/or time from character string."},
+      // the three refusals of writes
+      {"update items set PartsCount='12a' where ItemNumber=1001",
+       "Conversion failed when converting the varchar value '12a' to data type int."},
+      {"delete from weights where WeightId = 3",
+       "The DELETE statement conflicted with the REFERENCE constraint \"items_fkItemTypeId\". The conflict occurred in "
+       "database \"quenlow\", table \"dbo.items\", column 'fkItemTypeId'."},
+      {"insert into operators (OperatorName, OperatorPassword) values ('A', '1234')", ""},
+      {"insert into operators (OperatorName, OperatorPassword) values ('B', '1234')",
+       "Cannot insert duplicate key row in object 'dbo.operators' with unique index 'UX_operators_OperatorPassword'. "
+       "The duplicate key value is (1234)."},
+  };
+  for (const auto& [sql, expected] : cases) EXPECT_EQ(error(sql), expected) << sql;
+  // A bound value is named as a literal would be.
+  try {
+    DataModule_SQLServer->session()->run("update items set PartsCount=? where ItemNumber=1001", {db::Value("7x")});
+    ADD_FAILURE() << "a text was stored in a column of numbers";
+  } catch (const DatabaseError& e) {
+    EXPECT_STREQ(e.what(), "Conversion failed when converting the varchar value '7x' to data type int.");
+  }
+}
+
+TEST_F(SqlServerSemanticsTest, TheClientMayNotChangeTheSchemaButMayUseTemporaryTables) {
+  const std::pair<const char*, const char*> refused[] = {
+      {"DROP TABLE options", "Cannot drop the table 'options', because it does not exist or you do not have permission."},
+      {"SELECT 1 AS x; DROP TABLE options", "Cannot drop the table 'options', because it does not exist or you do not have permission."},
+      {"create table t (a int)", "CREATE TABLE permission denied in database 'quenlow'."},
+      {"create view v as select 1 as a", "CREATE VIEW permission denied in database 'quenlow'."},
+      {"create index ix on items (ItemPrice)", "Cannot find the object \"items\" because it does not exist or you do not have permissions."},
+      {"drop index UX_drops_DropGUID", "Cannot drop the index 'UX_drops_DropGUID', because it does not exist or you do not have permission."},
+      {"alter table items add x int", "Cannot alter the table 'items', because it does not exist or you do not have permission."},
+      {"drop trigger options_single_row_bd", "Cannot drop the trigger 'options_single_row_bd', because it does not exist or you do not have permission."},
+  };
+  for (const auto& [sql, expected] : refused) EXPECT_EQ(error(sql), expected) << sql;
+  EXPECT_EQ(rows("select count(*) from options"), "1");
+  auto& m = db.module();
+  EXPECT_THROW(m.RunExecQuery("create table t (a int)"), DatabaseError);
+  EXPECT_FALSE(m.tableExists("t"));
+  // A temporary table: made, filled and read back, then dropped.
+  m.RunExecQuery("create table #picked (ItemId int, Price money)");
+  m.RunExecQuery("insert into #picked (ItemId, Price) select ItemId, ItemPrice from items where ItemNumber > 1002");
+  EXPECT_EQ(rows("select count(*), SUM(Price) from #picked"), "2,12.8");
+  m.RunExecQuery("drop table #picked");
+  EXPECT_EQ(error("select * from #picked"), "no such table: #picked");
+  // The creation code's own connection still may.
+  db.changeSchema("create table [planted] ([a] int)");
+  EXPECT_TRUE(m.tableExists("planted"));
 }
 
 TEST(TranslatorText, LikeAndDateConstantsAreSpeltByTheEngine) {

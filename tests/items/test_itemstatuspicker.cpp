@@ -9,7 +9,7 @@
 #include "support/modaldriver.h"
 #include "ui/topbar.h"
 
-using namespace itemstest;
+using namespace itemsTest;
 using testsupport::click;
 using testsupport::ModalDriver;
 

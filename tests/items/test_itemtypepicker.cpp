@@ -19,7 +19,7 @@
 #include "ui/operatordenied.h"
 #include "ui/topbar.h"
 
-using namespace itemstest;
+using namespace itemsTest;
 using testsupport::click;
 using testsupport::ModalDriver;
 

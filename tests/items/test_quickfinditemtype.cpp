@@ -5,7 +5,7 @@
 #include "items/quickfinditemtype.h"
 #include "itemsfixture.h"
 
-using namespace itemstest;
+using namespace itemsTest;
 
 namespace {
 

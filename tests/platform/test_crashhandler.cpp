@@ -24,18 +24,18 @@
 namespace {
 
 std::string readReport() {
-  QFile f(QString::fromStdString(crashhandler::bugReportPath()));
+  QFile f(QString::fromStdString(crashHandler::bugReportPath()));
   if (!f.open(QIODevice::ReadOnly)) return {};
   return f.readAll().toStdString();
 }
 
 TEST(CrashHandler, CaughtExceptionIsReportedAndAppended) {
-  QFile::remove(QString::fromStdString(crashhandler::bugReportPath()));
-  const int id = crashhandler::registerReportFields([] {
-    return crashhandler::ReportFields{{"lua initialised", "False"}, {"lua stack size", "0"}};
+  QFile::remove(QString::fromStdString(crashHandler::bugReportPath()));
+  const int id = crashHandler::registerReportFields([] {
+    return crashHandler::ReportFields{{"lua initialised", "False"}, {"lua stack size", "0"}};
   });
   testsupport::MessageBoxRecorder boxes;
-  crashhandler::reportException(std::make_exception_ptr(std::runtime_error("List index out of bounds (3)")));
+  crashHandler::reportException(std::make_exception_ptr(std::runtime_error("List index out of bounds (3)")));
   ASSERT_EQ(boxes.count(), 1u);
   EXPECT_EQ(boxes.last().icon, MsgIcon::Error);
   EXPECT_NE(boxes.last().text.find("List index out of bounds (3)"), std::string::npos);
@@ -46,10 +46,10 @@ TEST(CrashHandler, CaughtExceptionIsReportedAndAppended) {
     ASSERT_TRUE(key.openKey("\\software\\Ardmere IT\\Quenlow 5", true));
     key.writeString("supportEmailAddress", "help@example.org");
   }
-  crashhandler::reportException(std::make_exception_ptr(42));
+  crashHandler::reportException(std::make_exception_ptr(42));
   EXPECT_NE(boxes.last().text.find("Unknown exception"), std::string::npos);
   EXPECT_NE(boxes.last().text.find("help@example.org"), std::string::npos);
-  crashhandler::unregisterReportFields(id);
+  crashHandler::unregisterReportFields(id);
 
   const std::string report = readReport();
   EXPECT_NE(report.find("Message: List index out of bounds (3)"), std::string::npos) << report;
@@ -76,11 +76,11 @@ TEST(CrashHandlerChild, EndsAsAsked) {
   if (how == nullptr) GTEST_SKIP() << "run by CrashHandler.TerminateAndFatalSignalsAppendAReport";
   const rlimit noCore{0, 0};
   setrlimit(RLIMIT_CORE, &noCore);
-  crashhandler::registerReportFields([] {
-    return crashhandler::ReportFields{{"lua initialised", "False"}, {"lua stack size", "0"}, {"lua stack", ""}};
+  crashHandler::registerReportFields([] {
+    return crashHandler::ReportFields{{"lua initialised", "False"}, {"lua stack size", "0"}, {"lua stack", ""}};
   });
-  crashhandler::installCrashHandlers({appTitle, appVersion, getBuildTimestamp()});
-  std::printf("report %s\n", crashhandler::bugReportPath().c_str());
+  crashHandler::installCrashHandlers({appTitle, appVersion, getBuildTimestamp()});
+  std::printf("report %s\n", crashHandler::bugReportPath().c_str());
   std::fflush(stdout);
   if (std::string(how) == "signal") std::raise(SIGSEGV);
   if (std::string(how) == "overflow") std::printf("%d\n", endlessRecursion(1));

@@ -86,7 +86,8 @@ TEST_F(QvxServerTest, UploadMd5AgeDownloadDeleteOfOneFile) {
   // The upload goes through a StreamWrapper over the local file, closed early after the call.
   QTemporaryDir local;
   const QString localPath = local.path() + "/doc.pdf";
-  QByteArray content("%PDF-1.4 \x00\x01\x02 binary", 22);
+  static const char kBinary[] = "%PDF-1.4 \x00\x01\x02 binary";
+  const QByteArray content(kBinary, sizeof kBinary - 1);  // the NUL bytes inside included, the last one not
   {
     QFile f(localPath);
     ASSERT_TRUE(f.open(QIODevice::WriteOnly));

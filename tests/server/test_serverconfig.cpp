@@ -28,6 +28,7 @@ TEST(ServerConfig, ReadsValuesAndResolvesRelativePaths) {
                                                       "ScriptsFolder=/abs/scripts,old\n"  // a comma is no list separator here
                                                       "ClientKeySHA256=9F86D081884C7D659A2FEAA0C55AD015"
                                                       "A3BF4F1B2B0B822CD15D6C15B0F00A08\n"
+                                                      "HeaderTimeout=3\nMaxConnectionsPerAddress=8\nMaxRequestMB=10\n"
                                                       "[MainDatabase]\nServer=localhost\nInstance=SQLITE\n"
                                                       "Database=/d/main.sqlite\n"
                                                       "[PostcodeDatabase]\nEnabled=true\nDatabase=/d/paf.sqlite\n"));
@@ -41,6 +42,14 @@ TEST(ServerConfig, ReadsValuesAndResolvesRelativePaths) {
   EXPECT_TRUE(c.postcodeEnabled);
   EXPECT_EQ(c.postcodeDatabase.database, "/d/paf.sqlite");
   EXPECT_TRUE(c.tlsCertificateFile.empty());
+  EXPECT_EQ(c.headerTimeoutSeconds, 3);
+  EXPECT_EQ(c.maxConnectionsPerAddress, 8);
+  EXPECT_EQ(c.maxRequestBytes, 10 << 20);
+  // The limits not given keep their defaults.
+  const qvxserver::ServerConfig defaults;
+  EXPECT_EQ(c.bodyTimeoutSeconds, defaults.bodyTimeoutSeconds);
+  EXPECT_EQ(c.maxConnections, defaults.maxConnections);
+  EXPECT_EQ(c.maxBodiesInFlightBytes, defaults.maxBodiesInFlightBytes);
 }
 
 TEST(ServerConfig, RefusesBadConfigurations) {
@@ -53,6 +62,9 @@ TEST(ServerConfig, RefusesBadConfigurations) {
       "[Server]\nStorageFolder=s\n[PostcodeDatabase]\nEnabled=perhaps\n", // not a switch
       "[Server]\nStorageFolder=s\nClientKey=plain\n",                   // a key in the clear
       "[Server]\nStorageFolder=s\nClientKeySHA256=abc\n",               // not a digest
+      "[Server]\nStorageFolder=s\nHeaderTimeout=0\n",                   // no time at all
+      "[Server]\nStorageFolder=s\nMaxRequestMB=lots\n",                 // not a number
+      "[Server]\nStorageFolder=s\nMaxConnectionsPerAddress=-1\n",       // below one
   };
   for (const char* text : bad) EXPECT_THROW(qvxserver::loadServerConfig(writeIni(dir, text)), std::runtime_error) << text;
   EXPECT_THROW(qvxserver::loadServerConfig(dir.path().toStdString() + "/missing.ini"), std::runtime_error);

@@ -268,9 +268,9 @@ TEST_F(MainWindow, ScriptStackPanelAndCrashFields) {
   EXPECT_EQ(form.StatusBar1->panelText(2), "Lua Stack: 1");
   EXPECT_EQ(panelColour(), QColor(Qt::red));
 
-  QFile::remove(QString::fromStdString(crashhandler::bugReportPath()));
-  crashhandler::appendCrashReport("exception", "test");
-  QFile report(QString::fromStdString(crashhandler::bugReportPath()));
+  QFile::remove(QString::fromStdString(crashHandler::bugReportPath()));
+  crashHandler::appendCrashReport("exception", "test");
+  QFile report(QString::fromStdString(crashHandler::bugReportPath()));
   ASSERT_TRUE(report.open(QIODevice::ReadOnly));
   const std::string text = report.readAll().toStdString();
   EXPECT_NE(text.find("lua initialised: True\nlua stack size: 1\nlua stack: Lua Stack (1):"), std::string::npos)

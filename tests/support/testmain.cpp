@@ -33,6 +33,6 @@ int main(int argc, char** argv) {
   testsupport::installDefaultSeams();
   // The program entry's connections, as the client makes them at start.
   connectSeams();
-  crashhandler::setProgramIdentity({appTitle, appVersion, getBuildTimestamp()});
+  crashHandler::setProgramIdentity({appTitle, appVersion, getBuildTimestamp()});
   return RUN_ALL_TESTS();
 }

@@ -16,6 +16,7 @@
 #include "platform/qtext.h"
 #include "platform/printerchoice.h"
 #include "platform/richtext.h"
+#include "printing/selectprinter.h"
 #include "ui/rtfgenerator.h"
 #include "support/messageboxrecorder.h"
 #include "support/modaldriver.h"
@@ -64,6 +65,7 @@ class RtfTest : public ::testing::Test {
   void SetUp() override {
     ASSERT_TRUE(dir.isValid());
     printerchoice::setTestPrinters({"Office Laser", "Front Desk"}, fromQ(dir.path()));
+    setPrinterChooser(&TForm_SelectPrinter::choose);
   }
   void TearDown() override { printerchoice::setTestPrinters({}, ""); }
   std::string path(const std::string& name) const { return fromQ(dir.filePath(toQ(name))); }
@@ -149,7 +151,7 @@ TEST(RtfReader, ReadsAWordProcessorsFile) {
       "\\pard\\plain\\fs20\\cf1 red \\u8364\\'3f and \\'a3\\line next\\par\n"
       "\\pard\\qc\\uc2 two\\u337\\'3f\\'3fend}";
   QTextDocument doc;
-  ASSERT_TRUE(richtext::fromRtf(rtf, doc));
+  ASSERT_TRUE(richText::fromRtf(rtf, doc));
   ASSERT_EQ(doc.blockCount(), 3);
   const QTextBlock first = doc.begin();
   EXPECT_EQ(fromQ(first.text()), "Right italic after");
@@ -169,7 +171,7 @@ TEST(RtfReader, ReadsAWordProcessorsFile) {
   EXPECT_EQ(fromQ(second.next().text()), "two\xc5\x91" "end");
 
   std::string error;
-  EXPECT_FALSE(richtext::fromRtf("Dear Sir", doc, &error));
+  EXPECT_FALSE(richText::fromRtf("Dear Sir", doc, &error));
   EXPECT_FALSE(error.empty());
 }
 
@@ -217,17 +219,17 @@ TEST_F(RtfTest, DefaultMarginsFromTheCurrentPrintersResolutionAndPaper) {
 TEST_F(RtfTest, CancelledChoiceFailsAndTheNextPrintAsksAgain) {
   testsupport::ModalDriver modal;
   buildLetter(generator);
-  modal.expect("TForm_PrinterChoice", [](QDialog& d) {
+  modal.expect("TForm_SelectPrinter", [](QDialog& d) {
     EXPECT_EQ(fromQ(d.windowTitle()), "Select Printer");
     // The preselected printer is offered first.
-    EXPECT_EQ(fromQ(testsupport::control<QComboBox>(d, "ComboBox_Printers")->currentText()), "Front Desk");
+    EXPECT_EQ(fromQ(testsupport::control<QComboBox>(d, "ComboBox_PrinterNames")->currentText()), "Front Desk");
     testsupport::click(d, "Button_Cancel");
   });
   EXPECT_FALSE(generator.printRTF("Front Desk", "Gift Aid Post-sale letter for donor 42"));
   EXPECT_EQ(generator.getLastError(), "Cannot print RTF file because no printer was selected");
   EXPECT_FALSE(generator.isPrinterChosen());
 
-  modal.expect("TForm_PrinterChoice", [](QDialog& d) { testsupport::click(d, "Button_OK"); });
+  modal.expect("TForm_SelectPrinter", [](QDialog& d) { testsupport::click(d, "Button_OK"); });
   EXPECT_TRUE(generator.printRTF("Front Desk", "Gift Aid Post-sale letter for donor 42"));
   EXPECT_EQ(modal.pending(), 0u);
   EXPECT_EQ(generator.getPrinterName(), "Front Desk");
@@ -251,7 +253,7 @@ TEST_F(RtfTest, CancelledChoiceFailsAndTheNextPrintAsksAgain) {
 TEST_F(RtfTest, RemovedPrinterFailsWithoutAskingAgain) {
   testsupport::ModalDriver modal;
   buildLetter(generator);
-  modal.expect("TForm_PrinterChoice", [](QDialog& d) { testsupport::click(d, "Button_OK"); });
+  modal.expect("TForm_SelectPrinter", [](QDialog& d) { testsupport::click(d, "Button_OK"); });
   ASSERT_TRUE(generator.printRTF("Office Laser", "Letter"));
   ASSERT_TRUE(QFile::exists(dir.filePath("Office Laser-1.pdf")));
 
@@ -268,6 +270,7 @@ TEST_F(RtfTest, RemovedPrinterFailsWithoutAskingAgain) {
 TEST(RtfPrinting, NoPrinterInstalledFailsAsNotChosen) {
   printerchoice::setTestPrinters({}, "");
   if (!printerchoice::printerNames().empty()) GTEST_SKIP() << "this computer has printers";
+  setPrinterChooser(&TForm_SelectPrinter::choose);
   testsupport::MessageBoxRecorder boxes;
   TForm_RTFGenerator generator;
   generator.clear();
