@@ -417,10 +417,11 @@ TEST_F(ItemTypePickerTest, APreselectedTypeIsShownAndGivenBack) {
 }
 
 TEST_F(ItemTypePickerTest, TheNewItemsStatusIsVetted) {
-  ASSERT_TRUE(currentOperator.login("3333"));  // no discard right
-  remoteOptions.EnforceStatusSequencing = true;
+  ASSERT_TRUE(currentOperator.login("3333"));  // neither the discard nor the move-up right
+  exec("update options set EnforceStatusSequencing=1");  // "Default" reads the options again
   TForm_ItemTypePicker p;
   p.setup(-1, true, true, true);
+  ASSERT_TRUE(remoteOptions.EnforceStatusSequencing);
   ModalDriver driver;
   expectPicker(driver, [&driver](TForm_ItemTypePicker& p) {
     quickFind(p, "Sofa");
@@ -428,11 +429,15 @@ TEST_F(ItemTypePickerTest, TheNewItemsStatusIsVetted) {
     click(p, "Button_OK");  // the discard right is asked and refused
     EXPECT_FALSE(p.wasPicked());
     EXPECT_TRUE(p.isVisible());
+    selectStatus(p, "Awaiting electrical test");  // below the default "In stock" in the sequence
+    click(p, "Button_OK");  // the move-up right is asked and refused
+    EXPECT_FALSE(p.wasPicked());
     const size_t asked = driver.shown().size();
     p.ComboBox_Status->setCurrentIndex(0);  // "(all)": the default status, nothing to ask
     click(p, "Button_OK");
     EXPECT_EQ(driver.shown().size(), asked);
   });
+  expectDenied(driver);
   expectDenied(driver);
   showModal(p);
   EXPECT_TRUE(p.wasPicked());
