@@ -1,7 +1,6 @@
 #include "items/itemstatuspicker.h"
 
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QLabel>
 #include <QPushButton>
 #include <QSignalBlocker>
