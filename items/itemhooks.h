@@ -32,8 +32,9 @@ class ItemEditorDialog : public QDialog {
 
 using ItemTypePickerMaker = std::function<std::unique_ptr<ItemTypePickerDialog>(QWidget* owner)>;
 using ItemEditorMaker = std::function<std::unique_ptr<ItemEditorDialog>(QWidget* owner)>;
-// Without a picker, a creation that must ask for its type is cancelled. Without an editor, a
-// creation that asks for it keeps the new item as created.
+// The picker is this folder's TForm_ItemTypePicker; a test may put a stand-in in its place, and
+// an empty maker puts the real one back. Without an editor, a creation that asks for it keeps
+// the new item as created.
 void setItemTypePickerMaker(ItemTypePickerMaker maker);
 void setItemEditorMaker(ItemEditorMaker maker);
 const ItemTypePickerMaker& itemTypePickerMaker();

@@ -16,6 +16,7 @@
 #include "invoices/vathelpers.h"
 #include "items/itemhooks.h"
 #include "items/itemsdb.h"
+#include "items/itemtypepicker.h"
 #include "operators/operator.h"
 #include "platform/messagebox.h"
 #include "platform/modal.h"
@@ -28,8 +29,11 @@ namespace {
 
 int lastCreatedItemId = -1;
 
+std::unique_ptr<ItemTypePickerDialog> makeRealPicker(QWidget* owner) {
+  return std::make_unique<TForm_ItemTypePicker>(owner);
+}
 ItemTypePickerMaker& pickerMaker() {
-  static ItemTypePickerMaker maker;
+  static ItemTypePickerMaker maker = makeRealPicker;
   return maker;
 }
 ItemEditorMaker& editorMaker() {
@@ -105,7 +109,9 @@ int giftAidStatusFor(int supplierAddressId) {
 
 }  // namespace
 
-void setItemTypePickerMaker(ItemTypePickerMaker maker) { pickerMaker() = std::move(maker); }
+void setItemTypePickerMaker(ItemTypePickerMaker maker) {
+  pickerMaker() = maker ? std::move(maker) : ItemTypePickerMaker(makeRealPicker);
+}
 void setItemEditorMaker(ItemEditorMaker maker) { editorMaker() = std::move(maker); }
 const ItemTypePickerMaker& itemTypePickerMaker() { return pickerMaker(); }
 const ItemEditorMaker& itemEditorMaker() { return editorMaker(); }
