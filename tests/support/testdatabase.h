@@ -59,6 +59,11 @@ class TestPafDatabase {
   std::unique_ptr<TDataModule_PAF> owned_;
 };
 
+// Makes every statement of that kind ("INSERT", "UPDATE" or "DELETE") on the table of the open
+// main database fail with a database error, by a trigger that raises; for injecting a failure
+// in the middle of an operation. Lasts as long as the database file.
+void refuseStatements(const std::string& table, const std::string& kind);
+
 // Makes a database file at path by the creation code (the demo rows too when asked); faster
 // than making it anew each time: every kind is made once per test program and copied.
 void makeDatabaseFile(const std::string& path, bool withDemo);

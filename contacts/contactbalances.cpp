@@ -1,0 +1,26 @@
+#include "contacts/contactbalances.h"
+
+#include <string>
+
+#include "core/datamodule_sqlserver.h"
+#include "core/remoteoptions.h"
+#include "database/databaseerror.h"
+#include "values/currency.h"
+#include "values/currencytext.h"
+
+void updateTotalOutstanding(int contactId) {
+  if (contactId == -1 || contactId == remoteOptions.NoContactId) return;
+  if (DataModule_SQLServer == nullptr) throw DatabaseError("The main database is not open");
+  TDataModule_SQLServer& dm = *DataModule_SQLServer;
+  const std::string id = std::to_string(contactId);
+  const std::string sql =
+      "select OutstandingBalance from invoices where fkInvoiceAddressId in "
+      "(select AddressId from addresses where fkContactId=" + id + ") and OutstandingBalance<>0";
+  DataSet ds;
+  // A failed read must not store a total of 0.
+  if (!dm.RunSelectQuery(ds, sql)) throw DatabaseError(dm.getLastError() + ": " + sql);
+  Currency total;
+  for (; !ds.eof(); ds.next()) total += ds.fieldByName("OutstandingBalance").asCurrency();
+  ds.close();
+  dm.RunExecQuery("update contacts set calc_TotalOutstanding=" + formatCurrencyPlain(total) + " where ContactId=" + id);
+}
