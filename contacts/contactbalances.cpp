@@ -24,3 +24,17 @@ void updateTotalOutstanding(int contactId) {
   ds.close();
   dm.RunExecQuery("update contacts set calc_TotalOutstanding=" + formatCurrencyPlain(total) + " where ContactId=" + id);
 }
+
+Currency calcCreditBalance(int contactId) {
+  TDataModule_SQLServer& dm = mainDatabase();
+  const std::string sql = "select InAmount, OutAmount from CreditTransactions where fkContactId=?";
+  DataSet ds;
+  if (!dm.RunSelectQuery(ds, sql, {db::Value(contactId)})) throw DatabaseError(dm.getLastError() + ": " + sql);
+  Currency in;
+  Currency out;
+  for (; !ds.eof(); ds.next()) {
+    in += ds.fieldByName("InAmount").asCurrency();
+    out += ds.fieldByName("OutAmount").asCurrency();
+  }
+  return in - out;
+}
