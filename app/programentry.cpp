@@ -15,6 +15,7 @@
 #include "core/datamodule_sqlserver.h"
 #include "core/remoteoptions.h"
 #include "invoices/vathelpers.h"
+#include "till/tillsection.h"
 #include "platform/qtext.h"
 #include "platform/crashhandler.h"
 #include "platform/messagebox.h"
@@ -43,6 +44,7 @@ void registerProgramSections() {
   if (!sections.empty()) return;
   sections.push_back(registerItemsSection());
   sections.push_back(registerContactsSection());
+  sections.push_back(registerTillSection());
 }
 
 void openAdministrationPanel(QWidget* owner, const std::string& profileName) {

@@ -4,24 +4,19 @@
 
 #include "core/datamodule_sqlserver.h"
 #include "core/remoteoptions.h"
-#include "database/databaseerror.h"
 #include "values/currency.h"
 #include "values/currencytext.h"
 
 void updateTotalOutstanding(int contactId) {
   if (contactId == -1 || contactId == remoteOptions.NoContactId) return;
-  if (DataModule_SQLServer == nullptr) throw DatabaseError("The main database is not open");
-  TDataModule_SQLServer& dm = *DataModule_SQLServer;
+  TDataModule_SQLServer& dm = mainDatabase();
   const std::string id = std::to_string(contactId);
-  const std::string sql =
-      "select OutstandingBalance from invoices where fkInvoiceAddressId in "
-      "(select AddressId from addresses where fkContactId=" + id + ") and OutstandingBalance<>0";
+  // A read that fails throws, so that no total of 0 is stored in its place.
   DataSet ds;
-  // A failed read must not store a total of 0.
-  if (!dm.RunSelectQuery(ds, sql)) throw DatabaseError(dm.getLastError() + ": " + sql);
   Currency total;
-  for (; !ds.eof(); ds.next()) total += ds.fieldByName("OutstandingBalance").asCurrency();
-  ds.close();
+  if (dm.selectRow(ds, "select OutstandingBalance from invoices where fkInvoiceAddressId in "
+                       "(select AddressId from addresses where fkContactId=" + id + ") and OutstandingBalance<>0"))
+    for (; !ds.eof(); ds.next()) total += ds.fieldByName("OutstandingBalance").asCurrency();
   dm.RunExecQuery("update contacts set calc_TotalOutstanding=" + formatCurrencyPlain(total) + " where ContactId=" + id);
 }
 

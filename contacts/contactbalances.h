@@ -5,7 +5,8 @@
 
 // Stores in calc_TotalOutstanding the sum of OutstandingBalance of the invoices whose invoice
 // address is one of the contact's addresses (customer addresses do not count). Does nothing for
-// -1 and the "no contact" placeholder. Throws DatabaseError when the read or the update fails.
+// -1 and the "no contact" placeholder. Throws DatabaseError when the database is not open or a
+// statement fails.
 void updateTotalOutstanding(int contactId);
 
 // The contact's credit balance: the sum of InAmount less the sum of OutAmount of its

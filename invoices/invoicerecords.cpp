@@ -4,7 +4,6 @@
 
 #include "core/datamodule_sqlserver.h"
 #include "core/remoteoptions.h"
-#include "database/databaseerror.h"
 #include "values/currency.h"
 #include "values/currencytext.h"
 
@@ -12,19 +11,12 @@ namespace invoices {
 
 namespace {
 
-TDataModule_SQLServer& mainDatabase() {
-  if (DataModule_SQLServer == nullptr) throw DatabaseError("The main database is not open");
-  return *DataModule_SQLServer;
-}
-
 // The sum of one money column over the rows of a select; throws when the select fails.
 Currency sumColumn(const std::string& sql, const char* column) {
-  TDataModule_SQLServer& dm = mainDatabase();
   DataSet ds;
-  if (!dm.RunSelectQuery(ds, sql)) throw DatabaseError(dm.getLastError() + ": " + sql);
   Currency sum;
-  for (; !ds.eof(); ds.next()) sum += ds.fieldByName(column).asCurrency();
-  ds.close();
+  if (mainDatabase().selectRow(ds, sql))
+    for (; !ds.eof(); ds.next()) sum += ds.fieldByName(column).asCurrency();
   return sum;
 }
 

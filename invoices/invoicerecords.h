@@ -4,8 +4,8 @@ namespace invoices {
 
 // Stores the invoice's OutstandingBalance: its InvoiceTotal less every payment made against it
 // (negative when paid beyond its total). Does nothing for the "no invoice" placeholder. Throws
-// DatabaseError when a read or the update fails, so that no balance is written from a failed
-// read.
+// DatabaseError when the database is not open or a statement fails, so that no balance is
+// written from a failed read.
 void updateOutstandingBalance(int invoiceId);
 
 }  // namespace invoices

@@ -39,7 +39,7 @@ void removeNewBatch(int batchId) {
 std::string formatBatchNumber(int batchNumber) { return batchNumber == 0 ? "-" : std::to_string(batchNumber); }
 
 int getBatchNumber(int batchId) {
-  return itemsdb::readInteger("SELECT BatchNumber FROM batches WHERE BatchId=" + std::to_string(batchId),
+  return itemsDb::readInteger("SELECT BatchNumber FROM batches WHERE BatchId=" + std::to_string(batchId),
                               "BatchNumber", -1);
 }
 
@@ -59,7 +59,7 @@ int createBatch(bool openEditor) {
   }
   if (number < 0 || newId < 1) {
     showMessageBox("Cannot Create Batch",
-                   "The batch could not be created: no batch number could be allocated.\n\n" + itemsdb::lastError(),
+                   "The batch could not be created: no batch number could be allocated.\n\n" + itemsDb::lastError(),
                    MsgIcon::Error);
     return -1;
   }
@@ -96,7 +96,7 @@ bool deleteBatch(int batchId, bool confirm, bool checkRight) {
     return false;
   }
   const std::string id = std::to_string(batchId);
-  if (itemsdb::readBoolean("SELECT system FROM batches WHERE BatchId=" + id, "system")) {
+  if (itemsDb::readBoolean("SELECT system FROM batches WHERE BatchId=" + id, "system")) {
     showMessageBox("Cannot Delete System Batch",
                    "Cannot delete this batch because the batch is marked as \"system\" in the database.  Contact "
                    "Ardmere IT for support.",
@@ -106,8 +106,8 @@ bool deleteBatch(int batchId, bool confirm, bool checkRight) {
   std::vector<int> items;
   {
     DataSet ds;
-    if (!itemsdb::select(ds, "select ItemId from items where fkBatchId=" + id)) {
-      showMessageBox("Cannot Delete Batch", "The batch's items could not be read.\n\n" + itemsdb::lastError(),
+    if (!itemsDb::select(ds, "select ItemId from items where fkBatchId=" + id)) {
+      showMessageBox("Cannot Delete Batch", "The batch's items could not be read.\n\n" + itemsDb::lastError(),
                      MsgIcon::Error);
       return false;
     }
@@ -182,46 +182,46 @@ TForm_BatchEdit::TForm_BatchEdit(QWidget* owner) : QDialog(owner) {
 TForm_BatchEdit::~TForm_BatchEdit() = default;
 
 void TForm_BatchEdit::loadBatch(int id) {
-  batchId = id;
-  saved = false;
+  batchId_ = id;
+  saved_ = false;
   bool found = false;
   try {
-    record = std::make_unique<RecordEditor>(DataModule_SQLServer->openSession(), "batches", "BatchId");
-    found = record->openQuery("select * from batches where BatchId=" + std::to_string(id));
+    record_ = std::make_unique<RecordEditor>(DataModule_SQLServer->openSession(), "batches", "BatchId");
+    found = record_->openQuery("select * from batches where BatchId=" + std::to_string(id));
   } catch (const DatabaseError& e) {
     showMessageBox("Cannot Open Batch", std::string("The batch could not be read.\n\n") + e.what(), MsgIcon::Error);
   }
   if (!found) {
-    record.reset();
+    record_.reset();
     DBMemo1->clear();
     Button_Save->setEnabled(false);
     setWindowTitle("Batch Number ");
     return;
   }
   Button_Save->setEnabled(true);
-  setWindowTitle(toQ("Batch Number " + record->asString("BatchNumber")));
-  DBMemo1->setPlainText(toQ(record->asString("BatchNotes")));
+  setWindowTitle(toQ("Batch Number " + record_->asString("BatchNumber")));
+  DBMemo1->setPlainText(toQ(record_->asString("BatchNotes")));
 }
 
 void TForm_BatchEdit::Button_SaveClick() {
-  if (!record) return;
+  if (!record_) return;
   try {
-    record->setValue("BatchNotes", fromQ(DBMemo1->toPlainText()));
-    record->post();
+    record_->setValue("BatchNotes", fromQ(DBMemo1->toPlainText()));
+    record_->post();
   } catch (const DatabaseError& e) {
-    showMessageBox("Cannot Save Batch", std::string("The batch notes could not be saved.\n\n") + e.what(),
+    showMessageBox("Cannot Save Batch", std::string("The batch notes could not be saved_.\n\n") + e.what(),
                    MsgIcon::Error);
     return;
   }
-  saved = true;
+  saved_ = true;
   accept();
 }
 
 void TForm_BatchEdit::Button_CancelClick() { reject(); }
 
 void TForm_BatchEdit::done(int result) {
-  // Closing in any way drops what was typed and not saved.
-  if (record) record->cancel();
-  record.reset();
+  // Closing in any way drops what was typed and not saved_.
+  if (record_) record_->cancel();
+  record_.reset();
   QDialog::done(result);
 }

@@ -39,7 +39,7 @@ class TForm_BatchEdit : public QDialog {
 
   // Opens the row; the caption becomes "Batch Number " and its number.
   void loadBatch(int batchId);
-  bool wasSaved() const { return saved; }
+  bool wasSaved() const { return saved_; }
 
   void Button_SaveClick();
   void Button_CancelClick();
@@ -53,7 +53,7 @@ class TForm_BatchEdit : public QDialog {
   void done(int result) override;
 
  private:
-  int batchId = -1;
-  bool saved = false;
-  std::unique_ptr<RecordEditor> record;
+  int batchId_ = -1;
+  bool saved_ = false;
+  std::unique_ptr<RecordEditor> record_;
 };

@@ -62,9 +62,9 @@ struct itemTemplate_t {
 // False with a box when the select fails or the type has no template row.
 bool readTemplate(int itemTypeId, itemTemplate_t& t) {
   DataSet ds;
-  if (!itemsdb::select(ds, "EXEC sp_weights_selectNewItemTemplateData @weightId=" + std::to_string(itemTypeId))) {
+  if (!itemsDb::select(ds, "EXEC sp_weights_selectNewItemTemplateData @weightId=" + std::to_string(itemTypeId))) {
     showMessageBox("Cannot Create Item",
-                   "The item type could not be read, so no item was created.\n\n" + itemsdb::lastError(),
+                   "The item type could not be read, so no item was created.\n\n" + itemsDb::lastError(),
                    MsgIcon::Error);
     return false;
   }
@@ -95,7 +95,7 @@ bool readTemplate(int itemTypeId, itemTemplate_t& t) {
 int giftAidStatusFor(int supplierAddressId) {
   if (supplierAddressId == remoteOptions.NoAddressId) return 1;
   DataSet ds;
-  if (!itemsdb::select(ds, "EXEC sp_addresses_getGiftAidDonorType @addressId=" + std::to_string(supplierAddressId)) ||
+  if (!itemsDb::select(ds, "EXEC sp_addresses_getGiftAidDonorType @addressId=" + std::to_string(supplierAddressId)) ||
       ds.eof())
     return 1;
   return ds.fieldByName("fkGiftAidDonorTypeId").asInteger() == 3 ? 2 : 1;
@@ -158,8 +158,8 @@ int createItemFromType(bool openEditor, int itemTypeId, const std::string& name,
     // re-read; the locations and VAT codes follow them.
     number = insertWithNextNumber(recordNumberKind_t::Item, [&](int n) {
       const int operatorId = currentOperator.getOperatorId();
-      const int priceVatCodeId = itemsdb::resolveVatCodeId(t.priceVatCodeId);
-      const int costPriceVatCodeId = itemsdb::resolveVatCodeId(t.costPriceVatCodeId);
+      const int priceVatCodeId = itemsDb::resolveVatCodeId(t.priceVatCodeId);
+      const int costPriceVatCodeId = itemsDb::resolveVatCodeId(t.costPriceVatCodeId);
       ExecQuery q;
       q.addInteger("ItemNumber", n);
       q.addCurrency("ItemWeight", t.weight * qty);
@@ -214,7 +214,7 @@ int createItemFromType(bool openEditor, int itemTypeId, const std::string& name,
   }
   if (number < 0 || newId < 1) {
     showMessageBox("Cannot Create Item",
-                   "The item could not be created: no item number could be allocated.\n\n" + itemsdb::lastError(),
+                   "The item could not be created: no item number could be allocated.\n\n" + itemsDb::lastError(),
                    MsgIcon::Error);
     return -1;
   }
@@ -227,7 +227,7 @@ int createItemFromType(bool openEditor, int itemTypeId, const std::string& name,
     const bool saved = editor->wasSaved();
     editor.reset();
     if (!saved) {
-      itemsdb::deleteItemRows(id, false);
+      itemsDb::deleteItemRows(id, false);
       return -1;
     }
   }
@@ -246,31 +246,31 @@ bool deleteItem(int itemId, bool confirm, bool checkRight) {
                      "to delete this item?",
                      MsgIcon::None, MsgYes | MsgNo) != MsgYes)
     return false;
-  return itemsdb::deleteItemRows(itemId, true);
+  return itemsDb::deleteItemRows(itemId, true);
 }
 
 bool itemIdExists(int itemId) {
   DataSet ds;
-  return itemsdb::select(ds, "select ItemNumber from items where ItemId=" + std::to_string(itemId)) && !ds.eof();
+  return itemsDb::select(ds, "select ItemNumber from items where ItemId=" + std::to_string(itemId)) && !ds.eof();
 }
 
 int getItemNumber(int itemId) {
-  return itemsdb::readInteger("EXEC sp_items_selectItemNumber @itemId=" + std::to_string(itemId), "ItemNumber", -1);
+  return itemsDb::readInteger("EXEC sp_items_selectItemNumber @itemId=" + std::to_string(itemId), "ItemNumber", -1);
 }
 
 std::string getItemName(int itemId) {
-  return itemsdb::readText("EXEC sp_items_selectItemName @itemId=" + std::to_string(itemId), "ItemName");
+  return itemsDb::readText("EXEC sp_items_selectItemName @itemId=" + std::to_string(itemId), "ItemName");
 }
 
 std::string getItemLocationName(int itemId) {
-  return itemsdb::readText("select LocationName from ItemLocations where LocationId in (select fkLocationId from "
+  return itemsDb::readText("select LocationName from ItemLocations where LocationId in (select fkLocationId from "
                            "items where ItemId=" +
                                std::to_string(itemId) + ")",
                            "LocationName");
 }
 
 int getItemSupplierContactId(int itemId) {
-  return itemsdb::readInteger("select fkContactId from addresses where AddressId in (select fkSupplierAddressId "
+  return itemsDb::readInteger("select fkContactId from addresses where AddressId in (select fkSupplierAddressId "
                               "from items where ItemId=" +
                                   std::to_string(itemId) + ")",
                               "fkContactId", -1);
@@ -278,14 +278,14 @@ int getItemSupplierContactId(int itemId) {
 
 bool isItemInvoiced(int itemId) {
   DataSet ds;
-  return itemsdb::select(ds, "SELECT fkInvoiceId FROM InvoiceLines WHERE fkItemId=" + std::to_string(itemId)) &&
+  return itemsDb::select(ds, "SELECT fkInvoiceId FROM InvoiceLines WHERE fkItemId=" + std::to_string(itemId)) &&
          !ds.eof();
 }
 
 bool isItemPrice2Different(int itemId) {
   if (itemId <= 0 || itemId == remoteOptions.NoItemId) return false;
   DataSet ds;
-  if (!itemsdb::select(ds,
+  if (!itemsDb::select(ds,
                        "SELECT [ItemPrice], [ItemPriceVatCalcMethod], [ItemPrice2], [ItemPrice2VatCalcMethod] FROM "
                        "[items] where ItemId=" +
                            std::to_string(itemId)) ||
@@ -301,16 +301,16 @@ bool isItemNameTooLong(const std::string& name) {
 }
 
 int getItemTypeCategoryId(int itemTypeId) {
-  return itemsdb::readInteger("select fkCategoryId from weights where WeightId=" + std::to_string(itemTypeId),
+  return itemsDb::readInteger("select fkCategoryId from weights where WeightId=" + std::to_string(itemTypeId),
                               "fkCategoryId", -1);
 }
 
 std::string getItemTypeName(int itemTypeId) {
-  return itemsdb::readText("select WeightDescription from weights where WeightId=" + std::to_string(itemTypeId),
+  return itemsDb::readText("select WeightDescription from weights where WeightId=" + std::to_string(itemTypeId),
                            "WeightDescription");
 }
 
-namespace itemsdb {
+namespace itemsDb {
 
 namespace {
 
@@ -379,4 +379,4 @@ bool deleteItemRows(int itemId, bool logIt) {
   return true;
 }
 
-}  // namespace itemsdb
+}  // namespace itemsDb

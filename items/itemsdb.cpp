@@ -4,7 +4,7 @@
 #include "database/dataset.h"
 #include "invoices/vathelpers.h"
 
-namespace itemsdb {
+namespace itemsDb {
 
 bool select(DataSet& ds, const std::string& sql) {
   if (DataModule_SQLServer == nullptr) return false;
@@ -40,4 +40,4 @@ int resolveVatCodeId(int templateVatCodeId) {
   return vatHelpers::vatCodes[static_cast<size_t>(index)].VatCodeId;
 }
 
-}  // namespace itemsdb
+}  // namespace itemsDb

@@ -5,7 +5,7 @@
 
 class DataSet;
 
-namespace itemsdb {
+namespace itemsDb {
 
 // Opens ds on the statement; false when the database is closed or the statement fails (the
 // reason is then lastError()).
@@ -26,4 +26,4 @@ int resolveVatCodeId(int templateVatCodeId);
 // logIt, "Deleted item number N" is logged.
 bool deleteItemRows(int itemId, bool logIt);
 
-}  // namespace itemsdb
+}  // namespace itemsDb

@@ -19,16 +19,16 @@ std::string statusQuery(const char* column, int statusId) {
 }  // namespace
 
 bool canChangeItemStatus(int currentStatusId, int newStatusId) {
-  if (itemsdb::readBoolean(statusQuery("discarded", newStatusId), "discarded") &&
+  if (itemsDb::readBoolean(statusQuery("discarded", newStatusId), "discarded") &&
       !currentOperator.checkAllowDiscardItems(true))
     return false;
   if (remoteOptions.EnforceStatusSequencing) {
-    const int currentValue = itemsdb::readInteger(statusQuery("SequenceValue", currentStatusId), "SequenceValue", 0);
-    const int newValue = itemsdb::readInteger(statusQuery("SequenceValue", newStatusId), "SequenceValue", 0);
+    const int currentValue = itemsDb::readInteger(statusQuery("SequenceValue", currentStatusId), "SequenceValue", 0);
+    const int newValue = itemsDb::readInteger(statusQuery("SequenceValue", newStatusId), "SequenceValue", 0);
     if (newValue < currentValue && !currentOperator.checkAllowMoveUpStatusSequence(true)) return false;
   }
   if (currentStatusId != newStatusId) {
-    const int level = itemsdb::readInteger(statusQuery("UserLevel", newStatusId), "UserLevel", 0);
+    const int level = itemsDb::readInteger(statusQuery("UserLevel", newStatusId), "UserLevel", 0);
     if (!currentOperator.checkUserLevel(level, true)) return false;
   }
   return true;
@@ -40,7 +40,7 @@ void recordItemStatusChange(DateTime entryDateTime, int itemId, int statusId) {
                                      dateTimeToSqlText(entryDateTime) + "'," + std::to_string(itemId) + "," +
                                      std::to_string(statusId) + ")");
   if (!remoteOptions.LogActivity) return;
-  const std::string name = itemsdb::readText(statusQuery("ItemStatusName", statusId), "ItemStatusName");
+  const std::string name = itemsDb::readText(statusQuery("ItemStatusName", statusId), "ItemStatusName");
   currentOperator.logActivity("Item " + std::to_string(getItemNumber(itemId)) + " status set to " + name);
 }
 
@@ -49,7 +49,7 @@ void recordItemStatusChangeNow(int itemId, int statusId) { recordItemStatusChang
 bool canSellItem(int itemId) {
   if (remoteOptions.SellSoldItems) return true;
   DataSet item;
-  if (!itemsdb::select(item, "select * from items where ItemId=" + std::to_string(itemId)) || item.eof()) {
+  if (!itemsDb::select(item, "select * from items where ItemId=" + std::to_string(itemId)) || item.eof()) {
     canSellItemError = "Item does not exist";
     return false;
   }
@@ -60,7 +60,7 @@ bool canSellItem(int itemId) {
     return false;
   }
   DataSet status;
-  if (!itemsdb::select(status, statusQuery("discarded", statusId)) || status.eof()) {
+  if (!itemsDb::select(status, statusQuery("discarded", statusId)) || status.eof()) {
     canSellItemError = "Item status does not exist";
     return false;
   }
@@ -74,7 +74,7 @@ bool canSellItem(int itemId) {
 std::string getCanSellItemError() { return canSellItemError; }
 
 bool isItemDiscarded(int itemId) {
-  return itemsdb::readBoolean(
+  return itemsDb::readBoolean(
       "select discarded from ItemStatus where ItemStatusId in (select fkItemStatusId from items where ItemId=" +
           std::to_string(itemId) + ")",
       "discarded");

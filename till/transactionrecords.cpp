@@ -4,6 +4,7 @@
 #include <cstddef>
 
 #include "contacts/contactbalances.h"
+#include "contacts/contactsdata.h"
 #include "core/datamodule_sqlserver.h"
 #include "core/remoteoptions.h"
 #include "database/databaseerror.h"
@@ -14,53 +15,44 @@ namespace transactions {
 
 namespace {
 
-// The first row's integer column of a select; -1 when there is no row (or no database).
-int firstInteger(const std::string& sql, const char* column) {
+// The first column of the first row of a select; -1 when there is no row, and when the read
+// fails (the data module has reported it).
+int firstInteger(const std::string& sql) {
   if (DataModule_SQLServer == nullptr) return -1;
-  DataSet ds;
-  int value = -1;
-  if (DataModule_SQLServer->RunSelectQuery(ds, sql) && !ds.eof()) value = ds.fieldByName(column).asInteger();
-  ds.close();
-  return value;
+  try {
+    return static_cast<int>(DataModule_SQLServer->selectInteger(sql).value_or(-1));
+  } catch (const DatabaseError&) {
+    return -1;
+  }
 }
 
-// The contact that owns the address; -1 for -1, the "no address" placeholder or no row.
-int addressContactId(int addressId) {
-  if (addressId == -1 || addressId == remoteOptions.NoAddressId) return -1;
-  return firstInteger("select fkContactId from addresses where AddressId=" + std::to_string(addressId), "fkContactId");
-}
-
-// The contact of the invoice's invoice address, whose total outstanding the invoice counts in.
+// The contact of the invoice's invoice address, whose total outstanding counts the invoice.
+// Throws when the read fails.
 int invoiceContactId(int invoiceId) {
-  return addressContactId(firstInteger(
-      "select fkInvoiceAddressId from invoices where InvoiceId=" + std::to_string(invoiceId), "fkInvoiceAddressId"));
+  const auto addressId =
+      mainDatabase().selectInteger("select fkInvoiceAddressId from invoices where InvoiceId=" + std::to_string(invoiceId));
+  return addressId ? readAddressContactId(static_cast<int>(*addressId)) : -1;
 }
 
-void addContact(std::vector<int>& contacts, int contactId) {
-  if (contactId == -1 || contactId == remoteOptions.NoContactId) return;
-  if (std::find(contacts.begin(), contacts.end(), contactId) == contacts.end()) contacts.push_back(contactId);
+// Opens ds on the select. A select that fails leaves ds without rows (the data module has
+// reported it), or throws DatabaseError when strict.
+bool openSelect(DataSet& ds, const std::string& sql, bool strict) {
+  if (!strict) return DataModule_SQLServer->RunSelectQuery(ds, sql);
+  mainDatabase().selectRow(ds, sql);
+  return true;
 }
 
-}  // namespace
-
-int getTransactionId(int transNumber) {
-  return firstInteger("select TransId from transactions where TransNumber=" + std::to_string(transNumber), "TransId");
-}
-
-int getTransactionNumber(int transId) {
-  return firstInteger("select TransNumber from transactions where TransId=" + std::to_string(transId), "TransNumber");
-}
-
-bool loadTransactionData(transactionData_t& data, int transId, bool withPayments) {
+// loadTransactionData; strict for a deletion, which must not go on from rows it could not read.
+bool loadTransaction(transactionData_t& data, int transId, bool withPayments, bool strict) {
   if (DataModule_SQLServer == nullptr) return false;
-  TDataModule_SQLServer& dm = *DataModule_SQLServer;
   const std::string id = std::to_string(transId);
   DataSet ds;
-  if (!dm.RunSelectQuery(
-          ds, "SELECT TransNumber, TransDate, TransDescription, fkLocationId, fkAddressId, "
-              "transactions.TransAddedByOperatorId, ISNULL(operators.operatorName, '') AS operatorName "
-              "FROM transactions LEFT JOIN operators ON transactions.TransAddedByOperatorId = operators.operatorID "
-              "WHERE transactions.TransId=" + id) ||
+  if (!openSelect(ds,
+                  "SELECT TransNumber, TransDate, TransDescription, fkLocationId, fkAddressId, "
+                  "transactions.TransAddedByOperatorId, ISNULL(operators.operatorName, '') AS operatorName "
+                  "FROM transactions LEFT JOIN operators ON transactions.TransAddedByOperatorId = operators.operatorID "
+                  "WHERE transactions.TransId=" + id,
+                  strict) ||
       ds.eof())
     return false;
   data.transNumber = ds.fieldByName("TransNumber").asInteger();
@@ -84,14 +76,14 @@ bool loadTransactionData(transactionData_t& data, int transId, bool withPayments
     data.paymentMethodNames.push_back(method.PaymentMethodName);
 
   data.invoiceIds.clear();
-  if (dm.RunSelectQuery(ds, "SELECT DISTINCT fkInvoiceId FROM InvoicePayments WHERE fkTransId=" + id))
+  if (openSelect(ds, "SELECT DISTINCT fkInvoiceId FROM InvoicePayments WHERE fkTransId=" + id, strict))
     for (; !ds.eof(); ds.next()) data.invoiceIds.push_back(ds.fieldByName("fkInvoiceId").asInteger());
   ds.close();
 
   data.payments.clear();
   data.paymentsTotal = Currency();
   data.paymentMethodsText.clear();
-  if (dm.RunSelectQuery(ds, "EXEC sp_InvoicePayments_selectPaymentsForTransaction @transId=" + id)) {
+  if (openSelect(ds, "EXEC sp_InvoicePayments_selectPaymentsForTransaction @transId=" + id, strict)) {
     for (; !ds.eof(); ds.next()) {
       invoicePaymentData_t payment;
       payment.amount = ds.fieldByName("PaymentAmount").asCurrency();
@@ -109,21 +101,39 @@ bool loadTransactionData(transactionData_t& data, int transId, bool withPayments
   return true;
 }
 
+void addContact(std::vector<int>& contacts, int contactId) {
+  if (contactId == -1 || contactId == remoteOptions.NoContactId) return;
+  if (std::find(contacts.begin(), contacts.end(), contactId) == contacts.end()) contacts.push_back(contactId);
+}
+
+}  // namespace
+
+int getTransactionId(int transNumber) {
+  return firstInteger("select TransId from transactions where TransNumber=" + std::to_string(transNumber));
+}
+
+int getTransactionNumber(int transId) {
+  return firstInteger("select TransNumber from transactions where TransId=" + std::to_string(transId));
+}
+
+bool loadTransactionData(transactionData_t& data, int transId, bool withPayments) {
+  return loadTransaction(data, transId, withPayments, false);
+}
+
 bool deleteTransaction(int transId) {
-  if (DataModule_SQLServer == nullptr) return false;
-  TDataModule_SQLServer& dm = *DataModule_SQLServer;
   const std::string id = std::to_string(transId);
   try {
+    TDataModule_SQLServer& dm = mainDatabase();
     // The deletes and every balance they change are kept together or not at all.
     TransactionGuard guard(dm);
     transactionData_t data;
-    if (!loadTransactionData(data, transId, true)) return false;
+    if (!loadTransaction(data, transId, true, true)) return false;
     dm.RunExecQuery("delete from InvoicePayments where fkTransId=" + id);
     dm.RunExecQuery("delete from transactions where TransId=" + id);
     // The transaction's contact, then the contact of each invoice it paid: with the customer
     // address preferred for transactions the two can differ.
     std::vector<int> contacts;
-    addContact(contacts, addressContactId(data.addressId));
+    addContact(contacts, readAddressContactId(data.addressId));
     for (const invoicePaymentData_t& payment : data.payments) {
       if (payment.invoiceId == remoteOptions.NoInvoiceId) continue;
       invoices::updateOutstandingBalance(payment.invoiceId);

@@ -47,6 +47,7 @@ TEST(ProgramEntry, CreatesTheObjectsInOrderAndNamesThemByTheirGlobals) {
 }
 
 TEST(ProgramEntry, OpeningTheDatabaseAndEachOptionsLoadReloadTheVatCodes) {
+  setServerOptionsLoadedStep({});
   connectSeams();
   vatHelpers::vatCodes.clear();
   {
@@ -56,7 +57,6 @@ TEST(ProgramEntry, OpeningTheDatabaseAndEachOptionsLoadReloadTheVatCodes) {
     ASSERT_TRUE(loadServerOptions()) << getServerOptionsError();
     EXPECT_EQ(vatHelpers::getVatCodeName(-1), "R");
   }
-  setServerOptionsLoadedStep({});
   vatHelpers::vatCodes.clear();
   vatHelpers::defaultVatCodeIndex = vatHelpers::defaultVatCodeId = -1;
 }

@@ -11,6 +11,7 @@
 #include "core/remoteoptions.h"
 #include "invoices/vathelpers.h"
 #include "support/messageboxrecorder.h"
+#include "support/programstate.h"
 #include "support/testdatabase.h"
 #include "ui/output.h"
 #include "values/currencytext.h"
@@ -33,10 +34,8 @@ class VatHelpersTest : public ::testing::Test {
     vatHelpers::defaultVatCodeIndex = -1;
     vatHelpers::defaultVatCodeId = -1;
   }
-  void TearDown() override {
-    SetUp();
-    setServerOptionsLoadedStep({});
-  }
+  void TearDown() override { SetUp(); }
+  testsupport::ProgramState state;
   testsupport::TestDatabase db;
 };
 

@@ -25,7 +25,7 @@
 #include "support/testdatabase.h"
 #include "support/testserver.h"
 
-namespace itemstest {
+namespace itemsTest {
 
 inline void exec(const std::string& sql) { DataModule_SQLServer->RunExecQuery(sql); }
 
@@ -130,4 +130,4 @@ class ItemsTest : public ::testing::Test {
   int savedConnectionIndex = 0;
 };
 
-}  // namespace itemstest
+}  // namespace itemsTest

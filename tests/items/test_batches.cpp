@@ -10,7 +10,7 @@
 #include "ui/operatordenied.h"
 #include "ui/sections.h"
 
-using namespace itemstest;
+using namespace itemsTest;
 using testsupport::ModalDriver;
 
 namespace {

@@ -23,7 +23,7 @@
 #include "values/currencytext.h"
 #include "values/datetimetext.h"
 
-using namespace itemstest;
+using namespace itemsTest;
 using testsupport::ModalDriver;
 
 namespace {
@@ -254,7 +254,7 @@ TEST_F(ItemCreationTest, NamesAreMeasuredInCharacters) {
 }
 
 TEST_F(ItemCreationTest, CreationIsRolledBackWhenTheInsertIsRefused) {
-  testsupport::refuseStatements("items", "INSERT");
+  db->refuseStatements("items", "INSERT");
   const int items = count("items", "1=1");
   EXPECT_EQ(createItemFromType(false, 20, "", 1, -1, 1, false), -1);
   EXPECT_EQ(count("items", "1=1"), items);
@@ -303,7 +303,7 @@ class StandInEditor : public ItemEditorDialog {
     auto* cancel = new QPushButton("Cancel", this);
     cancel->setObjectName("Button_Cancel");
     connect(save, &QPushButton::clicked, this, [this] {
-      saved = true;
+      saved_ = true;
       accept();
     });
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
@@ -315,12 +315,12 @@ class StandInEditor : public ItemEditorDialog {
     loadedId = itemId;
     loadedAsNew = isNewItem;
   }
-  bool wasSaved() const override { return saved; }
+  bool wasSaved() const override { return saved_; }
   static inline int loadedId = -1;
   static inline bool loadedAsNew = false;
 
  private:
-  bool saved = false;
+  bool saved_ = false;
 };
 
 // Stand-in of the item type picker: OK picks what the test set, Cancel picks nothing.
@@ -333,7 +333,7 @@ class StandInPicker : public ItemTypePickerDialog {
     auto* cancel = new QPushButton("Cancel", this);
     cancel->setObjectName("Button_Cancel");
     connect(ok, &QPushButton::clicked, this, [this] {
-      typeId = pickType;
+      typeId_ = pickType;
       accept();
     });
     connect(cancel, &QPushButton::clicked, this, &QDialog::reject);
@@ -344,14 +344,14 @@ class StandInPicker : public ItemTypePickerDialog {
   void setup(int preselected, bool status, bool quantity, bool limit) override {
     setupArgs = {preselected, status, quantity, limit};
   }
-  int getItemTypeId() const override { return typeId; }
+  int getItemTypeId() const override { return typeId_; }
   int getQuantity() const override { return pickQuantity; }
   int getStatusId() const override { return pickStatus; }
   static inline int pickType = 20, pickQuantity = 1, pickStatus = 5;
   static inline std::vector<int> setupArgs;
 
  private:
-  int typeId = -1;
+  int typeId_ = -1;
 };
 
 TEST_F(ItemCreationTest, TheEditorDecidesWhetherTheNewItemStays) {

@@ -6,7 +6,7 @@
 #include "ui/eposwidgets.h"
 #include "ui/operatordenied.h"
 
-using namespace itemstest;
+using namespace itemsTest;
 using testsupport::ModalDriver;
 
 namespace {

@@ -46,13 +46,6 @@ void copyFile(const std::string& from, const std::string& to) {
 
 }  // namespace
 
-void refuseStatements(const std::string& table, const std::string& kind) {
-  db::Session* session = DataModule_SQLServer ? DataModule_SQLServer->session() : nullptr;
-  if (!session) throw std::runtime_error("refuseStatements: the main database is not open");
-  session->engine().runScript("CREATE TRIGGER \"test_refuse_" + table + "_" + kind + "\" BEFORE " + kind +
-                              " ON \"" + table + "\" BEGIN SELECT RAISE(ABORT, 'refused by the test'); END");
-}
-
 void makeDatabaseFile(const std::string& path, bool withDemo) { copyFile(templateFile(withDemo ? "demo" : "main"), path); }
 
 TestDatabase::TestDatabase(bool withDemo) {
@@ -74,6 +67,12 @@ bool TestDatabase::reopen() {
 }
 
 void TestDatabase::changeSchema(const std::string& tsql) { db::openCreationSession(path_)->run(tsql); }
+
+void TestDatabase::refuseStatements(const std::string& table, const std::string& kind) {
+  const std::string trigger = "CREATE TRIGGER \"test_refuse_" + table + "_" + kind + "\" BEFORE " + kind + " ON \"" +
+                              table + "\" BEGIN SELECT RAISE(ABORT, 'refused by the test'); END";
+  db::openCreationSession(path_)->engine().runScript(trigger);
+}
 
 TestDatabase::~TestDatabase() {
   if (DataModule_SQLServer) DataModule_SQLServer->closeDatabase();

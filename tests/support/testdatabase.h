@@ -34,6 +34,9 @@ class TestDatabase {
   // Runs T-SQL through a connection of the creation code, which may change the schema (the
   // client's may not): tables and triggers planted by a test go through here.
   void changeSchema(const std::string& tsql);
+  // Makes every statement of that kind ("INSERT", "UPDATE" or "DELETE") on the table fail with a
+  // database error, by a trigger that raises: a failure injected in the middle of an operation.
+  void refuseStatements(const std::string& table, const std::string& kind);
 
  private:
   QTemporaryDir dir_;
@@ -58,11 +61,6 @@ class TestPafDatabase {
   std::string path_;
   std::unique_ptr<TDataModule_PAF> owned_;
 };
-
-// Makes every statement of that kind ("INSERT", "UPDATE" or "DELETE") on the table of the open
-// main database fail with a database error, by a trigger that raises; for injecting a failure
-// in the middle of an operation. Lasts as long as the database file.
-void refuseStatements(const std::string& table, const std::string& kind);
 
 // Makes a database file at path by the creation code (the demo rows too when asked); faster
 // than making it anew each time: every kind is made once per test program and copied.

@@ -15,6 +15,7 @@
 #include "core/remoteoptions.h"
 #include "invoices/invoicerecords.h"
 #include "contacts/contactbalances.h"
+#include "support/programstate.h"
 #include "support/testdatabase.h"
 #include "till/transactionrecords.h"
 #include "values/currencytext.h"
@@ -90,6 +91,7 @@ class TransactionRecordsTest : public ::testing::Test {
     ASSERT_TRUE(loadServerOptions()) << getServerOptionsError();
     ASSERT_EQ(getPaymentMethodCount(), 3);
   }
+  testsupport::ProgramState state;
   testsupport::TestDatabase db;
 };
 
@@ -204,7 +206,7 @@ TEST_F(TransactionRecordsTest, FundsWithoutAnAddressRefreshNoContact) {
 }
 
 TEST_F(TransactionRecordsTest, AFailedDeleteChangesNothing) {
-  testsupport::refuseStatements("transactions", "DELETE");
+  db.refuseStatements("transactions", "DELETE");
   EXPECT_FALSE(transactions::deleteTransaction(1));
   EXPECT_EQ(rowCount("select TransId from transactions where TransId=1"), 1);
   EXPECT_EQ(rowCount("select InvoicePaymentId from InvoicePayments where fkTransId=1"), 3);
