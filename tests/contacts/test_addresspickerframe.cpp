@@ -18,6 +18,9 @@
 #include "contacts/addresspickerframe.h"
 #include "core/datamodule_sqlserver.h"
 #include "core/remoteoptions.h"
+#include "database/databasecreation.h"
+#include "database/engine.h"
+#include "database/session.h"
 #include "operators/operator.h"
 #include "platform/qtext.h"
 #include "support/messageboxrecorder.h"
@@ -279,6 +282,16 @@ TEST_F(AddressFrameTest, WithTheDatabaseClosedOnlyTheMemoColoursChange) {
   EXPECT_EQ(statusText(*frame), status);
   EXPECT_EQ(statusColours(*frame), (Colours{Qt::red, Qt::white}));
   EXPECT_TRUE(boxes.empty());
+}
+
+TEST_F(AddressFrameTest, AReadThatFailsIsShownAndKeepsTheReference) {
+  frame->initialise(9, "Supplier");
+  db::openCreationSession(db.path())->engine().runScript("ALTER TABLE addresses RENAME TO addresses_gone");
+  frame->refresh();
+  ASSERT_EQ(boxes.count(), 1u);
+  EXPECT_NE(boxes.last().caption, "Address Does Not Exist");
+  EXPECT_EQ(boxes.last().icon, MsgIcon::Error);
+  EXPECT_EQ(frame->getAddressId(), 9);
 }
 
 TEST_F(AddressFrameTest, ClearAsksFirstAndOnlyYesClears) {
