@@ -7,6 +7,7 @@
 
 #include "admin/adminpanel.h"
 #include "contacts/contactssection.h"
+#include "items/appenditemname.h"
 #include "items/itemssection.h"
 #include "values/identity.h"
 #include "core/datamodule_datasnap.h"
@@ -82,6 +83,7 @@ void ProgramObjects::create() {
   add(DataModule_DataSnap);
   add(Form_RTFGenerator);
   add(Form_Output);
+  add<TForm_AppendItemName>();  // exists only; the item editor makes its own
   add<TForm_ThemePicker>();  // exists only; pickers are made by their callers
   add(DataModule_PAF);
   add(Form_AppNotification);

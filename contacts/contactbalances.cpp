@@ -19,3 +19,17 @@ void updateTotalOutstanding(int contactId) {
     for (; !ds.eof(); ds.next()) total += ds.fieldByName("OutstandingBalance").asCurrency();
   dm.RunExecQuery("update contacts set calc_TotalOutstanding=" + formatCurrencyPlain(total) + " where ContactId=" + id);
 }
+
+Currency calcCreditBalance(int contactId) {
+  TDataModule_SQLServer& dm = mainDatabase();
+  const std::string sql = "select InAmount, OutAmount from CreditTransactions where fkContactId=?";
+  DataSet ds;
+  if (!dm.RunSelectQuery(ds, sql, {db::Value(contactId)})) throw DatabaseError(dm.getLastError() + ": " + sql);
+  Currency in;
+  Currency out;
+  for (; !ds.eof(); ds.next()) {
+    in += ds.fieldByName("InAmount").asCurrency();
+    out += ds.fieldByName("OutAmount").asCurrency();
+  }
+  return in - out;
+}

@@ -36,3 +36,28 @@ GO
 CREATE PROCEDURE sp_ContactTypes_selectContactTypeNames @contactTypeId int AS
 SELECT [ContactTypeId], [ContactTypeName] FROM [ContactTypes] WHERE [ContactTypeId] = @contactTypeId
 GO
+
+-- The stored one-line name and address of the address (also of the "no address" placeholder).
+CREATE PROCEDURE sp_address_selectNameAndAddressString @addressId int AS
+SELECT [calc_NameAndAddress] FROM [addresses] WHERE [AddressId] = @addressId
+GO
+
+-- What the address frame's status line shows of the address's contact.
+CREATE PROCEDURE sp_addressPicker_selectStatusFields @addressId int AS
+SELECT [contacts].[fkContactTypeId], [contacts].[fkGiftAidDonorTypeId], [contacts].[ContactNumber],
+  [contacts].[calc_TotalOutstanding], [contacts].[FlagUpContact]
+FROM [addresses] INNER JOIN [contacts] ON [contacts].[ContactId] = [addresses].[fkContactId]
+WHERE [addresses].[AddressId] = @addressId
+GO
+
+-- The number of the address's contact (no row when the address or its contact is gone).
+CREATE PROCEDURE sp_addressPicker_selectContactNumber @addressId int AS
+SELECT [contacts].[ContactNumber]
+FROM [addresses] INNER JOIN [contacts] ON [contacts].[ContactId] = [addresses].[fkContactId]
+WHERE [addresses].[AddressId] = @addressId
+GO
+
+-- The post code of the address.
+CREATE PROCEDURE sp_address_selectPostCode @addressId int AS
+SELECT [PostCode] FROM [addresses] WHERE [AddressId] = @addressId
+GO

@@ -126,3 +126,8 @@ INSERT INTO [addresses] ([AddressId], [fkContactId], [SortOrder], [title], [Firs
 VALUES (27, 21, 2, 'Ms', 'Deborah', 'O''Neill', '', '12 Lane End
 Millbrook
 Kestlebury', 'QX1 1AF', 2, 'Ms Deborah O''Neill', 'Ms Deborah O''Neill, 12 Lane End, Millbrook, Kestlebury, QX1 1AF', 1, '2024-11-05 10:00:00', 1, '2024-11-05 10:00:00');
+
+-- Miss Holly Brandt (contact number 6) spent more than her credit: her balance is -12.50.
+INSERT INTO [CreditTransactions] ([CreditTransactionId], [fkContactId], [TransactionDate], [TransactionDescription], [InAmount], [OutAmount]) VALUES (2, 7, '2024-09-03', 'Credit for returned sofa', 20.00, 0);
+INSERT INTO [CreditTransactions] ([CreditTransactionId], [fkContactId], [TransactionDate], [TransactionDescription], [InAmount], [OutAmount]) VALUES (3, 7, '2024-10-11', 'Put towards a wardrobe', 0, 32.50);
+UPDATE [contacts] SET [calc_CreditBalance] = -12.50 WHERE [ContactId] = 7;
