@@ -48,10 +48,14 @@ grep -q '^Usage: quenlow-server --config FILE' help.out || { echo "FAIL: quenlow
 SH
 mkdir -p "$TMP/work" "$TMP/home"
 export PREFIX WORK=$TMP/work SOURCE_DIR=$SOURCE HOME=$TMP/home XDG_CONFIG_HOME=$TMP/home/.config
-if unshare --mount true 2>/dev/null; then
-  HIDE="$SOURCE $BUILD" unshare --mount --propagation private bash "$TMP/run.sh"
-elif unshare --map-root-user --mount true 2>/dev/null; then
-  HIDE="$SOURCE $BUILD" unshare --map-root-user --mount --propagation private bash "$TMP/run.sh"
+# The first way of entering a mount namespace in which a tmpfs can be mounted.
+mkdir -p "$TMP/probe"
+hide=()
+for way in "unshare --mount --propagation private" "unshare --map-root-user --mount --propagation private"; do
+  if $way mount -t tmpfs none "$TMP/probe" 2>/dev/null; then read -ra hide <<< "$way"; break; fi
+done
+if [ ${#hide[@]} -gt 0 ]; then
+  HIDE="$SOURCE $BUILD" "${hide[@]}" bash "$TMP/run.sh"
 else
   echo "note: no mount namespace here; the trees stay visible, the path check above stands in"
   bash "$TMP/run.sh"
