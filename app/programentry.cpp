@@ -7,10 +7,14 @@
 
 #include "admin/adminpanel.h"
 #include "contacts/contactssection.h"
+#include "items/itemssection.h"
 #include "values/identity.h"
 #include "core/datamodule_datasnap.h"
 #include "core/datamodule_paf.h"
 #include "core/datamodule_sqlserver.h"
+#include "core/remoteoptions.h"
+#include "invoices/vathelpers.h"
+#include "till/tillsection.h"
 #include "platform/qtext.h"
 #include "platform/crashhandler.h"
 #include "platform/messagebox.h"
@@ -37,7 +41,9 @@ namespace {
 void registerProgramSections() {
   static std::vector<SectionRegistration> sections;
   if (!sections.empty()) return;
+  sections.push_back(registerItemsSection());
   sections.push_back(registerContactsSection());
+  sections.push_back(registerTillSection());
 }
 
 void openAdministrationPanel(QWidget* owner, const std::string& profileName) {
@@ -99,6 +105,7 @@ void connectSeams() {
   });
   setListPaddingReceiver(setListViewColumnPadding);
   setScriptLibraryRegistration(registerScriptLibrary);
+  setServerOptionsLoadedStep(&vatHelpers::getDefaultVatCodeId);
   registerProgramSections();
   TForm_Main::setAdministrationOpener(openAdministrationPanel);
   setPrinterChooser(&TForm_SelectPrinter::choose);

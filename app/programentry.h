@@ -34,7 +34,8 @@ class ProgramObjects {
 // Connects the seams through which lower layers reach higher ones: the status line, the rights
 // checks' touch-screen prompts, the log-out prompt's action, the list padding, the script
 // library's registration, the main window's sections (registered by their subsystems, once)
-// and its administration panel. Safe to call again (each connection replaces the previous one).
+// and its administration panel, and the VAT codes' reload at the end of every load of the
+// organisation options. Safe to call again (each connection replaces the previous one).
 void connectSeams();
 
 // Runs the client program: initialises the toolkit and the crash reporter (with the program's

@@ -70,8 +70,19 @@ std::unique_ptr<db::Session> openDatabaseSession(const std::string& server, cons
     p.login = login.login;
     p.password = login.password;
     p.busyTimeoutMs = busyTimeoutMs;
-    // SQLite: the database is a file named by its absolute path, never created by opening.
-    if (!QDir::isAbsolutePath(toQ(database))) throw DatabaseError("not an absolute path");
+    // A server database: the main one may wait as long as the client waits for a file; the
+    // postcode lookup gives up sooner.
+    const bool main = kind == DatabaseLoginKind::Main;
+    p.connectTimeoutS = main ? 240 : 10;
+    p.statementTimeoutMs = main ? 240000 : 60000;
+    {
+      RegistryKey key;
+      try {
+        if (key.openKey("\\software\\Ardmere IT\\Quenlow 5\\Server", false) && key.valueExists("databaseSslMode"))
+          p.sslMode = key.readString("databaseSslMode");
+      } catch (const RegistryError&) {
+      }
+    }
     engine->open(p);
     return std::make_unique<db::Session>(std::move(engine), std::move(catalogue));
   } catch (const std::exception& e) {

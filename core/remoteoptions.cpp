@@ -13,6 +13,7 @@ std::string sitePostcode;
 namespace {
 
 std::string lastLoadError;
+std::function<void()> loadedStep;
 
 // The columns of the options row, by kind; each is copied into the field of the same name.
 struct IntColumn {
@@ -234,14 +235,18 @@ bool loadSitePostcode() {
 
 bool loadServerOptions() {
   lastLoadError.clear();
+  bool loaded = false;
   try {
-    return loadOptionsRow() && loadSystemOptions() && loadSitePostcode() && loadPaymentMethods();
+    loaded = loadOptionsRow() && loadSystemOptions() && loadSitePostcode() && loadPaymentMethods();
   } catch (const DatabaseError& e) {
     // A column the client needs is missing from a result.
     lastLoadError = std::string("The organisation options could not be read: ") + e.what();
-    return false;
   }
+  if (loaded && loadedStep) loadedStep();
+  return loaded;
 }
+
+void setServerOptionsLoadedStep(std::function<void()> step) { loadedStep = std::move(step); }
 
 std::string getServerOptionsError() { return lastLoadError; }
 

@@ -4,6 +4,7 @@
 // code of this computer's site. `loadServerOptions` reads all of it again from the database
 // each time it is called; every other reader uses the values of the latest load.
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -142,6 +143,10 @@ extern std::string sitePostcode;
 // in getServerOptionsError() and the fields read before the failure keep their new values.
 // Never throws for a failed read.
 bool loadServerOptions();
+// A step that every load that succeeded runs at its end, after the payment methods (the program
+// entry connects the reload of the VAT codes). Its outcome changes neither the load's result nor
+// getServerOptionsError. An empty function runs nothing.
+void setServerOptionsLoadedStep(std::function<void()> step);
 // Why the latest loadServerOptions returned false; empty after a successful load.
 std::string getServerOptionsError();
 

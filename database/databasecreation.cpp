@@ -7,6 +7,7 @@
 #include "database/databaseerror.h"
 #include "database/schemacompiler.h"
 #include "database/session.h"
+#include "database/postgresengine.h"
 #include "database/sqliteengine.h"
 
 namespace db {
@@ -23,21 +24,69 @@ std::vector<ScriptFile> scriptFiles(const std::string& folder, const std::string
   return out;
 }
 
+std::string DatabaseTarget::instance() const {
+  return file() ? "SQLITE" : port == 5432 ? "POSTGRES" : "POSTGRES:" + std::to_string(port);
+}
+
+bool isServerAddress(const std::string& text) { return text.rfind("postgres://", 0) == 0 || text.rfind("postgresql://", 0) == 0; }
+
+DatabaseTarget parseDatabaseTarget(const std::string& text) {
+  DatabaseTarget t;
+  if (!isServerAddress(text)) {
+    t.path = QFileInfo(QString::fromStdString(text)).absoluteFilePath().toStdString();
+    return t;
+  }
+  const std::string rest = text.substr(text.find("//") + 2);
+  const size_t slash = rest.find('/');
+  if (slash == std::string::npos || slash == 0 || slash + 1 >= rest.size())
+    throw DatabaseError("A server database is named postgres://HOST[:PORT]/NAME, not " + text);
+  std::string host = rest.substr(0, slash);
+  t.name = rest.substr(slash + 1);
+  if (t.name.find_first_of("/?@") != std::string::npos || host.find('@') != std::string::npos)
+    throw DatabaseError("A server database is named postgres://HOST[:PORT]/NAME (the login is not part of it)");
+  const size_t colon = host.rfind(':');
+  if (colon != std::string::npos && host.find(']') == std::string::npos) {
+    const std::string port = host.substr(colon + 1);
+    if (port.empty() || port.size() > 5 || port.find_first_not_of("0123456789") != std::string::npos ||
+        std::stoi(port) <= 0 || std::stoi(port) > 65535)
+      throw DatabaseError("Not a port number: " + port);
+    t.port = std::stoi(port);
+    host.resize(colon);
+  }
+  t.host = host;
+  return t;
+}
+
 namespace {
 
 void removeDatabaseFiles(const std::string& path) {
   for (const char* suffix : {"", "-wal", "-shm", "-journal"}) QFile::remove(QString::fromStdString(path + suffix));
 }
 
-std::unique_ptr<Session> openSession(const std::string& path, bool create,
-                                     std::shared_ptr<const ProcedureCatalogue> catalogue) {
-  auto engine = std::make_unique<SqliteEngine>();
+std::unique_ptr<Engine> connect(const DatabaseTarget& t, const std::string& database, bool create, bool schemaChanges) {
+  std::unique_ptr<Engine> engine;
   ConnectionParams p;
-  p.database = path;
+  if (t.file()) {
+    engine = std::make_unique<SqliteEngine>();
+    p.database = t.path;
+  } else {
+    engine = std::make_unique<PostgresEngine>(t.port);
+    p.server = t.host;
+    p.database = database.empty() ? t.name : database;
+    p.login = t.login;
+    p.password = t.password;
+    p.connectTimeoutS = 30;
+    p.statementTimeoutMs = 0;
+  }
   p.create = create;
-  p.schemaChanges = true;
+  p.schemaChanges = schemaChanges;
   engine->open(p);
-  return std::make_unique<Session>(std::move(engine), std::move(catalogue));
+  return engine;
+}
+
+std::unique_ptr<Session> openSession(const DatabaseTarget& t, bool create,
+                                     std::shared_ptr<const ProcedureCatalogue> catalogue) {
+  return std::make_unique<Session>(connect(t, {}, create, true), std::move(catalogue));
 }
 
 // Runs the plain statements of seed files (T-SQL, through the translator).
@@ -54,6 +103,18 @@ void runSeed(Session& s, const ScriptFile& f) {
 }
 
 void buildSchema(Session& s, const std::vector<ScriptFile>& files, const Progress& progress) {
+  auto* server = dynamic_cast<PostgresEngine*>(&s.engine());
+  if (server) {
+    // The schema's spelling of every name, before any statement of the schema is written.
+    SchemaCompiler names(s.translator());
+    for (const ScriptFile& f : files) names.add(f.text, f.name);
+    std::vector<std::string> spelt;
+    for (const SchemaTable& t : names.tables()) {
+      spelt.push_back(t.name);
+      for (const SchemaColumn& c : t.columns) spelt.push_back(c.name);
+    }
+    server->names().setNames(spelt);
+  }
   SchemaCompiler compiler(s.translator());
   std::vector<std::pair<std::string, std::string>> later;  // (file, statement)
   for (const ScriptFile& f : files) {
@@ -67,65 +128,133 @@ void buildSchema(Session& s, const std::vector<ScriptFile>& files, const Progres
       throw DatabaseError(std::string(e.what()) + "\n  in: " + ddl.substr(0, 200));
     }
   }
-  s.engine().runScript(std::string("PRAGMA user_version = ") + std::to_string(kTextOrderVersion));
+  if (!server) s.engine().runScript(std::string("PRAGMA user_version = ") + std::to_string(kTextOrderVersion));
   s.schemaChanged();
   for (const auto& [file, st] : later) runSeed(s, {file, st});
+  if (server) server->advanceIdentities();
+}
+
+std::string serverFunctions() {
+  const auto files = scriptFiles(":/database/postgres", "*.pgsql");
+  std::string all;
+  for (const ScriptFile& f : files) all += f.text + "\n";
+  return all;
+}
+
+std::string quotedName(const std::string& name) {
+  std::string r = "\"";
+  for (char c : name) {
+    if (c == '"') r += '"';
+    r += c;
+  }
+  return r + "\"";
 }
 
 template <typename F>
-void create(const std::string& path, std::shared_ptr<const ProcedureCatalogue> catalogue, F build) {
-  if (QFileInfo::exists(QString::fromStdString(path)))
-    throw DatabaseError("The file " + path + " already exists; a database is only made as a new file");
+void create(const DatabaseTarget& target, std::shared_ptr<const ProcedureCatalogue> catalogue, F build) {
+  if (databaseExists(target)) {
+    if (target.file())
+      throw DatabaseError("The file " + target.path + " already exists; a database is only made as a new file");
+    throw DatabaseError("The database " + target.name + " already exists on " + target.host +
+                        "; a database is only made anew");
+  }
+  if (!target.file()) {
+    // UTF-8, letter case of every alphabet from ICU, the functions the dialect calls.
+    auto admin = connect(target, "postgres", false, true);
+    admin->runScript("CREATE DATABASE " + quotedName(target.name) +
+                     " WITH TEMPLATE template0 ENCODING 'UTF8' LOCALE_PROVIDER icu ICU_LOCALE 'und' LC_COLLATE 'C' "
+                     "LC_CTYPE 'C'");
+  }
   try {
-    auto s = openSession(path, true, std::move(catalogue));
+    auto s = openSession(target, true, std::move(catalogue));
+    if (!target.file()) s->engine().runScript(serverFunctions());
     s->begin();
     build(*s);
     s->commit();
-    s->engine().runScript("PRAGMA wal_checkpoint(TRUNCATE)");
+    if (target.file()) s->engine().runScript("PRAGMA wal_checkpoint(TRUNCATE)");
     s->engine().close();
   } catch (...) {
-    removeDatabaseFiles(path);
+    if (target.file()) {
+      removeDatabaseFiles(target.path);
+    } else {
+      try {
+        dropServerDatabase(target);
+      } catch (const DatabaseError&) {
+      }
+    }
     throw;
   }
 }
 
+DatabaseTarget fileTarget(const std::string& path) {
+  DatabaseTarget t;
+  t.path = path;
+  return t;
+}
+
 }  // namespace
 
-void createMainDatabase(const std::string& path, const Progress& progress) {
+bool databaseExists(const DatabaseTarget& target) {
+  if (target.file()) return QFileInfo::exists(QString::fromStdString(target.path));
+  auto admin = connect(target, "postgres", false, false);
+  auto r = admin->run("SELECT 1 FROM pg_database WHERE datname = $1", {Value(target.name)});
+  return r->rowCount() > 0;
+}
+
+void dropServerDatabase(const DatabaseTarget& target) {
+  if (target.file()) return;
+  auto admin = connect(target, "postgres", false, true);
+  admin->runScript("DROP DATABASE IF EXISTS " + quotedName(target.name) + " WITH (FORCE)");
+}
+
+void createMainDatabase(const std::string& path, const Progress& progress) { createMainDatabase(fileTarget(path), progress); }
+
+void createMainDatabase(const DatabaseTarget& target, const Progress& progress) {
   auto catalogue = ProcedureCatalogue::mainCatalogue();  // a broken procedure file fails here
-  create(path, catalogue, [&](Session& s) {
+  create(target, catalogue, [&](Session& s) {
     buildSchema(s, scriptFiles(":/database/schema"), progress);
     for (const ScriptFile& f : scriptFiles(":/database/seed", "reference*.sql")) {
       if (progress) progress("rows " + QFileInfo(QString::fromStdString(f.name)).fileName().toStdString());
       runSeed(s, f);
     }
+    if (auto* server = dynamic_cast<PostgresEngine*>(&s.engine())) server->advanceIdentities();
   });
 }
 
-void loadDemoData(const std::string& path, const Progress& progress) {
-  if (!QFileInfo::exists(QString::fromStdString(path))) createMainDatabase(path, progress);
-  auto s = openSession(path, false, ProcedureCatalogue::mainCatalogue());
+void loadDemoData(const std::string& path, const Progress& progress) { loadDemoData(fileTarget(path), progress); }
+
+void loadDemoData(const DatabaseTarget& target, const Progress& progress) {
+  if (!databaseExists(target)) createMainDatabase(target, progress);
+  auto s = openSession(target, false, ProcedureCatalogue::mainCatalogue());
   s->begin();
   try {
     for (const ScriptFile& f : scriptFiles(":/database/seed", "demo*.sql")) {
       if (progress) progress("demo rows " + QFileInfo(QString::fromStdString(f.name)).fileName().toStdString());
       runSeed(*s, f);
     }
+    if (auto* server = dynamic_cast<PostgresEngine*>(&s->engine())) server->advanceIdentities();
     s->commit();
   } catch (...) {
     s->rollback();
     throw;
   }
-  s->engine().runScript("PRAGMA wal_checkpoint(TRUNCATE)");
+  if (target.file()) s->engine().runScript("PRAGMA wal_checkpoint(TRUNCATE)");
 }
 
 std::unique_ptr<Session> openCreationSession(const std::string& path) {
   if (!QFileInfo::exists(QString::fromStdString(path))) throw DatabaseError("No database file " + path);
-  return openSession(path, false, ProcedureCatalogue::mainCatalogue());
+  return openSession(fileTarget(path), false, ProcedureCatalogue::mainCatalogue());
 }
 
-void createPafDatabase(const std::string& path, const Progress& progress) {
-  create(path, ProcedureCatalogue::pafCatalogue(),
+std::unique_ptr<Session> openCreationSession(const DatabaseTarget& target) {
+  if (target.file()) return openCreationSession(target.path);
+  return openSession(target, false, ProcedureCatalogue::mainCatalogue());
+}
+
+void createPafDatabase(const std::string& path, const Progress& progress) { createPafDatabase(fileTarget(path), progress); }
+
+void createPafDatabase(const DatabaseTarget& target, const Progress& progress) {
+  create(target, ProcedureCatalogue::pafCatalogue(),
          [&](Session& s) { buildSchema(s, scriptFiles(":/database/paf"), progress); });
 }
 

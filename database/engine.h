@@ -22,8 +22,8 @@ struct SchemaColumnType {
 };
 
 struct ConnectionParams {
-  std::string server;
-  std::string database;  // SQLite: the file's absolute path
+  std::string server;    // PostgreSQL: the host
+  std::string database;  // SQLite: the file's absolute path; PostgreSQL: the database's name
   std::string login;
   std::string password;  // handed to the driver only; never traced
   bool create = false;   // SQLite: create the file when missing
@@ -32,6 +32,9 @@ struct ConnectionParams {
   // database login without schema rights could not. Temporary tables are always allowed.
   bool schemaChanges = false;
   int busyTimeoutMs = 240000;
+  int connectTimeoutS = 240;       // PostgreSQL: how long connecting may take
+  int statementTimeoutMs = 240000; // PostgreSQL: how long one statement may run
+  std::string sslMode;             // PostgreSQL: libpq's sslmode; empty keeps libpq's default
 };
 
 class Engine {
@@ -65,7 +68,8 @@ class Engine {
   virtual std::vector<SchemaColumnType> schemaColumns() = 0;
 };
 
-// Makes the engine named by an instance word ("SQLITE"); throws DatabaseError for others.
+// Makes the engine named by an instance word: "SQLITE", "POSTGRES" or "POSTGRES:port"; throws
+// DatabaseError for others.
 std::unique_ptr<Engine> makeEngine(const std::string& instance);
 
 }  // namespace db

@@ -2,6 +2,8 @@
 #include <QCoreApplication>
 #include <QDir>
 #include <QFileInfo>
+#include <QSettings>
+#include <QStandardPaths>
 
 #include <cstdio>
 #include <iostream>
@@ -11,21 +13,44 @@
 #include "database/databaseerror.h"
 #include "database/dataset.h"
 #include "database/session.h"
+#include "database/postgresengine.h"
 #include "database/sqliteengine.h"
+#include "platform/settingsstore.h"
 
 namespace {
 
 const char* const usage =
-    "Usage: quenlow-db COMMAND FILE [STATEMENT]\n"
+    "Usage: quenlow-db COMMAND DATABASE [STATEMENT]\n"
     "\n"
-    "Commands (FILE is the database file):\n"
-    "  create FILE             make a new main database: its tables, the rows every database needs and\n"
-    "                          its identity (the procedures are part of the program)\n"
-    "  demo FILE               add the demo organisation (makes the database first when FILE is missing)\n"
-    "  create-paf FILE         make a new postcode database with its made-up addresses\n"
-    "  query FILE \"STATEMENT\"  run one T-SQL statement or procedure call, as the client sends it, and\n"
-    "                          print the rows as CSV (a header line, every field in double quotes)\n"
-    "  --help                  show this text\n";
+    "DATABASE is a database file, or a database on a PostgreSQL server named\n"
+    "postgres://HOST[:PORT]/NAME (port 5432 when none is given).\n"
+    "\n"
+    "Commands:\n"
+    "  create DATABASE             make a new main database: its tables, the rows every database needs and\n"
+    "                              its identity (the procedures are part of the program); on a server it\n"
+    "                              makes the database itself (UTF-8, the text collation, the functions)\n"
+    "  demo DATABASE               add the demo organisation (makes the database first when it is missing)\n"
+    "  create-paf DATABASE         make a new postcode database with its made-up addresses\n"
+    "  query DATABASE \"STATEMENT\"  run one T-SQL statement or procedure call, as the client sends it, and\n"
+    "                              print the rows as CSV (a header line, every field in double quotes)\n"
+    "  --help                      show this text\n"
+    "\n"
+    "A server database is reached with the database login of this user: the [Main] login (the [Postcode]\n"
+    "login for create-paf) of ~/.config/Ardmere IT/private/Quenlow 5 credentials.ini (Login=, Password=;\n"
+    "the defaults are QVX and PAF). Without a password there, libpq's password file (~/.pgpass) is\n"
+    "used. A password is never taken from the command line. create needs a login that may create\n"
+    "databases; it refuses a database that exists and removes what it made when it fails.\n";
+
+// The database login of this user, from the file the client reads its logins from.
+void readLogin(db::DatabaseTarget& t, bool postcode) {
+  const QString path = QString::fromStdString(RegistryKey::storeRoot() + "/Ardmere IT/private/Quenlow 5 credentials.ini");
+  t.login = postcode ? "PAF" : "QVX";
+  if (!QFileInfo::exists(path)) return;
+  QSettings s(path, QSettings::IniFormat);
+  s.beginGroup(postcode ? "Postcode" : "Main");
+  t.login = s.value("Login", QString::fromStdString(t.login)).toString().toStdString();
+  t.password = s.value("Password").toString().toStdString();
+}
 
 std::string csvField(const std::string& s) {
   std::string r = "\"";
@@ -36,11 +61,20 @@ std::string csvField(const std::string& s) {
   return r + "\"";
 }
 
-int query(const std::string& path, const std::string& sql) {
+int query(const db::DatabaseTarget& target, const std::string& sql) {
   // The postcode database answers its own procedures; the main database the rest.
-  auto engine = std::make_unique<db::SqliteEngine>();
+  std::unique_ptr<db::Engine> engine;
   db::ConnectionParams p;
-  p.database = path;
+  if (target.file()) {
+    engine = std::make_unique<db::SqliteEngine>();
+    p.database = target.path;
+  } else {
+    engine = std::make_unique<db::PostgresEngine>(target.port);
+    p.server = target.host;
+    p.database = target.name;
+    p.login = target.login;
+    p.password = target.password;
+  }
   engine->open(p);
   const bool paf = !engine->columnNames("paf_addresses").empty() && engine->columnNames("_info").empty();
   db::Session s(std::move(engine), paf ? db::ProcedureCatalogue::pafCatalogue() : db::ProcedureCatalogue::mainCatalogue());
@@ -76,18 +110,20 @@ int main(int argc, char** argv) {
     return 2;
   }
   const std::string command = args[1].toStdString();
-  const std::string path = QFileInfo(args[2]).absoluteFilePath().toStdString();
   auto progress = [](const std::string& step) { std::cerr << step << "\n"; };
   try {
+    db::DatabaseTarget target = db::parseDatabaseTarget(args[2].toStdString());
+    if (!target.file()) readLogin(target, command == "create-paf");
     if (command == "create" && args.size() == 3) {
-      db::createMainDatabase(path, progress);
+      db::createMainDatabase(target, progress);
     } else if (command == "demo" && args.size() == 3) {
-      db::loadDemoData(path, progress);
+      db::loadDemoData(target, progress);
     } else if (command == "create-paf" && args.size() == 3) {
-      db::createPafDatabase(path, progress);
+      db::createPafDatabase(target, progress);
     } else if (command == "query" && args.size() == 4) {
-      if (!QFileInfo::exists(QString::fromStdString(path))) throw DatabaseError("No database file " + path);
-      return query(path, args[3].toStdString());
+      if (target.file() && !QFileInfo::exists(QString::fromStdString(target.path)))
+        throw DatabaseError("No database file " + target.path);
+      return query(target, args[3].toStdString());
     } else {
       std::cerr << usage;
       return 2;

@@ -3,6 +3,7 @@
 #include <sqlite3.h>
 
 #include "database/databaseerror.h"
+#include "database/postgresengine.h"
 #include "database/tsqltokenizer.h"
 #include "database/tsqltranslator.h"
 
@@ -203,6 +204,9 @@ void SqliteEngine::fail(const std::string& context) const {
 void SqliteEngine::open(const ConnectionParams& p) {
   close();
   if (p.database.empty()) throw DatabaseError("No database file named");
+  // The database is a file named by its absolute path, never one relative to where the program
+  // happens to run.
+  if (p.database[0] != '/') throw DatabaseError("not an absolute path: " + p.database);
   int flags = SQLITE_OPEN_READWRITE | SQLITE_OPEN_NOMUTEX;
   if (p.create) flags |= SQLITE_OPEN_CREATE;
   sqlite3* h = nullptr;
@@ -640,6 +644,14 @@ std::vector<SchemaColumnType> SqliteEngine::schemaColumns() {
 
 std::unique_ptr<Engine> makeEngine(const std::string& instance) {
   if (iequals(instance, "SQLITE")) return std::make_unique<SqliteEngine>();
+  // POSTGRES or POSTGRES:port: the server is the host, the database its name.
+  if (iequals(instance.substr(0, 8), "POSTGRES")) {
+    if (instance.size() == 8) return std::make_unique<PostgresEngine>();
+    const std::string port = instance.substr(9);
+    if (instance[8] == ':' && !port.empty() && port.size() <= 5 &&
+        port.find_first_not_of("0123456789") == std::string::npos && std::stoi(port) > 0 && std::stoi(port) < 65536)
+      return std::make_unique<PostgresEngine>(std::stoi(port));
+  }
   throw DatabaseError("The database engine \"" + instance + "\" is not available");
 }
 

@@ -133,6 +133,12 @@ Configuration (relative paths are taken from the configuration file's folder):
   Server=localhost
   Instance=SQLITE
   Database=/srv/quenlow/paf.sqlite
+
+  ; A PostgreSQL database for several workstations: Server is the host, Instance POSTGRES
+  ; (or POSTGRES:port), Database the database's name, e.g.
+  ;   Server=dbhost
+  ;   Instance=POSTGRES:5432
+  ;   Database=quenlow
 )";
 }
 

@@ -9,10 +9,13 @@
 #include "core/datamodule_datasnap.h"
 #include "core/datamodule_paf.h"
 #include "core/datamodule_sqlserver.h"
+#include "core/remoteoptions.h"
+#include "invoices/vathelpers.h"
 #include "shell/mainwindow.h"
 #include "ui/appnotification.h"
 #include "ui/output.h"
 #include "ui/rtfgenerator.h"
+#include "support/testdatabase.h"
 
 namespace {
 
@@ -40,6 +43,21 @@ TEST(ProgramEntry, CreatesTheObjectsInOrderAndNamesThemByTheirGlobals) {
                              static_cast<const void*>(DataModule_DataSnap), static_cast<const void*>(Form_Output),
                              static_cast<const void*>(DataModule_PAF)})
     EXPECT_EQ(global, nullptr) << "globals are cleared with their objects";
+}
+
+TEST(ProgramEntry, OpeningTheDatabaseAndEachOptionsLoadReloadTheVatCodes) {
+  setServerOptionsLoadedStep({});
+  connectSeams();
+  vatHelpers::vatCodes.clear();
+  {
+    testsupport::TestDatabase db(testsupport::TestDatabase::WithDemo);
+    EXPECT_EQ(vatHelpers::vatCodes.size(), 4u);
+    DataModule_SQLServer->RunExecQuery("update VatCodes set VatCodeDefault=(case when VatCodeId=3 then 1 else 0 end)");
+    ASSERT_TRUE(loadServerOptions()) << getServerOptionsError();
+    EXPECT_EQ(vatHelpers::getVatCodeName(-1), "R");
+  }
+  vatHelpers::vatCodes.clear();
+  vatHelpers::defaultVatCodeIndex = vatHelpers::defaultVatCodeId = -1;
 }
 
 }  // namespace

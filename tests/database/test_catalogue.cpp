@@ -60,14 +60,13 @@ GO
 class CatalogueTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    const std::string path = dir.filePath("c.db").toStdString();
+    path = testsupport::testEngine() == testsupport::TestEngine::Postgres ? testsupport::newClusterName()
+                                                                           : dir.filePath("c.db").toStdString();
     testsupport::makeDatabaseFile(path, false);
     auto cat = std::make_shared<db::ProcedureCatalogue>();
     cat->load(procedures, "test.sql");
-    auto engine = std::make_unique<db::SqliteEngine>();
-    db::ConnectionParams p;
-    p.database = path;
-    engine->open(p);
+    auto engine = testsupport::makeTestEngine();
+    engine->open(testsupport::testConnection(path));
     session = std::make_unique<db::Session>(std::move(engine), cat);
   }
   // The first row as "a,b,c".
@@ -86,7 +85,13 @@ class CatalogueTest : public ::testing::Test {
     }
     return "<no error>";
   }
+  void TearDown() override {
+    session.reset();
+    if (testsupport::testEngine() == testsupport::TestEngine::Postgres)
+      db::dropServerDatabase(testsupport::clusterTarget(path));
+  }
   QTemporaryDir dir;
+  std::string path;
   std::unique_ptr<db::Session> session;
 };
 

@@ -52,8 +52,10 @@ TEST(QuenlowDb, QueryRunsAsTheClientAndCannotChangeTheSchema) {
   EXPECT_EQ(drop.code, 1);
   EXPECT_NE(drop.err.find("Cannot drop the table 'options'"), std::string::npos) << drop.err;
   EXPECT_EQ(tool({"query", file, "select count(*) as n from options"}).out, "\"n\"\n\"1\"\n");
-  // A money total reads back as money.
-  EXPECT_EQ(tool({"query", file, "select SUM(DefaultPrice * 3) AS t, SUM(DefaultPrice2) - 0.5 AS u from weights"}).out,
+  // A money total reads back as money (over the item types of the first demo file).
+  EXPECT_EQ(tool({"query", file,
+                  "select SUM(DefaultPrice * 3) AS t, SUM(DefaultPrice2) - 0.5 AS u from weights where WeightId <= 8"})
+                .out,
             "\"t\",\"u\"\n\"960\",\"264.5\"\n");
 }
 
@@ -69,7 +71,8 @@ TEST(QuenlowDb, DemoOnAMissingFileCreatesItAndPafAnswers) {
 TEST(QuenlowDb, HelpAndUsage) {
   const ToolRun help = tool({"--help"});
   EXPECT_EQ(help.code, 0);
-  for (const char* command : {"create FILE", "demo FILE", "create-paf FILE", "query FILE"})
+  for (const char* command : {"create DATABASE", "demo DATABASE", "create-paf DATABASE", "query DATABASE",
+                              "postgres://HOST[:PORT]/NAME", "credentials.ini", "never taken from the command line"})
     EXPECT_NE(help.out.find(command), std::string::npos) << command;
   EXPECT_EQ(tool({"query"}).code, 2);
   EXPECT_EQ(tool({"drop", "x.db"}).code, 2);

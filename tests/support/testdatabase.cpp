@@ -1,6 +1,9 @@
 #include "support/testdatabase.h"
 
+#include <QCoreApplication>
 #include <QFile>
+#include <QFileInfo>
+#include <QSettings>
 
 #include <gtest/gtest.h>
 
@@ -9,9 +12,12 @@
 
 #include "core/datamodule_paf.h"
 #include "core/datamodule_sqlserver.h"
+#include "core/credentials.h"
 #include "core/remoteoptions.h"
 #include "database/databasecreation.h"
+#include "database/postgresengine.h"
 #include "database/session.h"
+#include "database/sqliteengine.h"
 
 namespace testsupport {
 
@@ -46,10 +52,143 @@ void copyFile(const std::string& from, const std::string& to) {
 
 }  // namespace
 
-void makeDatabaseFile(const std::string& path, bool withDemo) { copyFile(templateFile(withDemo ? "demo" : "main"), path); }
+TestEngine testEngine() {
+  const char* e = std::getenv("QUENLOW_TEST_ENGINE");
+  return e && std::string(e) == "postgres" ? TestEngine::Postgres : TestEngine::Sqlite;
+}
+
+namespace {
+
+struct Cluster {
+  std::string host, login, password;
+  int port = 0;
+};
+
+// The cluster of this run, read once; its login written where the client reads its logins.
+const Cluster& cluster() {
+  static const Cluster c = [] {
+    const QString info = QStringLiteral(QUENLOW_BINARY_DIR "/pgcluster.info");
+    if (!QFileInfo::exists(info))
+      throw std::runtime_error("no PostgreSQL cluster for the tests (" + info.toStdString() +
+                               " is missing): run them through ctest, or start one with tests/support/pgcluster.sh "
+                               "start " + info.toStdString());
+    QSettings s(info, QSettings::IniFormat);
+    Cluster r;
+    r.host = s.value("host").toString().toStdString();
+    r.port = s.value("port").toInt();
+    r.login = s.value("login").toString().toStdString();
+    r.password = s.value("password").toString().toStdString();
+    if (r.host.empty() || r.port <= 0) throw std::runtime_error("the PostgreSQL cluster's file " + info.toStdString() + " is incomplete");
+    saveDatabaseLogin(DatabaseLoginKind::Main, {r.login, r.password});
+    saveDatabaseLogin(DatabaseLoginKind::Postcode, {r.login, r.password});
+    return r;
+  }();
+  return c;
+}
+
+std::string instanceWord() { return "POSTGRES:" + std::to_string(cluster().port); }
+
+// A database made once per test run on the cluster (by the creation code), copied for each test.
+std::string clusterTemplate(const std::string& kind) {
+  static std::mutex m;
+  static std::map<std::string, std::string> made;
+  std::lock_guard lock(m);
+  auto it = made.find(kind);
+  if (it != made.end()) return it->second;
+  const std::string name = "template_" + kind;
+  db::DatabaseTarget admin = clusterTarget("postgres");
+  // One test process makes it; the others wait for it under the same lock.
+  db::PostgresEngine engine(admin.port);
+  engine.open(testConnection("postgres", true));
+  engine.run("SELECT pg_advisory_lock(5150002)", {});
+  try {
+    const db::DatabaseTarget t = clusterTarget(name);
+    if (!db::databaseExists(t)) {
+      if (kind == "main") db::createMainDatabase(t);
+      else if (kind == "demo") db::loadDemoData(t);
+      else db::createPafDatabase(t);
+    }
+  } catch (...) {
+    engine.run("SELECT pg_advisory_unlock(5150002)", {});
+    throw;
+  }
+  engine.run("SELECT pg_advisory_unlock(5150002)", {});
+  made[kind] = name;
+  return name;
+}
+
+void copyClusterDatabase(const std::string& kind, const std::string& name) {
+  const std::string from = clusterTemplate(kind);
+  db::PostgresEngine engine(cluster().port);
+  engine.open(testConnection("postgres", true));
+  engine.runScript("DROP DATABASE IF EXISTS \"" + name + "\" WITH (FORCE)");
+  // A template may have no other connection while it is copied: copies are made one at a time.
+  engine.run("SELECT pg_advisory_lock(5150003)", {});
+  try {
+    engine.runScript("CREATE DATABASE \"" + name + "\" TEMPLATE \"" + from + "\"");
+  } catch (...) {
+    engine.run("SELECT pg_advisory_unlock(5150003)", {});
+    throw;
+  }
+  engine.run("SELECT pg_advisory_unlock(5150003)", {});
+}
+
+void dropClusterDatabase(const std::string& name) {
+  try {
+    db::dropServerDatabase(clusterTarget(name));
+  } catch (const std::exception& e) {
+    ADD_FAILURE() << "the test database " << name << " was not dropped: " << e.what();
+  }
+}
+
+}  // namespace
+
+db::DatabaseTarget clusterTarget(const std::string& name) {
+  const Cluster& c = cluster();
+  db::DatabaseTarget t;
+  t.host = c.host;
+  t.port = c.port;
+  t.name = name;
+  t.login = c.login;
+  t.password = c.password;
+  return t;
+}
+
+std::unique_ptr<db::Engine> makeTestEngine() {
+  if (testEngine() == TestEngine::Postgres) return std::make_unique<db::PostgresEngine>(cluster().port);
+  return std::make_unique<db::SqliteEngine>();
+}
+
+db::ConnectionParams testConnection(const std::string& location, bool schemaChanges) {
+  db::ConnectionParams p;
+  p.database = location;
+  p.schemaChanges = schemaChanges;
+  if (testEngine() == TestEngine::Postgres) {
+    p.server = cluster().host;
+    p.login = cluster().login;
+    p.password = cluster().password;
+  }
+  return p;
+}
+
+std::string newClusterName() {
+  static int counter = 0;
+  return "test_" + std::to_string(QCoreApplication::applicationPid()) + "_" + std::to_string(++counter);
+}
+
+void makeDatabaseFile(const std::string& path, bool withDemo) {
+  if (testEngine() == TestEngine::Postgres) return copyClusterDatabase(withDemo ? "demo" : "main", path);
+  copyFile(templateFile(withDemo ? "demo" : "main"), path);
+}
 
 TestDatabase::TestDatabase(bool withDemo) {
-  path_ = dir_.filePath("quenlow.db").toStdString();
+  if (testEngine() == TestEngine::Postgres) {
+    path_ = newClusterName();
+    location_ = {cluster().host, instanceWord(), path_};
+  } else {
+    path_ = dir_.filePath("quenlow.db").toStdString();
+    location_ = {"localhost", "SQLITE", path_};
+  }
   makeDatabaseFile(path_, withDemo);
   if (!DataModule_SQLServer) {
     owned_ = std::make_unique<TDataModule_SQLServer>();
@@ -60,33 +199,51 @@ TestDatabase::TestDatabase(bool withDemo) {
 
 // Opened as the connect sequence opens it: the database, then its organisation options.
 bool TestDatabase::reopen() {
-  if (!DataModule_SQLServer->openDatabase("localhost", "SQLITE", path_)) return false;
+  if (!DataModule_SQLServer->openDatabase(location_.server, location_.instance, location_.database)) return false;
   if (loadServerOptions()) return true;
   DataModule_SQLServer->closeDatabase();
   return false;
 }
 
-void TestDatabase::changeSchema(const std::string& tsql) { db::openCreationSession(path_)->run(tsql); }
+void TestDatabase::changeSchema(const std::string& tsql) {
+  if (testEngine() == TestEngine::Postgres) db::openCreationSession(clusterTarget(path_))->run(tsql);
+  else db::openCreationSession(path_)->run(tsql);
+}
+
+void TestDatabase::refuseStatements(const std::string& table, const std::string& kind) {
+  const std::string trigger = "CREATE TRIGGER \"test_refuse_" + table + "_" + kind + "\" BEFORE " + kind + " ON \"" +
+                              table + "\" BEGIN SELECT RAISE(ABORT, 'refused by the test'); END";
+  db::openCreationSession(path_)->engine().runScript(trigger);
+}
 
 TestDatabase::~TestDatabase() {
   if (DataModule_SQLServer) DataModule_SQLServer->closeDatabase();
   if (owned_ && DataModule_SQLServer == owned_.get()) DataModule_SQLServer = nullptr;
+  if (testEngine() == TestEngine::Postgres) dropClusterDatabase(path_);
 }
 
 TestPafDatabase::TestPafDatabase() {
-  path_ = dir_.filePath("paf.db").toStdString();
-  copyFile(templateFile("paf"), path_);
+  if (testEngine() == TestEngine::Postgres) {
+    path_ = newClusterName();
+    location_ = {cluster().host, instanceWord(), path_};
+    copyClusterDatabase("paf", path_);
+  } else {
+    path_ = dir_.filePath("paf.db").toStdString();
+    location_ = {"localhost", "SQLITE", path_};
+    copyFile(templateFile("paf"), path_);
+  }
   if (!DataModule_PAF) {
     owned_ = std::make_unique<TDataModule_PAF>();
     DataModule_PAF = owned_.get();
   }
-  if (!DataModule_PAF->openDatabase("localhost", "SQLITE", path_))
+  if (!DataModule_PAF->openDatabase(location_.server, location_.instance, location_.database))
     ADD_FAILURE() << "the test postcode database did not open: " << DataModule_PAF->getLastError();
 }
 
 TestPafDatabase::~TestPafDatabase() {
   if (DataModule_PAF) DataModule_PAF->closeDatabase();
   if (owned_ && DataModule_PAF == owned_.get()) DataModule_PAF = nullptr;
+  if (testEngine() == TestEngine::Postgres) dropClusterDatabase(path_);
 }
 
 }  // namespace testsupport

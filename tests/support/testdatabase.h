@@ -14,8 +14,30 @@
 
 #include "core/datamodule_paf.h"
 #include "core/datamodule_sqlserver.h"
+#include "database/databasecreation.h"
+#include "database/engine.h"
 
 namespace testsupport {
+
+// The engine the databases of this test program are made on: SQLite unless the program runs
+// with QUENLOW_TEST_ENGINE=postgres (then on the test run's private cluster, whose login the
+// fixture writes into the program's credentials file).
+enum class TestEngine { Sqlite, Postgres };
+TestEngine testEngine();
+// The cluster the test run started (tests/support/pgcluster.sh); throws naming the cause when
+// there is none. name: the database.
+db::DatabaseTarget clusterTarget(const std::string& name);
+// A new engine of the kind under test, not yet open, and the parameters that open location
+// (a file path on SQLite, a database name on the cluster) with schema changes allowed or not.
+std::unique_ptr<db::Engine> makeTestEngine();
+db::ConnectionParams testConnection(const std::string& location, bool schemaChanges = false);
+
+// Where a server names a database: server, instance and database.
+struct DatabaseLocation {
+  std::string server;
+  std::string instance;
+  std::string database;
+};
 
 class TestDatabase {
  public:
@@ -26,7 +48,8 @@ class TestDatabase {
   TestDatabase(const TestDatabase&) = delete;
   TestDatabase& operator=(const TestDatabase&) = delete;
 
-  const std::string& path() const { return path_; }  // absolute path of the file
+  const std::string& path() const { return path_; }  // the file's absolute path; the name on a cluster
+  const DatabaseLocation& location() const { return location_; }
   std::string folder() const { return dir_.path().toStdString(); }
   TDataModule_SQLServer& module() { return *DataModule_SQLServer; }
   // Opens the module on the file again (after a test closed it); false with the module's error.
@@ -34,10 +57,14 @@ class TestDatabase {
   // Runs T-SQL through a connection of the creation code, which may change the schema (the
   // client's may not): tables and triggers planted by a test go through here.
   void changeSchema(const std::string& tsql);
+  // Makes every statement of that kind ("INSERT", "UPDATE" or "DELETE") on the table fail with a
+  // database error, by a trigger that raises: a failure injected in the middle of an operation.
+  void refuseStatements(const std::string& table, const std::string& kind);
 
  private:
   QTemporaryDir dir_;
   std::string path_;
+  DatabaseLocation location_;
   std::unique_ptr<TDataModule_SQLServer> owned_;
 };
 
@@ -50,17 +77,22 @@ class TestPafDatabase {
   TestPafDatabase(const TestPafDatabase&) = delete;
   TestPafDatabase& operator=(const TestPafDatabase&) = delete;
   const std::string& path() const { return path_; }
+  const DatabaseLocation& location() const { return location_; }
   // DataModule_PAF->RunSelectQuery.
   bool select(DataSet& ds, const std::string& sql) { return DataModule_PAF->RunSelectQuery(ds, sql); }
 
  private:
   QTemporaryDir dir_;
   std::string path_;
+  DatabaseLocation location_;
   std::unique_ptr<TDataModule_PAF> owned_;
 };
 
 // Makes a database file at path by the creation code (the demo rows too when asked); faster
-// than making it anew each time: every kind is made once per test program and copied.
+// than making it anew each time: every kind is made once per test program and copied. On the
+// cluster path is the new database's name, copied from a database made once per test run.
 void makeDatabaseFile(const std::string& path, bool withDemo);
+// A fresh database name on the cluster for this process.
+std::string newClusterName();
 
 }  // namespace testsupport

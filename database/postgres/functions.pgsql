@@ -1,0 +1,222 @@
+-- What a new PostgreSQL database holds besides its tables: the text collation and the
+-- functions the T-SQL dialect calls where PostgreSQL has no function of the same meaning.
+-- Run once by the creation code, before the schema.
+
+-- Letter case ignored in every alphabet, accents counted; with bpchar, trailing blanks ignored.
+CREATE COLLATION tsql_nocase (provider = icu, locale = 'und-u-ks-level2', deterministic = false);
+
+-- A text that must wholly be a number (blanks at the ends allowed; empty is 0).
+CREATE FUNCTION tsql_number(s text) RETURNS numeric LANGUAGE plpgsql IMMUTABLE AS $$
+BEGIN
+  IF s IS NULL THEN RETURN NULL; END IF;
+  IF btrim(s) = '' THEN RETURN 0; END IF;
+  IF btrim(s) !~ '^[+-]?([0-9]+\.?[0-9]*|\.[0-9]+)([eE][+-]?[0-9]+)?$' THEN
+    RAISE EXCEPTION USING ERRCODE = '22018',
+      MESSAGE = 'Conversion failed when converting the varchar value ''' || s || ''' to data type int.';
+  END IF;
+  RETURN btrim(s)::numeric;
+END $$;
+-- + whose operand types are known only when the statement runs: texts concatenate, numbers
+-- add, a date-time plus a number adds days, a text meeting a number becomes that number.
+CREATE FUNCTION tsql_add(a bigint, b bigint) RETURNS bigint LANGUAGE sql IMMUTABLE AS $$ SELECT a + b $$;
+CREATE FUNCTION tsql_add(a integer, b integer) RETURNS integer LANGUAGE sql IMMUTABLE AS $$ SELECT a + b $$;
+CREATE FUNCTION tsql_add(a numeric, b numeric) RETURNS numeric LANGUAGE sql IMMUTABLE AS $$ SELECT a + b $$;
+CREATE FUNCTION tsql_add(a double precision, b double precision) RETURNS double precision LANGUAGE sql IMMUTABLE AS $$ SELECT a + b $$;
+CREATE FUNCTION tsql_add(a text, b text) RETURNS text LANGUAGE sql IMMUTABLE AS $$ SELECT a || b $$;
+CREATE FUNCTION tsql_add(a text, b bigint) RETURNS numeric LANGUAGE sql IMMUTABLE AS $$ SELECT tsql_number(a) + b $$;
+CREATE FUNCTION tsql_add(a bigint, b text) RETURNS numeric LANGUAGE sql IMMUTABLE AS $$ SELECT a + tsql_number(b) $$;
+CREATE FUNCTION tsql_add(a text, b numeric) RETURNS numeric LANGUAGE sql IMMUTABLE AS $$ SELECT tsql_number(a) + b $$;
+CREATE FUNCTION tsql_add(a numeric, b text) RETURNS numeric LANGUAGE sql IMMUTABLE AS $$ SELECT a + tsql_number(b) $$;
+CREATE FUNCTION tsql_add(a timestamp, b double precision) RETURNS timestamp LANGUAGE sql IMMUTABLE AS $$ SELECT a + b * interval '1 day' $$;
+CREATE FUNCTION tsql_add(a double precision, b timestamp) RETURNS timestamp LANGUAGE sql IMMUTABLE AS $$ SELECT b + a * interval '1 day' $$;
+CREATE FUNCTION tsql_sub(a bigint, b bigint) RETURNS bigint LANGUAGE sql IMMUTABLE AS $$ SELECT a - b $$;
+CREATE FUNCTION tsql_sub(a integer, b integer) RETURNS integer LANGUAGE sql IMMUTABLE AS $$ SELECT a - b $$;
+CREATE FUNCTION tsql_sub(a numeric, b numeric) RETURNS numeric LANGUAGE sql IMMUTABLE AS $$ SELECT a - b $$;
+CREATE FUNCTION tsql_sub(a double precision, b double precision) RETURNS double precision LANGUAGE sql IMMUTABLE AS $$ SELECT a - b $$;
+CREATE FUNCTION tsql_sub(a timestamp, b double precision) RETURNS timestamp LANGUAGE sql IMMUTABLE AS $$ SELECT a - b * interval '1 day' $$;
+CREATE FUNCTION tsql_sub(a timestamp, b timestamp) RETURNS double precision LANGUAGE sql IMMUTABLE AS $$ SELECT extract(epoch FROM a - b) / 86400 $$;
+
+CREATE FUNCTION tsql_int(s text) RETURNS bigint LANGUAGE plpgsql IMMUTABLE AS $$
+BEGIN
+  IF s IS NULL THEN RETURN NULL; END IF;
+  IF btrim(s) = '' THEN RETURN 0; END IF;
+  IF btrim(s) !~ '^[+-]?[0-9]+$' THEN
+    RAISE EXCEPTION USING ERRCODE = '22018',
+      MESSAGE = 'Conversion failed when converting the varchar value ''' || s || ''' to data type int.';
+  END IF;
+  RETURN btrim(s)::bigint;
+END $$;
+CREATE FUNCTION tsql_int(n numeric) RETURNS bigint LANGUAGE sql IMMUTABLE AS $$ SELECT trunc(n)::bigint $$;
+CREATE FUNCTION tsql_int(n double precision) RETURNS bigint LANGUAGE sql IMMUTABLE AS $$ SELECT trunc(n)::bigint $$;
+CREATE FUNCTION tsql_int(n bigint) RETURNS bigint LANGUAGE sql IMMUTABLE AS $$ SELECT n $$;
+CREATE FUNCTION tsql_money(s text) RETURNS numeric LANGUAGE plpgsql IMMUTABLE AS $$
+BEGIN
+  IF s IS NULL THEN RETURN NULL; END IF;
+  IF btrim(s) = '' THEN RETURN 0; END IF;
+  IF btrim(s) !~ '^[+-]?([0-9]+\.?[0-9]*|\.[0-9]+)$' THEN
+    RAISE EXCEPTION USING ERRCODE = '22018',
+      MESSAGE = 'Cannot convert a char value to money. The char value has incorrect syntax.';
+  END IF;
+  RETURN round(btrim(s)::numeric, 4);
+END $$;
+CREATE FUNCTION tsql_money(n numeric) RETURNS numeric LANGUAGE sql IMMUTABLE AS $$ SELECT round(n, 4) $$;
+CREATE FUNCTION tsql_money(n double precision) RETURNS numeric LANGUAGE sql IMMUTABLE AS $$ SELECT round(n::numeric, 4) $$;
+CREATE FUNCTION tsql_float(s text) RETURNS double precision LANGUAGE sql IMMUTABLE AS $$ SELECT tsql_number(s)::double precision $$;
+CREATE FUNCTION tsql_float(n double precision) RETURNS double precision LANGUAGE sql IMMUTABLE AS $$ SELECT n $$;
+CREATE FUNCTION tsql_bit(s text) RETURNS smallint LANGUAGE sql IMMUTABLE AS $$
+  SELECT CASE WHEN s IS NULL THEN NULL WHEN lower(btrim(s)) = 'true' THEN 1 WHEN lower(btrim(s)) = 'false' THEN 0
+              WHEN tsql_number(s) <> 0 THEN 1 ELSE 0 END::smallint $$;
+CREATE FUNCTION tsql_bit(n double precision) RETURNS smallint LANGUAGE sql IMMUTABLE AS $$ SELECT CASE WHEN n IS NULL THEN NULL WHEN n <> 0 THEN 1 ELSE 0 END::smallint $$;
+CREATE FUNCTION tsql_datetime(s text) RETURNS timestamp(0) LANGUAGE plpgsql IMMUTABLE AS $$
+BEGIN
+  IF s IS NULL THEN RETURN NULL; END IF;
+  RETURN btrim(s)::timestamp(0);
+EXCEPTION WHEN others THEN
+  RAISE EXCEPTION USING ERRCODE = '22007', MESSAGE = 'Conversion failed when converting date and/or time from character string.';
+END $$;
+CREATE FUNCTION tsql_datetime(t timestamp) RETURNS timestamp(0) LANGUAGE sql IMMUTABLE AS $$ SELECT t::timestamp(0) $$;
+-- Texts of numbers as the client shows them: no trailing zeros.
+CREATE FUNCTION tsql_text(n numeric) RETURNS text LANGUAGE sql IMMUTABLE AS $$
+  SELECT CASE WHEN n IS NULL THEN NULL WHEN n = trunc(n) THEN trunc(n)::text ELSE rtrim(n::text, '0') END $$;
+CREATE FUNCTION tsql_text(n double precision) RETURNS text LANGUAGE sql IMMUTABLE AS $$ SELECT n::text $$;
+CREATE FUNCTION tsql_text(t timestamp) RETURNS text LANGUAGE sql IMMUTABLE AS $$ SELECT to_char(t, 'YYYY-MM-DD HH24:MI:SS') $$;
+CREATE FUNCTION tsql_text(s text) RETURNS text LANGUAGE sql IMMUTABLE AS $$ SELECT s $$;
+CREATE FUNCTION tsql_convert_text(t timestamp, style integer) RETURNS text LANGUAGE sql IMMUTABLE AS $$
+  SELECT to_char(t, CASE style WHEN 103 THEN 'DD/MM/YYYY' WHEN 3 THEN 'DD/MM/YY' WHEN 112 THEN 'YYYYMMDD'
+                               WHEN 23 THEN 'YYYY-MM-DD' WHEN 108 THEN 'HH24:MI:SS' WHEN 8 THEN 'HH24:MI:SS'
+                               ELSE 'YYYY-MM-DD HH24:MI:SS' END) $$;
+CREATE FUNCTION tsql_convert_text(s text, style integer) RETURNS text LANGUAGE plpgsql IMMUTABLE AS $$
+BEGIN
+  RETURN tsql_convert_text(s::timestamp, style);
+EXCEPTION WHEN others THEN
+  RETURN s;
+END $$;
+CREATE FUNCTION tsql_convert_text(n numeric, style integer) RETURNS text LANGUAGE sql IMMUTABLE AS $$ SELECT tsql_text(n) $$;
+
+-- Date parts: SQL Server's words, weekday with Sunday = 1; DATEDIFF counts the boundaries crossed.
+CREATE FUNCTION tsql_datepart(part text, t timestamp) RETURNS integer LANGUAGE sql IMMUTABLE AS $$
+  SELECT CASE part
+    WHEN 'year' THEN extract(year FROM t) WHEN 'quarter' THEN extract(quarter FROM t)
+    WHEN 'month' THEN extract(month FROM t) WHEN 'dayofyear' THEN extract(doy FROM t)
+    WHEN 'day' THEN extract(day FROM t) WHEN 'week' THEN (extract(doy FROM t)::integer + extract(dow FROM date_trunc('year', t))::integer + 6) / 7
+    WHEN 'weekday' THEN extract(dow FROM t) + 1 WHEN 'hour' THEN extract(hour FROM t)
+    WHEN 'minute' THEN extract(minute FROM t) WHEN 'second' THEN floor(extract(second FROM t))
+    WHEN 'millisecond' THEN 0 ELSE NULL END::integer $$;
+CREATE FUNCTION tsql_datename(part text, t timestamp) RETURNS text LANGUAGE sql IMMUTABLE AS $$
+  SELECT CASE part WHEN 'month' THEN to_char(t, 'FMMonth') WHEN 'weekday' THEN to_char(t, 'FMDay')
+                   ELSE tsql_datepart(part, t)::text END $$;
+CREATE FUNCTION tsql_dateadd(part text, n double precision, t timestamp) RETURNS timestamp(0) LANGUAGE sql IMMUTABLE AS $$
+  SELECT (t + trunc(n) * CASE part
+    WHEN 'year' THEN interval '1 year' WHEN 'quarter' THEN interval '3 months' WHEN 'month' THEN interval '1 month'
+    WHEN 'week' THEN interval '7 days' WHEN 'hour' THEN interval '1 hour' WHEN 'minute' THEN interval '1 minute'
+    WHEN 'second' THEN interval '1 second' ELSE interval '1 day' END)::timestamp(0) $$;
+CREATE FUNCTION tsql_datediff(part text, a timestamp, b timestamp) RETURNS bigint LANGUAGE sql IMMUTABLE AS $$
+  SELECT CASE part
+    WHEN 'year' THEN extract(year FROM b) - extract(year FROM a)
+    WHEN 'quarter' THEN (extract(year FROM b) * 4 + extract(quarter FROM b)) - (extract(year FROM a) * 4 + extract(quarter FROM a))
+    WHEN 'month' THEN (extract(year FROM b) * 12 + extract(month FROM b)) - (extract(year FROM a) * 12 + extract(month FROM a))
+    WHEN 'week' THEN ((b::date - extract(dow FROM b)::integer) - (a::date - extract(dow FROM a)::integer)) / 7
+    WHEN 'hour' THEN (extract(epoch FROM date_trunc('hour', b)) - extract(epoch FROM date_trunc('hour', a))) / 3600
+    WHEN 'minute' THEN (extract(epoch FROM date_trunc('minute', b)) - extract(epoch FROM date_trunc('minute', a))) / 60
+    WHEN 'second' THEN extract(epoch FROM date_trunc('second', b)) - extract(epoch FROM date_trunc('second', a))
+    ELSE b::date - a::date END::bigint $$;
+
+-- CHARINDEX ignores letter case as text comparisons do.
+CREATE FUNCTION tsql_charindex(needle text, hay text, start bigint DEFAULT 1) RETURNS bigint LANGUAGE sql IMMUTABLE AS $$
+  SELECT CASE WHEN needle IS NULL OR hay IS NULL THEN NULL
+              WHEN strpos(lower(substr(hay, greatest(start, 1)::integer)), lower(needle)) = 0 THEN 0
+              ELSE strpos(lower(substr(hay, greatest(start, 1)::integer)), lower(needle)) + greatest(start, 1) - 1 END $$;
+CREATE FUNCTION tsql_isnumeric(s text) RETURNS integer LANGUAGE sql IMMUTABLE AS $$
+  SELECT CASE WHEN s ~ '^[+-]?([0-9]+\.?[0-9]*|\.[0-9]+)([eE][+-]?[0-9]+)? *$' THEN 1 ELSE 0 END $$;
+
+-- T-SQL's LIKE pattern as a regular expression: % and _ wildcards, [abc], [a-z] and [^abc]
+-- classes, an optional escape character; every other character literal.
+CREATE FUNCTION tsql_like_regex(p text, esc text DEFAULT NULL) RETURNS text LANGUAGE plpgsql IMMUTABLE AS $$
+DECLARE
+  r text := '^';
+  i integer := 1;
+  n integer := length(p);
+  c text;
+  j integer;
+  cls text;
+BEGIN
+  IF p IS NULL THEN RETURN NULL; END IF;
+  WHILE i <= n LOOP
+    c := substr(p, i, 1);
+    IF esc IS NOT NULL AND c = esc AND i < n THEN
+      i := i + 1;
+      r := r || '\' || substr(p, i, 1);
+    ELSIF c = '%' THEN
+      r := r || '.*';
+    ELSIF c = '_' THEN
+      r := r || '.';
+    ELSIF c = '[' AND strpos(substr(p, i + 1), ']') > 0 THEN
+      j := i + strpos(substr(p, i + 1), ']');
+      cls := substr(p, i + 1, j - i - 1);
+      IF left(cls, 1) = '^' THEN
+        r := r || '[^' || regexp_replace(substr(cls, 2), '([\\\]\[])', '\\\1', 'g') || ']';
+      ELSE
+        r := r || '[' || regexp_replace(cls, '([\\\]\[])', '\\\1', 'g') || ']';
+      END IF;
+      i := j;
+    ELSE
+      r := r || regexp_replace(c, '([.*+?^${}()|\\\[\]])', '\\\1', 'g');
+    END IF;
+    i := i + 1;
+  END LOOP;
+  RETURN r || '$';
+END $$;
+
+-- Refusals the schema's triggers raise: the text is the refusal the client reads.
+CREATE FUNCTION tsql_refuse() RETURNS trigger LANGUAGE plpgsql AS $$
+BEGIN
+  RAISE EXCEPTION USING ERRCODE = '23503', MESSAGE = TG_ARGV[0];
+END $$;
+
+-- Soft references: NULL and -1 pass, any other value must name a row of the referenced table.
+-- Arguments: the column, the referenced table, its column, the reference's name.
+CREATE FUNCTION tsql_soft_reference() RETURNS trigger LANGUAGE plpgsql AS $$
+DECLARE
+  v text := to_jsonb(NEW) ->> TG_ARGV[0];
+  found boolean;
+BEGIN
+  IF TG_OP = 'UPDATE' AND v IS NOT DISTINCT FROM (to_jsonb(OLD) ->> TG_ARGV[0]) THEN RETURN NEW; END IF;
+  IF v IS NULL OR v = '-1' THEN RETURN NEW; END IF;
+  EXECUTE format('SELECT EXISTS (SELECT 1 FROM %I WHERE %I::text = $1)', TG_ARGV[1], TG_ARGV[2]) INTO found USING v;
+  IF NOT found THEN
+    RAISE EXCEPTION USING ERRCODE = '23503',
+      MESSAGE = 'The ' || TG_OP || ' statement conflicted with the FOREIGN KEY constraint "' || TG_ARGV[3] || '".';
+  END IF;
+  RETURN NEW;
+END $$;
+-- A referenced row still in use cannot be deleted or given another key.
+-- Arguments: the referenced column, the referring table, its column, the reference's name.
+CREATE FUNCTION tsql_soft_referenced() RETURNS trigger LANGUAGE plpgsql AS $$
+DECLARE
+  v text := to_jsonb(OLD) ->> TG_ARGV[0];
+  used boolean;
+BEGIN
+  IF TG_OP = 'UPDATE' AND v IS NOT DISTINCT FROM (to_jsonb(NEW) ->> TG_ARGV[0]) THEN RETURN NEW; END IF;
+  IF TG_OP = 'DELETE' AND v = '-1' THEN RETURN OLD; END IF;
+  EXECUTE format('SELECT EXISTS (SELECT 1 FROM %I WHERE %I::text = $1)', TG_ARGV[1], TG_ARGV[2]) INTO used USING v;
+  IF used THEN
+    RAISE EXCEPTION USING ERRCODE = '23503',
+      MESSAGE = 'The ' || TG_OP || ' statement conflicted with the REFERENCE constraint "' || TG_ARGV[3] || '".';
+  END IF;
+  IF TG_OP = 'DELETE' THEN RETURN OLD; END IF;
+  RETURN NEW;
+END $$;
+
+-- A text column's own text, its trailing blanks kept (as concatenation and LIKE read it).
+CREATE FUNCTION tsql_text(s bpchar) RETURNS text LANGUAGE sql IMMUTABLE AS $$ SELECT concat(s) $$;
+
+-- A text compared with a number: a text that is no number matches nothing.
+CREATE FUNCTION tsql_text_eq_number(a bpchar, b integer) RETURNS boolean LANGUAGE sql IMMUTABLE AS $$
+  SELECT CASE WHEN a ~ '^\s*[+-]?[0-9]+\s*$' THEN btrim(a)::bigint = b ELSE false END $$;
+CREATE FUNCTION tsql_number_eq_text(a integer, b bpchar) RETURNS boolean LANGUAGE sql IMMUTABLE AS $$ SELECT tsql_text_eq_number(b, a) $$;
+CREATE FUNCTION tsql_text_ne_number(a bpchar, b integer) RETURNS boolean LANGUAGE sql IMMUTABLE AS $$ SELECT NOT tsql_text_eq_number(a, b) $$;
+CREATE FUNCTION tsql_number_ne_text(a integer, b bpchar) RETURNS boolean LANGUAGE sql IMMUTABLE AS $$ SELECT NOT tsql_text_eq_number(b, a) $$;
+CREATE OPERATOR = (LEFTARG = bpchar, RIGHTARG = integer, FUNCTION = tsql_text_eq_number);
+CREATE OPERATOR = (LEFTARG = integer, RIGHTARG = bpchar, FUNCTION = tsql_number_eq_text);
+CREATE OPERATOR <> (LEFTARG = bpchar, RIGHTARG = integer, FUNCTION = tsql_text_ne_number);
+CREATE OPERATOR <> (LEFTARG = integer, RIGHTARG = bpchar, FUNCTION = tsql_number_ne_text);

@@ -1,0 +1,834 @@
+#include "database/postgresengine.h"
+
+#include <libpq-fe.h>
+
+#include <QTimeZone>
+
+#include <cstdlib>
+#include <cstring>
+
+#include "database/databaseerror.h"
+#include "database/tsqltokenizer.h"
+#include "database/tsqltranslator.h"
+
+namespace db {
+
+// ---------------------------------------------------------------------------------------------
+// Dialect
+
+namespace {
+
+std::string quoted(std::string_view name) {
+  std::string r = "\"";
+  for (char c : name) {
+    if (c == '"') r += '"';
+    r += c;
+  }
+  return r + "\"";
+}
+
+std::string typeBase(const std::string& t) {
+  const size_t p = t.find('(');
+  return p == std::string::npos ? t : t.substr(0, p);
+}
+
+std::string typeArg(const std::string& t, int index) {
+  const size_t p = t.find('(');
+  if (p == std::string::npos) return {};
+  std::string inner = t.substr(p + 1, t.size() - p - 2);
+  const size_t comma = inner.find(',');
+  if (index == 0) return inner.substr(0, comma);
+  return comma == std::string::npos ? std::string() : inner.substr(comma + 1);
+}
+
+}  // namespace
+
+void PostgresDialect::setNames(const std::vector<std::string>& names) {
+  names_.clear();
+  for (const std::string& n : names) names_.emplace(asciiLower(n), n);
+}
+
+std::string PostgresDialect::quoteIdentifier(std::string_view name) const {
+  auto it = names_.find(asciiLower(name));
+  return quoted(it == names_.end() ? name : std::string_view(it->second));
+}
+
+// Words of PostgreSQL's grammar that T-SQL statements use as syntax stay bare; every other name
+// is quoted (in the schema's spelling when the schema knows it).
+std::string PostgresDialect::identifier(std::string_view bare) const {
+  if (!bare.empty() && bare[0] == '#') return quoted(bare);
+  if (names_.count(asciiLower(bare))) return quoteIdentifier(bare);
+  static const char* const syntax[] = {"ROW",   "ROWS",  "RANGE",     "UNBOUNDED", "PRECEDING", "FOLLOWING", "CURRENT",
+                                       "FIRST", "LAST",  "NULLS",     "TEMP",      "TEMPORARY", "RECURSIVE", "FILTER",
+                                       "WINDOW", "PARTITION", "TRUE", "FALSE",     "INTERVAL",  "ONLY",      "NEXT"};
+  const std::string upper = asciiUpper(bare);
+  for (const char* w : syntax)
+    if (upper == w) return std::string(bare);
+  return quoted(bare);
+}
+
+std::string PostgresDialect::parameter(int n) const { return "$" + std::to_string(n); }
+std::string PostgresDialect::limit(const std::string& count) const { return " LIMIT " + count; }
+
+std::string PostgresDialect::function(const std::string& name, const std::vector<std::string>& a) const {
+  auto call = [&](const char* f) {
+    std::string r = std::string(f) + "(";
+    for (size_t i = 0; i < a.size(); ++i) r += (i ? ", " : "") + a[i];
+    return r + ")";
+  };
+  auto need = [&](size_t lo, size_t hi) {
+    if (a.size() < lo || a.size() > hi) throw DatabaseError("Wrong number of arguments to " + name);
+  };
+  auto text = [](const std::string& e) { return "tsql_text(" + e + ")"; };
+  if (name == "GETDATE" || name == "SYSDATETIME") return need(0, 0), "LOCALTIMESTAMP(0)";
+  if (name == "GETUTCDATE") return need(0, 0), "CAST(now() AT TIME ZONE 'UTC' AS timestamp(0))";
+  if (name == "DATEADD") return need(3, 3), call("tsql_dateadd");
+  if (name == "DATEDIFF" || name == "DATEDIFF_BIG") return need(3, 3), call("tsql_datediff");
+  if (name == "DATEPART") return need(2, 2), call("tsql_datepart");
+  if (name == "DATENAME") return need(2, 2), call("tsql_datename");
+  if (name == "ISNULL") return need(2, 2), call("COALESCE");
+  if (name == "LEN") return need(1, 1), "length(rtrim(" + text(a[0]) + "))";
+  if (name == "DATALENGTH") return need(1, 1), "octet_length(" + text(a[0]) + ")";
+  if (name == "CHARINDEX") {
+    need(2, 3);
+    return "tsql_charindex(" + text(a[0]) + ", " + text(a[1]) + (a.size() == 3 ? ", " + a[2] : std::string()) + ")";
+  }
+  if (name == "SUBSTRING") return need(3, 3), "substr(" + text(a[0]) + ", " + a[1] + ", " + a[2] + ")";
+  if (name == "LEFT") return need(2, 2), "left(" + text(a[0]) + ", " + a[1] + ")";
+  if (name == "RIGHT") return need(2, 2), "right(" + text(a[0]) + ", " + a[1] + ")";
+  if (name == "LTRIM" || name == "RTRIM" || name == "UPPER" || name == "LOWER")
+    return need(1, 1), asciiLower(name) + "(" + text(a[0]) + ")";
+  if (name == "REPLACE") return need(3, 3), "replace(" + text(a[0]) + ", " + text(a[1]) + ", " + text(a[2]) + ")";
+  if (name == "CHAR" || name == "NCHAR") return need(1, 1), "chr(CAST(" + a[0] + " AS integer))";
+  if (name == "SCHEMA_NAME") return need(0, 1), "'dbo'";
+  if (name == "SCOPE_IDENTITY" || name == "IDENT_CURRENT") return lastIdentity();
+  if (name == "NEWID") return need(0, 0), "upper(CAST(gen_random_uuid() AS text))";
+  if (name == "ISNUMERIC") return need(1, 1), "tsql_isnumeric(" + text(a[0]) + ")";
+  if (name == "CEILING") return need(1, 1), call("ceil");
+  if (name == "FLOOR") return need(1, 1), call("floor");
+  if (name == "ROUND") {
+    need(2, 3);
+    return "round(CAST(" + a[0] + " AS numeric), CAST(" + a[1] + " AS integer))";
+  }
+  if (name == "IIF") return need(3, 3), "CASE WHEN " + a[0] + " THEN " + a[1] + " ELSE " + a[2] + " END";
+  if (name == "SPACE") return need(1, 1), "repeat(' ', CAST(" + a[0] + " AS integer))";
+  if (name == "REPLICATE") return need(2, 2), "repeat(" + text(a[0]) + ", CAST(" + a[1] + " AS integer))";
+  if (name == "STRING_AGG") return need(2, 2), "string_agg(" + text(a[0]) + ", " + text(a[1]) + ")";
+  if (name == "@@ROWCOUNT") return "CAST(NULLIF(current_setting('quenlow.rowcount', true), '') AS bigint)";
+  // A list of numbers as rows of one column value (T-SQL's STRING_SPLIT on id lists).
+  if (name == "STRING_SPLIT")
+    return need(2, 2), "(SELECT CAST(btrim(v) AS bigint) AS value FROM unnest(string_to_array(" + text(a[0]) + ", " +
+                           text(a[1]) + ")) AS v WHERE btrim(v) <> '')";
+  if (name == "CONCAT") {
+    std::string r = "concat(";
+    for (size_t i = 0; i < a.size(); ++i) r += (i ? ", " : "") + text(a[i]);
+    return r + ")";
+  }
+  return {};
+}
+
+std::string PostgresDialect::cast(const std::string& expr, const std::string& type) const {
+  const std::string base = typeBase(type);
+  if (base == "INT" || base == "INTEGER" || base == "BIGINT" || base == "SMALLINT" || base == "TINYINT")
+    return "tsql_int(" + expr + ")";
+  if (base == "VARCHAR" || base == "NVARCHAR" || base == "CHAR" || base == "NCHAR" || base == "TEXT" ||
+      base == "NTEXT" || base == "UNIQUEIDENTIFIER") {
+    const std::string len = typeArg(type, 0);
+    if (!len.empty() && len != "MAX") return "substr(tsql_text(" + expr + "), 1, " + len + ")";
+    return "tsql_text(" + expr + ")";
+  }
+  if (base == "DATETIME" || base == "SMALLDATETIME" || base == "DATETIME2") return "tsql_datetime(" + expr + ")";
+  if (base == "DATE") return "CAST(date_trunc('day', tsql_datetime(" + expr + ")) AS timestamp(0))";
+  if (base == "MONEY" || base == "SMALLMONEY") return "tsql_money(" + expr + ")";
+  if (base == "DECIMAL" || base == "NUMERIC") {
+    const std::string scale = typeArg(type, 1);
+    return "round(tsql_number(tsql_text(" + expr + ")), " + (scale.empty() ? "0" : scale) + ")";
+  }
+  if (base == "FLOAT" || base == "REAL") return "tsql_float(" + expr + ")";
+  if (base == "BIT") return "tsql_bit(" + expr + ")";
+  throw DatabaseError("Type " + type + " is not supported in CAST or CONVERT");
+}
+
+std::string PostgresDialect::convert(const std::string& type, const std::string& expr, const std::string& style) const {
+  const std::string base = typeBase(type);
+  const bool isText = base == "VARCHAR" || base == "NVARCHAR" || base == "CHAR" || base == "NCHAR";
+  if (isText && !style.empty()) {
+    const std::string len = typeArg(type, 0);
+    const std::string conv = "tsql_convert_text(" + expr + ", " + style + ")";
+    if (!len.empty() && len != "MAX") return "substr(" + conv + ", 1, " + len + ")";
+    return conv;
+  }
+  return cast(expr, type);
+}
+
+std::string PostgresDialect::add(const std::string& a, const std::string& b) const { return "tsql_add(" + a + ", " + b + ")"; }
+std::string PostgresDialect::subtract(const std::string& a, const std::string& b) const {
+  return "tsql_sub(" + a + ", " + b + ")";
+}
+std::string PostgresDialect::concat(const std::string& a, const std::string& b) const {
+  return "(tsql_text(" + a + ") || tsql_text(" + b + "))";
+}
+// numeric sums are exact; averages are rounded to the ten-thousandth as money keeps them.
+std::string PostgresDialect::moneyAggregate(const std::string& name, const std::string& arg) const {
+  if (name == "AVG") return "round(avg(" + arg + "), 4)";
+  return asciiLower(name) + "(" + arg + ")";
+}
+std::string PostgresDialect::textCollation(const std::string& expr) const {
+  return "CAST(" + expr + " AS bpchar) COLLATE " + kPostgresTextCollation;
+}
+// The identity the engine read back from the latest insert (set on the connection on demand).
+std::string PostgresDialect::lastIdentity() const {
+  return "CAST(NULLIF(current_setting('quenlow.identity', true), '') AS bigint)";
+}
+
+std::string PostgresDialect::catalogueView(const std::string& n) const {
+  const std::string name = std::string("CAST(c.relname AS bpchar) COLLATE ") + kPostgresTextCollation;
+  const std::string from = " FROM pg_class c JOIN pg_namespace ns ON ns.oid = c.relnamespace WHERE ns.nspname = current_schema()";
+  if (n == "SYS.TABLES")
+    return "(SELECT CAST(c.oid AS bigint) AS object_id, " + name + " AS name, 1 AS schema_id, 'U' AS type" + from +
+           " AND c.relkind IN ('r', 'p'))";
+  if (n == "SYS.VIEWS")
+    return "(SELECT CAST(c.oid AS bigint) AS object_id, " + name + " AS name, 1 AS schema_id, 'V' AS type" + from +
+           " AND c.relkind = 'v')";
+  if (n == "SYS.OBJECTS")
+    return "(SELECT CAST(c.oid AS bigint) AS object_id, " + name + " AS name, 1 AS schema_id, CASE c.relkind WHEN 'v' THEN 'V' "
+           "ELSE 'U' END AS type" + from + " AND c.relkind IN ('r', 'p', 'v'))";
+  const std::string columns = " FROM pg_class c JOIN pg_namespace ns ON ns.oid = c.relnamespace JOIN pg_attribute a ON "
+                              "a.attrelid = c.oid AND a.attnum > 0 AND NOT a.attisdropped WHERE ns.nspname = current_schema()";
+  const std::string column = std::string("CAST(a.attname AS bpchar) COLLATE ") + kPostgresTextCollation;
+  if (n == "SYS.COLUMNS")
+    return "(SELECT CAST(c.oid AS bigint) AS object_id, " + column + " AS name, CAST(a.attnum AS integer) AS column_id" +
+           columns + " AND c.relkind IN ('r', 'p'))";
+  if (n == "INFORMATION_SCHEMA.TABLES")
+    return "(SELECT 'dbo' AS \"TABLE_SCHEMA\", " + name + " AS \"TABLE_NAME\", CASE c.relkind WHEN 'v' THEN 'VIEW' ELSE "
+           "'BASE TABLE' END AS \"TABLE_TYPE\"" + from + " AND c.relkind IN ('r', 'p', 'v'))";
+  if (n == "INFORMATION_SCHEMA.COLUMNS")
+    return "(SELECT 'dbo' AS \"TABLE_SCHEMA\", " + name + " AS \"TABLE_NAME\", " + column +
+           " AS \"COLUMN_NAME\", CAST(a.attnum AS integer) AS \"ORDINAL_POSITION\"" + columns + " AND c.relkind IN ('r', 'p'))";
+  return {};
+}
+
+std::string PostgresDialect::rowIdentity(const std::string& t) const { return t + ".ctid"; }
+std::string PostgresDialect::emptyList() const { return "SELECT NULL WHERE false"; }
+std::string PostgresDialect::dateLiteral(const std::string& stored) const {
+  return "CAST(" + quoteLiteral(stored) + " AS timestamp(0))";
+}
+
+// PostgreSQL has no LIKE under a collation that ignores letter case: the pattern becomes a
+// case-insensitive regular expression, matched against the text without its trailing blanks
+// under a deterministic collation.
+std::string PostgresDialect::like(const std::string& text, const std::string& pattern, const std::string& escape,
+                                  bool negated) const {
+  const std::string regex =
+      "tsql_like_regex(tsql_text(" + pattern + ")" + (escape.empty() ? std::string() : ", tsql_text(" + escape + ")") + ")";
+  const std::string value = "(tsql_text(" + text + ") COLLATE \"und-x-icu\")";
+  return std::string(negated ? "NOT " : "") + "(" + value + " ~* " + regex + " OR rtrim" + value + " ~* " + regex + ")";
+}
+
+// ---------------------------------------------------------------------------------------------
+// Engine
+
+namespace {
+
+constexpr unsigned kInt8 = 20, kInt2 = 21, kInt4 = 23, kText = 25, kFloat4 = 700, kFloat8 = 701, kBpchar = 1042,
+                   kVarchar = 1043, kDate = 1082, kTimestamp = 1114, kNumeric = 1700, kBool = 16, kBytea = 17;
+
+// Writers are serialised as one database file serialises them: every transaction holds this
+// transaction-level advisory lock from its start.
+constexpr const char* kWriterLock = "SELECT pg_advisory_xact_lock(5150001)";
+
+struct Result {
+  PGresult* r;
+  explicit Result(PGresult* p) : r(p) {}
+  ~Result() { PQclear(r); }
+  Result(const Result&) = delete;
+  Result& operator=(const Result&) = delete;
+};
+
+bool ok(PGresult* r) {
+  const auto s = PQresultStatus(r);
+  return s == PGRES_COMMAND_OK || s == PGRES_TUPLES_OK;
+}
+
+std::string sqlState(PGresult* r) {
+  const char* s = PQresultErrorField(r, PG_DIAG_SQLSTATE);
+  return s ? s : "";
+}
+
+std::string field(PGresult* r, int code) {
+  const char* s = PQresultErrorField(r, code);
+  return s ? s : "";
+}
+
+ColumnKind kindOf(unsigned type) {
+  switch (type) {
+    case kInt2:
+    case kBool:
+      return ColumnKind::Bit;
+    case kInt4:
+    case kInt8:
+      return ColumnKind::Integer;
+    case kFloat4:
+    case kFloat8:
+      return ColumnKind::Float;
+    case kNumeric:
+      return ColumnKind::Money;
+    case kTimestamp:
+    case kDate:
+      return ColumnKind::DateTime;
+    case kText:
+    case kBpchar:
+    case kVarchar:
+      return ColumnKind::Text;
+    case kBytea:
+      return ColumnKind::Binary;
+    default:
+      return ColumnKind::Other;
+  }
+}
+
+bool startsWithWord(const std::string& sql, const char* word) {
+  size_t i = 0;
+  while (i < sql.size() && (std::isspace(static_cast<unsigned char>(sql[i])) || sql[i] == '(')) ++i;
+  const size_t n = std::strlen(word);
+  return sql.size() >= i + n && iequals(std::string_view(sql).substr(i, n), word) &&
+         (sql.size() == i + n || !std::isalnum(static_cast<unsigned char>(sql[i + n])));
+}
+
+// The local time zone's name, as the workstation's GETDATE() reads its clock.
+std::string localZone() {
+  const QByteArray id = QTimeZone::systemTimeZoneId();
+  if (!id.isEmpty()) return id.toStdString();
+  return "UTC";
+}
+
+}  // namespace
+
+PostgresEngine::PostgresEngine(int port) : port_(port) {}
+
+PostgresEngine::~PostgresEngine() { close(); }
+
+void PostgresEngine::open(const ConnectionParams& p) {
+  close();
+  if (p.database.empty()) throw DatabaseError("No database named");
+  const std::string port = std::to_string(port_);
+  const std::string timeout = std::to_string(p.connectTimeoutS > 0 ? p.connectTimeoutS : 240);
+  // Keywords and values, each its own: a name or password cannot change the others.
+  std::vector<const char*> keys = {"host", "port", "dbname", "connect_timeout", "client_encoding", "application_name"};
+  std::vector<const char*> values = {p.server.c_str(), port.c_str(), p.database.c_str(), timeout.c_str(), "UTF8",
+                                     "quenlow"};
+  if (!p.login.empty()) keys.push_back("user"), values.push_back(p.login.c_str());
+  if (!p.password.empty()) keys.push_back("password"), values.push_back(p.password.c_str());
+  if (!p.sslMode.empty()) keys.push_back("sslmode"), values.push_back(p.sslMode.c_str());
+  keys.push_back(nullptr);
+  values.push_back(nullptr);
+  PGconn* c = PQconnectdbParams(keys.data(), values.data(), 0);
+  if (!c || PQstatus(c) != CONNECTION_OK) {
+    std::string msg = c ? PQerrorMessage(c) : "out of memory";
+    while (!msg.empty() && (msg.back() == '\n' || msg.back() == ' ')) msg.pop_back();
+    PQfinish(c);
+    throw DatabaseError("Cannot connect to " + p.database + " on " + p.server + ": " + msg);
+  }
+  conn_ = c;
+  databaseName_ = p.database;
+  schemaChanges_ = p.schemaChanges;
+  try {
+    exec("SET client_min_messages = warning; SET DateStyle = ISO, YMD; SET IntervalStyle = postgres; "
+         "SET statement_timeout = " + std::to_string(p.statementTimeoutMs > 0 ? p.statementTimeoutMs : 0) +
+         "; SET TimeZone = " + quoteLiteral(localZone()) + "; SET search_path = public");
+  } catch (...) {
+    close();
+    throw;
+  }
+  schemaColumns();  // the schema's spelling of names
+}
+
+void PostgresEngine::close() {
+  if (!conn_) return;
+  PQfinish(conn_);
+  conn_ = nullptr;
+  lru_.clear();
+  cache_.clear();
+  identities_.clear();
+  lastId_ = lastChanges_ = 0;
+  identityKnown_ = changesKnown_ = true;
+}
+
+bool PostgresEngine::inTransaction() const {
+  const auto s = PQtransactionStatus(conn_);
+  return s == PQTRANS_INTRANS || s == PQTRANS_INERROR;
+}
+
+void PostgresEngine::exec(const std::string& sql) {
+  if (!conn_) throw DatabaseError("The database is not open");
+  Result r(PQexec(conn_, sql.c_str()));
+  if (!ok(r.r)) {
+    std::string msg = PQresultErrorMessage(r.r);
+    while (!msg.empty() && (msg.back() == '\n' || msg.back() == ' ')) msg.pop_back();
+    if (msg.rfind("ERROR:  ", 0) == 0) msg = msg.substr(8);
+    throw DatabaseError(msg.empty() ? PQerrorMessage(conn_) : msg);
+  }
+}
+
+void PostgresEngine::runScript(const std::string& sql) { exec(sql); }
+
+void PostgresEngine::begin() {
+  exec("BEGIN");
+  try {
+    exec(kWriterLock);
+  } catch (...) {
+    exec("ROLLBACK");
+    throw;
+  }
+}
+void PostgresEngine::commit() { exec("COMMIT"); }
+void PostgresEngine::rollback() {
+  if (conn_ && inTransaction()) exec("ROLLBACK");
+}
+void PostgresEngine::savepoint(const std::string& name) { exec("SAVEPOINT " + quoted(name)); }
+void PostgresEngine::releaseSavepoint(const std::string& name) { exec("RELEASE SAVEPOINT " + quoted(name)); }
+void PostgresEngine::rollbackToSavepoint(const std::string& name) { exec("ROLLBACK TO SAVEPOINT " + quoted(name)); }
+
+// The client's connections may not change the permanent schema, in SQL Server's words.
+void PostgresEngine::refuseSchemaChange(const std::string& sql) const {
+  if (schemaChanges_) return;
+  Tokens t;
+  try {
+    t = tokenize(sql.substr(0, 300));
+  } catch (const DatabaseError&) {
+    return;
+  }
+  const bool create = t[0].is("CREATE"), drop = t[0].is("DROP"), alter = t[0].is("ALTER");
+  if (!create && !drop && !alter) {
+    if (t[0].is("TRUNCATE") || t[0].is("GRANT") || t[0].is("REVOKE") || t[0].is("COMMENT"))
+      throw DatabaseError("ALTER permission denied in database '" + databaseName_ + "'.");
+    return;
+  }
+  size_t k = 1;
+  if (create && (t[k].is("UNIQUE") || t[k].is("OR"))) k += t[k].is("OR") ? 2 : 1;
+  if (create && (t[k].is("TEMP") || t[k].is("TEMPORARY"))) return;
+  const std::string what = t[k].upper;
+  size_t at = k + 1;
+  if (t[at].is("IF")) at += t[at + 1].is("NOT") ? 3 : 2;
+  const std::string name = t[at].text;
+  if (!name.empty() && name[0] == '#') return;  // a temporary table of this connection
+  if (create && what == "TABLE") throw DatabaseError("CREATE TABLE permission denied in database '" + databaseName_ + "'.");
+  if (create && what == "VIEW") throw DatabaseError("CREATE VIEW permission denied in database '" + databaseName_ + "'.");
+  if (create && (what == "INDEX" || what == "TRIGGER")) {
+    size_t on = at;
+    while (t[on].kind != Token::End && !t[on].is("ON")) ++on;
+    const std::string table = t[on].kind == Token::End ? name : t[on + 1].text;
+    if (!table.empty() && table[0] == '#') return;
+    throw DatabaseError("Cannot find the object \"" + table + "\" because it does not exist or you do not have permissions.");
+  }
+  if (create) throw DatabaseError("CREATE " + what + " permission denied in database '" + databaseName_ + "'.");
+  std::string lower = asciiLower(what);
+  throw DatabaseError(std::string("Cannot ") + (drop ? "drop" : "alter") + " the " + lower + " '" + name +
+                      "', because it does not exist or you do not have permission.");
+}
+
+void PostgresEngine::loadIdentities() {
+  identities_.clear();
+  Result r(PQexec(conn_,
+                  "SELECT c.relname, a.attname FROM pg_attribute a JOIN pg_class c ON c.oid = a.attrelid JOIN pg_namespace n "
+                  "ON n.oid = c.relnamespace WHERE a.attidentity <> '' AND a.attnum > 0 AND n.nspname = current_schema()"));
+  if (!ok(r.r)) return;
+  for (int i = 0; i < PQntuples(r.r); ++i) identities_[asciiLower(PQgetvalue(r.r, i, 0))] = PQgetvalue(r.r, i, 1);
+}
+
+PostgresEngine::Prepared& PostgresEngine::prepared(const std::string& sql, const Values& params) {
+  // Numbers travel as numbers; texts and NULLs untyped, so that each takes the type of the
+  // column it meets (a text compared with a text column keeps that column's rules).
+  std::vector<unsigned> types(params.size(), 0);
+  for (size_t i = 0; i < params.size(); ++i) {
+    if (params[i].isInteger()) types[i] = kInt8;
+    else if (params[i].isReal()) types[i] = kFloat8;
+    else if (params[i].isBlob()) types[i] = kBytea;
+  }
+  std::string key = sql;
+  key += '\0';
+  for (size_t i = 0; i < params.size(); ++i) key += params[i].isNull() ? 'n' : static_cast<char>('a' + (types[i] % 26));
+  auto it = cache_.find(key);
+  if (it != cache_.end()) {
+    lru_.splice(lru_.begin(), lru_, it->second);
+    return *it->second;
+  }
+  Prepared p;
+  p.key = key;
+  p.name = "q" + std::to_string(++nextStatement_);
+  p.readOnly = startsWithWord(sql, "SELECT") || startsWithWord(sql, "WITH");
+  std::string text = sql;
+  // An insert into a table with an identity hands the new key back, as the engine's identity.
+  if (startsWithWord(sql, "INSERT")) {
+    // INSERT INTO "table" ...: the dialect quotes every table name.
+    const size_t open = sql.find('"');
+    const size_t close = open == std::string::npos ? open : sql.find('"', open + 1);
+    if (close != std::string::npos && startsWithWord(sql.substr(6), "INTO") && sql.find('(') > close) {
+      if (identities_.empty()) loadIdentities();
+      auto id = identities_.find(asciiLower(sql.substr(open + 1, close - open - 1)));
+      if (id != identities_.end() && sql.find(" RETURNING ") == std::string::npos) {
+        p.identityColumn = id->second;
+        text += " RETURNING " + quoted(id->second);
+      }
+    }
+  }
+  // A parameter whose type nothing in the statement tells (@x IS NULL before @x = col) is given
+  // one: its value's, else in turn a number, a text of the text columns' kind, a date-time, a text.
+  std::vector<size_t> tried(params.size(), 0);
+  int guessed = -1;
+  for (int attempt = 0;; ++attempt) {
+    const bool tx = inTransaction();
+    if (tx) exec("SAVEPOINT quenlow_prepare");
+    Result r(PQprepare(conn_, p.name.c_str(), text.c_str(), static_cast<int>(types.size()),
+                       types.empty() ? nullptr : types.data()));
+    if (ok(r.r)) {
+      if (tx) exec("RELEASE SAVEPOINT quenlow_prepare");
+      break;
+    }
+    if (tx) exec("ROLLBACK TO SAVEPOINT quenlow_prepare; RELEASE SAVEPOINT quenlow_prepare");
+    const std::string state = sqlState(r.r);
+    static const unsigned ladder[] = {kInt8, kBpchar, kTimestamp, kText};
+    int param = -1;
+    if (state == "42P18") {
+      const std::string msg = field(r.r, PG_DIAG_MESSAGE_PRIMARY);
+      const size_t dollar = msg.find('$');
+      if (dollar != std::string::npos) param = std::atoi(msg.c_str() + dollar + 1) - 1;
+    } else if ((state == "42883" || state == "42804") && guessed >= 0) {
+      param = guessed;
+    }
+    if (param < 0 || param >= static_cast<int>(types.size()) || tried[static_cast<size_t>(param)] >= 4 || attempt > 40)
+      failResult(r.r, sql, params);
+    size_t& step = tried[static_cast<size_t>(param)];
+    if (step == 0 && params[static_cast<size_t>(param)].isText()) step = 1;  // a text: not a number first
+    types[static_cast<size_t>(param)] = ladder[step++];
+    guessed = param;
+  }
+  p.types = types;
+  lru_.push_front(std::move(p));
+  cache_[lru_.front().key] = lru_.begin();
+  if (lru_.size() > 256) {
+    exec("DEALLOCATE " + lru_.back().name);
+    cache_.erase(lru_.back().key);
+    lru_.pop_back();
+  }
+  return lru_.front();
+}
+
+// A refused statement in SQL Server's words where PostgreSQL names what it was.
+void PostgresEngine::failResult(PGresult* r, const std::string& sql, const Values&) {
+  const std::string state = sqlState(r);
+  std::string message = field(r, PG_DIAG_MESSAGE_PRIMARY);
+  if (message.empty()) message = PQerrorMessage(conn_);
+  const std::string detail = field(r, PG_DIAG_MESSAGE_DETAIL);
+  auto quotedValue = [&]() {
+    const size_t a = message.find('"');
+    const size_t b = a == std::string::npos ? a : message.rfind('"');
+    return a == std::string::npos || b <= a ? std::string() : message.substr(a + 1, b - a - 1);
+  };
+  if (state == "22P02") {
+    const std::string value = quotedValue();
+    if (message.find("numeric") != std::string::npos)
+      throw DatabaseError("Cannot convert a char value to money. The char value has incorrect syntax.");
+    const char* type = message.find("boolean") != std::string::npos ? "bit" : "int";
+    throw DatabaseError("Conversion failed when converting the varchar value '" + value + "' to data type " + type + ".");
+  }
+  if (state == "22007" || state == "22008")
+    throw DatabaseError("Conversion failed when converting date and/or time from character string.");
+  if (state == "23505") {
+    // Key (a, b)=(1, x) already exists.
+    const std::string table = field(r, PG_DIAG_TABLE_NAME);
+    std::string index = field(r, PG_DIAG_CONSTRAINT_NAME);
+    std::string values;
+    const size_t eq = detail.find(")=(");
+    if (eq != std::string::npos) {
+      const size_t end = detail.rfind(')');
+      values = detail.substr(eq + 3, end > eq + 3 ? end - eq - 3 : 0);
+    }
+    throw DatabaseError("Cannot insert duplicate key row in object 'dbo." + table + "' with unique index '" + index + "'." +
+                        (values.empty() ? std::string() : " The duplicate key value is (" + values + ")."));
+  }
+  if (state == "23503") {
+    if (!detail.empty() || message.find("conflicted") == std::string::npos) {
+      const std::string table = field(r, PG_DIAG_TABLE_NAME);
+      if (startsWithWord(sql, "DELETE") || startsWithWord(sql, "UPDATE")) {
+        // Key (id)=(1) is still referenced from table "child".
+        const size_t from = detail.find("from table \"");
+        if (from != std::string::npos && detail.find("still referenced") != std::string::npos) {
+          const std::string child = detail.substr(from + 12, detail.find('"', from + 12) - from - 12);
+          std::string column = field(r, PG_DIAG_CONSTRAINT_NAME);
+          if (column.rfind(child + "_", 0) == 0) column = column.substr(child.size() + 1);
+          if (column.size() > 5 && column.substr(column.size() - 5) == "_fkey") column.resize(column.size() - 5);
+          const char* verb = startsWithWord(sql, "DELETE") ? "DELETE" : "UPDATE";
+          throw DatabaseError(std::string("The ") + verb + " statement conflicted with the REFERENCE constraint \"" + child +
+                              "_" + column + "\". The conflict occurred in database \"" + databaseName_ + "\", table \"dbo." +
+                              child + "\", column '" + column + "'.");
+        }
+      }
+      const char* verb = startsWithWord(sql, "UPDATE") ? "UPDATE" : "INSERT";
+      throw DatabaseError(std::string("The ") + verb + " statement conflicted with the FOREIGN KEY constraint. The "
+                          "conflict occurred in database \"" + databaseName_ + "\".");
+    }
+  }
+  throw DatabaseError(message);
+}
+
+namespace {
+
+// CREATE TABLE written by a client or a procedure (temporary tables, the tests' own tables)
+// names T-SQL's types; they become the schema's types on this server.
+std::string serverTypes(const std::string& sql) {
+  std::string out;
+  size_t i = 0;
+  while (i < sql.size()) {
+    const char c = sql[i];
+    // A type word may come quoted (the dialect quotes names it does not know) after its column.
+    size_t last = out.find_last_not_of(' ');
+    const bool afterName = last != std::string::npos && out[last] == '"';
+    if (c == '\'' || (c == '"' && !afterName)) {
+      const size_t end = sql.find(c, i + 1);
+      const size_t stop = end == std::string::npos ? sql.size() : end + 1;
+      out.append(sql, i, stop - i);
+      i = stop;
+      continue;
+    }
+    if (c != '"' && !std::isalpha(static_cast<unsigned char>(c))) {
+      out += c;
+      ++i;
+      continue;
+    }
+    size_t j = i;
+    std::string w;
+    if (c == '"') {
+      const size_t end = sql.find('"', i + 1);
+      j = end == std::string::npos ? sql.size() : end + 1;
+      w = asciiUpper(std::string_view(sql).substr(i + 1, j - i - 2));
+    } else {
+      while (j < sql.size() && (std::isalnum(static_cast<unsigned char>(sql[j])) || sql[j] == '_')) ++j;
+      w = asciiUpper(std::string_view(sql).substr(i, j - i));
+    }
+    // A length in parentheses after a text type is dropped with it.
+    auto skipLength = [&] {
+      size_t k = j;
+      while (k < sql.size() && sql[k] == ' ') ++k;
+      if (k < sql.size() && sql[k] == '(') {
+        const size_t close = sql.find(')', k);
+        if (close != std::string::npos) j = close + 1;
+      }
+    };
+    if (w == "INT" || w == "TINYINT") out += "integer";
+    else if (w == "BIT") out += "smallint";
+    else if (w == "MONEY" || w == "SMALLMONEY") out += "numeric(19,4)";
+    else if (w == "DATETIME" || w == "SMALLDATETIME" || w == "DATETIME2") out += "timestamp(0)";
+    else if (w == "FLOAT") out += "double precision";
+    else if (w == "VARCHAR" || w == "NVARCHAR" || w == "NCHAR" || w == "NTEXT" || w == "UNIQUEIDENTIFIER")
+      skipLength(), out += std::string("bpchar COLLATE ") + kPostgresTextCollation;
+    else if (w == "IDENTITY") skipLength(), out += "GENERATED BY DEFAULT AS IDENTITY";
+    else if (w == "BIGINT" || w == "SMALLINT" || w == "REAL" || w == "TEXT" || w == "DATE") out += asciiLower(w);
+    else out.append(sql, i, j - i);
+    i = j;
+  }
+  return out;
+}
+
+}  // namespace
+
+ResultPtr PostgresEngine::run(const std::string& nativeSql, const Values& params) {
+  if (!conn_) throw DatabaseError("The database is not open");
+  refuseSchemaChange(nativeSql);
+  const bool createTable = startsWithWord(nativeSql, "CREATE") &&
+                           (startsWithWord(nativeSql.substr(6), "TABLE") || startsWithWord(nativeSql.substr(6), "TEMP"));
+  const std::string& sql = createTable ? serverTypes(nativeSql) : nativeSql;
+  // The identity and row count the statement may read, on the connection.
+  if (!identityKnown_ && sql.find("quenlow.identity") != std::string::npos) {
+    exec("SELECT set_config('quenlow.identity', '" + std::to_string(lastId_) + "', false)");
+    identityKnown_ = true;
+  }
+  if (!changesKnown_ && sql.find("quenlow.rowcount") != std::string::npos) {
+    exec("SELECT set_config('quenlow.rowcount', '" + std::to_string(lastChanges_) + "', false)");
+    changesKnown_ = true;
+  }
+  // Inside a transaction a failed statement is undone alone, and the transaction stays usable.
+  const bool tx = inTransaction();
+  if (tx) exec("SAVEPOINT quenlow_statement");
+  auto undo = [&] {
+    if (tx) exec("ROLLBACK TO SAVEPOINT quenlow_statement; RELEASE SAVEPOINT quenlow_statement");
+  };
+  Prepared* prep;
+  try {
+    prep = &prepared(sql, params);
+  } catch (...) {
+    undo();
+    throw;
+  }
+  std::vector<std::string> texts(params.size());
+  std::vector<const char*> values(params.size(), nullptr);
+  std::vector<int> lengths(params.size(), 0), formats(params.size(), 0);
+  for (size_t i = 0; i < params.size(); ++i) {
+    const Value& v = params[i];
+    if (v.isNull()) continue;
+    if (v.isBlob()) {
+      texts[i].assign(v.blob().bytes.begin(), v.blob().bytes.end());
+      formats[i] = 1;
+    } else if (v.isReal() && prep->types[i] == kFloat8) {
+      char buf[40];
+      std::snprintf(buf, sizeof buf, "%.17g", v.real());
+      texts[i] = buf;
+    } else {
+      texts[i] = v.toText();
+    }
+    values[i] = texts[i].data();
+    lengths[i] = static_cast<int>(texts[i].size());
+  }
+  PGresult* raw = PQexecPrepared(conn_, prep->name.c_str(), static_cast<int>(params.size()),
+                                 params.empty() ? nullptr : values.data(), lengths.data(), formats.data(), 0);
+  Result res(raw);
+  if (!ok(raw)) {
+    const std::string state = sqlState(raw);
+    // A text that is no number, compared with a column of numbers, matches no row (as in a
+    // database file) rather than failing the select.
+    if (prep->readOnly && state == "22P02") {
+      undo();
+      Result d(PQdescribePrepared(conn_, prep->name.c_str()));
+      auto empty = std::make_shared<ResultData>();
+      for (int c = 0; ok(d.r) && c < PQnfields(d.r); ++c) empty->addColumn(PQfname(d.r, c), kindOf(PQftype(d.r, c)));
+      return empty;
+    }
+    try {
+      failResult(raw, sql, params);
+    } catch (...) {
+      try {
+        undo();
+      } catch (const DatabaseError&) {
+      }
+      throw;
+    }
+  }
+  if (tx) exec("RELEASE SAVEPOINT quenlow_statement");
+  if (createTable) identities_.clear();  // read again at the next insert
+  auto r = std::make_shared<ResultData>();
+  const int rows = PQntuples(raw);
+  const char* changed = PQcmdTuples(raw);
+  const int64_t affected = changed && *changed ? std::atoll(changed) : 0;
+  if (!prep->readOnly) {
+    r->rowsAffected = affected;
+    lastChanges_ = affected;
+    changesKnown_ = false;
+  }
+  if (!prep->identityColumn.empty()) {
+    if (rows > 0) {
+      lastId_ = std::atoll(PQgetvalue(raw, rows - 1, 0));
+      identityKnown_ = false;
+    }
+    return r;
+  }
+  const int cols = PQnfields(raw);
+  std::vector<unsigned> types(static_cast<size_t>(cols));
+  for (int c = 0; c < cols; ++c) {
+    types[static_cast<size_t>(c)] = PQftype(raw, c);
+    r->addColumn(PQfname(raw, c), kindOf(types[static_cast<size_t>(c)]));
+  }
+  r->cells.reserve(static_cast<size_t>(rows) * static_cast<size_t>(cols));
+  for (int i = 0; i < rows; ++i) {
+    for (int c = 0; c < cols; ++c) {
+      if (PQgetisnull(raw, i, c)) {
+        r->appendNull();
+        continue;
+      }
+      const char* v = PQgetvalue(raw, i, c);
+      const size_t n = static_cast<size_t>(PQgetlength(raw, i, c));
+      switch (types[static_cast<size_t>(c)]) {
+        case kInt2:
+        case kInt4:
+        case kInt8:
+          r->appendInteger(std::atoll(v));
+          break;
+        case kBool:
+          r->appendInteger(v[0] == 't' ? 1 : 0);
+          break;
+        case kFloat4:
+        case kFloat8:
+        case kNumeric:
+          r->appendReal(std::strtod(v, nullptr));
+          break;
+        case kTimestamp:
+          r->appendText(v, std::min<size_t>(n, 19));
+          break;
+        case kDate: {
+          const std::string t = std::string(v, n) + " 00:00:00";
+          r->appendText(t.data(), t.size());
+          break;
+        }
+        case kBytea: {
+          size_t len = 0;
+          unsigned char* bytes = PQunescapeBytea(reinterpret_cast<const unsigned char*>(v), &len);
+          r->appendText(reinterpret_cast<const char*>(bytes), len, Cell::Blob);
+          PQfreemem(bytes);
+          break;
+        }
+        default:
+          r->appendText(v, n);
+      }
+    }
+  }
+  return r;
+}
+
+std::vector<std::string> PostgresEngine::tableNames() {
+  std::vector<std::string> names;
+  auto r = run("SELECT CAST(c.relname AS text) FROM pg_class c JOIN pg_namespace n ON n.oid = c.relnamespace "
+               "WHERE n.nspname = current_schema() AND c.relkind IN ('r', 'p') ORDER BY 1",
+               {});
+  for (int i = 0; i < r->rowCount(); ++i) names.emplace_back(r->textOf(r->cell(i, 0)));
+  return names;
+}
+
+std::vector<std::string> PostgresEngine::columnNames(const std::string& table) {
+  std::vector<std::string> names;
+  auto r = run("SELECT CAST(a.attname AS text) FROM pg_attribute a JOIN pg_class c ON c.oid = a.attrelid JOIN pg_namespace n "
+               "ON n.oid = c.relnamespace WHERE n.nspname = current_schema() AND lower(c.relname) = lower($1) AND a.attnum > 0 "
+               "AND NOT a.attisdropped ORDER BY a.attnum",
+               {Value(table)});
+  for (int i = 0; i < r->rowCount(); ++i) names.emplace_back(r->textOf(r->cell(i, 0)));
+  return names;
+}
+
+// The declared types in T-SQL's words, as the schema wrote them.
+std::vector<SchemaColumnType> PostgresEngine::schemaColumns() {
+  std::vector<SchemaColumnType> out;
+  auto r = run("SELECT CAST(c.relname AS text), CAST(a.attname AS text), format_type(a.atttypid, a.atttypmod) FROM pg_attribute a "
+               "JOIN pg_class c ON c.oid = a.attrelid JOIN pg_namespace n ON n.oid = c.relnamespace WHERE n.nspname = "
+               "current_schema() AND c.relkind IN ('r', 'p', 'v') AND a.attnum > 0 AND NOT a.attisdropped",
+               {});
+  std::vector<std::string> names;
+  for (int i = 0; i < r->rowCount(); ++i) {
+    const std::string table(r->textOf(r->cell(i, 0))), column(r->textOf(r->cell(i, 1))), type(r->textOf(r->cell(i, 2)));
+    std::string declared = "VARCHAR";
+    if (type == "integer") declared = "INT";
+    else if (type == "bigint") declared = "BIGINT";
+    else if (type == "smallint" || type == "boolean") declared = "BIT";
+    else if (type == "numeric(19,4)") declared = "MONEY";
+    else if (type.rfind("numeric", 0) == 0) declared = "DECIMAL" + type.substr(7);
+    else if (type == "double precision") declared = "FLOAT";
+    else if (type == "real") declared = "REAL";
+    else if (type.rfind("timestamp", 0) == 0 || type == "date") declared = "DATETIME";
+    else if (type == "bytea") declared = "VARBINARY";
+    out.push_back({table, column, declared});
+    names.push_back(table);
+    names.push_back(column);
+  }
+  dialect_.setNames(names);
+  identities_.clear();
+  loadIdentities();
+  return out;
+}
+
+void PostgresEngine::advanceIdentities() {
+  loadIdentities();
+  for (const auto& [table, column] : identities_) {
+    const std::string t = dialect_.quoteIdentifier(table), c = quoted(column);
+    exec("SELECT setval(pg_get_serial_sequence(" + quoteLiteral(t) + ", " + quoteLiteral(column) + "), coalesce(max(" + c +
+         "), 0) + 1, false) FROM " + t);
+  }
+}
+
+}  // namespace db

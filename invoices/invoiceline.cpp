@@ -1,0 +1,213 @@
+#include "invoices/invoiceline.h"
+
+#include "core/datamodule_sqlserver.h"
+#include "core/remoteoptions.h"
+#include "invoices/vathelpers.h"
+#include "items/items.h"
+#include "ui/eposwidgets.h"
+
+// ---- Discount ----
+
+Discount::Discount() : reasonId_(remoteOptions.NoDiscountReasonId) {}
+
+void Discount::clear() { set(kNone, Currency(), Currency(), remoteOptions.NoDiscountReasonId); }
+
+void Discount::set(int type, Currency percentage, Currency amount, int reasonId) {
+  type_ = type;
+  percentage_ = percentage;
+  amount_ = amount;
+  reasonId_ = reasonId;
+}
+
+Currency Discount::getDiscountValue(Currency base) const {
+  Currency value;
+  if (type_ == kPercentage)
+    value = base - reduceByPercentage(base, percentage_);
+  else if (type_ == kAmount)
+    value = amount_;
+  return roundToPence(value);
+}
+
+// ---- InvoiceLine ----
+
+InvoiceLine::InvoiceLine()
+    : itemId_(remoteOptions.NoItemId), newItemStatusId_(remoteOptions.DefaultSoldItemStatusId) {}
+
+void InvoiceLine::assign(const std::string& description, float quantity, Currency price, int vatCodeId,
+                         int vatCalcMethod, int discountType, Currency discountPercentage, Currency discountAmount,
+                         int discountReasonId, int itemId, int cachedItemNumber,
+                         const std::string& cachedItemLocationName, const std::string& cachedItemStatusName,
+                         bool cachedItemDiscarded, int cachedDualPrices) {
+  description_ = description;
+  quantity_ = quantity;
+  price_ = price;
+  vatCodeId_ = vatCodeId;
+  vatCalcMethod_ = vatCalcMethod;
+  discount_.set(discountType, discountPercentage, discountAmount, discountReasonId);
+  itemId_ = itemId == -1 ? remoteOptions.NoItemId : itemId;
+  cachedItemNumber_ = cachedItemNumber;
+  cachedItemLocationName_ = cachedItemLocationName;
+  cachedItemStatusName_ = cachedItemStatusName;
+  cachedItemDiscarded_ = cachedItemDiscarded;
+  cachedDualPrices_ = cachedDualPrices;
+  changeItemStatus_ = false;
+  newItemStatusId_ = remoteOptions.DefaultSoldItemStatusId;
+  quickCreated_ = false;
+  recalculate();
+}
+
+bool InvoiceLine::loadFromItem(int itemId) {
+  DataSet ds;
+  if (!mainDatabase().selectRow(ds, "select * from items where ItemId=" + std::to_string(itemId))) {
+    showEposMessage("Item does not exist", "Item Not Found", MB_ICONERROR);
+    return false;
+  }
+  std::string text = ds.fieldByName("ItemName").asString() + " (" +
+                     std::to_string(ds.fieldByName("ItemNumber").asInteger()) + ")";
+  const std::string pat = ds.fieldByName("PATNumber").asString();
+  if (remoteOptions.ShowPATNumberOnInvoices && !pat.empty()) text += " PAT No: " + pat;
+  const Currency price = Currency::fromDouble(ds.fieldByName("ItemPrice").asFloat());
+  const int vatCodeId = ds.fieldByName("fkItemPriceVatCodeId").asInteger();
+  const int method = ds.fieldByName("ItemPriceVatCalcMethod").asInteger();
+  ds.close();
+  assign(text, 1.0f, price, vatCodeId, method, Discount::kNone, Currency(), Currency(),
+         remoteOptions.NoDiscountReasonId, itemId, -2, "", "", false, 0);
+  return true;
+}
+
+void InvoiceLine::recalculate() {
+  // The rate of the line's code; -1 follows the default code, a code that is not cached takes
+  // the first cached code's rate, and with no code cached the rate is 0 (as the VAT code
+  // label of the price box shows them).
+  std::string code;
+  Currency rate;
+  vatHelpers::getVatCodeRate(vatCodeId_, code, rate);
+
+  const bool addVat = vatCalcMethod_ == 0;  // every other method: VAT already in the price
+  const Currency undiscounted = Currency::fromDouble(static_cast<double>(quantity_)) * price_;
+  const Currency undiscountedGross =
+      addVat && !rate.isZero() ? addPercentage(undiscounted, rate) : undiscounted;
+
+  Currency discountGross = discount_.getDiscountValue(undiscountedGross);
+  // A fixed discount on a refund line shrinks the refund when the organisation says so.
+  if (discount_.getType() == Discount::kAmount && undiscounted < Currency() &&
+      remoteOptions.InvertNegativeInvoiceLineDiscounts)
+    discountGross = -discountGross;
+
+  Currency discountNet;
+  Currency net;
+  Currency vat;
+  if (rate.isZero()) {
+    discountNet = discountGross;
+    net = undiscounted - discountGross;
+  } else {
+    discountNet = discountGross - percentageInGross(discountGross, rate);
+    if (!addVat) {
+      const Currency gross = undiscounted - discountGross;
+      vat = percentageInGross(gross, rate);
+      net = gross - vat;
+    } else {
+      net = undiscounted;
+      vat = percentageOfAmount(undiscounted, rate, remoteOptions.useLegacyVATCalculation);
+      if (!discountNet.isZero()) {
+        // The VAT of the undiscounted net less the VAT contained in the discount.
+        const Currency gross = undiscounted + vat - discountGross;
+        net = undiscounted - discountNet;
+        vat = gross - net;
+      }
+    }
+  }
+  net = roundToPence(net);
+  vat = roundToPence(vat);
+
+  cSubTotal_ = net;
+  cTaxTotal_ = vat;
+  cLineTotal_ = net + vat;
+  cDiscountNetTotal_ = discountNet;
+  cDiscountGrossTotal_ = discountGross;
+}
+
+void InvoiceLine::setQuantity(float quantity) {
+  quantity_ = quantity;
+  recalculate();
+}
+
+void InvoiceLine::setPrice(Currency price) {
+  price_ = price;
+  recalculate();
+}
+
+void InvoiceLine::setVatCodeId(int vatCodeId) {
+  vatCodeId_ = vatCodeId;
+  recalculate();
+}
+
+void InvoiceLine::setVatCalcMethod(int vatCalcMethod) {
+  vatCalcMethod_ = vatCalcMethod;
+  recalculate();
+}
+
+void InvoiceLine::setItemId(int itemId) {
+  itemId_ = itemId == -1 ? remoteOptions.NoItemId : itemId;
+  cachedItemNumber_ = -2;
+  cachedItemLocationName_.clear();
+  cachedItemStatusName_.clear();
+  cachedItemDiscarded_ = false;
+  cachedDualPrices_ = 0;
+}
+
+Currency InvoiceLine::effectiveDiscountPercentage() const {
+  if (discount_.getType() == Discount::kNone) return Currency();
+  if (discount_.getType() == Discount::kPercentage) return discount_.getPercentage();
+  if (cDiscountNetTotal_.isZero()) return Currency();
+  if (cSubTotal_.isZero()) return Currency(100);
+  return Currency::fromDouble(cDiscountNetTotal_.toDouble() / cSubTotal_.toDouble() * 100.0);
+}
+
+bool InvoiceLine::hasItem() const { return itemId_ != -1 && itemId_ != remoteOptions.NoItemId; }
+
+std::string InvoiceLine::getItemNumberText() const {
+  if (!hasItem()) return "-";
+  const int number = ::getItemNumber(itemId_);
+  return number == -1 ? "-" : std::to_string(number);
+}
+
+int InvoiceLine::getItemNumber() {
+  if (cachedItemNumber_ == -2) cachedItemNumber_ = ::getItemNumber(itemId_);
+  return cachedItemNumber_;
+}
+
+std::string InvoiceLine::getItemLocationName() {
+  if (cachedItemLocationName_.empty()) cachedItemLocationName_ = ::getItemLocationName(itemId_);
+  return cachedItemLocationName_;
+}
+
+std::string InvoiceLine::getItemStatusText(bool& discarded) {
+  if (!hasItem()) return "-";
+  if (quickCreated_) {
+    discarded = false;
+    return "(create new item)";
+  }
+  if (cachedItemStatusName_.empty()) {
+    DataSet ds;
+    if (!mainDatabase().selectRow(ds,
+                                  "select ItemStatusName, discarded from ItemStatus where ItemStatusId in (select "
+                                  "fkItemStatusId from items where ItemId=" +
+                                      std::to_string(itemId_) + ")"))
+      return "-";
+    cachedItemStatusName_ = ds.fieldByName("ItemStatusName").asString();
+    cachedItemDiscarded_ = ds.fieldByName("discarded").asBoolean();
+  }
+  discarded = cachedItemDiscarded_;
+  return cachedItemStatusName_;
+}
+
+std::string InvoiceLine::getItemStatusName() {
+  bool discarded = false;
+  return getItemStatusText(discarded);
+}
+
+bool InvoiceLine::itemHasDualPrices() {
+  if (cachedDualPrices_ == 0) cachedDualPrices_ = isItemPrice2Different(itemId_) ? 2 : 1;
+  return cachedDualPrices_ == 2;
+}
