@@ -3,6 +3,7 @@
 #   ./dev.sh run    install what is missing, build, start the client
 #   ./dev.sh test   install what is missing, build, run every test
 #   ./dev.sh build  install what is missing and build only
+#   ./dev.sh package  build, then make the Debian packages in build/packages/
 set -euo pipefail
 cd "$(dirname "$0")"
 ROOT=$(pwd)
@@ -69,11 +70,19 @@ run_client() {
   return $rc
 }
 
+make_packages() {
+  build
+  log "making the Debian packages in $BUILD_DIR/packages"
+  cpack --config "$BUILD_DIR/CPackConfig.cmake" -B "$BUILD_DIR/packages"
+  ls "$BUILD_DIR"/packages/*.deb
+}
+
 cmd=${1:-}
 [ $# -gt 0 ] && shift
 case "$cmd" in
   run) run_client "$@" ;;
   test) run_tests "$@" ;;
   build) build ;;
-  *) echo "usage: $0 run|test|build" >&2; exit 2 ;;
+  package) make_packages ;;
+  *) echo "usage: $0 run|test|build|package" >&2; exit 2 ;;
 esac
