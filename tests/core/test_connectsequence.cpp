@@ -24,7 +24,7 @@ class ConnectSequence : public ::testing::Test {
     // The fixtures leave both databases open; the sequence is to open them itself.
     DataModule_SQLServer->closeDatabase();
     DataModule_PAF->closeDatabase();
-    server.setMainDatabase("localhost", "SQLITE", mainDb.path());
+    server.setMainDatabase(mainDb.location().server, mainDb.location().instance, mainDb.location().database);
     server.setPostcodeDatabase(false, "", "", "");
   }
   void TearDown() override { disconnectFromDatabases(); }
@@ -52,7 +52,7 @@ TEST_F(ConnectSequence, OpensServerAndMainDatabaseThenPostcodeWhenEnabled) {
   expectAllClosed();
 
   server.stop();
-  server.setPostcodeDatabase(true, "localhost", "SQLITE", pafDb.path());
+  server.setPostcodeDatabase(true, pafDb.location().server, pafDb.location().instance, pafDb.location().database);
   server.start();
   ASSERT_TRUE(connectToDatabases(server.host(), server.port())) << getConnectionError();
   EXPECT_TRUE(DataModule_SQLServer->isOpen());
@@ -97,17 +97,19 @@ TEST_F(ConnectSequence, ServerUnreachableOrRefusing) {
 }
 
 TEST_F(ConnectSequence, MainDatabaseRefused) {
-  const std::string missing = mainDb.folder() + "/missing.sqlite";
-  server.setMainDatabase("localhost", "SQLITE", missing);
-  server.setPostcodeDatabase(true, "localhost", "SQLITE", pafDb.path());
+  // A database that does not exist (a file, or a database of the cluster), and is not made.
+  const testsupport::DatabaseLocation& at = mainDb.location();
+  const std::string missing = at.database + "_missing";
+  server.setMainDatabase(at.server, at.instance, missing);
+  server.setPostcodeDatabase(true, pafDb.location().server, pafDb.location().instance, pafDb.location().database);
   server.start();
   EXPECT_FALSE(connectToDatabases(server.host(), server.port()));
-  EXPECT_EQ(getConnectionError(), "Could not connect to localhost\\SQLITE\\" + missing);
+  EXPECT_EQ(getConnectionError(), "Could not connect to " + at.server + "\\" + at.instance + "\\" + missing);
   expectAllClosed();
   EXPECT_FALSE(QFileInfo::exists(QString::fromStdString(missing)));
 
   server.stop();
-  server.setMainDatabase("localhost", "", mainDb.path());
+  server.setMainDatabase(at.server, "", at.database);
   server.start();
   EXPECT_FALSE(connectToDatabases(server.host(), server.port()));
   EXPECT_EQ(getConnectionError(), "No instance specified");
@@ -115,11 +117,12 @@ TEST_F(ConnectSequence, MainDatabaseRefused) {
 }
 
 TEST_F(ConnectSequence, PostcodeDatabaseFailingClosesTheOthers) {
-  const std::string missing = pafDb.path() + ".missing";
-  server.setPostcodeDatabase(true, "pafhost", "SQLITE", missing);
+  const testsupport::DatabaseLocation& at = pafDb.location();
+  const std::string missing = at.database + "_missing";
+  server.setPostcodeDatabase(true, at.server, at.instance, missing);
   server.start();
   EXPECT_FALSE(connectToDatabases(server.host(), server.port()));
-  EXPECT_EQ(getConnectionError(), "Could not connect to pafhost\\SQLITE\\" + missing);
+  EXPECT_EQ(getConnectionError(), "Could not connect to " + at.server + "\\" + at.instance + "\\" + missing);
   expectAllClosed();
 }
 

@@ -427,7 +427,7 @@ TEST(ItemCreationWorker, CreateItems) {
   if (file == nullptr) GTEST_SKIP() << "run by ItemCreationTest.TwoProcessesCreateAtOnce";
   TDataModule_SQLServer module(nullptr);
   DataModule_SQLServer = &module;
-  ASSERT_TRUE(module.openDatabase("localhost", "SQLITE", file)) << module.getLastError();
+  ASSERT_TRUE(testsupport::openLocation(module, file)) << module.getLastError();
   ASSERT_TRUE(loadServerOptions());
   vatHelpers::getDefaultVatCodeId();
   TDataModule_DataSnap snap;
@@ -463,7 +463,7 @@ TEST_F(ItemCreationTest, TwoProcessesCreateAtOnce) {
   QProcess workers[2];
   for (int i = 0; i < 2; ++i) {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(workerFileVariable, QString::fromStdString(db->path()));
+    env.insert(workerFileVariable, QString::fromStdString(testsupport::locationText(db->location())));
     env.insert(workerGoVariable, go);
     env.insert(workerNameVariable, i == 0 ? "A" : "B");
     env.insert(workerPortVariable, QString::number(server->port()));

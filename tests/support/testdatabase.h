@@ -39,6 +39,11 @@ struct DatabaseLocation {
   std::string database;
 };
 
+// A location as one text, for a worker process ("server|instance|database"), and the main
+// module opened on such a text (the cluster's login saved first when it names the cluster).
+std::string locationText(const DatabaseLocation& location);
+bool openLocation(TDataModule_SQLServer& module, const std::string& text);
+
 class TestDatabase {
  public:
   enum Rows { ReferenceRows, WithDemo };
@@ -60,8 +65,11 @@ class TestDatabase {
   // Makes every statement of that kind ("INSERT", "UPDATE" or "DELETE") on the table fail with a
   // database error, by a trigger that raises: a failure injected in the middle of an operation.
   void refuseStatements(const std::string& table, const std::string& kind);
+  // Drops an index of the schema (a unique one, so that a test can plant rows it would refuse).
+  void dropIndex(const std::string& index);
 
  private:
+  std::unique_ptr<db::Session> creationSession() const;
   QTemporaryDir dir_;
   std::string path_;
   DatabaseLocation location_;
