@@ -378,14 +378,19 @@ TEST_F(DatabaseNumbersTest, EightConnectionsAllocateTwoThousandDistinctNumbers) 
 TEST_F(DatabaseNumbersTest, TheDatabaseRefusesADuplicateAndASaveMeetingOneWritesNothing) {
   for (const Kind& k : kinds) {
     const int id = insertRow(k, 80);
+    const int other = insertRow(k, 81);
     EXPECT_THROW(insertRow(k, 80), DatabaseError) << k.name;
-    EXPECT_THROW(insertRow(k, 0), DatabaseError) << k.name << ": the placeholder's number";
-    EXPECT_THROW(exec(std::string("update ") + k.table + " set " + k.numberColumn + "=80 where " + k.idColumn +
-                      "=1"),
+    EXPECT_THROW(exec(std::string("update ") + k.table + " set " + k.numberColumn + "=80 where " + k.idColumn + "=" +
+                      std::to_string(other)),
                  DatabaseError)
         << k.name;
+    // The placeholder row (where the table has one) holds 0, and only it.
+    if (rowsHolding(k, 0) == 1) {
+      EXPECT_THROW(insertRow(k, 0), DatabaseError) << k.name << ": the placeholder's number";
+    }
     EXPECT_EQ(rowsHolding(k, 80), 1) << k.name;
     EXPECT_EQ(numberOf(k, id), 80) << k.name;
+    EXPECT_EQ(numberOf(k, other), 81) << k.name;
   }
 
   // A save that writes a contact and then meets a number already taken: it fails whole, with the
@@ -402,7 +407,7 @@ TEST_F(DatabaseNumbersTest, TheDatabaseRefusesADuplicateAndASaveMeetingOneWrites
                DatabaseError);
   EXPECT_EQ(queryInt("select count(*) from contacts"), contactsBefore);
   EXPECT_EQ(queryInt("select count(*) from items"), itemsBefore);
-  EXPECT_EQ(contact.next(), 81);
+  EXPECT_EQ(contact.next(), 82);
 }
 
 }  // namespace
