@@ -71,7 +71,8 @@ TEST_F(ConnectSequence, TheDatabaseTheServerNamesCannotBeReshapedByItsClients) {
 
 TEST_F(ConnectSequence, ADatabaseWithNoOptionsRowIsRefused) {
   // Take the row away behind the schema's back, as a damaged database would have it.
-  mainDb.changeSchema("DROP TRIGGER options_single_row_bd; DELETE FROM options");
+  mainDb.dropTrigger("options", "options_single_row_bd");
+  mainDb.changeSchema("DELETE FROM options");
   server.start();
   EXPECT_FALSE(connectToDatabases(server.host(), server.port()));
   EXPECT_EQ(getConnectionError(), "The specified database has no organisation options row.");

@@ -157,8 +157,7 @@ TEST_F(ItemCreationTest, EveryColumnOfTheNewRow) {
        false, {{"fkSupplierAddressId", "4"}}},
       // Only a damaged database has an address whose contact is gone: the keys refuse it.
       {"supplier whose donor type gives no row",
-       {"native:PRAGMA foreign_keys=OFF; INSERT INTO addresses (AddressId, fkContactId, SortOrder) VALUES (60, 999, 1); "
-        "PRAGMA foreign_keys=ON"},
+       {"nokeys:INSERT INTO addresses (AddressId, fkContactId, SortOrder) VALUES (60, 999, 1)"},
        20, "", 1, 60, 1, false, {{"fkSupplierAddressId", "60"}}},
       {"no supplier (0)", {}, 20, "", 1, 0, 1, false, {}},
       {"no supplier: the placeholder address", {}, 20, "", 1, 1, 1, false, {}},
@@ -181,8 +180,8 @@ TEST_F(ItemCreationTest, EveryColumnOfTheNewRow) {
   for (const CreationCase& c : cases) {
     SCOPED_TRACE(c.what);
     for (const std::string& sql : c.before) {
-      if (sql.rfind("native:", 0) == 0)
-        DataModule_SQLServer->session()->engine().runScript(sql.substr(7));
+      if (sql.rfind("nokeys:", 0) == 0)
+        db->withoutKeyChecks(sql.substr(7));
       else
         exec(sql);
     }

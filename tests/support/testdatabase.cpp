@@ -275,6 +275,24 @@ void TestDatabase::refuseStatements(const std::string& table, const std::string&
                                         "\" BEGIN SELECT RAISE(ABORT, 'refused by the test'); END");
 }
 
+void TestDatabase::withoutKeyChecks(const std::string& tsql) {
+  auto session = creationSession();
+  const bool postgres = testEngine() == TestEngine::Postgres;
+  // The session's replication role skips the triggers that check the keys on PostgreSQL.
+  session->engine().runScript(postgres ? "SET session_replication_role = replica" : "PRAGMA foreign_keys=OFF");
+  session->run(tsql);
+  session->engine().runScript(postgres ? "SET session_replication_role = DEFAULT" : "PRAGMA foreign_keys=ON");
+}
+
+void TestDatabase::dropTrigger(const std::string& table, const std::string& trigger) {
+  const std::string on = testEngine() == TestEngine::Postgres ? " ON \"" + table + "\"" : "";
+  creationSession()->engine().runScript("DROP TRIGGER \"" + trigger + "\"" + on);
+}
+
+void TestDatabase::renameTable(const std::string& from, const std::string& to) {
+  creationSession()->engine().runScript("ALTER TABLE \"" + from + "\" RENAME TO \"" + to + "\"");
+}
+
 void TestDatabase::dropIndex(const std::string& index) {
   creationSession()->engine().runScript("DROP INDEX \"" + index + "\"");
 }
