@@ -41,7 +41,7 @@ TEST(QuenlowDb, CreatesAndAnswersAsTheClient) {
   EXPECT_NE(tool({"query", file, "select count(*) as n from operators"}).out, "\"n\"\n\"0\"\n");
   ToolRun bad = tool({"query", file, "select nothing from nowhere"});
   EXPECT_EQ(bad.code, 1);
-  EXPECT_NE(bad.err.find("no such"), std::string::npos) << bad.err;
+  EXPECT_NE(bad.err.find("Invalid object name 'nowhere'"), std::string::npos) << bad.err;
 }
 
 TEST(QuenlowDb, QueryRunsAsTheClientAndCannotChangeTheSchema) {
