@@ -504,9 +504,11 @@ PostgresEngine::Prepared& PostgresEngine::prepared(const std::string& sql, const
     if (close != std::string::npos && startsWithWord(sql.substr(6), "INTO") && sql.find('(') > close) {
       if (identities_.empty()) loadIdentities();
       auto id = identities_.find(asciiLower(sql.substr(open + 1, close - open - 1)));
-      if (id != identities_.end() && sql.find(" RETURNING ") == std::string::npos) {
+      if (id != identities_.end()) {
+        // With OUTPUT the rows it names come back, the identity behind them.
         p.identityColumn = id->second;
-        text += " RETURNING " + quoted(id->second);
+        p.identityAfterOutput = sql.find(" RETURNING ") != std::string::npos;
+        text += (p.identityAfterOutput ? ", " : " RETURNING ") + quoted(id->second);
       }
     }
   }
@@ -772,13 +774,14 @@ ResultPtr PostgresEngine::run(const std::string& nativeSql, const Values& params
     changesKnown_ = false;
   }
   if (!prep->identityColumn.empty()) {
+    const int at = prep->identityAfterOutput ? PQnfields(raw) - 1 : 0;
     if (rows > 0) {
-      lastId_ = std::atoll(PQgetvalue(raw, rows - 1, 0));
+      lastId_ = std::atoll(PQgetvalue(raw, rows - 1, at));
       identityKnown_ = false;
     }
-    return r;
+    if (!prep->identityAfterOutput) return r;
   }
-  const int cols = PQnfields(raw);
+  const int cols = PQnfields(raw) - (prep->identityAfterOutput ? 1 : 0);
   std::vector<unsigned> types(static_cast<size_t>(cols));
   for (int c = 0; c < cols; ++c) {
     types[static_cast<size_t>(c)] = PQftype(raw, c);

@@ -144,6 +144,8 @@ TEST_F(TranslatorTest, WritesWithJoinsAndDates) {
   EXPECT_THROW(m.RunExecQuery("update transactions set TransDate='someday' where TransNumber=1"), DatabaseError);
   // OUTPUT hands back the written row.
   EXPECT_EQ(rows("insert into vans (VanName) output inserted.VanId, INSERTED.[VanName] values ('Out')"), "6,Out");
+  EXPECT_EQ(m.lastInsertId(), 6);
+  EXPECT_EQ(rows("select SCOPE_IDENTITY()"), "6");
   EXPECT_EQ(rows("delete from vans output deleted.VanName where VanId = 6"), "Out");
   // Only a date column turns a date text into the stored form.
   m.RunExecQuery("update vans set VanNotes = '2024-06-01' where VanId = 1");
