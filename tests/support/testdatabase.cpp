@@ -197,6 +197,13 @@ std::unique_ptr<db::Engine> makeTestEngine() {
   return std::make_unique<db::SqliteEngine>();
 }
 
+db::DatabaseTarget testTarget(const std::string& location) {
+  if (testEngine() == TestEngine::Postgres) return clusterTarget(location);
+  db::DatabaseTarget t;
+  t.path = location;
+  return t;
+}
+
 db::ConnectionParams testConnection(const std::string& location, bool schemaChanges) {
   db::ConnectionParams p;
   p.database = location;
@@ -244,6 +251,11 @@ TestDatabase::TestDatabase(bool withDemo) {
     DataModule_SQLServer = owned_.get();
   }
   if (!reopen()) ADD_FAILURE() << "the test database did not open: " << DataModule_SQLServer->getLastError();
+}
+
+std::string TestDatabase::name() const {
+  if (testEngine() == TestEngine::Postgres) return path_;
+  return QFileInfo(QString::fromStdString(path_)).completeBaseName().toStdString();
 }
 
 // Opened as the connect sequence opens it: the database, then its organisation options.
