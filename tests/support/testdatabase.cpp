@@ -223,6 +223,15 @@ void TestDatabase::changeSchema(const std::string& tsql) {
 }
 
 void TestDatabase::refuseStatements(const std::string& table, const std::string& kind) {
+  if (testEngine() == TestEngine::Postgres) {
+    const std::string name = "\"test_refuse_" + table + "_" + kind + "\"";
+    db::openCreationSession(clusterTarget(path_))
+        ->engine()
+        .runScript("CREATE FUNCTION " + name + "() RETURNS trigger LANGUAGE plpgsql AS $$ BEGIN RAISE EXCEPTION "
+                   "'refused by the test'; END $$; CREATE TRIGGER " + name + " BEFORE " + kind + " ON \"" + table +
+                   "\" FOR EACH ROW EXECUTE FUNCTION " + name + "()");
+    return;
+  }
   const std::string trigger = "CREATE TRIGGER \"test_refuse_" + table + "_" + kind + "\" BEFORE " + kind + " ON \"" +
                               table + "\" BEGIN SELECT RAISE(ABORT, 'refused by the test'); END";
   db::openCreationSession(path_)->engine().runScript(trigger);
