@@ -297,7 +297,10 @@ void TForm_AddressPicker::initialise(const std::string& purpose) {
   searchTextChanged();
   selectedAddressId = -1;
 
-  SpinEdit_searchMinTypedCharacters->setRange(kMinTyped, kMaxTyped);
+  {
+    const QSignalBlocker quiet(SpinEdit_searchMinTypedCharacters);
+    SpinEdit_searchMinTypedCharacters->setRange(kMinTyped, kMaxTyped);
+  }
   Label_searchMinTypedCharacters->setText("Minimum number of characters permitted. Valid range is from " +
                                           QString::number(kMinTyped) + " to " + QString::number(kMaxTyped) + ".");
   // Both controls take the saved values before either is copied back into the options.
