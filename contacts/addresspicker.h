@@ -70,8 +70,6 @@ class TForm_AddressPicker : public QDialog {
 
   // The wait after a change of the search text before a search as you type starts.
   static constexpr int kTypingQuietMs = 250;
-  // Searches started since initialise (each raises it by one).
-  int getSearchCounter() const { return searchCounter; }
 
   // The contact scan dialog in a mode (1 finds a contact): the contact found, -1 when none.
   using ContactScanOpener = std::function<int(QWidget* owner, int mode)>;
@@ -134,5 +132,4 @@ class TForm_AddressPicker : public QDialog {
   int searchCounter = 0;
   std::vector<addressesListViewEntryData_t> rowData;
   QTimer* typingTimer = nullptr;
-  bool applyingSettings = false;
 };

@@ -241,7 +241,8 @@ TEST_F(AddressPickerTest, BothSortOrdersAndTheChoiceKeptOnClosing) {
   searchFor("Kestlebury");
   EXPECT_EQ(column(picker->ListView_Addresses, 3),
             (std::vector<std::string>{std::to_string(oneill.addressId), std::to_string(hollis.addressId)}));
-  picker->CancelClick();
+  QTest::keyClick(picker->ListView_Addresses, Qt::Key_Escape);  // Escape anywhere is Cancel
+  EXPECT_EQ(picker->result(), QDialog::Rejected);
   EXPECT_EQ(localOptions.addressPickerSortField, 1);
   EXPECT_EQ(picker->ListView_Addresses->topLevelItemCount(), 0);
   EXPECT_EQ(picker->getSelectedAddressId(), -1);
