@@ -251,6 +251,10 @@ std::unique_ptr<Session> openCreationSession(const DatabaseTarget& target) {
   return openSession(target, false, ProcedureCatalogue::mainCatalogue());
 }
 
+void createDatabase(const DatabaseTarget& target, const std::vector<ScriptFile>& schema) {
+  create(target, nullptr, [&](Session& s) { buildSchema(s, schema, {}); });
+}
+
 void createPafDatabase(const std::string& path, const Progress& progress) { createPafDatabase(fileTarget(path), progress); }
 
 void createPafDatabase(const DatabaseTarget& target, const Progress& progress) {

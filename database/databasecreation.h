@@ -54,6 +54,10 @@ class Session;
 std::unique_ptr<Session> openCreationSession(const std::string& path);
 std::unique_ptr<Session> openCreationSession(const DatabaseTarget& target);
 
+// Creates a new database whose schema is the given files (a small schema of its own), with no
+// procedures. Refuses a database that exists; on failure nothing is left behind.
+void createDatabase(const DatabaseTarget& target, const std::vector<ScriptFile>& schema);
+
 // Creates a new postcode database file from database/paf/*.sql.
 void createPafDatabase(const std::string& path, const Progress& progress = {});
 void createPafDatabase(const DatabaseTarget& target, const Progress& progress = {});

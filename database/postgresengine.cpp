@@ -96,9 +96,9 @@ std::string PostgresDialect::function(const std::string& name, const std::vector
   if (name == "SUBSTRING") return need(3, 3), "substr(" + text(a[0]) + ", " + a[1] + ", " + a[2] + ")";
   if (name == "LEFT") return need(2, 2), "left(" + text(a[0]) + ", " + a[1] + ")";
   if (name == "RIGHT") return need(2, 2), "right(" + text(a[0]) + ", " + a[1] + ")";
-  if (name == "LTRIM" || name == "RTRIM" || name == "UPPER" || name == "LOWER")
-    return need(1, 1), asciiLower(name) + "(" + text(a[0]) + ")";
-  if (name == "REPLACE") return need(3, 3), "replace(" + text(a[0]) + ", " + text(a[1]) + ", " + text(a[2]) + ")";
+  if (name == "LTRIM" || name == "RTRIM") return need(1, 1), asciiLower(name) + "(" + text(a[0]) + ")";
+  if (name == "UPPER" || name == "LOWER") return need(1, 1), "tsql_" + asciiLower(name) + "(" + text(a[0]) + ")";
+  if (name == "REPLACE") return need(3, 3), "tsql_replace(" + text(a[0]) + ", " + text(a[1]) + ", " + text(a[2]) + ")";
   if (name == "CHAR" || name == "NCHAR") return need(1, 1), "chr(CAST(" + a[0] + " AS integer))";
   if (name == "SCHEMA_NAME") return need(0, 1), "'dbo'";
   if (name == "SCOPE_IDENTITY" || name == "IDENT_CURRENT") return lastIdentity();
@@ -116,9 +116,7 @@ std::string PostgresDialect::function(const std::string& name, const std::vector
   if (name == "STRING_AGG") return need(2, 2), "string_agg(" + text(a[0]) + ", " + text(a[1]) + ")";
   if (name == "@@ROWCOUNT") return "CAST(NULLIF(current_setting('quenlow.rowcount', true), '') AS bigint)";
   // A list of numbers as rows of one column value (T-SQL's STRING_SPLIT on id lists).
-  if (name == "STRING_SPLIT")
-    return need(2, 2), "(SELECT CAST(btrim(v) AS bigint) AS value FROM unnest(string_to_array(" + text(a[0]) + ", " +
-                           text(a[1]) + ")) AS v WHERE btrim(v) <> '')";
+  if (name == "STRING_SPLIT") return need(2, 2), "tsql_string_split(" + text(a[0]) + ", " + text(a[1]) + ")";
   if (name == "CONCAT") {
     std::string r = "concat(";
     for (size_t i = 0; i < a.size(); ++i) r += (i ? ", " : "") + text(a[i]);
@@ -215,14 +213,14 @@ std::string PostgresDialect::dateLiteral(const std::string& stored) const {
 }
 
 // PostgreSQL has no LIKE under a collation that ignores letter case: the pattern becomes a
-// case-insensitive regular expression, matched against the text without its trailing blanks
-// under a deterministic collation.
+// case-insensitive regular expression (which lets the text's trailing blanks go unmatched),
+// matched under a deterministic collation.
 std::string PostgresDialect::like(const std::string& text, const std::string& pattern, const std::string& escape,
                                   bool negated) const {
   const std::string regex =
       "tsql_like_regex(tsql_text(" + pattern + ")" + (escape.empty() ? std::string() : ", tsql_text(" + escape + ")") + ")";
   const std::string value = "(tsql_text(" + text + ") COLLATE \"und-x-icu\")";
-  return std::string(negated ? "NOT " : "") + "(" + value + " ~* " + regex + " OR rtrim" + value + " ~* " + regex + ")";
+  return std::string(negated ? "NOT " : "") + "(" + value + " ~* " + regex + ")";
 }
 
 // ---------------------------------------------------------------------------------------------
@@ -285,6 +283,46 @@ ColumnKind kindOf(unsigned type) {
     default:
       return ColumnKind::Other;
   }
+}
+
+// A column of date-times that no table gives (an expression) reads back as its text, as a
+// database file gives it.
+ColumnKind kindOf(PGresult* r, int c) {
+  const unsigned type = PQftype(r, c);
+  if ((type == kTimestamp || type == kDate) && PQftable(r, c) == 0) return ColumnKind::Other;
+  return kindOf(type);
+}
+
+// The statement with every text literal whose content is value written as a text, so that it
+// meets a number as a text does: no row rather than an error.
+std::string literalAsText(const std::string& sql, const std::string& value) {
+  std::string out;
+  size_t i = 0;
+  while (i < sql.size()) {
+    const char c = sql[i];
+    if (c != '\'' && c != '"') {
+      out += c;
+      ++i;
+      continue;
+    }
+    size_t j = i + 1;
+    std::string content;
+    while (j < sql.size()) {
+      if (sql[j] == c && j + 1 < sql.size() && sql[j + 1] == c) {
+        content += c;
+        j += 2;
+      } else if (sql[j] == c) {
+        break;
+      } else {
+        content += sql[j++];
+      }
+    }
+    const size_t end = std::min(j + 1, sql.size());
+    if (c == '\'' && content == value) out += "CAST(" + sql.substr(i, end - i) + " AS bpchar)";
+    else out.append(sql, i, end - i);
+    i = end;
+  }
+  return out;
 }
 
 bool startsWithWord(const std::string& sql, const char* word) {
@@ -466,9 +504,11 @@ PostgresEngine::Prepared& PostgresEngine::prepared(const std::string& sql, const
     if (close != std::string::npos && startsWithWord(sql.substr(6), "INTO") && sql.find('(') > close) {
       if (identities_.empty()) loadIdentities();
       auto id = identities_.find(asciiLower(sql.substr(open + 1, close - open - 1)));
-      if (id != identities_.end() && sql.find(" RETURNING ") == std::string::npos) {
+      if (id != identities_.end()) {
+        // With OUTPUT the rows it names come back, the identity behind them.
         p.identityColumn = id->second;
-        text += " RETURNING " + quoted(id->second);
+        p.identityAfterOutput = sql.find(" RETURNING ") != std::string::npos;
+        text += (p.identityAfterOutput ? ", " : " RETURNING ") + quoted(id->second);
       }
     }
   }
@@ -487,6 +527,20 @@ PostgresEngine::Prepared& PostgresEngine::prepared(const std::string& sql, const
     }
     if (tx) exec("ROLLBACK TO SAVEPOINT quenlow_prepare; RELEASE SAVEPOINT quenlow_prepare");
     const std::string state = sqlState(r.r);
+    // A literal text that is no number, compared with a column of numbers in a select.
+    if (state == "22P02" && p.readOnly && attempt <= 40) {
+      const std::string msg = field(r.r, PG_DIAG_MESSAGE_PRIMARY);
+      const size_t open = msg.find(": \"");
+      const bool number = msg.find("type integer") != std::string::npos || msg.find("type bigint") != std::string::npos ||
+                          msg.find("type smallint") != std::string::npos;
+      if (number && open != std::string::npos && msg.size() > open + 3 && msg.back() == '"') {
+        const std::string rewritten = literalAsText(text, msg.substr(open + 3, msg.size() - open - 4));
+        if (rewritten != text) {
+          text = rewritten;
+          continue;
+        }
+      }
+    }
     static const unsigned ladder[] = {kInt8, kBpchar, kTimestamp, kText};
     int param = -1;
     if (state == "42P18") {
@@ -531,6 +585,11 @@ void PostgresEngine::failResult(PGresult* r, const std::string& sql, const Value
       throw DatabaseError("Cannot convert a char value to money. The char value has incorrect syntax.");
     const char* type = message.find("boolean") != std::string::npos ? "bit" : "int";
     throw DatabaseError("Conversion failed when converting the varchar value '" + value + "' to data type " + type + ".");
+  }
+  if (state == "42P01") {
+    // relation "x" does not exist
+    const size_t a = message.find('"'), b = message.rfind('"');
+    if (a != std::string::npos && b > a) throw DatabaseError("Invalid object name '" + message.substr(a + 1, b - a - 1) + "'.");
   }
   if (state == "22007" || state == "22008")
     throw DatabaseError("Conversion failed when converting date and/or time from character string.");
@@ -690,7 +749,7 @@ ResultPtr PostgresEngine::run(const std::string& nativeSql, const Values& params
       undo();
       Result d(PQdescribePrepared(conn_, prep->name.c_str()));
       auto empty = std::make_shared<ResultData>();
-      for (int c = 0; ok(d.r) && c < PQnfields(d.r); ++c) empty->addColumn(PQfname(d.r, c), kindOf(PQftype(d.r, c)));
+      for (int c = 0; ok(d.r) && c < PQnfields(d.r); ++c) empty->addColumn(PQfname(d.r, c), kindOf(d.r, c));
       return empty;
     }
     try {
@@ -715,17 +774,18 @@ ResultPtr PostgresEngine::run(const std::string& nativeSql, const Values& params
     changesKnown_ = false;
   }
   if (!prep->identityColumn.empty()) {
+    const int at = prep->identityAfterOutput ? PQnfields(raw) - 1 : 0;
     if (rows > 0) {
-      lastId_ = std::atoll(PQgetvalue(raw, rows - 1, 0));
+      lastId_ = std::atoll(PQgetvalue(raw, rows - 1, at));
       identityKnown_ = false;
     }
-    return r;
+    if (!prep->identityAfterOutput) return r;
   }
-  const int cols = PQnfields(raw);
+  const int cols = PQnfields(raw) - (prep->identityAfterOutput ? 1 : 0);
   std::vector<unsigned> types(static_cast<size_t>(cols));
   for (int c = 0; c < cols; ++c) {
     types[static_cast<size_t>(c)] = PQftype(raw, c);
-    r->addColumn(PQfname(raw, c), kindOf(types[static_cast<size_t>(c)]));
+    r->addColumn(PQfname(raw, c), kindOf(raw, c));
   }
   r->cells.reserve(static_cast<size_t>(rows) * static_cast<size_t>(cols));
   for (int i = 0; i < rows; ++i) {

@@ -84,7 +84,8 @@ class PostgresEngine : public Engine {
   struct Prepared {
     std::string key;
     std::string name;
-    std::string identityColumn;  // INSERT without RETURNING: the identity it hands back
+    std::string identityColumn;  // INSERT: the identity it hands back
+    bool identityAfterOutput = false;  // ... as the last column, after those OUTPUT names
     std::vector<unsigned> types;
     bool readOnly = false;
   };

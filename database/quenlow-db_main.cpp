@@ -36,8 +36,9 @@ const char* const usage =
     "  --help                      show this text\n"
     "\n"
     "A server database is reached with the database login of this user: the [Main] login (the [Postcode]\n"
-    "login for create-paf) of ~/.config/Ardmere IT/private/Quenlow 5 credentials.ini (Login=, Password=;\n"
-    "the defaults are QVX and PAF). Without a password there, libpq's password file (~/.pgpass) is\n"
+    "login for create-paf and for query on a postcode database) of\n"
+    "~/.config/Ardmere IT/private/Quenlow 5 credentials.ini (Login=, Password=; the defaults are QVX\n"
+    "and PAF). Without a password there, libpq's password file (~/.pgpass) is\n"
     "used. A password is never taken from the command line. create needs a login that may create\n"
     "databases; it refuses a database that exists and removes what it made when it fails.\n";
 
@@ -61,8 +62,7 @@ std::string csvField(const std::string& s) {
   return r + "\"";
 }
 
-int query(const db::DatabaseTarget& target, const std::string& sql) {
-  // The postcode database answers its own procedures; the main database the rest.
+std::unique_ptr<db::Engine> openTarget(const db::DatabaseTarget& target) {
   std::unique_ptr<db::Engine> engine;
   db::ConnectionParams p;
   if (target.file()) {
@@ -76,7 +76,37 @@ int query(const db::DatabaseTarget& target, const std::string& sql) {
     p.password = target.password;
   }
   engine->open(p);
-  const bool paf = !engine->columnNames("paf_addresses").empty() && engine->columnNames("_info").empty();
+  return engine;
+}
+
+bool isPostcodeDatabase(db::Engine& engine) {
+  return !engine.columnNames("paf_addresses").empty() && engine.columnNames("_info").empty();
+}
+
+int query(const db::DatabaseTarget& target, const std::string& sql) {
+  // The postcode database answers its own procedures; the main database the rest. On a server
+  // the postcode database is reached with the postcode login, as the client reaches it; the main
+  // login serves when that one is refused.
+  std::unique_ptr<db::Engine> engine;
+  if (target.file()) {
+    engine = openTarget(target);
+  } else {
+    db::DatabaseTarget postcode = target;
+    readLogin(postcode, true);
+    try {
+      engine = openTarget(target);
+    } catch (const DatabaseError&) {
+      if (postcode.login == target.login && postcode.password == target.password) throw;
+      engine = openTarget(postcode);
+    }
+    if (isPostcodeDatabase(*engine) && (postcode.login != target.login || postcode.password != target.password)) {
+      try {
+        engine = openTarget(postcode);
+      } catch (const DatabaseError&) {
+      }
+    }
+  }
+  const bool paf = isPostcodeDatabase(*engine);
   db::Session s(std::move(engine), paf ? db::ProcedureCatalogue::pafCatalogue() : db::ProcedureCatalogue::mainCatalogue());
   DataSet ds;
   ds.assign(s.run(sql));

@@ -453,6 +453,7 @@ std::string serverType(const SqlType& t, bool keepBlanks) {
   if (b == "MONEY" || b == "SMALLMONEY") return "numeric(19,4)";
   if (b == "FLOAT") return "double precision";
   if (b == "REAL") return "real";
+  if (b == "DATE") return "date";  // a day: its time is dropped as it is stored
   if (isDate(t)) return "timestamp(0)";
   if (b == "DECIMAL" || b == "NUMERIC")
     return "numeric(" + std::to_string(t.length >= 0 ? t.length : 18) + "," + std::to_string(t.scale >= 0 ? t.scale : 0) + ")";

@@ -30,9 +30,35 @@ void Session::schemaChanged() {
   bodyCache_.clear();
 }
 
+// CREATE TABLE #name (column type, ...): the statements that follow read its columns by their
+// types (exact money sums), as they read the schema's tables.
+void Session::learnTemporaryTable(const Token* b, const Token* e) {
+  if (e - b < 5 || !b[0].is("CREATE") || !b[1].is("TABLE") || b[2].text.empty() || b[2].text[0] != '#' || !b[3].sym("("))
+    return;
+  bool learnt = false;
+  int depth = 1;
+  bool atColumn = true;
+  for (const Token* t = b + 4; t + 1 < e && depth > 0; ++t) {
+    if (t->sym("(")) ++depth;
+    else if (t->sym(")")) --depth;
+    if (depth == 1 && t->sym(",")) {
+      atColumn = true;
+    } else if (depth == 1 && atColumn && (t->kind == Token::Word || t->kind == Token::Name) && t[1].kind == Token::Word) {
+      const SqlKind k = SchemaTypes::ofDeclared(t[1].upper);
+      if (k != SqlKind::Unknown) types_.add(b[2].text, t->text, k), learnt = true;
+      atColumn = false;
+    } else if (depth == 1) {
+      atColumn = false;
+    }
+  }
+  // Translations made before may have read its columns as of no known type.
+  if (learnt) cache_.clear(), bodyCache_.clear();
+}
+
 std::shared_ptr<const TranslatedStatement> Session::bodyStatement(const void* key, const Tokens& tokens) {
   auto it = bodyCache_.find(key);
   if (it != bodyCache_.end()) return it->second;
+  learnTemporaryTable(tokens.data(), tokens.data() + tokens.size());
   auto st = std::make_shared<const TranslatedStatement>(translator_.translate(tokens.data(), tokens.data() + tokens.size()));
   bodyCache_[key] = st;
   return st;
@@ -56,7 +82,10 @@ std::shared_ptr<const Session::Cached> Session::prepare(const std::string& tsql)
         // Session options (SET NOCOUNT ON, SET IDENTITY_INSERT t ON) have no meaning here.
         const bool option = t[start].is("SET") && t[start + 1].kind == Token::Word &&
                             (t[i - 1].is("ON") || t[i - 1].is("OFF"));
-        if (!option) c->statements.push_back(translator_.translate(t.data() + start, t.data() + i));
+        if (!option) {
+          learnTemporaryTable(t.data() + start, t.data() + i);
+          c->statements.push_back(translator_.translate(t.data() + start, t.data() + i));
+        }
       }
       start = i + 1;
     }

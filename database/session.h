@@ -51,6 +51,7 @@ class Session {
   struct Cached;
   ResultPtr runText(const std::string& tsql, const Values& params);
   std::shared_ptr<const Cached> prepare(const std::string& tsql);
+  void learnTemporaryTable(const Token* begin, const Token* end);
   ResultPtr runTranslated(const TranslatedStatement& st, const Values& positional, size_t offset,
                           const std::unordered_map<std::string, Value>* variables);
 

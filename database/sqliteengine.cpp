@@ -198,6 +198,8 @@ SqliteEngine::~SqliteEngine() { close(); }
 void SqliteEngine::fail(const std::string& context) const {
   std::string msg = db_ ? sqlite3_errmsg(db_) : "database is not open";
   if (db_ && sqlite3_errcode(db_) == SQLITE_AUTH && !refusal_.empty()) throw DatabaseError(refusal_);
+  // A table that is not there, in SQL Server's words.
+  if (msg.rfind("no such table: ", 0) == 0) throw DatabaseError("Invalid object name '" + msg.substr(15) + "'.");
   throw DatabaseError(context.empty() ? msg : context + ": " + msg);
 }
 

@@ -10,7 +10,7 @@ CREATE FUNCTION tsql_number(s text) RETURNS numeric LANGUAGE plpgsql IMMUTABLE A
 BEGIN
   IF s IS NULL THEN RETURN NULL; END IF;
   IF btrim(s) = '' THEN RETURN 0; END IF;
-  IF btrim(s) !~ '^[+-]?([0-9]+\.?[0-9]*|\.[0-9]+)([eE][+-]?[0-9]+)?$' THEN
+  IF (btrim(s) COLLATE "C") !~ '^[+-]?([0-9]+\.?[0-9]*|\.[0-9]+)([eE][+-]?[0-9]+)?$' THEN
     RAISE EXCEPTION USING ERRCODE = '22018',
       MESSAGE = 'Conversion failed when converting the varchar value ''' || s || ''' to data type int.';
   END IF;
@@ -40,7 +40,7 @@ CREATE FUNCTION tsql_int(s text) RETURNS bigint LANGUAGE plpgsql IMMUTABLE AS $$
 BEGIN
   IF s IS NULL THEN RETURN NULL; END IF;
   IF btrim(s) = '' THEN RETURN 0; END IF;
-  IF btrim(s) !~ '^[+-]?[0-9]+$' THEN
+  IF (btrim(s) COLLATE "C") !~ '^[+-]?[0-9]+$' THEN
     RAISE EXCEPTION USING ERRCODE = '22018',
       MESSAGE = 'Conversion failed when converting the varchar value ''' || s || ''' to data type int.';
   END IF;
@@ -53,7 +53,7 @@ CREATE FUNCTION tsql_money(s text) RETURNS numeric LANGUAGE plpgsql IMMUTABLE AS
 BEGIN
   IF s IS NULL THEN RETURN NULL; END IF;
   IF btrim(s) = '' THEN RETURN 0; END IF;
-  IF btrim(s) !~ '^[+-]?([0-9]+\.?[0-9]*|\.[0-9]+)$' THEN
+  IF (btrim(s) COLLATE "C") !~ '^[+-]?([0-9]+\.?[0-9]*|\.[0-9]+)$' THEN
     RAISE EXCEPTION USING ERRCODE = '22018',
       MESSAGE = 'Cannot convert a char value to money. The char value has incorrect syntax.';
   END IF;
@@ -124,47 +124,123 @@ CREATE FUNCTION tsql_datediff(part text, a timestamp, b timestamp) RETURNS bigin
 -- CHARINDEX ignores letter case as text comparisons do.
 CREATE FUNCTION tsql_charindex(needle text, hay text, start bigint DEFAULT 1) RETURNS bigint LANGUAGE sql IMMUTABLE AS $$
   SELECT CASE WHEN needle IS NULL OR hay IS NULL THEN NULL
-              WHEN strpos(lower(substr(hay, greatest(start, 1)::integer)), lower(needle)) = 0 THEN 0
-              ELSE strpos(lower(substr(hay, greatest(start, 1)::integer)), lower(needle)) + greatest(start, 1) - 1 END $$;
+              WHEN strpos(lower(substr(hay COLLATE "und-x-icu", greatest(start, 1)::integer)), lower(needle COLLATE "und-x-icu")) = 0 THEN 0
+              ELSE strpos(lower(substr(hay COLLATE "und-x-icu", greatest(start, 1)::integer)), lower(needle COLLATE "und-x-icu"))
+                   + greatest(start, 1) - 1 END $$;
 CREATE FUNCTION tsql_isnumeric(s text) RETURNS integer LANGUAGE sql IMMUTABLE AS $$
-  SELECT CASE WHEN s ~ '^[+-]?([0-9]+\.?[0-9]*|\.[0-9]+)([eE][+-]?[0-9]+)? *$' THEN 1 ELSE 0 END $$;
+  SELECT CASE WHEN (s COLLATE "C") ~ '^[+-]?([0-9]+\.?[0-9]*|\.[0-9]+)([eE][+-]?[0-9]+)? *$' THEN 1 ELSE 0 END $$;
 
+-- One character of a pattern as a regular expression: by its code point, so that no character
+-- of the pattern is read as regular-expression syntax.
+CREATE FUNCTION tsql_regex_char(c text) RETURNS text LANGUAGE sql IMMUTABLE AS $$
+  SELECT '\U' || lpad(to_hex(ascii(c)), 8, '0') $$;
 -- T-SQL's LIKE pattern as a regular expression: % and _ wildcards, [abc], [a-z] and [^abc]
--- classes, an optional escape character; every other character literal.
-CREATE FUNCTION tsql_like_regex(p text, esc text DEFAULT NULL) RETURNS text LANGUAGE plpgsql IMMUTABLE AS $$
+-- classes (a ']' right after '[' or '[^' belongs to the class; a '[' that closes no class is a
+-- character), an optional escape character; every other character literal. The text's trailing
+-- blanks need not be matched, the pattern's own blanks count.
+CREATE FUNCTION tsql_like_regex(pattern text, esc text DEFAULT NULL) RETURNS text LANGUAGE plpgsql IMMUTABLE AS $$
 DECLARE
-  r text := '^';
+  p text COLLATE "C" := pattern;
+  e text COLLATE "C" := esc;
+  r text COLLATE "C" := '^';
+  n integer := length(pattern);
   i integer := 1;
-  n integer := length(p);
-  c text;
-  j integer;
-  cls text;
+  c text COLLATE "C";
+  first integer;
+  stop integer;
+  k integer;
+  cls text COLLATE "C";
+  negated boolean;
 BEGIN
   IF p IS NULL THEN RETURN NULL; END IF;
+  IF e IS NOT NULL AND length(e) <> 1 THEN
+    RAISE EXCEPTION USING ERRCODE = '22019', MESSAGE = 'ESCAPE expression must be a single character';
+  END IF;
   WHILE i <= n LOOP
     c := substr(p, i, 1);
-    IF esc IS NOT NULL AND c = esc AND i < n THEN
+    IF e IS NOT NULL AND c = e AND i < n THEN
       i := i + 1;
-      r := r || '\' || substr(p, i, 1);
+      r := r || tsql_regex_char(substr(p, i, 1));
     ELSIF c = '%' THEN
       r := r || '.*';
     ELSIF c = '_' THEN
       r := r || '.';
-    ELSIF c = '[' AND strpos(substr(p, i + 1), ']') > 0 THEN
-      j := i + strpos(substr(p, i + 1), ']');
-      cls := substr(p, i + 1, j - i - 1);
-      IF left(cls, 1) = '^' THEN
-        r := r || '[^' || regexp_replace(substr(cls, 2), '([\\\]\[])', '\\\1', 'g') || ']';
+    ELSIF c = '[' AND i + 2 <= n AND strpos(substr(p, i + 2), ']') > 0 THEN
+      negated := substr(p, i + 1, 1) = '^';
+      first := i + 1 + CASE WHEN negated THEN 1 ELSE 0 END;
+      stop := strpos(substr(p, first + 1), ']');
+      IF stop = 0 THEN
+        r := r || tsql_regex_char(c);
       ELSE
-        r := r || '[' || regexp_replace(cls, '([\\\]\[])', '\\\1', 'g') || ']';
+        stop := first + stop;
+        cls := '';
+        k := first;
+        WHILE k < stop LOOP
+          IF k + 2 < stop AND substr(p, k + 1, 1) = '-' THEN
+            IF ascii(substr(p, k, 1)) <= ascii(substr(p, k + 2, 1)) THEN
+              cls := cls || tsql_regex_char(substr(p, k, 1)) || '-' || tsql_regex_char(substr(p, k + 2, 1));
+            END IF;
+            k := k + 3;
+          ELSE
+            cls := cls || tsql_regex_char(substr(p, k, 1));
+            k := k + 1;
+          END IF;
+        END LOOP;
+        IF cls = '' THEN
+          r := r || CASE WHEN negated THEN '.' ELSE '(?!.).' END;  -- a class of no characters
+        ELSE
+          r := r || '[' || CASE WHEN negated THEN '^' ELSE '' END || cls || ']';
+        END IF;
+        i := stop;
       END IF;
-      i := j;
     ELSE
-      r := r || regexp_replace(c, '([.*+?^${}()|\\\[\]])', '\\\1', 'g');
+      r := r || tsql_regex_char(c);
     END IF;
     i := i + 1;
   END LOOP;
-  RETURN r || '$';
+  RETURN r || ' *$';
+END $$;
+
+-- Functions that search inside a text, which PostgreSQL refuses under a collation that ignores
+-- letter case: they search under a deterministic one.
+CREATE FUNCTION tsql_replace(s text, find text, repl text) RETURNS text LANGUAGE sql IMMUTABLE AS $$
+  SELECT replace(s COLLATE "C", find COLLATE "C", repl COLLATE "C") $$;
+-- T-SQL's STRING_SPLIT on lists of ids: one row per number; a part that is no number fails.
+CREATE FUNCTION tsql_string_split(s text, sep text) RETURNS TABLE (value bigint) LANGUAGE sql IMMUTABLE AS $$
+  SELECT tsql_int(btrim(v)) FROM unnest(string_to_array(s COLLATE "C", sep COLLATE "C")) AS v WHERE btrim(v) <> '' $$;
+-- UPPER and LOWER letter by letter, as T-SQL maps them: a letter whose other case is several
+-- letters ('ß') stays as it is, and a final sigma is no different from any other.
+CREATE FUNCTION tsql_upper(s text) RETURNS text LANGUAGE plpgsql IMMUTABLE AS $$
+DECLARE
+  t text COLLATE "C" := s;
+  r text COLLATE "C" := '';
+  u text COLLATE "C";
+  i integer;
+BEGIN
+  IF t IS NULL THEN RETURN NULL; END IF;
+  u := upper(t COLLATE "und-x-icu");
+  IF length(u) = length(t) THEN RETURN u; END IF;
+  FOR i IN 1 .. length(t) LOOP
+    u := upper(substr(t, i, 1) COLLATE "und-x-icu");
+    r := r || CASE WHEN length(u) = 1 THEN u ELSE substr(t, i, 1) END;
+  END LOOP;
+  RETURN r;
+END $$;
+CREATE FUNCTION tsql_lower(s text) RETURNS text LANGUAGE plpgsql IMMUTABLE AS $$
+DECLARE
+  t text COLLATE "C" := s;
+  r text COLLATE "C" := '';
+  u text COLLATE "C";
+  i integer;
+BEGIN
+  IF t IS NULL THEN RETURN NULL; END IF;
+  u := lower(t COLLATE "und-x-icu");
+  IF length(u) = length(t) AND strpos(t, 'Σ') = 0 THEN RETURN u; END IF;
+  FOR i IN 1 .. length(t) LOOP
+    u := lower(substr(t, i, 1) COLLATE "und-x-icu");
+    r := r || CASE WHEN length(u) = 1 THEN u ELSE substr(t, i, 1) END;
+  END LOOP;
+  RETURN r;
 END $$;
 
 -- Refusals the schema's triggers raise: the text is the refusal the client reads.
@@ -212,7 +288,7 @@ CREATE FUNCTION tsql_text(s bpchar) RETURNS text LANGUAGE sql IMMUTABLE AS $$ SE
 
 -- A text compared with a number: a text that is no number matches nothing.
 CREATE FUNCTION tsql_text_eq_number(a bpchar, b integer) RETURNS boolean LANGUAGE sql IMMUTABLE AS $$
-  SELECT CASE WHEN a ~ '^\s*[+-]?[0-9]+\s*$' THEN btrim(a)::bigint = b ELSE false END $$;
+  SELECT CASE WHEN (a::text COLLATE "C") ~ '^\s*[+-]?[0-9]+\s*$' THEN btrim(a::text)::bigint = b ELSE false END $$;
 CREATE FUNCTION tsql_number_eq_text(a integer, b bpchar) RETURNS boolean LANGUAGE sql IMMUTABLE AS $$ SELECT tsql_text_eq_number(b, a) $$;
 CREATE FUNCTION tsql_text_ne_number(a bpchar, b integer) RETURNS boolean LANGUAGE sql IMMUTABLE AS $$ SELECT NOT tsql_text_eq_number(a, b) $$;
 CREATE FUNCTION tsql_number_ne_text(a integer, b bpchar) RETURNS boolean LANGUAGE sql IMMUTABLE AS $$ SELECT NOT tsql_text_eq_number(b, a) $$;

@@ -24,7 +24,7 @@ class ConnectSequence : public ::testing::Test {
     // The fixtures leave both databases open; the sequence is to open them itself.
     DataModule_SQLServer->closeDatabase();
     DataModule_PAF->closeDatabase();
-    server.setMainDatabase("localhost", "SQLITE", mainDb.path());
+    server.setMainDatabase(mainDb.location().server, mainDb.location().instance, mainDb.location().database);
     server.setPostcodeDatabase(false, "", "", "");
   }
   void TearDown() override { disconnectFromDatabases(); }
@@ -52,7 +52,7 @@ TEST_F(ConnectSequence, OpensServerAndMainDatabaseThenPostcodeWhenEnabled) {
   expectAllClosed();
 
   server.stop();
-  server.setPostcodeDatabase(true, "localhost", "SQLITE", pafDb.path());
+  server.setPostcodeDatabase(true, pafDb.location().server, pafDb.location().instance, pafDb.location().database);
   server.start();
   ASSERT_TRUE(connectToDatabases(server.host(), server.port())) << getConnectionError();
   EXPECT_TRUE(DataModule_SQLServer->isOpen());

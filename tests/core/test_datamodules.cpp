@@ -8,6 +8,11 @@
 #include <QTemporaryDir>
 #include <QTextDocument>
 
+#include <arpa/inet.h>
+#include <netinet/in.h>
+#include <sys/socket.h>
+#include <unistd.h>
+
 #include <optional>
 #include <vector>
 
@@ -90,6 +95,61 @@ TEST(DataModule, NamesAreCheckedBeforeAnyConnection) {
   EXPECT_FALSE(m.openDatabase("host", "SQLITE", dir.filePath("junk.db").toStdString()));
   EXPECT_EQ(m.getLastError().rfind("Could not connect to", 0), 0u);
   EXPECT_FALSE(m.isOpen());
+}
+
+// The console lines of the test, where the provider's own errors go.
+std::vector<std::string>* consoleLines = nullptr;
+void keepConsoleLine(QtMsgType, const QMessageLogContext&, const QString& text) {
+  if (consoleLines) consoleLines->push_back(text.toStdString());
+}
+
+// A loopback port where no server listens (as when the server is stopped).
+int closedPort() {
+  const int s = ::socket(AF_INET, SOCK_STREAM, 0);
+  sockaddr_in a{};
+  a.sin_family = AF_INET;
+  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
+  socklen_t n = sizeof a;
+  ::bind(s, reinterpret_cast<sockaddr*>(&a), sizeof a);
+  ::getsockname(s, reinterpret_cast<sockaddr*>(&a), &n);
+  ::close(s);
+  return ntohs(a.sin_port);
+}
+
+// On a server, as with files: a database that is not there, a wrong password and a stopped
+// server each give the text of a failed connection; the password is in none of what is shown
+// or written.
+TEST(DataModule, AServerThatCannotBeReachedGivesTheConnectText) {
+  if (testsupport::testEngine() != testsupport::TestEngine::Postgres)
+    GTEST_SKIP() << "a server database: runs on the test run's PostgreSQL cluster";
+  testsupport::TestDatabase db;
+  const testsupport::DatabaseLocation at = db.location();
+  db.module().closeDatabase();
+  const DatabaseLogin good = loadDatabaseLogin(DatabaseLoginKind::Main);
+  const DatabaseLogin wrong{good.login, "Wrong%" + good.password};
+  std::vector<std::string> console;
+  consoleLines = &console;
+  const QtMessageHandler previous = qInstallMessageHandler(keepConsoleLine);
+  TDataModule_SQLServer m;
+  auto failsWith = [&](const std::string& instance, const std::string& database) {
+    EXPECT_FALSE(m.openDatabase(at.server, instance, database)) << instance << " " << database;
+    EXPECT_FALSE(m.isOpen());
+    EXPECT_EQ(m.getLastError(), "Could not connect to " + at.server + "\\" + instance + "\\" + database);
+  };
+  failsWith(at.instance, "no_such_database");
+  saveDatabaseLogin(DatabaseLoginKind::Main, wrong);
+  failsWith(at.instance, at.database);
+  saveDatabaseLogin(DatabaseLoginKind::Main, good);
+  failsWith("POSTGRES:" + std::to_string(closedPort()), at.database);
+  EXPECT_TRUE(m.openDatabase(at.server, at.instance, at.database)) << m.getLastError();
+  m.closeDatabase();
+  qInstallMessageHandler(previous);
+  consoleLines = nullptr;
+  ASSERT_GE(console.size(), 3u);
+  for (const std::string& line : console) {
+    EXPECT_EQ(line.find(good.password), std::string::npos) << line;
+    EXPECT_EQ(line.find(wrong.password), std::string::npos) << line;
+  }
 }
 
 TEST(DataModule, ClosedDatabaseShowsItsBoxes) {

@@ -8,7 +8,11 @@
 
 #include "core/datamodule_sqlserver.h"
 #include "database/databaseerror.h"
+#include "database/databasecreation.h"
 #include "database/dataset.h"
+#include "database/schemacompiler.h"
+#include "database/sqliteengine.h"
+#include "database/tsqltranslator.h"
 #include "tests/support/testdatabase.h"
 
 namespace {
@@ -356,6 +360,58 @@ TEST(PostcodeDatabase, AnswersTheLookUpForAMadeUpPostCode) {
   DataSet none;
   ASSERT_TRUE(paf.select(none, "EXEC sp_paf_selectByPostcode @postCode='QX9 9ZZ'"));
   EXPECT_TRUE(none.isEmpty());
+}
+
+}  // namespace
+
+namespace {
+
+// Every table of the schema with an identity key that holds a row (single-row tables aside):
+// a copy of its last row, the key left out, must get a new key above every key it holds.
+void expectNewRowsGetNewKeys() {
+  db::SqliteDialect dialect;
+  db::TsqlTranslator tr(dialect);
+  db::SchemaCompiler schema(tr);
+  for (const db::ScriptFile& f : db::scriptFiles(":/database/schema")) schema.add(f.text, f.name);
+  auto& dm = *DataModule_SQLServer;
+  int tried = 0;
+  for (const db::SchemaTable& t : schema.tables()) {
+    if (t.singleRow) continue;
+    std::string key, columns;
+    for (const db::SchemaColumn& c : t.columns) {
+      if (c.identity) key = c.name;
+      else columns += (columns.empty() ? "[" : ", [") + c.name + "]";
+    }
+    if (key.empty()) continue;
+    DataSet ds;
+    ASSERT_TRUE(dm.RunSelectQuery(ds, "select max([" + key + "]) as k from [" + t.name + "]")) << t.name;
+    if (ds.field(0).isNull()) continue;
+    const int64_t highest = ds.field(0).asLargeInt();
+    ++tried;
+    TransactionGuard guard(dm);
+    try {
+      dm.RunExecQuery("insert into [" + t.name + "] (" + columns + ") select " + columns + " from [" + t.name +
+                      "] where [" + key + "] = " + std::to_string(highest));
+      EXPECT_GT(dm.lastInsertId(), highest) << t.name;
+    } catch (const DatabaseError& e) {
+      // A copy may meet a unique key of its own values (a log-in number, a user name), never
+      // the table's key.
+      const std::string msg = e.what();
+      const size_t at = msg.find("with unique index '");
+      ASSERT_NE(at, std::string::npos) << t.name << ": " << msg;
+      const std::string index = msg.substr(at + 19, msg.find('\'', at + 19) - at - 19);
+      EXPECT_EQ(index.find(key), std::string::npos) << t.name << ": " << msg;
+      EXPECT_EQ(index.find("pkey"), std::string::npos) << t.name << ": " << msg;
+    }
+  }  // each copy rolled back by its guard
+  EXPECT_GT(tried, 10);
+}
+
+TEST_F(NewDatabase, TheFirstNewRowOfATableGetsANewKey) { expectNewRowsGetNewKeys(); }
+
+TEST(DemoDatabase, TheFirstNewRowOfATableGetsANewKey) {
+  testsupport::TestDatabase db(testsupport::TestDatabase::WithDemo);
+  expectNewRowsGetNewKeys();
 }
 
 }  // namespace

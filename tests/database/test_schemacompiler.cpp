@@ -5,10 +5,12 @@
 #include <QTemporaryDir>
 
 #include "database/databaseerror.h"
+#include "database/databasecreation.h"
 #include "database/dataset.h"
 #include "database/schemacompiler.h"
 #include "database/session.h"
 #include "database/sqliteengine.h"
+#include "support/testdatabase.h"
 
 namespace {
 
@@ -49,17 +51,17 @@ INSERT INTO [settings] ([SettingsId]) VALUES (1);
 class SchemaCompilerTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    auto engine = std::make_unique<db::SqliteEngine>();
-    db::ConnectionParams p;
-    p.database = dir.filePath("s.db").toStdString();
-    p.create = true;
-    p.schemaChanges = true;  // this test makes its schema as the creation code does
-    engine->open(p);
+    path = testsupport::testEngine() == testsupport::TestEngine::Postgres ? testsupport::newClusterName()
+                                                                           : dir.filePath("s.db").toStdString();
+    db::createDatabase(testsupport::testTarget(path), {{"test.sql", schema}});
+    auto engine = testsupport::makeTestEngine();
+    engine->open(testsupport::testConnection(path));
     s = std::make_unique<db::Session>(std::move(engine), nullptr);
-    db::SchemaCompiler compiler(s->translator());
-    const std::vector<std::string> rows = compiler.add(schema, "test.sql");
-    for (const std::string& ddl : compiler.ddl()) s->engine().runScript(ddl);
-    for (const std::string& r : rows) s->run(r);
+  }
+  void TearDown() override {
+    s.reset();
+    if (testsupport::testEngine() == testsupport::TestEngine::Postgres)
+      db::dropServerDatabase(testsupport::testTarget(path));
   }
   bool accepted(const std::string& sql) {
     try {
@@ -75,6 +77,7 @@ class SchemaCompilerTest : public ::testing::Test {
     return ds.eof() ? "<none>" : ds.field(0).asString();
   }
   QTemporaryDir dir;
+  std::string path;
   std::unique_ptr<db::Session> s;
 };
 

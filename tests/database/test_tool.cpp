@@ -6,6 +6,10 @@
 
 #include <string>
 
+#include "core/credentials.h"
+#include "database/engine.h"
+#include "support/testdatabase.h"
+
 namespace {
 
 struct ToolRun {
@@ -41,7 +45,7 @@ TEST(QuenlowDb, CreatesAndAnswersAsTheClient) {
   EXPECT_NE(tool({"query", file, "select count(*) as n from operators"}).out, "\"n\"\n\"0\"\n");
   ToolRun bad = tool({"query", file, "select nothing from nowhere"});
   EXPECT_EQ(bad.code, 1);
-  EXPECT_NE(bad.err.find("no such"), std::string::npos) << bad.err;
+  EXPECT_NE(bad.err.find("Invalid object name 'nowhere'"), std::string::npos) << bad.err;
 }
 
 TEST(QuenlowDb, QueryRunsAsTheClientAndCannotChangeTheSchema) {
@@ -78,6 +82,37 @@ TEST(QuenlowDb, HelpAndUsage) {
   EXPECT_EQ(tool({"drop", "x.db"}).code, 2);
   QTemporaryDir dir;
   EXPECT_EQ(tool({"query", dir.filePath("none.db"), "select 1"}).code, 1);
+}
+
+// On a server the postcode database is read with the postcode login, as the client reads it,
+// even when the main login is refused.
+TEST(QuenlowDbOnAServer, QueryReadsAPostcodeDatabaseWithThePostcodeLogin) {
+  if (testsupport::testEngine() != testsupport::TestEngine::Postgres)
+    GTEST_SKIP() << "a server database: runs on the test run's PostgreSQL cluster";
+  testsupport::clusterTarget("postgres");  // the cluster's login written first
+  const DatabaseLogin main = loadDatabaseLogin(DatabaseLoginKind::Main);
+  const DatabaseLogin postcode = loadDatabaseLogin(DatabaseLoginKind::Postcode);
+  const std::string role = "paf_" + testsupport::newClusterName();
+  auto admin = testsupport::makeTestEngine();
+  admin->open(testsupport::testConnection("postgres", true));
+  admin->runScript("CREATE ROLE \"" + role + "\" LOGIN PASSWORD 'Postcode%Only'");
+  {
+    testsupport::TestPafDatabase paf;
+    auto owner = testsupport::makeTestEngine();
+    owner->open(testsupport::testConnection(paf.path(), true));
+    owner->runScript("GRANT SELECT ON ALL TABLES IN SCHEMA public TO \"" + role + "\"");
+    owner->close();
+    saveDatabaseLogin(DatabaseLoginKind::Main, {"nobody", "refused"});
+    saveDatabaseLogin(DatabaseLoginKind::Postcode, {role, "Postcode%Only"});
+    const db::DatabaseTarget at = testsupport::clusterTarget(paf.path());
+    const ToolRun r = tool({"query", QString::fromStdString("postgres://" + at.host + ":" + std::to_string(at.port) + "/" + at.name),
+                            "EXEC sp_paf_selectByPostcode @postCode='qx1 1aa'"});
+    saveDatabaseLogin(DatabaseLoginKind::Main, main);
+    saveDatabaseLogin(DatabaseLoginKind::Postcode, postcode);
+    EXPECT_EQ(r.code, 0) << r.err;
+    EXPECT_EQ(r.out.rfind("\"PostCode\"", 0), 0u) << r.out;
+  }
+  admin->runScript("DROP ROLE \"" + role + "\"");
 }
 
 }  // namespace

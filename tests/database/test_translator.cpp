@@ -144,6 +144,8 @@ TEST_F(TranslatorTest, WritesWithJoinsAndDates) {
   EXPECT_THROW(m.RunExecQuery("update transactions set TransDate='someday' where TransNumber=1"), DatabaseError);
   // OUTPUT hands back the written row.
   EXPECT_EQ(rows("insert into vans (VanName) output inserted.VanId, INSERTED.[VanName] values ('Out')"), "6,Out");
+  EXPECT_EQ(m.lastInsertId(), 6);
+  EXPECT_EQ(rows("select SCOPE_IDENTITY()"), "6");
   EXPECT_EQ(rows("delete from vans output deleted.VanName where VanId = 6"), "Out");
   // Only a date column turns a date text into the stored form.
   m.RunExecQuery("update vans set VanNotes = '2024-06-01' where VanId = 1");
@@ -253,7 +255,7 @@ TEST_F(SqlServerSemanticsTest, StatementsGiveSqlServersRows) {
 }
 
 TEST_F(SqlServerSemanticsTest, ConversionsAndRefusalsInSqlServersWords) {
-  const std::pair<const char*, const char*> cases[] = {
+  const std::pair<const char*, std::string> cases[] = {
       {"select 'abc' + ItemNumber from items", "Conversion failed when converting the varchar value 'abc' to data type int."},
       {"select ItemNumber + 'abc' from items", "Conversion failed when converting the varchar value 'abc' to data type int."},
       {"select CAST('12-34' AS int)", "Conversion failed when converting the varchar value '12-34' to data type int."},
@@ -265,7 +267,7 @@ TEST_F(SqlServerSemanticsTest, ConversionsAndRefusalsInSqlServersWords) {
        "Conversion failed when converting the varchar value '12a' to data type int."},
       {"delete from weights where WeightId = 3",
        "The DELETE statement conflicted with the REFERENCE constraint \"items_fkItemTypeId\". The conflict occurred in "
-       "database \"quenlow\", table \"dbo.items\", column 'fkItemTypeId'."},
+       "database \"" + db.name() + "\", table \"dbo.items\", column 'fkItemTypeId'."},
       {"insert into operators (OperatorName, OperatorPassword) values ('A', '1234')", ""},
       {"insert into operators (OperatorName, OperatorPassword) values ('B', '1234')",
        "Cannot insert duplicate key row in object 'dbo.operators' with unique index 'UX_operators_OperatorPassword'. "
@@ -282,11 +284,11 @@ TEST_F(SqlServerSemanticsTest, ConversionsAndRefusalsInSqlServersWords) {
 }
 
 TEST_F(SqlServerSemanticsTest, TheClientMayNotChangeTheSchemaButMayUseTemporaryTables) {
-  const std::pair<const char*, const char*> refused[] = {
+  const std::pair<const char*, std::string> refused[] = {
       {"DROP TABLE options", "Cannot drop the table 'options', because it does not exist or you do not have permission."},
       {"SELECT 1 AS x; DROP TABLE options", "Cannot drop the table 'options', because it does not exist or you do not have permission."},
-      {"create table t (a int)", "CREATE TABLE permission denied in database 'quenlow'."},
-      {"create view v as select 1 as a", "CREATE VIEW permission denied in database 'quenlow'."},
+      {"create table t (a int)", "CREATE TABLE permission denied in database '" + db.name() + "'."},
+      {"create view v as select 1 as a", "CREATE VIEW permission denied in database '" + db.name() + "'."},
       {"create index ix on items (ItemPrice)", "Cannot find the object \"items\" because it does not exist or you do not have permissions."},
       {"drop index UX_drops_DropGUID", "Cannot drop the index 'UX_drops_DropGUID', because it does not exist or you do not have permission."},
       {"alter table items add x int", "Cannot alter the table 'items', because it does not exist or you do not have permission."},
@@ -302,7 +304,7 @@ TEST_F(SqlServerSemanticsTest, TheClientMayNotChangeTheSchemaButMayUseTemporaryT
   m.RunExecQuery("insert into #picked (ItemId, Price) select ItemId, ItemPrice from items where ItemNumber > 1002");
   EXPECT_EQ(rows("select count(*), SUM(Price) from #picked"), "2,12.8");
   m.RunExecQuery("drop table #picked");
-  EXPECT_EQ(error("select * from #picked"), "no such table: #picked");
+  EXPECT_EQ(error("select * from #picked"), "Invalid object name '#picked'.");
   // The creation code's own connection still may.
   db.changeSchema("create table [planted] ([a] int)");
   EXPECT_TRUE(m.tableExists("planted"));

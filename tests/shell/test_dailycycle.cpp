@@ -105,7 +105,7 @@ class DailyCycle : public ::testing::Test {
     m.RunExecQuery("update addresses set SortOrder=4 where fkContactId=2");
     m.RunExecQuery("update addresses set SortOrder=0 where fkContactId=3");
     m.closeDatabase();  // the log-in opens it
-    server.setMainDatabase("localhost", "SQLITE", db.path());
+    server.setMainDatabase(db.location().server, db.location().instance, db.location().database);
     server.setPostcodeDatabase(false, "", "", "");
     server.addScript("record.lua", recordingScript);
     server.start();

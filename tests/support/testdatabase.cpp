@@ -159,6 +159,13 @@ std::unique_ptr<db::Engine> makeTestEngine() {
   return std::make_unique<db::SqliteEngine>();
 }
 
+db::DatabaseTarget testTarget(const std::string& location) {
+  if (testEngine() == TestEngine::Postgres) return clusterTarget(location);
+  db::DatabaseTarget t;
+  t.path = location;
+  return t;
+}
+
 db::ConnectionParams testConnection(const std::string& location, bool schemaChanges) {
   db::ConnectionParams p;
   p.database = location;
@@ -197,6 +204,11 @@ TestDatabase::TestDatabase(bool withDemo) {
   if (!reopen()) ADD_FAILURE() << "the test database did not open: " << DataModule_SQLServer->getLastError();
 }
 
+std::string TestDatabase::name() const {
+  if (testEngine() == TestEngine::Postgres) return path_;
+  return QFileInfo(QString::fromStdString(path_)).completeBaseName().toStdString();
+}
+
 // Opened as the connect sequence opens it: the database, then its organisation options.
 bool TestDatabase::reopen() {
   if (!DataModule_SQLServer->openDatabase(location_.server, location_.instance, location_.database)) return false;
@@ -211,6 +223,15 @@ void TestDatabase::changeSchema(const std::string& tsql) {
 }
 
 void TestDatabase::refuseStatements(const std::string& table, const std::string& kind) {
+  if (testEngine() == TestEngine::Postgres) {
+    const std::string name = "\"test_refuse_" + table + "_" + kind + "\"";
+    db::openCreationSession(clusterTarget(path_))
+        ->engine()
+        .runScript("CREATE FUNCTION " + name + "() RETURNS trigger LANGUAGE plpgsql AS $$ BEGIN RAISE EXCEPTION "
+                   "'refused by the test'; END $$; CREATE TRIGGER " + name + " BEFORE " + kind + " ON \"" + table +
+                   "\" FOR EACH ROW EXECUTE FUNCTION " + name + "()");
+    return;
+  }
   const std::string trigger = "CREATE TRIGGER \"test_refuse_" + table + "_" + kind + "\" BEFORE " + kind + " ON \"" +
                               table + "\" BEGIN SELECT RAISE(ABORT, 'refused by the test'); END";
   db::openCreationSession(path_)->engine().runScript(trigger);

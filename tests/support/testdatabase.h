@@ -30,6 +30,8 @@ db::DatabaseTarget clusterTarget(const std::string& name);
 // A new engine of the kind under test, not yet open, and the parameters that open location
 // (a file path on SQLite, a database name on the cluster) with schema changes allowed or not.
 std::unique_ptr<db::Engine> makeTestEngine();
+// Where the creation code makes a database at location (a file path, or a name on the cluster).
+db::DatabaseTarget testTarget(const std::string& location);
 db::ConnectionParams testConnection(const std::string& location, bool schemaChanges = false);
 
 // Where a server names a database: server, instance and database.
@@ -50,6 +52,8 @@ class TestDatabase {
 
   const std::string& path() const { return path_; }  // the file's absolute path; the name on a cluster
   const DatabaseLocation& location() const { return location_; }
+  // The name the database's refusals give it: the file's base name, or the server database's.
+  std::string name() const;
   std::string folder() const { return dir_.path().toStdString(); }
   TDataModule_SQLServer& module() { return *DataModule_SQLServer; }
   // Opens the module on the file again (after a test closed it); false with the module's error.
