@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QListView>
 #include <QListWidget>
+#include <QKeyEvent>
 #include <QMouseEvent>
 #include <QTabWidget>
 #include <QTreeWidget>
@@ -26,7 +27,10 @@
 #include "database/tsqltokenizer.h"
 #include "invoices/invoiceline.h"
 #include "invoices/vathelpers.h"
+#include "items/itemssection.h"
 #include "items/stockmanager.h"
+#include "platform/outputsink.h"
+#include "platform/settingsstore.h"
 #include "platform/qtext.h"
 #include "platform/statusline.h"
 #include "support/messageboxrecorder.h"
@@ -49,6 +53,12 @@ class StockManager : public ::testing::Test {
   void SetUp() override {
     ASSERT_TRUE(loadServerOptions());
     vatHelpers::getDefaultVatCodeId();
+    // Every test starts without a stored column choice.
+    RegistryKey key;
+    if (key.openKey(fieldListKeyPath(fieldListSets::stockManagerItems), false)) {
+      for (const std::string& name : key.valueNames()) key.deleteValue(name);
+      key.flush();
+    }
     // Dates spread over two months before today, locations, statuses, a discarded item, a
     // name holding quotes, an item in no batch and one in batch 1.
     const QDate today = QDate::currentDate();
@@ -85,9 +95,9 @@ class StockManager : public ::testing::Test {
     return numbers("EXEC sp_stockman_selectItemsList" + parameters);
   }
 
-  std::vector<int> frameNumbers() {
+  std::vector<int> frameNumbers(const Frame* of = nullptr) {
     std::vector<int> out;
-    for (const itemData_t& r : frame->getRows()) out.push_back(r.ItemNumber);
+    for (const itemData_t& r : (of ? of : frame.get())->getRows()) out.push_back(r.ItemNumber);
     return out;
   }
 
@@ -608,6 +618,61 @@ TEST_F(StockManager, ResetTicksTheDefaultStatusAndTheLastThirtyDays) {
   statuses->DeselectAll1->trigger();
   EXPECT_FALSE(statuses->isChecked(0));
   EXPECT_EQ(statuses->toolTip(), "Right click drop down list for options.");
+}
+
+// ---- the section -------------------------------------------------------------------------------
+
+class OutputLines : public OutputSink {
+ public:
+  void addStyledLine(const std::string& text, const QColor&, bool) override { lines.push_back(text); }
+  void clearLines() override { lines.clear(); }
+  std::vector<std::string> lines;
+};
+
+TEST_F(StockManager, TheSectionSetsUpAtLogInAndClosesAtLogOut) {
+  OutputLines output;
+  setOutputSink(&output);
+  const SectionRegistration registration = registerItemsSection();
+  std::vector<std::unique_ptr<Section>> sections = makeRegisteredSections();
+  // Ours is the last made.
+  ASSERT_FALSE(sections.empty());
+  Section& section = *sections.back();
+  ASSERT_EQ(section.tabName(), "TabSheet_Items");
+  QWidget tab;
+  section.build(&tab);
+  auto* f = tab.findChild<TFrame_StockManager*>("Frame_StockManager1");
+  ASSERT_NE(f, nullptr);
+
+  section.setUp();
+  setOutputSink(nullptr);
+  EXPECT_EQ(output.lines, std::vector<std::string>{"Initalising Stock Items section..."});
+  EXPECT_EQ(f->Frame_TopBar_Stock->getCaption(), "Stock Items");
+  EXPECT_EQ(f->RzListView_StockItems->columnCount(), 15);
+  f->Button_ListItemsClick();
+  EXPECT_EQ(f->getRows().size(), 2u);
+
+  // On the Number page the tab puts the caret in the number edit; keys a number cannot hold are
+  // dropped, Enter finds.
+  tab.show();
+  QApplication::setActiveWindow(&tab);
+  f->RzPageControl_StockFilterMode->setCurrentWidget(f->TabSheet_Number);
+  section.tabShown();
+  EXPECT_TRUE(f->Edit_NumberSearch->hasFocus());
+  for (const QString& key : {QString("1"), QString("x"), QString("3")}) {
+    QKeyEvent press(QEvent::KeyPress, 0, Qt::NoModifier, key);
+    QApplication::sendEvent(f->Edit_NumberSearch, &press);
+  }
+  EXPECT_EQ(f->Edit_NumberSearch->text(), "13");
+  QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, "\r");
+  QApplication::sendEvent(f->Edit_NumberSearch, &enter);
+  EXPECT_EQ(frameNumbers(f), std::vector<int>{13});
+  EXPECT_TRUE(boxes.empty());
+
+  // The log-out empties the list; the next log-in starts on the List page.
+  section.close();
+  EXPECT_EQ(f->RzListView_StockItems->topLevelItemCount(), 0);
+  section.setUp();
+  EXPECT_EQ(f->RzPageControl_StockFilterMode->currentWidget(), f->TabSheet_List);
 }
 
 }  // namespace
