@@ -11,6 +11,7 @@
 #include <QListWidget>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QTabBar>
 #include <QTabWidget>
 #include <QTreeWidget>
 
@@ -28,6 +29,8 @@
 #include "invoices/invoiceline.h"
 #include "invoices/vathelpers.h"
 #include "items/itemssection.h"
+#include "items/itemstatuspicker.h"
+#include "itemsfixture.h"
 #include "items/stockmanager.h"
 #include "platform/outputsink.h"
 #include "platform/settingsstore.h"
@@ -673,6 +676,38 @@ TEST_F(StockManager, TheSectionSetsUpAtLogInAndClosesAtLogOut) {
   EXPECT_EQ(f->RzListView_StockItems->topLevelItemCount(), 0);
   section.setUp();
   EXPECT_EQ(f->RzPageControl_StockFilterMode->currentWidget(), f->TabSheet_List);
+}
+
+}  // namespace
+
+// ---- the pickers, with an operator logged in ----------------------------------------------------
+
+namespace {
+
+class StockManagerPickers : public itemsTest::ItemsTest {};
+
+TEST_F(StockManagerPickers, AQuickPickedStatusIsTheOnlyOneTicked) {
+  ASSERT_TRUE(loadServerOptions());
+  TFrame_StockManager f;
+  f.setup();
+  testsupport::ModalDriver driver;
+  driver.expect("TForm_ItemStatusPicker", [](QDialog& d) {
+    auto& p = static_cast<TForm_ItemStatusPicker&>(d);
+    p.TabBar_Statuses->setCurrentIndex(TForm_ItemStatusPicker::ShowAllTab);
+    for (int i = 0; i < p.ListView_Statuses->topLevelItemCount(); ++i)
+      if (p.ListView_Statuses->topLevelItem(i)->text(0) == "Reserved")
+        p.ListView_Statuses->setCurrentItem(p.ListView_Statuses->topLevelItem(i));
+    testsupport::click(p, "Button_Select");
+  });
+  f.JvCheckedComboBox_Statuses->setAllChecked(true);
+  f.Button_QuickPickItemStatusClick();
+  EXPECT_EQ(driver.pending(), 0u);
+  EXPECT_EQ(f.JvCheckedComboBox_Statuses->checkedText(), "Reserved");
+
+  // Cancelled: the ticks stay.
+  driver.expect("TForm_ItemStatusPicker", [](QDialog& d) { testsupport::click(d, "Button_Cancel"); });
+  f.Button_QuickPickItemStatusClick();
+  EXPECT_EQ(f.JvCheckedComboBox_Statuses->checkedText(), "Reserved");
 }
 
 }  // namespace
