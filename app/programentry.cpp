@@ -6,6 +6,7 @@
 #include <string>
 
 #include "admin/adminpanel.h"
+#include "contacts/addresspicker.h"
 #include "contacts/contactssection.h"
 #include "items/appenditemname.h"
 #include "items/itemssection.h"
@@ -110,6 +111,7 @@ void connectSeams() {
   setServerOptionsLoadedStep(&vatHelpers::getDefaultVatCodeId);
   registerProgramSections();
   TForm_Main::setAdministrationOpener(openAdministrationPanel);
+  TForm_AddressPicker::registerWithAddressFrame();
   setPrinterChooser(&TForm_SelectPrinter::choose);
 }
 

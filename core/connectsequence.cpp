@@ -9,9 +9,11 @@
 
 namespace {
 std::string connectionError;
+bool postcodeDatabaseEnabled = false;
 
 // Everything that may be open, closed in the order disconnectFromDatabases uses.
 void closeEverything() {
+  postcodeDatabaseEnabled = false;
   if (DataModule_SQLServer) DataModule_SQLServer->closeDatabase();
   if (DataModule_PAF) DataModule_PAF->closeDatabase();
   if (DataModule_DataSnap) DataModule_DataSnap->disconnectFromServer();
@@ -19,6 +21,7 @@ void closeEverything() {
 }  // namespace
 
 bool connectToDatabases(const std::string& host, int port) {
+  postcodeDatabaseEnabled = false;
   if (!DataModule_DataSnap->connectToServer(host, port)) {
     connectionError = DataModule_DataSnap->getLastError();
     DataModule_SQLServer->closeDatabase();
@@ -44,7 +47,8 @@ bool connectToDatabases(const std::string& host, int port) {
       DataModule_DataSnap->disconnectFromServer();
       return false;
     }
-    if (proxy->getPAFEnabled()) {
+    const bool pafEnabled = proxy->getPAFEnabled();
+    if (pafEnabled) {
       const std::string pafServer = proxy->getPAFSQLServerName();
       const std::string pafInstance = proxy->getPAFSQLServerInstanceName();
       const std::string pafDatabase = proxy->getPAFSQLServerDatabaseName();
@@ -55,6 +59,7 @@ bool connectToDatabases(const std::string& host, int port) {
         return false;
       }
     }
+    postcodeDatabaseEnabled = pafEnabled;
   } catch (const std::exception& e) {
     connectionError = e.what();
     closeEverything();
@@ -66,3 +71,5 @@ bool connectToDatabases(const std::string& host, int port) {
 void disconnectFromDatabases() { closeEverything(); }
 
 std::string getConnectionError() { return connectionError; }
+
+bool connectedPostcodeDatabaseEnabled() { return postcodeDatabaseEnabled; }

@@ -9,3 +9,6 @@ bool connectToDatabases(const std::string& host, int port);
 void disconnectFromDatabases();
 // The text of the last failed connectToDatabases (never cleared by a success).
 std::string getConnectionError();
+// The application server's answer, at the last connectToDatabases that succeeded, to whether
+// its postcode database is enabled; false after a failed connect and after the disconnect.
+bool connectedPostcodeDatabaseEnabled();

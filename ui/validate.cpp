@@ -3,6 +3,7 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QStyle>
 
 #include "ui/controls.h"
@@ -53,6 +54,20 @@ TFrame_Validate::TFrame_Validate(QWidget* parent) : QFrame(parent) {
 }
 
 void TFrame_Validate::setup(QLineEdit* watched, const std::string& name, int newRule, int newMinLength) {
+  attach(watched, name, newRule, newMinLength);
+}
+
+void TFrame_Validate::setup(QPlainTextEdit* watched, const std::string& name, int newRule, int newMinLength) {
+  attach(watched, name, newRule, newMinLength);
+}
+
+QString TFrame_Validate::editText() const {
+  if (auto* line = qobject_cast<QLineEdit*>(edit)) return line->text();
+  if (auto* memo = qobject_cast<QPlainTextEdit*>(edit)) return memo->toPlainText();
+  return {};
+}
+
+void TFrame_Validate::attach(QWidget* watched, const std::string& name, int newRule, int newMinLength) {
   rule = newRule;
   Image_OK->move(0, 0);
   Image_Warn->move(0, 0);
@@ -91,7 +106,7 @@ void TFrame_Validate::warn(const QColor& colour) {
 
 void TFrame_Validate::validate() {
   if (!enabled || !edit) return;
-  const QString text = edit->text();
+  const QString text = editText();
   if (rule == 2) {
     if (!text.isEmpty() && !isDigitsAndSpaces(fromQ(text))) {
       warn(warnColour);

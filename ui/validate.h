@@ -7,6 +7,7 @@
 class QKeyEvent;
 class QLabel;
 class QLineEdit;
+class QPlainTextEdit;
 
 // Backspace, Enter, Ctrl+A, Ctrl+C, Ctrl+V, Ctrl+X and Ctrl+Z.
 bool isEditingControlKey(char key);
@@ -23,6 +24,8 @@ class TFrame_Validate : public QFrame {
   explicit TFrame_Validate(QWidget* parent = nullptr);
 
   void setup(QLineEdit* edit, const std::string& fieldName, int rule, int minLength);
+  // The same for a multi-line edit (an address).
+  void setup(QPlainTextEdit* memo, const std::string& fieldName, int rule, int minLength);
   void validate();
   bool isValid() const { return valid; }
   std::string getValidationMessage() const;
@@ -37,11 +40,13 @@ class TFrame_Validate : public QFrame {
  private:
   void warn(const QColor& colour);
   void tint(const QColor& colour);
+  void attach(QWidget* watched, const std::string& name, int newRule, int newMinLength);
+  QString editText() const;
 
   int rule = 0;
   int minLength = 0;
   std::string fieldName;
-  QLineEdit* edit = nullptr;
+  QWidget* edit = nullptr;  // a QLineEdit or a QPlainTextEdit
   bool enabled = false;
   bool valid = false;
 };

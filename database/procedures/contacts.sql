@@ -32,9 +32,48 @@ VALUES (@contactId, 1, @title, @firstName, @surname, @companyName, @address,
   @postCode, @regionId, @addressAddedByOperatorId, GETDATE(), @addressAddedByOperatorId, GETDATE())
 GO
 
--- The name of the contact type (no row for an unknown id).
-CREATE PROCEDURE sp_ContactTypes_selectContactTypeNames @contactTypeId int AS
-SELECT [ContactTypeId], [ContactTypeName] FROM [ContactTypes] WHERE [ContactTypeId] = @contactTypeId
+-- Every contact type's name in name order, or with the id that type's name (no row for an
+-- unknown id).
+CREATE PROCEDURE sp_ContactTypes_selectContactTypeNames @contactTypeId int = NULL AS
+IF @contactTypeId IS NULL
+  SELECT [ContactTypeId], [ContactTypeName] FROM [ContactTypes] ORDER BY [ContactTypeName]
+ELSE
+  SELECT [ContactTypeId], [ContactTypeName] FROM [ContactTypes] WHERE [ContactTypeId] = @contactTypeId
+GO
+
+-- Every contact type with the fewest characters its address fields need, or with the id that
+-- type alone (no row for an unknown id).
+CREATE PROCEDURE sp_ContactTypes_selectContactTypes @contactTypeId int = NULL AS
+IF @contactTypeId IS NULL
+  SELECT [ContactTypeId], [ContactTypeName], [MinTitleLen], [MinFirstNameLen], [MinSurnameLen],
+    [MinCompanyNameLen], [MinAddressLen], [MinPostCodeLen]
+  FROM [ContactTypes] ORDER BY [ContactTypeName]
+ELSE
+  SELECT [ContactTypeId], [ContactTypeName], [MinTitleLen], [MinFirstNameLen], [MinSurnameLen],
+    [MinCompanyNameLen], [MinAddressLen], [MinPostCodeLen]
+  FROM [ContactTypes] WHERE [ContactTypeId] = @contactTypeId
+GO
+
+-- The lists of the Add Contact dialog, each in the order it is offered.
+CREATE PROCEDURE sp_giftAidDonorTypes_selectTypeNames AS
+SELECT [GiftAidDonorTypeId], [GiftAidDonorTypeName] FROM [GiftAidDonorTypes]
+ORDER BY [SortOrder], [GiftAidDonorTypeId]
+GO
+
+CREATE PROCEDURE sp_contactStatus_selectStatuses AS
+SELECT [ContactStatusId], [StatusDescription] FROM [ContactStatus] ORDER BY [StatusDescription]
+GO
+
+CREATE PROCEDURE sp_contactGDPRStatus_selectStatuses AS
+SELECT [ContactGDPRStatusId], [ContactGDPRStatusName] FROM [ContactGDPRStatus] ORDER BY [ContactGDPRStatusName]
+GO
+
+CREATE PROCEDURE sp_hearSources_selectSources AS
+SELECT [HearSourceId], [HearSourceName] FROM [HearSources] ORDER BY [HearSourceName]
+GO
+
+CREATE PROCEDURE sp_regions_selectRegions AS
+SELECT [RegionId], [RegionName] FROM [regions] ORDER BY [RegionName]
 GO
 
 -- The stored one-line name and address of the address (also of the "no address" placeholder).

@@ -1,0 +1,64 @@
+#include "contacts/paf.h"
+
+#include <vector>
+
+#include "core/connectsequence.h"
+
+namespace {
+
+bool isLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
+bool isDigitOrDot(char c) { return (c >= '0' && c <= '9') || c == '.'; }
+
+bool allDigits(const std::string& text) {
+  if (text.empty()) return false;
+  for (char c : text)
+    if (c < '0' || c > '9') return false;
+  return true;
+}
+
+void addPart(std::vector<std::string>& parts, const std::string& part) {
+  if (!part.empty()) parts.push_back(part);
+}
+
+std::string joinNonEmpty(const std::vector<std::string>& parts, const std::string& separator) {
+  std::string out;
+  for (const std::string& p : parts) {
+    if (p.empty()) continue;
+    if (!out.empty()) out += separator;
+    out += p;
+  }
+  return out;
+}
+
+}  // namespace
+
+bool isPAFEnabled() { return connectedPostcodeDatabaseEnabled(); }
+
+bool isValidPostcode(const std::string& text) {
+  if (text.find(' ') == std::string::npos || text.find('-') != std::string::npos) return false;
+  const size_t n = text.size();
+  if (n != 7 && n != 8) return false;
+  if (!isLetter(text[0]) || !isLetter(text[1]) || !isDigitOrDot(text[2])) return false;
+  if (n == 7) return isDigitOrDot(text[4]) && isLetter(text[5]) && isLetter(text[6]);
+  return isDigitOrDot(text[3]) && isDigitOrDot(text[5]) && isLetter(text[6]) && isLetter(text[7]);
+}
+
+std::string formatPAFAddress(const paf::PAFRecord_t& record, const std::string& separator, bool withOrganisation,
+                             bool withPostCode) {
+  std::vector<std::string> parts;
+  addPart(parts, record.DepartmentName);
+  if (withOrganisation) addPart(parts, record.OrganisationName);
+  std::string premises = joinNonEmpty({record.SubBuildingName, record.BuildingNumber, record.BuildingName}, " ");
+  if (record.BuildingName.empty() || allDigits(record.BuildingName)) {
+    premises = joinNonEmpty({premises, record.ThoroughfareDescriptor}, " ");
+    addPart(parts, premises);
+  } else {
+    addPart(parts, premises);
+    addPart(parts, record.ThoroughfareDescriptor);
+  }
+  addPart(parts, record.DependantLocality);
+  addPart(parts, record.DoubleDependentLocality);
+  addPart(parts, record.PostTown);
+  if (withPostCode) addPart(parts, record.PostCode);
+  return joinNonEmpty(parts, separator);
+}

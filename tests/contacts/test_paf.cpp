@@ -1,0 +1,109 @@
+// Post code shapes, postcode records as address lines, and whether the postcode lookup is on,
+// through the real connect sequence against a real application server.
+#include <gtest/gtest.h>
+
+#include <string>
+
+#include "contacts/paf.h"
+#include "core/connectsequence.h"
+#include "core/datamodule_datasnap.h"
+#include "core/datamodule_sqlserver.h"
+#include "support/programstate.h"
+#include "support/testdatabase.h"
+#include "support/testserver.h"
+
+namespace {
+
+TEST(Postcodes, TheShapesAccepted) {
+  struct Case {
+    const char* text;
+    bool valid;
+  };
+  const Case cases[] = {
+      {"AB1 2CD", true},    {"AB12 3CD", true},   {"ab1 2cd", true},   {"AB. 2CD", true},
+      {"AB12 .CD", true},   {"AB1 .CD", true},    {"AB1-2CD", false},  {"AB1 2C-", false},
+      {"AB12CD", false},    {"AB123CD", false},   {"A1 2CD", false},   {"1B1 2CD", false},
+      {"ABC 2CD", false},   {"AB1 2C4", false},   {"AB1 22D", false},  {"AB1A 2CD", false},
+      {"AB12 3C", false},   {"AB12 3CDE", false}, {"", false},         {"AB1 X2CD", false},
+      {"AB12 X3CD", false},
+  };
+  for (const Case& c : cases) EXPECT_EQ(isValidPostcode(c.text), c.valid) << c.text;
+}
+
+TEST(Postcodes, ARecordAsAddressLines) {
+  paf::PAFRecord_t full;
+  full.DepartmentName = "Goods In";
+  full.OrganisationName = "Thornby Joinery";
+  full.SubBuildingName = "Unit 4";
+  full.BuildingNumber = "12";
+  full.BuildingName = "Mill House";
+  full.ThoroughfareDescriptor = "Station Road";
+  full.DependantLocality = "Upper Thornby";
+  full.DoubleDependentLocality = "Mill End";
+  full.PostTown = "KESTLEBURY";
+  full.PostCode = "QX1 2AB";
+  paf::PAFRecord_t plain;
+  plain.BuildingNumber = "7";
+  plain.ThoroughfareDescriptor = "Mill Lane";
+  plain.PostTown = "KESTLEBURY";
+  plain.PostCode = "QX1 1AA";
+  paf::PAFRecord_t numericName = plain;
+  numericName.BuildingNumber = "";
+  numericName.BuildingName = "27";
+  paf::PAFRecord_t nameOnly = plain;
+  nameOnly.BuildingNumber = "";
+  nameOnly.BuildingName = "Rose Cottage";
+  paf::PAFRecord_t noPremises;
+  noPremises.ThoroughfareDescriptor = "Mill Lane";
+  noPremises.PostTown = "KESTLEBURY";
+
+  struct Case {
+    const char* what;
+    const paf::PAFRecord_t& record;
+    bool organisation;
+    bool postCode;
+    const char* expected;
+  };
+  const Case cases[] = {
+      {"every part", full, true, true,
+       "Goods In|Thornby Joinery|Unit 4 12 Mill House|Station Road|Upper Thornby|Mill End|KESTLEBURY|QX1 2AB"},
+      {"without organisation and post code", full, false, false,
+       "Goods In|Unit 4 12 Mill House|Station Road|Upper Thornby|Mill End|KESTLEBURY"},
+      {"a number before the street", plain, true, true, "7 Mill Lane|KESTLEBURY|QX1 1AA"},
+      {"a numeric building name before the street", numericName, false, true, "27 Mill Lane|KESTLEBURY|QX1 1AA"},
+      {"a building name on its own line", nameOnly, false, false, "Rose Cottage|Mill Lane|KESTLEBURY"},
+      {"only a street", noPremises, true, true, "Mill Lane|KESTLEBURY"},
+      {"an empty record", paf::PAFRecord_t{}, true, true, ""},
+  };
+  for (const Case& c : cases) EXPECT_EQ(formatPAFAddress(c.record, "|", c.organisation, c.postCode), c.expected) << c.what;
+  EXPECT_EQ(formatPAFAddress(plain, "\r\n", false, false), "7 Mill Lane\r\nKESTLEBURY");
+}
+
+TEST(Postcodes, TheLookupIsOnWhileConnectedToAServerWithThePostcodeDatabase) {
+  testsupport::ProgramState state;
+  testsupport::TestDatabase mainDb;
+  testsupport::TestPafDatabase pafDb;
+  testsupport::TestServer server;
+  TDataModule_DataSnap dataSnap;
+  DataModule_DataSnap = &dataSnap;
+  DataModule_SQLServer->closeDatabase();
+  DataModule_PAF->closeDatabase();
+  server.setMainDatabase("localhost", "SQLITE", mainDb.path());
+
+  EXPECT_FALSE(isPAFEnabled());
+  server.setPostcodeDatabase(true, "localhost", "SQLITE", pafDb.path());
+  server.start();
+  ASSERT_TRUE(connectToDatabases(server.host(), server.port())) << getConnectionError();
+  EXPECT_TRUE(isPAFEnabled());
+  disconnectFromDatabases();
+  EXPECT_FALSE(isPAFEnabled());
+
+  server.stop();
+  server.setPostcodeDatabase(false, "", "", "");
+  server.start();
+  ASSERT_TRUE(connectToDatabases(server.host(), server.port())) << getConnectionError();
+  EXPECT_FALSE(isPAFEnabled());
+  disconnectFromDatabases();
+}
+
+}  // namespace
