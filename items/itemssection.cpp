@@ -2,6 +2,7 @@
 
 #include <memory>
 
+#include "items/itemeditor.h"
 #include "items/items.h"
 
 namespace {
@@ -10,6 +11,7 @@ class ItemsSection : public Section {
  public:
   std::string tabName() const override { return "TabSheet_Items"; }
   void clearLastCreated() override { setLastCreatedItemId(-1); }
+  void addOpeners(SectionOpeners& openers) override { addItemEditorOpeners(openers); }
 };
 
 }  // namespace

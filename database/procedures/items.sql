@@ -24,3 +24,11 @@ CREATE PROCEDURE sp_addresses_getGiftAidDonorType @addressId int AS
 SELECT c.[fkGiftAidDonorTypeId] FROM [addresses] a JOIN [contacts] c ON c.[ContactId] = a.[fkContactId]
 WHERE a.[AddressId] = @addressId
 GO
+
+-- The item editor's text of an item type: its category, description and type code. No row
+-- for an unknown type.
+CREATE PROCEDURE sp_itemEditor_selectItemTypeInfo @weightId int AS
+SELECT c.[CategoryName], w.[WeightDescription], w.[TypeCode]
+FROM [weights] w LEFT JOIN [ItemCategories] c ON c.[CategoryId] = w.[fkCategoryId]
+WHERE w.[WeightId] = @weightId
+GO
