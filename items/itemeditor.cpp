@@ -1,6 +1,5 @@
 #include "items/itemeditor.h"
 
-#include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
@@ -806,6 +805,6 @@ void openItemEditor(QWidget* owner, int itemId) {
 }
 
 void addItemEditorOpeners(SectionOpeners& openers) {
-  openers.scan.openItem = [](int itemId) { openItemEditor(QApplication::activeWindow(), itemId); };
+  openers.scan.openItem = [owner = openers.mainWindow](int itemId) { openItemEditor(owner, itemId); };
   openers.itemEditor = openItemEditor;
 }
