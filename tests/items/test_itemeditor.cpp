@@ -17,6 +17,7 @@
 #include "contacts/addresspickerframe.h"
 #include "core/barcodeprinters.h"
 #include "invoices/pricebox.h"
+#include "invoices/vatcodeframes.h"
 #include "items/itemeditor.h"
 #include "items/itemtypepicker.h"
 #include "platform/qtext.h"
@@ -354,6 +355,30 @@ TEST_F(ItemEditorTest, ChangingTheTypeCopiesItsDefaults) {
   EXPECT_EQ(number("select fkItemTypeId from items where ItemId=4"), 10);
   EXPECT_EQ(number("select fkItemPriceVatCodeId from items where ItemId=4"), vatHelpers::defaultVatCodeId);
   EXPECT_EQ(number("select fkCostPriceVatCodeId from items where ItemId=4"), 2);
+}
+
+TEST_F(ItemEditorTest, AVatCodeChangeReachesThePriceBoxesAndTheTransferPriceTakesOnlyAmounts) {
+  auto e = open(kWashingMachine);  // code 1, "S"
+  ModalDriver driver;
+  driver.expect("TForm_VatCodePicker", [](QDialog& d) {
+    auto* list = testsupport::control<QComboBox>(d, "ComboBox_VatCode");
+    list->setCurrentIndex(list->findText("Zero rate", Qt::MatchContains));
+    click(d, "Button_OK");
+  });
+  e->Frame_VatCode_ItemPrice->Button1->click();
+  EXPECT_EQ(e->Frame_VatCode_ItemPrice->getVatCodeId(), 2);
+  EXPECT_TRUE(e->Frame_PriceBox_ItemPrice->Label_VatCode->text().startsWith("Z"));
+  EXPECT_TRUE(e->Frame_PriceBox_ItemPrice2->Label_VatCode->text().startsWith("Z"));
+  EXPECT_TRUE(e->Frame_PriceBox_CostPrice->Label_VatCode->text().startsWith("S"));
+  EXPECT_EQ(number("select fkItemPriceVatCodeId from items where ItemId=4"), 1) << "only the save writes it";
+
+  e->DBEdit_TransferPrice->clear();
+  QTest::keyClicks(e->DBEdit_TransferPrice, "1a2.5x-");
+  EXPECT_EQ(fromQ(e->DBEdit_TransferPrice->text()), "12.5-");
+  e->DBEdit_TransferPrice->backspace();
+  ASSERT_TRUE(e->saveItem());
+  EXPECT_EQ(number("select fkItemPriceVatCodeId from items where ItemId=4"), 2);
+  EXPECT_EQ(text("select TransferPrice from items where ItemId=4"), "12.5");
 }
 
 // ---- rights ----
