@@ -7,6 +7,7 @@
 
 #include <memory>
 
+#include "items/itemeditor.h"
 #include "items/items.h"
 #include "items/stockmanager.h"
 #include "platform/outputsink.h"
@@ -37,6 +38,7 @@ class ItemsSection : public Section {
     if (frame_) frame_->setup();
   }
   void clearLastCreated() override { setLastCreatedItemId(-1); }
+  void addOpeners(SectionOpeners& openers) override { addItemEditorOpeners(openers); }
   void close() override {
     if (frame_) frame_->close();
   }

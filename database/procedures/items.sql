@@ -129,3 +129,11 @@ CREATE PROCEDURE sp_stockman_selectItemsSnapshotData @snapShotDate datetime, @it
       OR (@itemTypeIds IS NULL AND (@itemCategoryId = -1 OR w.[fkCategoryId] = @itemCategoryId)))
   ORDER BY i.[ItemNumber], i.[ItemId]
 GO
+
+-- The item editor's text of an item type: its category, description and type code. No row
+-- for an unknown type.
+CREATE PROCEDURE sp_itemEditor_selectItemTypeInfo @weightId int AS
+SELECT c.[CategoryName], w.[WeightDescription], w.[TypeCode]
+FROM [weights] w LEFT JOIN [ItemCategories] c ON c.[CategoryId] = w.[fkCategoryId]
+WHERE w.[WeightId] = @weightId
+GO
