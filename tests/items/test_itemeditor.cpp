@@ -283,7 +283,7 @@ TEST_F(ItemEditorTest, APostTheDatabaseRefusesWritesNothingAndKeepsTheEdits) {
   exec("insert into ItemLocations (LocationName) values ('Pop-up shop')");
   const int popUp = number("select LocationId from ItemLocations where LocationName='Pop-up shop'");
   TDataModule_SQLServer other;  // another workstation
-  ASSERT_TRUE(other.openDatabase("localhost", "SQLITE", db->path()));
+  ASSERT_TRUE(other.openDatabase(db->location().server, db->location().instance, db->location().database));
   const int history = historyRows(kWashingMachine);
 
   auto e = open(kWashingMachine);

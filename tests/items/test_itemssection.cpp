@@ -44,7 +44,7 @@ class ItemsSectionWindow : public ::testing::Test {
     localOptions = localOptions_t{};
     DataModule_DataSnap = &dataSnap;
     db.module().closeDatabase();  // the log-in opens it
-    server.setMainDatabase("localhost", "SQLITE", db.path());
+    server.setMainDatabase(db.location().server, db.location().instance, db.location().database);
     server.setPostcodeDatabase(false, "", "", "");
     server.start();
     databaseConnection_t profile;
