@@ -21,11 +21,6 @@
 #include <QTimer>
 #include <QToolButton>
 
-#include <arpa/inet.h>
-#include <netinet/in.h>
-#include <sys/socket.h>
-#include <unistd.h>
-
 #include <chrono>
 #include <thread>
 
@@ -47,6 +42,7 @@
 #include "ui/output.h"
 #include "ui/pickers.h"
 #include "ui/scripthost.h"
+#include "support/loopback.h"
 #include "support/messageboxrecorder.h"
 #include "support/modaldriver.h"
 #include "support/testdatabase.h"
@@ -457,32 +453,6 @@ TEST_F(DailyCycle, ServerOutOfReach) {
 
 // ---- the program as ./dev.sh run starts it ----
 
-int freeLoopbackPort() {
-  const int s = ::socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in a{};
-  a.sin_family = AF_INET;
-  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  a.sin_port = 0;
-  socklen_t len = sizeof a;
-  int port = 0;
-  if (::bind(s, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0 &&
-      ::getsockname(s, reinterpret_cast<sockaddr*>(&a), &len) == 0)
-    port = ntohs(a.sin_port);
-  ::close(s);
-  return port;
-}
-
-bool portAnswers(int port) {
-  const int s = ::socket(AF_INET, SOCK_STREAM, 0);
-  sockaddr_in a{};
-  a.sin_family = AF_INET;
-  a.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-  a.sin_port = htons(static_cast<uint16_t>(port));
-  const bool ok = ::connect(s, reinterpret_cast<sockaddr*>(&a), sizeof a) == 0;
-  ::close(s);
-  return ok;
-}
-
 QString sourceRoot() {
   QDir dir = QFileInfo(QStringLiteral(__FILE__)).absoluteDir();  // tests/shell
   dir.cdUp();
@@ -495,7 +465,7 @@ TEST(DevRun, DemoOperatorLogsInOnTheDefaultProfile) {
   removeStore();
   localOptions = localOptions_t{};
   QTemporaryDir demoDir;
-  const int port = freeLoopbackPort();
+  const int port = testsupport::freeLoopbackPort();
   ASSERT_GT(port, 0);
 
   // The demo databases, the server's configuration and the "Default" profile, made by the
@@ -515,9 +485,9 @@ TEST(DevRun, DemoOperatorLogsInOnTheDefaultProfile) {
   server.setProcessChannelMode(QProcess::MergedChannels);
   server.start(QString(QUENLOW_BINARY_DIR) + "/quenlow-server", {"--config", demoDir.filePath("server.ini")});
   ASSERT_TRUE(server.waitForStarted(10000));
-  for (int i = 0; i < 200 && !portAnswers(port) && server.state() == QProcess::Running; ++i)
+  for (int i = 0; i < 200 && !testsupport::portAnswers(port) && server.state() == QProcess::Running; ++i)
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
-  ASSERT_TRUE(portAnswers(port)) << server.readAll().toStdString();
+  ASSERT_TRUE(testsupport::portAnswers(port)) << server.readAll().toStdString();
 
   testsupport::MessageBoxRecorder boxes;
   testsupport::ModalDriver dialogs;
