@@ -39,6 +39,7 @@
 #include "platform/modal.h"
 #include "platform/qtext.h"
 #include "printing/labelprint.h"
+#include "printing/soldlabels.h"
 #include "ui/controls.h"
 #include "ui/entrydialogs.h"
 #include "ui/recordbinder.h"
@@ -131,9 +132,8 @@ TForm_EditItem::TForm_EditItem(QWidget* owner) : ItemEditorDialog(owner) {
       makeControl<QPushButton>(this, "Button_PrintElectricalTestLabel", "Print Electrical Test Label");
   Button_Attachments = makeControl<QPushButton>(this, "Button_Attachments", "File Attachments");
   Button_PrintSoldLabel = makeControl<QPushButton>(this, "Button_PrintSoldLabel", "Print Sold Label");
-  // Documents and sold labels are not part of this program yet.
+  // Documents are not part of this program yet.
   Button_Attachments->setEnabled(false);
-  Button_PrintSoldLabel->setEnabled(false);
   Button_Save = makeControl<QPushButton>(this, "Button_Save", "Save");
   Button_Save->setDefault(true);
   Button_Cancel = makeControl<QPushButton>(this, "Button_Cancel", "Cancel");
@@ -173,6 +173,7 @@ TForm_EditItem::TForm_EditItem(QWidget* owner) : ItemEditorDialog(owner) {
   connect(Button_PrintLabel, &QPushButton::clicked, this, &TForm_EditItem::Button_PrintLabelClick);
   connect(Button_PrintElectricalTestLabel, &QPushButton::clicked, this,
           &TForm_EditItem::Button_PrintElectricalTestLabelClick);
+  connect(Button_PrintSoldLabel, &QPushButton::clicked, this, &TForm_EditItem::Button_PrintSoldLabelClick);
 
   binder_->onEdited = [this](const std::string& field) {
     if (field == "fkItemStatusId") vetStatus();
@@ -773,6 +774,11 @@ void TForm_EditItem::printLabel(bool electricalTest) {
 void TForm_EditItem::Button_PrintLabelClick() { printLabel(false); }
 
 void TForm_EditItem::Button_PrintElectricalTestLabelClick() { printLabel(true); }
+
+void TForm_EditItem::Button_PrintSoldLabelClick() {
+  if (!saveItem()) return;
+  printSoldLabels(savedItemId_);
+}
 
 void TForm_EditItem::showEvent(QShowEvent* event) {
   const bool grid = !themes::isCurrentThemeDark();

@@ -58,6 +58,7 @@ class TForm_EditItem : public ItemEditorDialog {
   void Button_ViewItemHistoryClick();
   void Button_PrintLabelClick();
   void Button_PrintElectricalTestLabelClick();
+  void Button_PrintSoldLabelClick();
   void Button_ChangeBatchNumberClick();
   void Button_RemoveFromBatchClick();
   void Button_AppendItemNameClick();

@@ -137,3 +137,11 @@ SELECT c.[CategoryName], w.[WeightDescription], w.[TypeCode]
 FROM [weights] w LEFT JOIN [ItemCategories] c ON c.[CategoryId] = w.[fkCategoryId]
 WHERE w.[WeightId] = @weightId
 GO
+
+-- The location of the item and whether that location prints its own sold labels; no row for
+-- an item that does not exist.
+CREATE PROCEDURE sp_items_selectItemLocationIdAndLocalSoldLabels @itemId int AS
+SELECT i.[fkLocationId], l.[localSoldLabels] FROM [items] i
+JOIN [ItemLocations] l ON l.[LocationId] = i.[fkLocationId]
+WHERE i.[ItemId] = @itemId
+GO

@@ -7,6 +7,7 @@
 #include <QDateEdit>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QStatusBar>
 #include <QTabWidget>
@@ -91,7 +92,7 @@ TEST_F(ItemEditorTest, LoadsTheItemIntoItsControls) {
   EXPECT_FALSE(e->StatusBar1->currentMessage().isEmpty());
   EXPECT_TRUE(e->DateTimePicker_DateDiscarded->isHidden()) << "status 4 is not a discarded status";
   EXPECT_FALSE(e->Button_Attachments->isEnabled());
-  EXPECT_FALSE(e->Button_PrintSoldLabel->isEnabled());
+  EXPECT_TRUE(e->Button_PrintSoldLabel->isEnabled());
   EXPECT_EQ(e->PageControl1->count(), 5);
   EXPECT_TRUE(boxes->empty());
 }
@@ -553,6 +554,50 @@ TEST_F(ItemEditorPrinting, ARefusedSavePrintsNothingAndAFailureIsShown) {
   EXPECT_FALSE(e.wasSaved());
   EXPECT_EQ(e.getSavedItemId(), kWashingMachine);
   EXPECT_TRUE(printer->received().empty());
+}
+
+TEST_F(ItemEditorPrinting, PrintSoldLabelSavesThenPrintsTheSoldItemsLabel) {
+  exec("INSERT INTO invoices (InvoiceId, InvoiceNumber, InvoiceDate, fkInvoiceAddressId, fkCustomerAddressId, "
+       "fkLocationId, fkInvoiceStatusId, InvoiceAddedByOperatorId) VALUES (40, 900, '2024-07-01 12:00:00', 2, 2, 2, 1, 1)");
+  exec("INSERT INTO InvoiceLines (fkInvoiceId, LineDescription, fkItemId, cLineTotal) VALUES (40, 'Washer', 4, 80)");
+  const size_t before = printer->received().size();
+  TForm_EditItem e;
+  ASSERT_TRUE(e.loadItem(kWashingMachine, false));
+  ASSERT_TRUE(e.Button_PrintSoldLabel->isEnabled());
+
+  typeText(e, "DBEdit_ItemName", "");
+  click(e, "Button_PrintSoldLabel");
+  ASSERT_EQ(boxes->count(), 1u);
+  EXPECT_EQ(boxes->last().caption, "No Item Name");
+  boxes->clear();
+
+  typeText(e, "DBEdit_ItemName", "Washer");
+  click(e, "Button_PrintSoldLabel");
+  EXPECT_TRUE(boxes->empty()) << (boxes->empty() ? "" : boxes->last().text);
+  const auto jobs = printer->waitForJobs(before + 1);
+  ASSERT_EQ(jobs.size(), before + 1) << "the refused save printed nothing, the saved one a label";
+  EXPECT_NE(jobs.back().find("1002"), std::string::npos) << jobs.back();
+  EXPECT_EQ(itemColumn(4, "ItemName"), "Washer");
+  EXPECT_FALSE(e.wasSaved());
+  EXPECT_EQ(e.getSavedItemId(), kWashingMachine);
+}
+
+TEST_F(ItemEditorPrinting, PrintSoldLabelOfAnItemWithoutAnInvoiceListsTheReason) {
+  const size_t jobsBefore = cups->jobs("Labels").size();
+  ModalDriver modals;
+  std::string lines;
+  modals.expect("Form_MessagesList", [&](QDialog& d) {
+    lines = testsupport::control<QPlainTextEdit>(d, "Memo_Messages")->toPlainText().toStdString();
+  });
+  TForm_EditItem e;
+  ASSERT_TRUE(e.loadItem(kWashingMachine, false));
+  typeText(e, "DBEdit_ItemName", "Washer");
+  click(e, "Button_PrintSoldLabel");
+  EXPECT_EQ(modals.pending(), 0u);
+  EXPECT_EQ(lines, "Cannot print sold label because the specified item has no invoice.");
+  EXPECT_EQ(itemColumn(4, "ItemName"), "Washer") << "the item stays saved";
+  EXPECT_TRUE(boxes->empty());
+  EXPECT_EQ(cups->jobs("Labels").size(), jobsBefore);
 }
 
 // ---- creation ----
