@@ -137,3 +137,14 @@ SELECT c.[CategoryName], w.[WeightDescription], w.[TypeCode]
 FROM [weights] w LEFT JOIN [ItemCategories] c ON c.[CategoryId] = w.[fkCategoryId]
 WHERE w.[WeightId] = @weightId
 GO
+
+-- The current status of the item: its id, name and sequence value; no row for an unknown item.
+CREATE PROCEDURE sp_items_selectItemStatusNameAndSequence @itemId int AS
+SELECT s.[ItemStatusId], s.[ItemStatusName], s.[SequenceValue] FROM [items] i
+JOIN [ItemStatus] s ON s.[ItemStatusId] = i.[fkItemStatusId] WHERE i.[ItemId] = @itemId
+GO
+
+-- The sequence value of the status; no row for an unknown status.
+CREATE PROCEDURE sp_itemStatus_selectStatusSequenceValue @itemStatusId int AS
+SELECT [SequenceValue] FROM [ItemStatus] WHERE [ItemStatusId] = @itemStatusId
+GO
