@@ -145,3 +145,14 @@ SELECT i.[fkLocationId], l.[localSoldLabels] FROM [items] i
 JOIN [ItemLocations] l ON l.[LocationId] = i.[fkLocationId]
 WHERE i.[ItemId] = @itemId
 GO
+
+-- The current status of the item: its id, name and sequence value; no row for an unknown item.
+CREATE PROCEDURE sp_items_selectItemStatusNameAndSequence @itemId int AS
+SELECT s.[ItemStatusId], s.[ItemStatusName], s.[SequenceValue] FROM [items] i
+JOIN [ItemStatus] s ON s.[ItemStatusId] = i.[fkItemStatusId] WHERE i.[ItemId] = @itemId
+GO
+
+-- The sequence value of the status; no row for an unknown status.
+CREATE PROCEDURE sp_itemStatus_selectStatusSequenceValue @itemStatusId int AS
+SELECT [SequenceValue] FROM [ItemStatus] WHERE [ItemStatusId] = @itemStatusId
+GO

@@ -309,6 +309,23 @@ void TestDatabase::dropIndex(const std::string& index) {
   creationSession()->engine().runScript("DROP INDEX \"" + index + "\"");
 }
 
+void TestDatabase::refuseStatementsWhen(const std::string& table, const std::string& kind,
+                                        const std::string& condition) {
+  const std::string name = "\"test_refuse_when_" + table + "_" + kind + "\"";
+  if (testEngine() == TestEngine::Postgres) {
+    db::openCreationSession(clusterTarget(path_))
+        ->engine()
+        .runScript("CREATE FUNCTION " + name + "() RETURNS trigger LANGUAGE plpgsql AS $$ BEGIN IF " + condition +
+                   " THEN RAISE EXCEPTION 'refused by the test'; END IF; RETURN COALESCE(NEW, OLD); END $$; "
+                   "CREATE TRIGGER " + name + " BEFORE " + kind + " ON \"" + table +
+                   "\" FOR EACH ROW EXECUTE FUNCTION " + name + "()");
+    return;
+  }
+  db::openCreationSession(path_)->engine().runScript("CREATE TRIGGER " + name + " BEFORE " + kind + " ON \"" + table +
+                                                     "\" WHEN " + condition +
+                                                     " BEGIN SELECT RAISE(ABORT, 'refused by the test'); END");
+}
+
 TestDatabase::~TestDatabase() {
   if (DataModule_SQLServer) DataModule_SQLServer->closeDatabase();
   if (owned_ && DataModule_SQLServer == owned_.get()) DataModule_SQLServer = nullptr;

@@ -69,6 +69,9 @@ class TestDatabase {
   // Makes every statement of that kind ("INSERT", "UPDATE" or "DELETE") on the table fail with a
   // database error, by a trigger that raises: a failure injected in the middle of an operation.
   void refuseStatements(const std::string& table, const std::string& kind);
+  // The same only for the rows where the condition holds: an SQL expression both engines read,
+  // with quoted column names, e.g. NEW."ItemId" = 3 or (SELECT count(*) FROM items) >= 12.
+  void refuseStatementsWhen(const std::string& table, const std::string& kind, const std::string& condition);
   // Runs T-SQL through a connection of the creation code with the database's key checks off:
   // the rows of a damaged database, which the keys would refuse.
   void withoutKeyChecks(const std::string& tsql);
