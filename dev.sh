@@ -1,7 +1,7 @@
 #!/usr/bin/env bash
 # Set-up, build, run and test on a Debian machine.
 #   ./dev.sh run    install what is missing, build, start the client
-#   ./dev.sh test   install what is missing, build, run every test
+#   ./dev.sh test   install what is missing, build, run every test on SQLite, then on PostgreSQL
 #   ./dev.sh build  install what is missing and build only
 #   ./dev.sh package  build, then make the Debian packages in build/packages/
 set -euo pipefail
@@ -40,11 +40,39 @@ build() {
   cmake --build "$BUILD_DIR" -j "$JOBS"
 }
 
+run_ctest() {
+  ctest --test-dir "$BUILD_DIR" --output-on-failure -j "$JOBS" --timeout 300 "$@"
+}
+
+# The whole suite on SQLite, then again on PostgreSQL: on the cluster that QUENLOW_TEST_PGHOST,
+# QUENLOW_TEST_PGPORT, QUENLOW_TEST_PGLOGIN and QUENLOW_TEST_PGPASSWORD name, else on a private
+# one started here and stopped whatever the outcome. The worse of the two results is returned.
 run_tests() {
   build
-  log "running tests"
   export QT_QPA_PLATFORM=offscreen
-  ctest --test-dir "$BUILD_DIR" --output-on-failure -j "$JOBS" --timeout 300 "$@"
+  local rc_sqlite=0 rc_postgres=0
+  log "running tests on SQLite"
+  (unset QUENLOW_TEST_ENGINE; run_ctest "$@") || rc_sqlite=$?
+  if [ -z "${QUENLOW_TEST_PGHOST:-}" ]; then
+    PG_INFO=$(mktemp -u /tmp/quenlow-pgcluster.XXXXXX)
+    trap '"$ROOT/tests/support/pgcluster.sh" stop "$PG_INFO"' EXIT
+    log "starting a private PostgreSQL cluster"
+    "$ROOT/tests/support/pgcluster.sh" start "$PG_INFO"
+    QUENLOW_TEST_PGHOST=$(sed -n 's/^host=//p' "$PG_INFO")
+    QUENLOW_TEST_PGPORT=$(sed -n 's/^port=//p' "$PG_INFO")
+    QUENLOW_TEST_PGLOGIN=$(sed -n 's/^login=//p' "$PG_INFO")
+    QUENLOW_TEST_PGPASSWORD=$(sed -n 's/^password=//p' "$PG_INFO")
+    export QUENLOW_TEST_PGHOST QUENLOW_TEST_PGPORT QUENLOW_TEST_PGLOGIN QUENLOW_TEST_PGPASSWORD
+  fi
+  log "running tests on PostgreSQL at $QUENLOW_TEST_PGHOST:$QUENLOW_TEST_PGPORT"
+  (export QUENLOW_TEST_ENGINE=postgres; run_ctest "$@") || rc_postgres=$?
+  if [ -n "${PG_INFO:-}" ]; then
+    "$ROOT/tests/support/pgcluster.sh" stop "$PG_INFO"
+    trap - EXIT
+  fi
+  log "SQLite: $([ $rc_sqlite -eq 0 ] && echo passed || echo "failed ($rc_sqlite)"), PostgreSQL: $([ $rc_postgres -eq 0 ] && echo passed || echo "failed ($rc_postgres)")"
+  [ $rc_sqlite -ne 0 ] && return $rc_sqlite
+  return $rc_postgres
 }
 
 with_display() {

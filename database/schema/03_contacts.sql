@@ -53,7 +53,7 @@ CREATE TABLE [contacts] (
   [DateReferred] datetime NOT NULL DEFAULT '1980-01-01 00:00:00'
 );
 
-CREATE INDEX [IX_contacts_ContactNumber] ON [contacts] ([ContactNumber]);
+CREATE UNIQUE INDEX [IX_contacts_ContactNumber] ON [contacts] ([ContactNumber]);
 CREATE INDEX [IX_contacts_MemberNum] ON [contacts] ([MemberNum]);
 
 -- SortOrder 1..n within the contact, 1 = primary address; a row inserted

@@ -28,7 +28,7 @@ CREATE TABLE [invoices] (
   [InvoiceEditedDate] datetime NOT NULL DEFAULT '1980-01-01 00:00:00'
 );
 
-CREATE INDEX [IX_invoices_InvoiceNumber] ON [invoices] ([InvoiceNumber]);
+CREATE UNIQUE INDEX [IX_invoices_InvoiceNumber] ON [invoices] ([InvoiceNumber]);
 CREATE INDEX [IX_invoices_InvoiceDate] ON [invoices] ([InvoiceDate]);
 CREATE INDEX [IX_invoices_fkInvoiceAddressId] ON [invoices] ([fkInvoiceAddressId]);
 CREATE INDEX [IX_invoices_fkCustomerAddressId] ON [invoices] ([fkCustomerAddressId]);
@@ -47,7 +47,7 @@ CREATE TABLE [transactions] (
   [TransEditedDate] datetime NOT NULL DEFAULT '1980-01-01 00:00:00'
 );
 
-CREATE INDEX [IX_transactions_TransNumber] ON [transactions] ([TransNumber]);
+CREATE UNIQUE INDEX [IX_transactions_TransNumber] ON [transactions] ([TransNumber]);
 CREATE INDEX [IX_transactions_TransDate] ON [transactions] ([TransDate]);
 CREATE INDEX [IX_transactions_fkAddressId] ON [transactions] ([fkAddressId]);
 
@@ -66,4 +66,4 @@ CREATE TABLE [services] (
 );
 
 CREATE INDEX [IX_services_fkServiceCategoryId_SortOrder] ON [services] ([fkServiceCategoryId], [SortOrder]);
-CREATE INDEX [IX_services_ServiceNumber] ON [services] ([ServiceNumber]);
+CREATE UNIQUE INDEX [IX_services_ServiceNumber] ON [services] ([ServiceNumber]);

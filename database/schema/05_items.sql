@@ -60,7 +60,7 @@ CREATE TABLE [batches] (
   [BatchNotes] nvarchar(max) NULL DEFAULT ''
 );
 
-CREATE INDEX [IX_batches_BatchNumber] ON [batches] ([BatchNumber]);
+CREATE UNIQUE INDEX [IX_batches_BatchNumber] ON [batches] ([BatchNumber]);
 
 -- Gift Aid claims. Row 1 is "(no claim)" with number 0, the claim of every
 -- item not yet claimed.
@@ -132,7 +132,7 @@ CREATE TABLE [items] (
   [GiftAidLetterSaleInvoiceID] int NOT NULL DEFAULT 1
 );
 
-CREATE INDEX [IX_items_ItemNumber] ON [items] ([ItemNumber]);
+CREATE UNIQUE INDEX [IX_items_ItemNumber] ON [items] ([ItemNumber]);
 CREATE INDEX [IX_items_fkSupplierAddressId] ON [items] ([fkSupplierAddressId]);
 CREATE INDEX [IX_items_fkItemTypeId] ON [items] ([fkItemTypeId]);
 CREATE INDEX [IX_items_fkItemStatusId] ON [items] ([fkItemStatusId]);

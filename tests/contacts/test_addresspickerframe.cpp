@@ -18,7 +18,6 @@
 #include "contacts/addresspickerframe.h"
 #include "core/datamodule_sqlserver.h"
 #include "core/remoteoptions.h"
-#include "database/databasecreation.h"
 #include "database/engine.h"
 #include "database/session.h"
 #include "operators/operator.h"
@@ -288,7 +287,7 @@ TEST_F(AddressFrameTest, WithTheDatabaseClosedOnlyTheMemoColoursChange) {
 
 TEST_F(AddressFrameTest, AReadThatFailsIsShownAndKeepsTheReference) {
   frame->initialise(9, "Supplier");
-  db::openCreationSession(db.path())->engine().runScript("ALTER TABLE addresses RENAME TO addresses_gone");
+  db.renameTable("addresses", "addresses_gone");
   frame->refresh();
   ASSERT_EQ(boxes.count(), 1u);
   EXPECT_NE(boxes.last().caption, "Address Does Not Exist");

@@ -247,7 +247,7 @@ TEST(ContactCreationWorker, CreateContacts) {
   TDataModule_SQLServer module(nullptr);
   TDataModule_SQLServer* previous = DataModule_SQLServer;
   DataModule_SQLServer = &module;
-  ASSERT_TRUE(module.openDatabase("localhost", "SQLITE", file)) << module.getLastError();
+  ASSERT_TRUE(testsupport::openLocation(module, file)) << module.getLastError();
   const std::string name = std::getenv(workerNameVariable);
   TForm_Output output;
   QFile(qEnvironmentVariable(workerReadyVariable)).open(QIODevice::WriteOnly);
@@ -278,7 +278,7 @@ TEST_F(ContactCreation, TwoProcessesKeepTheirOwnNumbersAndAddresses) {
   QProcess workers[2];
   for (int i = 0; i < 2; ++i) {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(workerFileVariable, QString::fromStdString(db.path()));
+    env.insert(workerFileVariable, QString::fromStdString(testsupport::locationText(db.location())));
     env.insert(workerGoVariable, go);
     env.insert(workerNameVariable, i == 0 ? "A" : "B");
     env.insert(workerReadyVariable, signalDir.filePath(i == 0 ? "ready-A" : "ready-B"));

@@ -71,7 +71,8 @@ TEST_F(ConnectSequence, TheDatabaseTheServerNamesCannotBeReshapedByItsClients) {
 
 TEST_F(ConnectSequence, ADatabaseWithNoOptionsRowIsRefused) {
   // Take the row away behind the schema's back, as a damaged database would have it.
-  mainDb.changeSchema("DROP TRIGGER options_single_row_bd; DELETE FROM options");
+  mainDb.dropTrigger("options", "options_single_row_bd");
+  mainDb.changeSchema("DELETE FROM options");
   server.start();
   EXPECT_FALSE(connectToDatabases(server.host(), server.port()));
   EXPECT_EQ(getConnectionError(), "The specified database has no organisation options row.");
@@ -97,17 +98,19 @@ TEST_F(ConnectSequence, ServerUnreachableOrRefusing) {
 }
 
 TEST_F(ConnectSequence, MainDatabaseRefused) {
-  const std::string missing = mainDb.folder() + "/missing.sqlite";
-  server.setMainDatabase("localhost", "SQLITE", missing);
-  server.setPostcodeDatabase(true, "localhost", "SQLITE", pafDb.path());
+  // A database that does not exist (a file, or a database of the cluster), and is not made.
+  const testsupport::DatabaseLocation& at = mainDb.location();
+  const std::string missing = at.database + "_missing";
+  server.setMainDatabase(at.server, at.instance, missing);
+  server.setPostcodeDatabase(true, pafDb.location().server, pafDb.location().instance, pafDb.location().database);
   server.start();
   EXPECT_FALSE(connectToDatabases(server.host(), server.port()));
-  EXPECT_EQ(getConnectionError(), "Could not connect to localhost\\SQLITE\\" + missing);
+  EXPECT_EQ(getConnectionError(), "Could not connect to " + at.server + "\\" + at.instance + "\\" + missing);
   expectAllClosed();
   EXPECT_FALSE(QFileInfo::exists(QString::fromStdString(missing)));
 
   server.stop();
-  server.setMainDatabase("localhost", "", mainDb.path());
+  server.setMainDatabase(at.server, "", at.database);
   server.start();
   EXPECT_FALSE(connectToDatabases(server.host(), server.port()));
   EXPECT_EQ(getConnectionError(), "No instance specified");
@@ -115,11 +118,12 @@ TEST_F(ConnectSequence, MainDatabaseRefused) {
 }
 
 TEST_F(ConnectSequence, PostcodeDatabaseFailingClosesTheOthers) {
-  const std::string missing = pafDb.path() + ".missing";
-  server.setPostcodeDatabase(true, "pafhost", "SQLITE", missing);
+  const testsupport::DatabaseLocation& at = pafDb.location();
+  const std::string missing = at.database + "_missing";
+  server.setPostcodeDatabase(true, at.server, at.instance, missing);
   server.start();
   EXPECT_FALSE(connectToDatabases(server.host(), server.port()));
-  EXPECT_EQ(getConnectionError(), "Could not connect to pafhost\\SQLITE\\" + missing);
+  EXPECT_EQ(getConnectionError(), "Could not connect to " + at.server + "\\" + at.instance + "\\" + missing);
   expectAllClosed();
 }
 

@@ -15,11 +15,14 @@
 #include <cstdio>
 #include <cstdlib>
 #include <map>
+#include <memory>
 #include <set>
 #include <string>
+#include <vector>
 
 #include "core/databasenumbers.h"
 #include "core/datamodule_sqlserver.h"
+#include "database/databaseerror.h"
 #include "database/dataset.h"
 #include "core/remoteoptions.h"
 #include "support/messageboxrecorder.h"
@@ -44,6 +47,7 @@ struct Kind {
   const char* table;
   const char* numberColumn;
   const char* idColumn;
+  const char* index;          // the unique index on the number
   const char* minimumOption;  // nullptr: no minimum
   const char* otherColumns;   // the columns a row needs beside its number
   const char* otherValues;
@@ -51,17 +55,17 @@ struct Kind {
 
 const Kind kinds[] = {
     {"item", recordNumberKind_t::Item, getNextItemNumber, fixDuplicateItemNumber, "items", "ItemNumber", "ItemId",
-     "LowestItemNumber", ", fkItemTypeId, fkItemStatusId, fkLocationId", ", 1, 1, 1"},
+     "IX_items_ItemNumber", "LowestItemNumber", ", fkItemTypeId, fkItemStatusId, fkLocationId", ", 1, 1, 1"},
     {"batch", recordNumberKind_t::Batch, getNextBatchNumber, fixDuplicateBatchNumber, "batches", "BatchNumber",
-     "BatchId", "LowestBatchNumber", "", ""},
+     "BatchId", "IX_batches_BatchNumber", "LowestBatchNumber", "", ""},
     {"invoice", recordNumberKind_t::Invoice, getNextInvoiceNumber, fixDuplicateInvoiceNumber, "invoices",
-     "InvoiceNumber", "InvoiceId", "LowestInvoiceNumber", ", fkLocationId, fkInvoiceStatusId", ", 1, 1"},
+     "InvoiceNumber", "InvoiceId", "IX_invoices_InvoiceNumber", "LowestInvoiceNumber", ", fkLocationId, fkInvoiceStatusId", ", 1, 1"},
     {"transaction", recordNumberKind_t::Transaction, getNextTransactionNumber, fixDuplicateTransactionNumber,
-     "transactions", "TransNumber", "TransId", nullptr, ", fkLocationId", ", 1"},
+     "transactions", "TransNumber", "TransId", "IX_transactions_TransNumber", nullptr, ", fkLocationId", ", 1"},
     {"service", recordNumberKind_t::Service, getNextServiceNumber, fixDuplicateServiceNumber, "services",
-     "ServiceNumber", "ServiceId", nullptr, ", fkServiceCategoryId", ", 1"},
+     "ServiceNumber", "ServiceId", "IX_services_ServiceNumber", nullptr, ", fkServiceCategoryId", ", 1"},
     {"contact", recordNumberKind_t::Contact, getNextContactNumber, fixDuplicateContactNumber, "contacts",
-     "ContactNumber", "ContactId", nullptr, "", ""},
+     "ContactNumber", "ContactId", "IX_contacts_ContactNumber", nullptr, "", ""},
 };
 
 // Inserts one row of the kind with that number (and that id when given); returns its id.
@@ -126,6 +130,7 @@ TEST_F(DatabaseNumbersTest, ItemBatchInvoiceAndTransactionAllocationsReloadTheOp
 
 TEST_F(DatabaseNumbersTest, RepairMovesTheNewerOfTwoRowsAndLeavesAUniqueNumberAlone) {
   for (const Kind& k : kinds) {
+    db.dropIndex(k.index);
     const int alone = insertRow(k, 40);
     EXPECT_EQ(k.fix(40, 0), 40) << k.name;
     EXPECT_EQ(numberOf(k, alone), 40) << k.name;
@@ -141,6 +146,7 @@ TEST_F(DatabaseNumbersTest, RepairMovesTheNewerOfTwoRowsAndLeavesAUniqueNumberAl
 
 TEST_F(DatabaseNumbersTest, RepairLeavesOnlyTheOldestOfThreeRowsOnTheNumber) {
   const Kind& k = kinds[0];
+  db.dropIndex(k.index);
   exec("update options set LowestItemNumber=0");
   const int oldest = insertRow(k, 50);
   const int middle = insertRow(k, 50);
@@ -156,6 +162,7 @@ TEST_F(DatabaseNumbersTest, RepairLeavesOnlyTheOldestOfThreeRowsOnTheNumber) {
 
 TEST_F(DatabaseNumbersTest, RepairStopsAtTheDepthBound) {
   const Kind& k = kinds[1];
+  db.dropIndex(k.index);
   insertRow(k, 60);
   insertRow(k, 60);
   insertRow(k, 60);
@@ -173,6 +180,7 @@ TEST_F(DatabaseNumbersTest, RepairStopsAtTheDepthBound) {
 
 TEST_F(DatabaseNumbersTest, AFailedReadGivesMinusOneAndWritesNothing) {
   const Kind& k = kinds[2];
+  db.dropIndex(k.index);
   insertRow(k, 70);
   insertRow(k, 70);
   DataModule_SQLServer->closeDatabase();
@@ -209,6 +217,7 @@ constexpr const char* workerFileVariable = "QUENLOW_NUMBERS_WORKER_DB";
 constexpr const char* workerGoVariable = "QUENLOW_NUMBERS_WORKER_GO";  // appears when both may start
 constexpr const char* workerNameVariable = "QUENLOW_NUMBERS_WORKER_NAME";
 constexpr const char* workerReadyVariable = "QUENLOW_NUMBERS_WORKER_READY";  // made once the file is open
+constexpr const char* workerRowsVariable = "QUENLOW_NUMBERS_WORKER_ROWS";    // set: that many rows, no rounds
 constexpr int rowsPerWorker = 200;
 // The workers run free within a round and wait for each other at its end, so that every
 // round's numbers hold rows of both: the two alternate by construction, however loaded the
@@ -232,23 +241,26 @@ TEST(DatabaseNumbersWorker, AllocateItems) {
   testsupport::ProgramState state;
   TDataModule_SQLServer module(nullptr);
   DataModule_SQLServer = &module;
-  ASSERT_TRUE(module.openDatabase("localhost", "SQLITE", file)) << module.getLastError();
+  ASSERT_TRUE(testsupport::openLocation(module, file)) << module.getLastError();
   const std::string name = std::getenv(workerNameVariable);
   QFile(qEnvironmentVariable(workerReadyVariable)).open(QIODevice::WriteOnly);
   QElapsedTimer waited;
   waited.start();
   while (!QFileInfo::exists(qEnvironmentVariable(workerGoVariable)) && waited.elapsed() < 60000)
     QThread::msleep(5);
-  for (int i = 0; i < rowsPerWorker; ++i) {
+  const bool inRounds = std::getenv(workerRowsVariable) == nullptr;
+  const int rows = inRounds ? rowsPerWorker : std::atoi(std::getenv(workerRowsVariable));
+  for (int i = 0; i < rows; ++i) {
     int64_t id = 0;
     const int number = insertWithNextNumber(recordNumberKind_t::Item, [&](int n) {
-      QThread::msleep(2);  // the caller prepares its row between taking the number and inserting
+      if (inRounds) QThread::msleep(2);  // the caller prepares its row between taking the number and inserting
       exec("insert into items (ItemNumber, ItemName, fkItemTypeId, fkItemStatusId, fkLocationId) values (" +
            std::to_string(n) + ", '" + name + "', 1, 1, 1)");
       id = module.lastInsertId();
     });
     ASSERT_GT(number, 0);
     std::printf("handed %lld %d\n", static_cast<long long>(id), number);
+    if (!inRounds) continue;
     QThread::msleep(1);  // a moment between two creations, as at a workstation
     if ((i + 1) % rowsPerRound == 0) endRound(name, i / rowsPerRound);
   }
@@ -262,7 +274,7 @@ TEST_F(DatabaseNumbersTest, TwoProcessesAreNeverHandedTheSameNumber) {
   QProcess workers[2];
   for (int i = 0; i < 2; ++i) {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(workerFileVariable, QString::fromStdString(db.path()));
+    env.insert(workerFileVariable, QString::fromStdString(testsupport::locationText(db.location())));
     env.insert(workerGoVariable, go);
     env.insert(workerNameVariable, i == 0 ? "A" : "B");
     env.insert(workerReadyVariable, signalDir.filePath(i == 0 ? "ready-A" : "ready-B"));
@@ -314,6 +326,88 @@ TEST_F(DatabaseNumbersTest, TwoProcessesAreNeverHandedTheSameNumber) {
     previous = name;
   }
   EXPECT_GE(changes, rowsPerWorker / rowsPerRound);
+}
+
+// Eight workstations at once, each allocating and inserting its items as fast as it can.
+TEST_F(DatabaseNumbersTest, EightConnectionsAllocateTwoThousandDistinctNumbers) {
+  constexpr int workerCount = 8;
+  constexpr int rowsEach = 250;
+  QTemporaryDir signalDir;
+  const QString go = signalDir.filePath("go");
+  std::vector<std::unique_ptr<QProcess>> workers;
+  for (int i = 0; i < workerCount; ++i) {
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.insert(workerFileVariable, QString::fromStdString(testsupport::locationText(db.location())));
+    env.insert(workerGoVariable, go);
+    env.insert(workerNameVariable, QString::number(i));
+    env.insert(workerReadyVariable, signalDir.filePath("ready-" + QString::number(i)));
+    env.insert(workerRowsVariable, QString::number(rowsEach));
+    auto& w = workers.emplace_back(std::make_unique<QProcess>());
+    w->setProcessEnvironment(env);
+    w->setProcessChannelMode(QProcess::MergedChannels);
+    w->start(QCoreApplication::applicationFilePath(), {"--gtest_filter=DatabaseNumbersWorker.AllocateItems"});
+    ASSERT_TRUE(w->waitForStarted());
+  }
+  QElapsedTimer waited;
+  waited.start();
+  for (int i = 0; i < workerCount && waited.elapsed() < 120000; ++i) {
+    while (!QFileInfo::exists(signalDir.filePath("ready-" + QString::number(i))) && waited.elapsed() < 120000)
+      if (workers[i]->waitForFinished(5)) break;  // reported below
+  }
+  QFile(go).open(QIODevice::WriteOnly);
+
+  std::set<int> numbers;
+  int handed = 0;
+  for (auto& w : workers) {
+    ASSERT_TRUE(w->waitForFinished(240000));
+    const QString output = QString::fromUtf8(w->readAll());
+    ASSERT_EQ(w->exitCode(), 0) << output.toStdString();
+    for (const QString& line : output.split('\n')) {
+      const QStringList words = line.trimmed().split(' ');
+      if (words.size() != 3 || words[0] != "handed") continue;
+      ++handed;
+      numbers.insert(words[2].toInt());
+    }
+  }
+  EXPECT_EQ(handed, workerCount * rowsEach);
+  EXPECT_EQ(numbers.size(), static_cast<size_t>(workerCount * rowsEach));
+  EXPECT_EQ(queryInt("select count(distinct ItemNumber) from items where ItemId<>1"), workerCount * rowsEach);
+  EXPECT_EQ(queryInt("select count(*) from items where ItemId<>1"), workerCount * rowsEach);
+}
+
+TEST_F(DatabaseNumbersTest, TheDatabaseRefusesADuplicateAndASaveMeetingOneWritesNothing) {
+  for (const Kind& k : kinds) {
+    const int id = insertRow(k, 80);
+    const int other = insertRow(k, 81);
+    EXPECT_THROW(insertRow(k, 80), DatabaseError) << k.name;
+    EXPECT_THROW(exec(std::string("update ") + k.table + " set " + k.numberColumn + "=80 where " + k.idColumn + "=" +
+                      std::to_string(other)),
+                 DatabaseError)
+        << k.name;
+    // The placeholder row (where the table has one) holds 0, and only it.
+    if (rowsHolding(k, 0) == 1) {
+      EXPECT_THROW(insertRow(k, 0), DatabaseError) << k.name << ": the placeholder's number";
+    }
+    EXPECT_EQ(rowsHolding(k, 80), 1) << k.name;
+    EXPECT_EQ(numberOf(k, id), 80) << k.name;
+    EXPECT_EQ(numberOf(k, other), 81) << k.name;
+  }
+
+  // A save that writes a contact and then meets a number already taken: it fails whole, with the
+  // database's error, and the contact is not written either.
+  const Kind& contact = kinds[5];
+  const Kind& item = kinds[0];
+  const int contactsBefore = queryInt("select count(*) from contacts");
+  const int itemsBefore = queryInt("select count(*) from items");
+  EXPECT_THROW(insertWithNextNumber(contact.kind,
+                                    [&](int n) {
+                                      insertRow(contact, n);
+                                      insertRow(item, 80);
+                                    }),
+               DatabaseError);
+  EXPECT_EQ(queryInt("select count(*) from contacts"), contactsBefore);
+  EXPECT_EQ(queryInt("select count(*) from items"), itemsBefore);
+  EXPECT_EQ(contact.next(), 82);
 }
 
 }  // namespace

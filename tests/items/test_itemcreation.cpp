@@ -157,8 +157,7 @@ TEST_F(ItemCreationTest, EveryColumnOfTheNewRow) {
        false, {{"fkSupplierAddressId", "4"}}},
       // Only a damaged database has an address whose contact is gone: the keys refuse it.
       {"supplier whose donor type gives no row",
-       {"native:PRAGMA foreign_keys=OFF; INSERT INTO addresses (AddressId, fkContactId, SortOrder) VALUES (60, 999, 1); "
-        "PRAGMA foreign_keys=ON"},
+       {"nokeys:INSERT INTO addresses (AddressId, fkContactId, SortOrder) VALUES (60, 999, 1)"},
        20, "", 1, 60, 1, false, {{"fkSupplierAddressId", "60"}}},
       {"no supplier (0)", {}, 20, "", 1, 0, 1, false, {}},
       {"no supplier: the placeholder address", {}, 20, "", 1, 1, 1, false, {}},
@@ -181,8 +180,8 @@ TEST_F(ItemCreationTest, EveryColumnOfTheNewRow) {
   for (const CreationCase& c : cases) {
     SCOPED_TRACE(c.what);
     for (const std::string& sql : c.before) {
-      if (sql.rfind("native:", 0) == 0)
-        DataModule_SQLServer->session()->engine().runScript(sql.substr(7));
+      if (sql.rfind("nokeys:", 0) == 0)
+        db->withoutKeyChecks(sql.substr(7));
       else
         exec(sql);
     }
@@ -427,7 +426,7 @@ TEST(ItemCreationWorker, CreateItems) {
   if (file == nullptr) GTEST_SKIP() << "run by ItemCreationTest.TwoProcessesCreateAtOnce";
   TDataModule_SQLServer module(nullptr);
   DataModule_SQLServer = &module;
-  ASSERT_TRUE(module.openDatabase("localhost", "SQLITE", file)) << module.getLastError();
+  ASSERT_TRUE(testsupport::openLocation(module, file)) << module.getLastError();
   ASSERT_TRUE(loadServerOptions());
   vatHelpers::getDefaultVatCodeId();
   TDataModule_DataSnap snap;
@@ -463,7 +462,7 @@ TEST_F(ItemCreationTest, TwoProcessesCreateAtOnce) {
   QProcess workers[2];
   for (int i = 0; i < 2; ++i) {
     QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(workerFileVariable, QString::fromStdString(db->path()));
+    env.insert(workerFileVariable, QString::fromStdString(testsupport::locationText(db->location())));
     env.insert(workerGoVariable, go);
     env.insert(workerNameVariable, i == 0 ? "A" : "B");
     env.insert(workerPortVariable, QString::number(server->port()));

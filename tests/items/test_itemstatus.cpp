@@ -133,8 +133,7 @@ TEST_F(ItemStatusTest, WhetherAnItemMaySell) {
     }
   }
   // A status row gone from under the item, as only a damaged database has it: the keys refuse it.
-  DataModule_SQLServer->session()->engine().runScript(
-      "PRAGMA foreign_keys=OFF; UPDATE ItemStatus SET ItemStatusId=41 WHERE ItemStatusId=40; PRAGMA foreign_keys=ON");
+  db->withoutKeyChecks("UPDATE ItemStatus SET ItemStatusId=41 WHERE ItemStatusId=40");
   EXPECT_FALSE(canSellItem(7));
   EXPECT_EQ(getCanSellItemError(), "Item status does not exist");
 

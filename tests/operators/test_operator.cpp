@@ -370,14 +370,15 @@ TEST_F(OperatorTest, OverrideGrantedRefusedAndCancelled) {
 
 TEST_F(OperatorTest, InvoiceEditingLevels) {
   const DateTime now = DateTime::now();
-  auto addTransaction = [](const DateTime& when) {
-    DataModule_SQLServer->RunExecQuery("insert into transactions (TransDate, fkLocationId) values ('" + dateTimeToSqlText(when) + "', 1)");
+  int nextNumber = 900;  // each row its own number
+  auto addTransaction = [&](const DateTime& when) {
+    DataModule_SQLServer->RunExecQuery("insert into transactions (TransNumber, TransDate, fkLocationId) values (" +
+                                       std::to_string(nextNumber++) + ", '" + dateTimeToSqlText(when) + "', 1)");
     return static_cast<int>(DataModule_SQLServer->lastInsertId());
   };
-  auto addInvoice = [](const DateTime& when) {
-    DataModule_SQLServer->RunExecQuery(
-        "insert into invoices (InvoiceNumber, InvoiceDate, fkLocationId, fkInvoiceStatusId) values (900, '" +
-        dateTimeToSqlText(when) + "', 1, 1)");
+  auto addInvoice = [&](const DateTime& when) {
+    DataModule_SQLServer->RunExecQuery("insert into invoices (InvoiceNumber, InvoiceDate, fkLocationId, fkInvoiceStatusId) values (" +
+                                       std::to_string(nextNumber++) + ", '" + dateTimeToSqlText(when) + "', 1, 1)");
     return static_cast<int>(DataModule_SQLServer->lastInsertId());
   };
   const int yesterday = addTransaction(now.addDays(-1));

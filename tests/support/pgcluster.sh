@@ -3,12 +3,27 @@
 #   pgcluster.sh start INFO_FILE   initdb + start on 127.0.0.1 at a free port; writes the
 #                                  cluster's host, port, login and password into INFO_FILE
 #   pgcluster.sh stop INFO_FILE    stops the cluster and removes its folder and INFO_FILE
+#   pgcluster.sh fixture-start|fixture-stop INFO_FILE
+#                                  the test run's fixture: start or stop only when the tests run
+#                                  on PostgreSQL (QUENLOW_TEST_ENGINE=postgres) and no cluster is
+#                                  named (QUENLOW_TEST_PGHOST and the others)
 # Run as root (CI), the cluster belongs to the postgres user (PostgreSQL refuses root).
 set -euo pipefail
 BIN=${PG_BIN:-/usr/lib/postgresql/15/bin}
 cmd=${1:-}
 info=${2:-}
-[ -n "$cmd" ] && [ -n "$info" ] || { echo "usage: $0 start|stop INFO_FILE" >&2; exit 2; }
+[ -n "$cmd" ] && [ -n "$info" ] || { echo "usage: $0 start|stop|fixture-start|fixture-stop INFO_FILE" >&2; exit 2; }
+
+case "$cmd" in
+  fixture-start|fixture-stop)
+    if [ "${QUENLOW_TEST_ENGINE:-}" != postgres ]; then exit 0; fi
+    if [ -n "${QUENLOW_TEST_PGHOST:-}" ]; then
+      echo "using the cluster at ${QUENLOW_TEST_PGHOST}:${QUENLOW_TEST_PGPORT:-}"
+      exit 0
+    fi
+    cmd=${cmd#fixture-}
+    ;;
+esac
 
 as_owner() {
   if [ "$(id -u)" -eq 0 ]; then runuser -u postgres -- "$@"; else "$@"; fi
@@ -69,7 +84,7 @@ case "$cmd" in
     stop_cluster
     ;;
   *)
-    echo "usage: $0 start|stop INFO_FILE" >&2
+    echo "usage: $0 start|stop|fixture-start|fixture-stop INFO_FILE" >&2
     exit 2
     ;;
 esac

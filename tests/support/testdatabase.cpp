@@ -1,6 +1,8 @@
 #include "support/testdatabase.h"
 
 #include <QCoreApplication>
+#include <QCryptographicHash>
+#include <QDirIterator>
 #include <QFile>
 #include <QFileInfo>
 #include <QSettings>
@@ -64,9 +66,27 @@ struct Cluster {
   int port = 0;
 };
 
-// The cluster of this run, read once; its login written where the client reads its logins.
+std::string variable(const char* name) {
+  const char* v = std::getenv(name);
+  return v ? v : "";
+}
+
+// The cluster of this run, read once: the one the variables name, else the one the test run's
+// fixture started; its login written where the client reads its logins.
 const Cluster& cluster() {
   static const Cluster c = [] {
+    if (!variable("QUENLOW_TEST_PGHOST").empty()) {
+      Cluster r;
+      r.host = variable("QUENLOW_TEST_PGHOST");
+      r.port = std::atoi(variable("QUENLOW_TEST_PGPORT").c_str());
+      r.login = variable("QUENLOW_TEST_PGLOGIN");
+      r.password = variable("QUENLOW_TEST_PGPASSWORD");
+      if (r.port <= 0 || r.login.empty())
+        throw std::runtime_error("QUENLOW_TEST_PGHOST is set but QUENLOW_TEST_PGPORT or QUENLOW_TEST_PGLOGIN is not");
+      saveDatabaseLogin(DatabaseLoginKind::Main, {r.login, r.password});
+      saveDatabaseLogin(DatabaseLoginKind::Postcode, {r.login, r.password});
+      return r;
+    }
     const QString info = QStringLiteral(QUENLOW_BINARY_DIR "/pgcluster.info");
     if (!QFileInfo::exists(info))
       throw std::runtime_error("no PostgreSQL cluster for the tests (" + info.toStdString() +
@@ -88,6 +108,24 @@ const Cluster& cluster() {
 
 std::string instanceWord() { return "POSTGRES:" + std::to_string(cluster().port); }
 
+// A short digest of the creation scripts built into the program: a cluster that outlives a run
+// (one named by the variables) never hands a later run a template of an older schema.
+std::string scriptsStamp() {
+  static const std::string stamp = [] {
+    QCryptographicHash hash(QCryptographicHash::Sha1);
+    QStringList files;
+    QDirIterator it(QStringLiteral(":/database"), QDir::Files, QDirIterator::Subdirectories);
+    while (it.hasNext()) files << it.next();
+    files.sort();
+    for (const QString& f : files) {
+      QFile file(f);
+      if (file.open(QIODevice::ReadOnly)) hash.addData(f.toUtf8() + file.readAll());
+    }
+    return hash.result().toHex().left(10).toStdString();
+  }();
+  return stamp;
+}
+
 // A database made once per test run on the cluster (by the creation code), copied for each test.
 std::string clusterTemplate(const std::string& kind) {
   static std::mutex m;
@@ -95,7 +133,7 @@ std::string clusterTemplate(const std::string& kind) {
   std::lock_guard lock(m);
   auto it = made.find(kind);
   if (it != made.end()) return it->second;
-  const std::string name = "template_" + kind;
+  const std::string name = "template_" + kind + "_" + scriptsStamp();
   db::DatabaseTarget admin = clusterTarget("postgres");
   // One test process makes it; the others wait for it under the same lock.
   db::PostgresEngine engine(admin.port);
@@ -188,6 +226,17 @@ void makeDatabaseFile(const std::string& path, bool withDemo) {
   copyFile(templateFile(withDemo ? "demo" : "main"), path);
 }
 
+std::string locationText(const DatabaseLocation& location) {
+  return location.server + "|" + location.instance + "|" + location.database;
+}
+
+bool openLocation(TDataModule_SQLServer& module, const std::string& text) {
+  const QStringList parts = QString::fromStdString(text).split('|');
+  if (parts.size() != 3) throw std::runtime_error("not a database location: " + text);
+  if (parts[1].startsWith("POSTGRES")) cluster();
+  return module.openDatabase(parts[0].toStdString(), parts[1].toStdString(), parts[2].toStdString());
+}
+
 TestDatabase::TestDatabase(bool withDemo) {
   if (testEngine() == TestEngine::Postgres) {
     path_ = newClusterName();
@@ -217,24 +266,47 @@ bool TestDatabase::reopen() {
   return false;
 }
 
-void TestDatabase::changeSchema(const std::string& tsql) {
-  if (testEngine() == TestEngine::Postgres) db::openCreationSession(clusterTarget(path_))->run(tsql);
-  else db::openCreationSession(path_)->run(tsql);
+std::unique_ptr<db::Session> TestDatabase::creationSession() const {
+  if (testEngine() == TestEngine::Postgres) return db::openCreationSession(clusterTarget(path_));
+  return db::openCreationSession(path_);
 }
 
+void TestDatabase::changeSchema(const std::string& tsql) { creationSession()->run(tsql); }
+
 void TestDatabase::refuseStatements(const std::string& table, const std::string& kind) {
+  const std::string name = "test_refuse_" + table + "_" + kind;
   if (testEngine() == TestEngine::Postgres) {
-    const std::string name = "\"test_refuse_" + table + "_" + kind + "\"";
-    db::openCreationSession(clusterTarget(path_))
-        ->engine()
-        .runScript("CREATE FUNCTION " + name + "() RETURNS trigger LANGUAGE plpgsql AS $$ BEGIN RAISE EXCEPTION "
-                   "'refused by the test'; END $$; CREATE TRIGGER " + name + " BEFORE " + kind + " ON \"" + table +
-                   "\" FOR EACH ROW EXECUTE FUNCTION " + name + "()");
+    creationSession()->engine().runScript(
+        "CREATE OR REPLACE FUNCTION \"" + name + "\"() RETURNS trigger LANGUAGE plpgsql AS $$ BEGIN "
+        "RAISE EXCEPTION 'refused by the test'; END $$;\n"
+        "CREATE TRIGGER \"" + name + "\" BEFORE " + kind + " ON \"" + table + "\" FOR EACH ROW EXECUTE FUNCTION \"" +
+        name + "\"()");
     return;
   }
-  const std::string trigger = "CREATE TRIGGER \"test_refuse_" + table + "_" + kind + "\" BEFORE " + kind + " ON \"" +
-                              table + "\" BEGIN SELECT RAISE(ABORT, 'refused by the test'); END";
-  db::openCreationSession(path_)->engine().runScript(trigger);
+  creationSession()->engine().runScript("CREATE TRIGGER \"" + name + "\" BEFORE " + kind + " ON \"" + table +
+                                        "\" BEGIN SELECT RAISE(ABORT, 'refused by the test'); END");
+}
+
+void TestDatabase::withoutKeyChecks(const std::string& tsql) {
+  auto session = creationSession();
+  const bool postgres = testEngine() == TestEngine::Postgres;
+  // The session's replication role skips the triggers that check the keys on PostgreSQL.
+  session->engine().runScript(postgres ? "SET session_replication_role = replica" : "PRAGMA foreign_keys=OFF");
+  session->run(tsql);
+  session->engine().runScript(postgres ? "SET session_replication_role = DEFAULT" : "PRAGMA foreign_keys=ON");
+}
+
+void TestDatabase::dropTrigger(const std::string& table, const std::string& trigger) {
+  const std::string on = testEngine() == TestEngine::Postgres ? " ON \"" + table + "\"" : "";
+  creationSession()->engine().runScript("DROP TRIGGER \"" + trigger + "\"" + on);
+}
+
+void TestDatabase::renameTable(const std::string& from, const std::string& to) {
+  creationSession()->engine().runScript("ALTER TABLE \"" + from + "\" RENAME TO \"" + to + "\"");
+}
+
+void TestDatabase::dropIndex(const std::string& index) {
+  creationSession()->engine().runScript("DROP INDEX \"" + index + "\"");
 }
 
 TestDatabase::~TestDatabase() {

@@ -41,6 +41,11 @@ struct DatabaseLocation {
   std::string database;
 };
 
+// A location as one text, for a worker process ("server|instance|database"), and the main
+// module opened on such a text (the cluster's login saved first when it names the cluster).
+std::string locationText(const DatabaseLocation& location);
+bool openLocation(TDataModule_SQLServer& module, const std::string& text);
+
 class TestDatabase {
  public:
   enum Rows { ReferenceRows, WithDemo };
@@ -64,8 +69,18 @@ class TestDatabase {
   // Makes every statement of that kind ("INSERT", "UPDATE" or "DELETE") on the table fail with a
   // database error, by a trigger that raises: a failure injected in the middle of an operation.
   void refuseStatements(const std::string& table, const std::string& kind);
+  // Runs T-SQL through a connection of the creation code with the database's key checks off:
+  // the rows of a damaged database, which the keys would refuse.
+  void withoutKeyChecks(const std::string& tsql);
+  // Drops a trigger of the schema on table.
+  void dropTrigger(const std::string& table, const std::string& trigger);
+  // Renames a table through the creation connection: the reads of the old name fail.
+  void renameTable(const std::string& from, const std::string& to);
+  // Drops an index of the schema (a unique one, so that a test can plant rows it would refuse).
+  void dropIndex(const std::string& index);
 
  private:
+  std::unique_ptr<db::Session> creationSession() const;
   QTemporaryDir dir_;
   std::string path_;
   DatabaseLocation location_;

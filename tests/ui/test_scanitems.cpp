@@ -11,7 +11,6 @@
 #include <vector>
 
 #include "core/datamodule_sqlserver.h"
-#include "database/databasecreation.h"
 #include "database/engine.h"
 #include "database/session.h"
 #include "core/localoptions.h"
@@ -164,7 +163,7 @@ TEST_F(ScanList, WithoutDatabaseTheCodeIsShownAndNothingAdded) {
 
 TEST_F(ScanList, AFailedLookupIsAnErrorBoxAndAddsNothing) {
   // Renamed through the creation connection: the client's may not change the schema.
-  db::openCreationSession(db.path())->engine().runScript("ALTER TABLE services RENAME TO services_gone");
+  db.renameTable("services", "services_gone");
   form.addScannedCode("S-12");
   ASSERT_EQ(boxes.count(), 1u);
   EXPECT_EQ(boxes.last().caption, "");

@@ -79,7 +79,7 @@ TEST(TopBar, ReloadItemNeedsTheScriptConsoleRight) {
 TEST(TopBar, ReloadItemLoadsTheServersScripts) {
   testsupport::TestDatabase db(testsupport::TestDatabase::WithDemo);
   testsupport::TestServer server;
-  server.setMainDatabase("localhost", "SQLITE", db.path());
+  server.setMainDatabase(db.location().server, db.location().instance, db.location().database);
   server.addScript("first.lua", "function onFirst() return 'first' end\n");
   server.start();
   TDataModule_DataSnap module;

@@ -1,0 +1,187 @@
+// Reading 100,000 rows of 10 columns through DataSet on PostgreSQL against the same SQL through
+// libpq directly, in the same run; prints the ratio of the two. The cluster is the one the tests
+// name: QUENLOW_TEST_PGHOST, QUENLOW_TEST_PGPORT, QUENLOW_TEST_PGLOGIN, QUENLOW_TEST_PGPASSWORD.
+// The benchmark makes a database of its own there and drops it at the end.
+#include <benchmark/benchmark.h>
+
+#include <libpq-fe.h>
+#include <unistd.h>
+
+#include <cstdio>
+#include <cstdlib>
+#include <map>
+#include <memory>
+#include <stdexcept>
+#include <string>
+
+#include "database/dataset.h"
+#include "database/postgresengine.h"
+#include "database/session.h"
+
+namespace {
+
+constexpr int kRows = 100000;
+const char* const kSelect = "SELECT id, number, name, town, price, weight, flag, added, notes, code FROM bench_rows";
+
+struct Cluster {
+  std::string host, port, login, password;
+};
+
+std::string variable(const char* name) {
+  const char* v = std::getenv(name);
+  return v ? v : "";
+}
+
+const Cluster& cluster() {
+  static const Cluster c{variable("QUENLOW_TEST_PGHOST"), variable("QUENLOW_TEST_PGPORT"),
+                         variable("QUENLOW_TEST_PGLOGIN"), variable("QUENLOW_TEST_PGPASSWORD")};
+  return c;
+}
+
+const std::string& databaseName() {
+  static const std::string name = "bench_dataset_" + std::to_string(getpid());
+  return name;
+}
+
+PGconn* connect(const std::string& database) {
+  const char* keys[] = {"host", "port", "user", "password", "dbname", nullptr};
+  const char* values[] = {cluster().host.c_str(), cluster().port.c_str(), cluster().login.c_str(),
+                          cluster().password.c_str(), database.c_str(), nullptr};
+  PGconn* c = PQconnectdbParams(keys, values, 0);
+  if (PQstatus(c) != CONNECTION_OK) {
+    const std::string error = PQerrorMessage(c);
+    PQfinish(c);
+    throw std::runtime_error("cannot connect to the cluster: " + error);
+  }
+  return c;
+}
+
+void run(PGconn* c, const std::string& sql) {
+  PGresult* r = PQexec(c, sql.c_str());
+  const ExecStatusType status = PQresultStatus(r);
+  const std::string error = PQresultErrorMessage(r);
+  PQclear(r);
+  if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK) throw std::runtime_error(sql + ": " + error);
+}
+
+void makeDatabase() {
+  PGconn* admin = connect("postgres");
+  run(admin, "DROP DATABASE IF EXISTS " + databaseName());
+  run(admin, "CREATE DATABASE " + databaseName() + " ENCODING 'UTF8' TEMPLATE template0");
+  PQfinish(admin);
+  PGconn* c = connect(databaseName());
+  run(c,
+      "CREATE TABLE bench_rows (id integer PRIMARY KEY, number integer, name varchar(50), town varchar(50), "
+      "price numeric(19,4), weight double precision, flag boolean, added timestamp, notes text, code varchar(10))");
+  run(c,
+      "INSERT INTO bench_rows SELECT i, 100000 + i, 'Contact number ' || i, "
+      "CASE WHEN i % 2 = 1 THEN 'Kestlebury' ELSE 'Millbrook' END, (i % 1000) / 4.0, i * 0.01, i % 2 = 1, "
+      "make_timestamp(2024, i % 12 + 1, i % 28 + 1, 10, i % 60, 0), "
+      "'Collected from the back door, call ahead ' || i, 'C' || lpad(i::text, 6, '0') "
+      "FROM generate_series(1, " + std::to_string(kRows) + ") AS i");
+  run(c, "ANALYZE bench_rows");
+  PQfinish(c);
+}
+
+void dropDatabase() {
+  PGconn* admin = connect("postgres");
+  run(admin, "DROP DATABASE IF EXISTS " + databaseName() + " WITH (FORCE)");
+  PQfinish(admin);
+}
+
+// libpq: every column converted from its text to its type, texts copied into strings.
+void BM_ReadRows_Libpq(benchmark::State& state) {
+  PGconn* c = connect(databaseName());
+  size_t sink = 0;
+  for (auto _ : state) {
+    PGresult* r = PQexec(c, kSelect);
+    const int rows = PQntuples(r);
+    for (int i = 0; i < rows; ++i) {
+      sink += static_cast<size_t>(std::strtoll(PQgetvalue(r, i, 0), nullptr, 10) +
+                                  std::strtoll(PQgetvalue(r, i, 1), nullptr, 10));
+      for (int col : {2, 3, 7, 8, 9}) {
+        std::string text(PQgetvalue(r, i, col), static_cast<size_t>(PQgetlength(r, i, col)));
+        sink += text.size();
+      }
+      sink += static_cast<size_t>(std::strtod(PQgetvalue(r, i, 4), nullptr) + std::strtod(PQgetvalue(r, i, 5), nullptr)) +
+              static_cast<size_t>(PQgetvalue(r, i, 6)[0] == 't');
+    }
+    PQclear(r);
+  }
+  benchmark::DoNotOptimize(sink);
+  PQfinish(c);
+  state.SetItemsProcessed(state.iterations() * kRows);
+}
+
+// The same through the layer: open the data set, then each field by name on every row, as
+// the client reads.
+void BM_ReadRows_DataSet(benchmark::State& state) {
+  auto engine = std::make_unique<db::PostgresEngine>(std::atoi(cluster().port.c_str()));
+  db::ConnectionParams p;
+  p.server = cluster().host;
+  p.database = databaseName();
+  p.login = cluster().login;
+  p.password = cluster().password;
+  engine->open(p);
+  db::Session session(std::move(engine), nullptr);
+  size_t sink = 0;
+  for (auto _ : state) {
+    DataSet ds;
+    ds.assign(session.run(kSelect));
+    while (!ds.eof()) {
+      sink += static_cast<size_t>(ds.fieldByName("id").asLargeInt() + ds.fieldByName("number").asLargeInt());
+      for (const char* col : {"name", "town", "added", "notes", "code"}) sink += ds.fieldByName(col).asString().size();
+      sink += static_cast<size_t>(ds.fieldByName("price").asFloat() + ds.fieldByName("weight").asFloat()) +
+              static_cast<size_t>(ds.fieldByName("flag").asBoolean());
+      ds.next();
+    }
+    ds.close();
+  }
+  benchmark::DoNotOptimize(sink);
+  state.SetItemsProcessed(state.iterations() * kRows);
+}
+
+BENCHMARK(BM_ReadRows_Libpq)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_ReadRows_DataSet)->Unit(benchmark::kMillisecond);
+
+// Keeps each benchmark's time per iteration to print the ratio at the end.
+class RatioReporter : public benchmark::ConsoleReporter {
+ public:
+  void ReportRuns(const std::vector<Run>& runs) override {
+    for (const Run& r : runs)
+      if (r.run_type == Run::RT_Iteration) times[r.benchmark_name()] = r.GetAdjustedRealTime();
+    ConsoleReporter::ReportRuns(runs);
+  }
+  std::map<std::string, double> times;
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  if (cluster().host.empty() || cluster().port.empty() || cluster().login.empty()) {
+    std::printf("No PostgreSQL cluster given: set QUENLOW_TEST_PGHOST, QUENLOW_TEST_PGPORT, QUENLOW_TEST_PGLOGIN and "
+                "QUENLOW_TEST_PGPASSWORD (as for the tests). Nothing measured.\n");
+    return 0;
+  }
+  benchmark::Initialize(&argc, argv);
+  try {
+    makeDatabase();
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "%s\n", e.what());
+    return 1;
+  }
+  RatioReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  const auto l = reporter.times.find("BM_ReadRows_Libpq");
+  const auto d = reporter.times.find("BM_ReadRows_DataSet");
+  if (l != reporter.times.end() && d != reporter.times.end() && l->second > 0)
+    std::printf("DataSet / libpq time ratio: %.2f (DataSet %.1f ms, libpq %.1f ms for %d rows)\n", d->second / l->second,
+                d->second, l->second, kRows);
+  benchmark::Shutdown();
+  try {
+    dropDatabase();
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "%s\n", e.what());
+  }
+  return 0;
+}
