@@ -202,6 +202,22 @@ TEST_F(AttachmentsDataTest, ARefusedRowDeleteKeepsTheStoredAndCachedFiles) {
   EXPECT_EQ(DataModule_SQLServer->transactionDepth(), 0);
 }
 
+TEST_F(AttachmentsDataTest, AServerFailureAfterTheCommitIsReportedNotRaised) {
+  const int document = createAttachment("Photo", itemId, -1, false, DateTime::emptyDate());
+  const int file = addFile(document, "Page 1");
+  const std::string copy = relativeName(file);
+  server->stop();
+  lines();
+  EXPECT_TRUE(deleteAttachmentFile(file));
+  EXPECT_EQ(count("AttachmentFiles", "FileId=" + std::to_string(file)), 0);
+  EXPECT_FALSE(QFileInfo::exists(cached(copy)));
+  const std::vector<std::string> shown = lines();
+  EXPECT_TRUE(std::any_of(shown.begin(), shown.end(), [&](const std::string& line) {
+    return line.rfind("Could not delete " + copy + " from the application server: ", 0) == 0;
+  })) << shown.size();
+  EXPECT_EQ(activity(shown), std::vector<std::string>{"Deleted file under doc ID " + std::to_string(document) + " (Page 1)"});
+}
+
 TEST_F(AttachmentsDataTest, MergingMovesTheSourcesFilesBehindTheTargets) {
   const int target = createAttachment("Declaration", -1, contactId, false, DateTime::emptyDate());
   const int source = createAttachment("Declaration page 2", -1, contactId, false, DateTime::emptyDate());
