@@ -22,19 +22,19 @@ class ItemTypePickerDialog : public QDialog {
   virtual int getStatusId() const = 0;
 };
 
-// The item editor, as creation opens it on the new item.
+// The item editor, as creation opens it on the new item; loadItem is false when the item
+// cannot be edited (the dialog has then said why).
 class ItemEditorDialog : public QDialog {
  public:
   using QDialog::QDialog;
-  virtual void loadItem(int itemId, bool isNewItem) = 0;
+  virtual bool loadItem(int itemId, bool isNewItem) = 0;
   virtual bool wasSaved() const = 0;
 };
 
 using ItemTypePickerMaker = std::function<std::unique_ptr<ItemTypePickerDialog>(QWidget* owner)>;
 using ItemEditorMaker = std::function<std::unique_ptr<ItemEditorDialog>(QWidget* owner)>;
-// The picker is this folder's TForm_ItemTypePicker; a test may put a stand-in in its place, and
-// an empty maker puts the real one back. Without an editor, a creation that asks for it keeps
-// the new item as created.
+// The picker is this folder's TForm_ItemTypePicker and the editor its TForm_EditItem; a test
+// may put a stand-in in the place of either, and an empty maker puts the real one back.
 void setItemTypePickerMaker(ItemTypePickerMaker maker);
 void setItemEditorMaker(ItemEditorMaker maker);
 const ItemTypePickerMaker& itemTypePickerMaker();

@@ -14,6 +14,7 @@
 #include "core/remoteoptions.h"
 #include "invoices/invoiceline.h"
 #include "invoices/vathelpers.h"
+#include "items/itemeditor.h"
 #include "items/itemhooks.h"
 #include "items/itemsdb.h"
 #include "items/itemtypepicker.h"
@@ -36,8 +37,10 @@ ItemTypePickerMaker& pickerMaker() {
   static ItemTypePickerMaker maker = makeRealPicker;
   return maker;
 }
+std::unique_ptr<ItemEditorDialog> makeRealEditor(QWidget* owner) { return std::make_unique<TForm_EditItem>(owner); }
+
 ItemEditorMaker& editorMaker() {
-  static ItemEditorMaker maker;
+  static ItemEditorMaker maker = makeRealEditor;
   return maker;
 }
 ItemDocumentsHook& documentsHook() {
@@ -112,7 +115,9 @@ int giftAidStatusFor(int supplierAddressId) {
 void setItemTypePickerMaker(ItemTypePickerMaker maker) {
   pickerMaker() = maker ? std::move(maker) : ItemTypePickerMaker(makeRealPicker);
 }
-void setItemEditorMaker(ItemEditorMaker maker) { editorMaker() = std::move(maker); }
+void setItemEditorMaker(ItemEditorMaker maker) {
+  editorMaker() = maker ? std::move(maker) : ItemEditorMaker(makeRealEditor);
+}
 const ItemTypePickerMaker& itemTypePickerMaker() { return pickerMaker(); }
 const ItemEditorMaker& itemEditorMaker() { return editorMaker(); }
 void setItemDocumentsHook(ItemDocumentsHook hook) { documentsHook() = std::move(hook); }
@@ -230,9 +235,11 @@ int createItemFromType(bool openEditor, int itemTypeId, const std::string& name,
 
   if (openEditor && quantity == 1 && editorMaker()) {
     std::unique_ptr<ItemEditorDialog> editor = editorMaker()(QApplication::activeWindow());
-    editor->loadItem(id, true);
-    showModal(*editor);
-    const bool saved = editor->wasSaved();
+    bool saved = false;
+    if (editor->loadItem(id, true)) {
+      showModal(*editor);
+      saved = editor->wasSaved();
+    }
     editor.reset();
     if (!saved) {
       itemsDb::deleteItemRows(id, false);

@@ -1,6 +1,7 @@
 #pragma once
-// The Stock Items section of the main window. Its stock manager lands with the items subsystem's
-// later screens; what the log-in asks of it is here: forgetting the item last created.
+// The Stock Items section of the main window: the stock manager on its tab, set up at every
+// log-in, laid out at the window's first showing and closed at every log-out; at every log-in it
+// also forgets the item last created.
 #include "ui/sections.h"
 
 SectionRegistration registerItemsSection();

@@ -34,14 +34,22 @@ bool canChangeItemStatus(int currentStatusId, int newStatusId) {
   return true;
 }
 
-void recordItemStatusChange(DateTime entryDateTime, int itemId, int statusId) {
+void writeItemStatusHistoryRow(DateTime entryDateTime, int itemId, int statusId) {
   if (DataModule_SQLServer == nullptr) return;
   DataModule_SQLServer->RunExecQuery("insert into LOG_ItemStatusHistory(EntryDateTime,fkItemId,fkItemStatusId) values('" +
                                      dateTimeToSqlText(entryDateTime) + "'," + std::to_string(itemId) + "," +
                                      std::to_string(statusId) + ")");
-  if (!remoteOptions.LogActivity) return;
+}
+
+void logItemStatusChange(int itemId, int statusId) {
+  if (DataModule_SQLServer == nullptr || !remoteOptions.LogActivity) return;
   const std::string name = itemsDb::readText(statusQuery("ItemStatusName", statusId), "ItemStatusName");
   currentOperator.logActivity("Item " + std::to_string(getItemNumber(itemId)) + " status set to " + name);
+}
+
+void recordItemStatusChange(DateTime entryDateTime, int itemId, int statusId) {
+  writeItemStatusHistoryRow(entryDateTime, itemId, statusId);
+  logItemStatusChange(itemId, statusId);
 }
 
 void recordItemStatusChangeNow(int itemId, int statusId) { recordItemStatusChange(DateTime::now(), itemId, statusId); }

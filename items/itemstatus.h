@@ -17,6 +17,9 @@ bool canChangeItemStatus(int currentStatusId, int newStatusId);
 // "Item N status set to NAME" (with it off nothing at all is logged).
 void recordItemStatusChange(DateTime entryDateTime, int itemId, int statusId);
 void recordItemStatusChangeNow(int itemId, int statusId);
+// The two halves of recordItemStatusChange, for a writer that logs only after its commit.
+void writeItemStatusHistoryRow(DateTime entryDateTime, int itemId, int statusId);
+void logItemStatusChange(int itemId, int statusId);
 
 // True when the item may be sold; a refusal leaves its reason for getCanSellItemError. With
 // SellSoldItems on, true at once and the reason kept as it was.

@@ -273,7 +273,7 @@ void TForm_Main::buildSections() {
 
 void TForm_Main::makeSections() {
   sections_ = makeRegisteredSections();
-  SectionOpeners openers{scanTargets, {}};
+  SectionOpeners openers{scanTargets, {}, this};
   for (const auto& section : sections_) {
     QWidget* tab = nullptr;
     const std::string name = section->tabName();

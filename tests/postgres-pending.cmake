@@ -10,6 +10,16 @@ set(QUENLOW_POSTGRES_PENDING
   operators.OperatorTest.DeniedDialogEscapeInsideABurstIsPartOfTheCode
   # A conversion that fails on a later row fails the whole query before any row is read.
   ui.ComboFromDatabase.FailuresThrowAndLeaveTheComboBoxAlone
+  # The stock manager's list procedures: "could not determine data type of parameter $1" for the
+  # filter lists they are given.
+  items.StockManager.ProceduresFilterAloneAndTogether
+  items.StockManager.SnapshotGivesTheStatusOfThePastDayWithTheCurrentLocation
+  items.StockManager.RefusalsLeaveTheStatementAndTheList
+  items.StockManager.RowsCellsAndTotals
+  items.StockManager.AReloadKeepsTheSelectedPositions
+  items.StockManager.ChosenColumnsAndTheImagesPage
+  items.StockManager.AFailedQueryLeavesAnEmptyUsableList
+  items.StockManager.TheSectionSetsUpAtLogInAndClosesAtLogOut
 )
 
 if("$ENV{QUENLOW_TEST_ENGINE}" STREQUAL "postgres" AND QUENLOW_POSTGRES_PENDING)

@@ -2,6 +2,7 @@
 
 #include <QAbstractItemView>
 #include <QEvent>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QStandardItemModel>
 #include <QStylePainter>
@@ -9,6 +10,21 @@
 TCheckedComboBox::TCheckedComboBox(QWidget* parent) : QComboBox(parent), model_(new QStandardItemModel(this)) {
   setModel(model_);
   view()->viewport()->installEventFilter(this);
+  setToolTip("Right click drop down list for options.");
+  PopupMenu_Checks = new QMenu(this);
+  PopupMenu_Checks->setObjectName("PopupMenu_Checks");
+  SelectAll1 = PopupMenu_Checks->addAction("&Select all", this, [this] { setAllChecked(true); });
+  SelectAll1->setObjectName("SelectAll1");
+  DeselectAll1 = PopupMenu_Checks->addAction("&Deselect all", this, [this] { setAllChecked(false); });
+  DeselectAll1->setObjectName("DeselectAll1");
+  InvertAll1 = PopupMenu_Checks->addAction("&Invert all", this, [this] { invertAllChecked(); });
+  InvertAll1->setObjectName("InvertAll1");
+  setContextMenuPolicy(Qt::CustomContextMenu);
+  connect(this, &QWidget::customContextMenuRequested, this,
+          [this](const QPoint& at) { PopupMenu_Checks->popup(mapToGlobal(at)); });
+  view()->setContextMenuPolicy(Qt::CustomContextMenu);
+  connect(view(), &QWidget::customContextMenuRequested, this,
+          [this](const QPoint& at) { PopupMenu_Checks->popup(view()->viewport()->mapToGlobal(at)); });
   // New lines get a tick box, unticked.
   connect(model_, &QStandardItemModel::rowsInserted, this, [this](const QModelIndex&, int first, int last) {
     for (int r = first; r <= last; ++r) {
@@ -39,6 +55,10 @@ void TCheckedComboBox::setAllChecked(bool checked) {
   for (int r = 0; r < model_->rowCount(); ++r) setChecked(r, checked);
 }
 
+void TCheckedComboBox::invertAllChecked() {
+  for (int r = 0; r < model_->rowCount(); ++r) setChecked(r, !isChecked(r));
+}
+
 QString TCheckedComboBox::checkedText() const {
   QStringList parts;
   for (int r = 0; r < model_->rowCount(); ++r)
@@ -47,7 +67,8 @@ QString TCheckedComboBox::checkedText() const {
 }
 
 bool TCheckedComboBox::eventFilter(QObject* watched, QEvent* event) {
-  if (watched == view()->viewport() && event->type() == QEvent::MouseButtonRelease) {
+  if (watched == view()->viewport() && event->type() == QEvent::MouseButtonRelease &&
+      static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
     const QModelIndex index = view()->indexAt(static_cast<QMouseEvent*>(event)->position().toPoint());
     if (index.isValid()) {
       setChecked(index.row(), !isChecked(index.row()));

@@ -1,9 +1,12 @@
 #pragma once
 // A drop-down list whose lines carry tick boxes. Clicking a line in the open list toggles its
 // tick and leaves the list open; the closed box shows the ticked lines' texts joined by ", ".
+// A right click on the box or on its open list offers Select all, Deselect all and Invert all.
 #include <QComboBox>
 #include <QString>
 
+class QAction;
+class QMenu;
 class QStandardItemModel;
 
 class TCheckedComboBox : public QComboBox {
@@ -14,6 +17,7 @@ class TCheckedComboBox : public QComboBox {
   bool isChecked(int index) const;
   void setChecked(int index, bool checked);
   void setAllChecked(bool checked);
+  void invertAllChecked();
   // The ticked lines' texts joined by ", ".
   QString checkedText() const;
 
@@ -26,4 +30,11 @@ class TCheckedComboBox : public QComboBox {
 
  private:
   QStandardItemModel* model_;
+
+ public:
+  // The right-click menu and its items.
+  QMenu* PopupMenu_Checks = nullptr;
+  QAction* SelectAll1 = nullptr;
+  QAction* DeselectAll1 = nullptr;
+  QAction* InvertAll1 = nullptr;
 };

@@ -128,8 +128,13 @@ void ListViewState::restore() {
     if (current >= 0 && !currentFirst) setCurrent(current);
     const bool several = allowsSeveral(listView);
     // The whole selection in one change: one notice to the list and its screen.
-    if (several)
+    if (several) {
       applyFlags(listView, savedSelection, std::min(n, static_cast<int>(savedSelection.size())));
+      // An item index past the new end moved to the last line: that line is the one selected now.
+      if (current >= 0 && savedItemIndex >= n)
+        listView->selectionModel()->select(listView->model()->index(current, 0),
+                                           QItemSelectionModel::Select | QItemSelectionModel::Rows);
+    }
     else if (current >= 0)
       listView->selectionModel()->select(listView->model()->index(current, 0),
                                          QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);

@@ -27,10 +27,12 @@ struct SectionCommand {
 };
 
 // What a section can open from outside its tab: the codes of the Scan Barcode section, and the
-// item editor that the item number dialog's View Item opens.
+// item editor that the item number dialog's View Item opens. The windows the scan codes open
+// are owned by mainWindow.
 struct SectionOpeners {
   ScanTargets& scan;
   std::function<void(QWidget* owner, int itemId)> itemEditor;
+  QWidget* mainWindow = nullptr;
 };
 
 class Section {

@@ -24,3 +24,116 @@ CREATE PROCEDURE sp_addresses_getGiftAidDonorType @addressId int AS
 SELECT c.[fkGiftAidDonorTypeId] FROM [addresses] a JOIN [contacts] c ON c.[ContactId] = a.[fkContactId]
 WHERE a.[AddressId] = @addressId
 GO
+
+-- Filter lookups of the stock manager.
+
+-- The site locations, built-in ones left out.
+CREATE PROCEDURE sp_itemLocations_selectLocationNames AS
+SELECT [LocationId], [LocationName] FROM [ItemLocations] WHERE [system] = 0 ORDER BY [LocationName]
+GO
+
+-- The item categories, built-in ones left out.
+CREATE PROCEDURE sp_ItemCategories_selectCategories AS
+SELECT [CategoryId], [CategoryName] FROM [ItemCategories] WHERE [system] = 0 ORDER BY [CategoryName]
+GO
+
+-- Every item status, in the organisation's order.
+CREATE PROCEDURE sp_itemStatus_selectStatusNames AS
+SELECT [ItemStatusId], [ItemStatusName] FROM [ItemStatus] ORDER BY [SortOrder], [ItemStatusName]
+GO
+
+-- Every Gift Aid status, in its order.
+CREATE PROCEDURE sp_giftAidStatus_selectStatuses AS
+SELECT [GiftAidStatusId], [GiftAidStatusDescription] FROM [GiftAidStatus] ORDER BY [SortOrder], [GiftAidStatusId]
+GO
+
+-- The item types of one category, built-in ones left out.
+CREATE PROCEDURE sp_weights_selectWeightDescriptions @categoryId int AS
+SELECT [WeightId], [WeightDescription] FROM [weights] WHERE [fkCategoryId] = @categoryId AND [system] = 0
+ORDER BY [WeightDescription]
+GO
+
+-- The stock manager's rows: the items of one batch (@batchId alone), or the items matching every
+-- filter sent. An absent filter does not restrict; id lists are comma-joined; date ranges
+-- include their end day; the date-discarded range lists discarded items only. @searchText is
+-- contained in the name, notes, model or serial number; @itemNumber is the item number when it
+-- is a whole number of digits, and with both an item matches if either does. Built-in items are
+-- never listed.
+CREATE PROCEDURE sp_stockman_selectItemsList @batchId int = NULL, @locationIds varchar(max) = NULL,
+  @itemTypeIds varchar(max) = NULL, @itemStatusIds varchar(max) = NULL, @giftAidStatusId int = NULL,
+  @dateAddedStart datetime = NULL, @dateAddedEnd datetime = NULL,
+  @dateDiscardedStart datetime = NULL, @dateDiscardedEnd datetime = NULL,
+  @searchText nvarchar(max) = NULL, @itemNumber varchar(50) = NULL AS
+  DECLARE @number int, @pattern nvarchar(max), @textFilter bit
+  SET @textFilter = 0
+  IF @searchText IS NOT NULL OR @itemNumber IS NOT NULL SET @textFilter = 1
+  IF @itemNumber IS NOT NULL AND LEN(@itemNumber) BETWEEN 1 AND 9 AND @itemNumber NOT LIKE '%[^0-9]%'
+    SET @number = CAST(@itemNumber AS int)
+  IF @searchText IS NOT NULL
+    SET @pattern = '%' + REPLACE(REPLACE(REPLACE(@searchText, '[', '[[]'), '%', '[%]'), '_', '[_]') + '%'
+  SELECT i.[ItemId], i.[ItemNumber], w.[TypeCode], c.[CategoryName], i.[ItemName], s.[ItemStatusName],
+    i.[DateAdded], a.[calc_NameAndAddress], l.[LocationName], i.[ItemWeight], b.[BatchId], b.[BatchNumber],
+    i.[ItemPrice], i.[fkItemPriceVatCodeId], i.[ItemPriceVatCalcMethod], i.[ItemPrice2],
+    i.[ItemPrice2VatCalcMethod], i.[CostPrice], i.[fkCostPriceVatCodeId], i.[CostPriceVatCalcMethod]
+  FROM [items] i
+    JOIN [weights] w ON w.[WeightId] = i.[fkItemTypeId]
+    LEFT JOIN [ItemCategories] c ON c.[CategoryId] = w.[fkCategoryId]
+    JOIN [ItemStatus] s ON s.[ItemStatusId] = i.[fkItemStatusId]
+    JOIN [ItemLocations] l ON l.[LocationId] = i.[fkLocationId]
+    JOIN [batches] b ON b.[BatchId] = i.[fkBatchId]
+    JOIN [addresses] a ON a.[AddressId] = i.[fkSupplierAddressId]
+  WHERE i.[system] = 0
+    AND (@batchId IS NULL OR i.[fkBatchId] = @batchId)
+    AND (@locationIds IS NULL OR i.[fkLocationId] IN (SELECT value FROM STRING_SPLIT(@locationIds, ',')))
+    AND (@itemTypeIds IS NULL OR i.[fkItemTypeId] IN (SELECT value FROM STRING_SPLIT(@itemTypeIds, ',')))
+    AND (@itemStatusIds IS NULL OR i.[fkItemStatusId] IN (SELECT value FROM STRING_SPLIT(@itemStatusIds, ',')))
+    AND (@giftAidStatusId IS NULL OR i.[fkGiftAidStatusId] = @giftAidStatusId)
+    AND (@dateAddedStart IS NULL OR i.[DateAdded] >= @dateAddedStart)
+    AND (@dateAddedEnd IS NULL OR i.[DateAdded] < DATEADD(day, 1, @dateAddedEnd))
+    AND ((@dateDiscardedStart IS NULL AND @dateDiscardedEnd IS NULL) OR s.[discarded] = 1)
+    AND (@dateDiscardedStart IS NULL OR i.[DateDiscarded] >= @dateDiscardedStart)
+    AND (@dateDiscardedEnd IS NULL OR i.[DateDiscarded] < DATEADD(day, 1, @dateDiscardedEnd))
+    AND (@textFilter = 0
+      OR (@pattern IS NOT NULL AND (i.[ItemName] LIKE @pattern OR i.[ItemNotes] LIKE @pattern
+        OR i.[ModelNumber] LIKE @pattern OR i.[SerialNumber] LIKE @pattern))
+      OR (@number IS NOT NULL AND i.[ItemNumber] = @number))
+  ORDER BY i.[ItemNumber], i.[ItemId]
+GO
+
+-- The items as they stood at the end of @snapShotDate: those added by then whose status then
+-- (the latest history row dated by then; the current status when there is none) is among
+-- @itemStatusIds, at one of @itemLocationIds now, of one of @itemTypeIds or else of the category
+-- @itemCategoryId (-1 every category). The row shows the status of that day.
+CREATE PROCEDURE sp_stockman_selectItemsSnapshotData @snapShotDate datetime, @itemStatusIds varchar(max),
+  @itemLocationIds varchar(max), @itemTypeIds varchar(max) = NULL, @itemCategoryId int = -1 AS
+  DECLARE @dayEnd datetime
+  SET @dayEnd = DATEADD(day, 1, CAST(CONVERT(varchar(10), @snapShotDate, 120) AS datetime))
+  SELECT i.[ItemId], i.[ItemNumber], w.[TypeCode], c.[CategoryName], i.[ItemName], s.[ItemStatusName],
+    i.[DateAdded], a.[calc_NameAndAddress], l.[LocationName], i.[ItemWeight], b.[BatchId], b.[BatchNumber],
+    i.[ItemPrice], i.[fkItemPriceVatCodeId], i.[ItemPriceVatCalcMethod], i.[ItemPrice2],
+    i.[ItemPrice2VatCalcMethod], i.[CostPrice], i.[fkCostPriceVatCodeId], i.[CostPriceVatCalcMethod]
+  FROM (SELECT it.[ItemId] AS SnapItemId, COALESCE((SELECT TOP 1 h.[fkItemStatusId] FROM [LOG_ItemStatusHistory] h
+          WHERE h.[fkItemId] = it.[ItemId] AND h.[EntryDateTime] < @dayEnd
+          ORDER BY h.[EntryDateTime] DESC, h.[EntryId] DESC), it.[fkItemStatusId]) AS SnapStatusId
+        FROM [items] it WHERE it.[system] = 0 AND it.[DateAdded] < @dayEnd) x
+    JOIN [items] i ON i.[ItemId] = x.SnapItemId
+    JOIN [weights] w ON w.[WeightId] = i.[fkItemTypeId]
+    LEFT JOIN [ItemCategories] c ON c.[CategoryId] = w.[fkCategoryId]
+    JOIN [ItemStatus] s ON s.[ItemStatusId] = x.SnapStatusId
+    JOIN [ItemLocations] l ON l.[LocationId] = i.[fkLocationId]
+    JOIN [batches] b ON b.[BatchId] = i.[fkBatchId]
+    JOIN [addresses] a ON a.[AddressId] = i.[fkSupplierAddressId]
+  WHERE x.SnapStatusId IN (SELECT value FROM STRING_SPLIT(@itemStatusIds, ','))
+    AND i.[fkLocationId] IN (SELECT value FROM STRING_SPLIT(@itemLocationIds, ','))
+    AND ((@itemTypeIds IS NOT NULL AND i.[fkItemTypeId] IN (SELECT value FROM STRING_SPLIT(@itemTypeIds, ',')))
+      OR (@itemTypeIds IS NULL AND (@itemCategoryId = -1 OR w.[fkCategoryId] = @itemCategoryId)))
+  ORDER BY i.[ItemNumber], i.[ItemId]
+GO
+
+-- The item editor's text of an item type: its category, description and type code. No row
+-- for an unknown type.
+CREATE PROCEDURE sp_itemEditor_selectItemTypeInfo @weightId int AS
+SELECT c.[CategoryName], w.[WeightDescription], w.[TypeCode]
+FROM [weights] w LEFT JOIN [ItemCategories] c ON c.[CategoryId] = w.[fkCategoryId]
+WHERE w.[WeightId] = @weightId
+GO

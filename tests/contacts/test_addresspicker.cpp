@@ -257,7 +257,8 @@ TEST_F(AddressPickerTest, PickingAnAddressAnotherWorkstationDeletedKeepsTheDialo
   highlight(0);
   EXPECT_EQ(fromQ(picker->Memo_ContactNotes->toPlainText()), "Prefers mornings");
   TDataModule_SQLServer other;
-  ASSERT_TRUE(other.openDatabase("localhost", "SQLITE", db.path())) << other.getLastError();
+  const testsupport::DatabaseLocation& at = db.location();
+  ASSERT_TRUE(other.openDatabase(at.server, at.instance, at.database)) << other.getLastError();
   other.RunExecQuery("delete from addresses where AddressId = ?", {db::Value(hollis.addressId)});
   picker->pickHighlightedAddress();
   ASSERT_EQ(boxes.count(), 2u);
@@ -374,8 +375,8 @@ TEST(AddressPickerLookup, AddContactLooksUpTheTypedPostCode) {
   DataModule_DataSnap = &dataSnap;
   DataModule_SQLServer->closeDatabase();
   DataModule_PAF->closeDatabase();
-  server.setMainDatabase("localhost", "SQLITE", mainDb.path());
-  server.setPostcodeDatabase(true, "localhost", "SQLITE", pafDb.path());
+  server.setMainDatabase(mainDb.location().server, mainDb.location().instance, mainDb.location().database);
+  server.setPostcodeDatabase(true, pafDb.location().server, pafDb.location().instance, pafDb.location().database);
   server.start();
   ASSERT_TRUE(connectToDatabases(server.host(), server.port())) << getConnectionError();
   ASSERT_TRUE(isPAFEnabled());

@@ -88,10 +88,10 @@ TEST(Postcodes, TheLookupIsOnWhileConnectedToAServerWithThePostcodeDatabase) {
   DataModule_DataSnap = &dataSnap;
   DataModule_SQLServer->closeDatabase();
   DataModule_PAF->closeDatabase();
-  server.setMainDatabase("localhost", "SQLITE", mainDb.path());
+  server.setMainDatabase(mainDb.location().server, mainDb.location().instance, mainDb.location().database);
 
   EXPECT_FALSE(isPAFEnabled());
-  server.setPostcodeDatabase(true, "localhost", "SQLITE", pafDb.path());
+  server.setPostcodeDatabase(true, pafDb.location().server, pafDb.location().instance, pafDb.location().database);
   server.start();
   ASSERT_TRUE(connectToDatabases(server.host(), server.port())) << getConnectionError();
   EXPECT_TRUE(isPAFEnabled());

@@ -310,9 +310,10 @@ class StandInEditor : public ItemEditorDialog {
     layout->addWidget(save);
     layout->addWidget(cancel);
   }
-  void loadItem(int itemId, bool isNewItem) override {
+  bool loadItem(int itemId, bool isNewItem) override {
     loadedId = itemId;
     loadedAsNew = isNewItem;
+    return true;
   }
   bool wasSaved() const override { return saved_; }
   static inline int loadedId = -1;

@@ -1,0 +1,120 @@
+// The Stock Items section in a real main window against a real quenlow-server: an item number
+// on the Scan Barcode page and View Item of the item number dialog open the item editor.
+#include <gtest/gtest.h>
+
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QTabWidget>
+#include <QTest>
+
+#include <string>
+#include <vector>
+
+#include "core/connectsequence.h"
+#include "core/datamodule_datasnap.h"
+#include "core/datamodule_sqlserver.h"
+#include "core/localoptions.h"
+#include "items/itemeditor.h"
+#include "items/itemssection.h"
+#include "platform/qtext.h"
+#include "platform/settingsstore.h"
+#include "shell/mainwindow.h"
+#include "support/messageboxrecorder.h"
+#include "support/modaldriver.h"
+#include "support/programstate.h"
+#include "support/testdatabase.h"
+#include "support/testserver.h"
+#include "ui/entrydialogs.h"
+#include "ui/eposwidgets.h"
+#include "ui/output.h"
+
+namespace {
+
+void removeStore() {
+  QFile::remove(QString::fromStdString(RegistryKey::storeRoot() + "/Ardmere IT/Quenlow 5.ini"));
+  QFile::remove(QString::fromStdString(RegistryKey::storeRoot() + "/Ardmere IT/Quenlow 4.ini"));
+}
+
+class ItemsSectionWindow : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    removeStore();
+    localOptions = localOptions_t{};
+    DataModule_DataSnap = &dataSnap;
+    db.module().closeDatabase();  // the log-in opens it
+    server.setMainDatabase(db.location().server, db.location().instance, db.location().database);
+    server.setPostcodeDatabase(false, "", "", "");
+    server.start();
+    databaseConnection_t profile;
+    profile.friendlyName = "Riverside";
+    profile.serverName = server.host();
+    profile.serverPort = server.port();
+    profile.locationId = 2;
+    localOptions.databaseConnections = {profile};
+    saveLocalOptions();
+    localOptions = localOptions_t{};
+    form = std::make_unique<TForm_Main>();
+    form->show();
+    QTest::keyClicks(form->EPOS_Frame_NumberEdit_Login->Edit_Value, "1234\r");
+    ASSERT_EQ(form->JvPageControl_Login->currentWidget(), form->TabSheet_QVX);
+  }
+  void TearDown() override {
+    if (form) form->close();
+    form.reset();
+    disconnectFromDatabases();
+    removeStore();
+  }
+
+  testsupport::ProgramState state;
+  testsupport::TestDatabase db{testsupport::TestDatabase::WithDemo};
+  testsupport::TestServer server;
+  TDataModule_DataSnap dataSnap;
+  testsupport::MessageBoxRecorder boxes;
+  const SectionRegistration registration = registerItemsSection();
+  TForm_Output output;
+  std::unique_ptr<TForm_Main> form;
+};
+
+TEST_F(ItemsSectionWindow, AnItemNumberOnTheScanPageOpensTheEditor) {
+  form->JvPageControl_Main->setCurrentWidget(form->TabSheet_ScanBarcode);
+  {
+    testsupport::ModalDriver dialogs;
+    dialogs.expect("TForm_EditItem", [this](QDialog& d) {
+      EXPECT_EQ(fromQ(d.windowTitle()), "Editing Item 1002");
+      EXPECT_EQ(d.parentWidget(), form.get()) << "owned by the main window";
+      testsupport::click(d, "Button_Cancel");
+    });
+    QTest::keyClicks(form->JvPageControl_Main, "1002\r");
+    form->Timer_ScanTabBarcodeEndTimer();
+    EXPECT_EQ(dialogs.pending(), 0u);
+  }
+  QTest::keyClicks(form->JvPageControl_Main, "9999\r");
+  form->Timer_ScanTabBarcodeEndTimer();
+  EXPECT_EQ(fromQ(form->Label_ScanBarcodeStatus->text()), "Item not found");
+  EXPECT_TRUE(boxes.empty()) << (boxes.empty() ? "" : boxes.last().text);
+}
+
+TEST_F(ItemsSectionWindow, ViewItemOpensTheEditorOnTheKeyedItem) {
+  TForm_EnterItemNumber dialog(form.get());
+  dialog.setup();
+  ASSERT_TRUE(dialog.SpeedButton_ViewItem->isEnabled());
+  dialog.EPOS_Frame_NumberEdit1->appendText("1000");
+  testsupport::ModalDriver dialogs;
+  dialogs.expect("TForm_EditItem", [&dialog](QDialog& d) {
+    EXPECT_EQ(fromQ(d.windowTitle()), "Editing Item 1000");
+    EXPECT_EQ(d.parentWidget(), &dialog);
+    auto& editor = static_cast<TForm_EditItem&>(d);
+    testsupport::typeText(editor, "DBEdit_ItemName", "Sofa, green velvet, worn");
+    testsupport::click(d, "Button_Save");
+  });
+  testsupport::click(dialog, "SpeedButton_ViewItem");
+  EXPECT_EQ(dialogs.pending(), 0u);
+  DataSet ds;
+  ASSERT_TRUE(DataModule_SQLServer->selectRow(ds, "select ItemName from items where ItemId=2"));
+  EXPECT_EQ(ds.field(0).asString(), "Sofa, green velvet, worn");
+  EXPECT_FALSE(dialog.wasConfirmed()) << "viewing does not accept the number";
+}
+
+}  // namespace
