@@ -6,6 +6,7 @@
 #include <string>
 
 #include "admin/adminpanel.h"
+#include "attachments/attachmentssection.h"
 #include "contacts/addresspicker.h"
 #include "contacts/contactssection.h"
 #include "items/appenditemname.h"
@@ -43,6 +44,7 @@ namespace {
 void registerProgramSections() {
   static std::vector<SectionRegistration> sections;
   if (!sections.empty()) return;
+  sections.push_back(registerAttachmentsSection());
   sections.push_back(registerItemsSection());
   sections.push_back(registerContactsSection());
   sections.push_back(registerTillSection());
@@ -110,6 +112,7 @@ void connectSeams() {
   setScriptLibraryRegistration(registerScriptLibrary);
   setServerOptionsLoadedStep(&vatHelpers::getDefaultVatCodeId);
   registerProgramSections();
+  setItemDocumentsHook(attachmentsItemDocumentsHook());
   TForm_Main::setAdministrationOpener(openAdministrationPanel);
   TForm_AddressPicker::registerWithAddressFrame();
   setPrinterChooser(&TForm_SelectPrinter::choose);

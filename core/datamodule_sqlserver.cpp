@@ -183,6 +183,7 @@ void TDataModule_SQLServer::closeDatabase() {
   if (session_) {
     try {
       while (session_->transactionDepth() > 0) session_->rollback();
+      afterCommit_.clear();
     } catch (const std::exception&) {
     }
     session_->engine().close();
@@ -317,12 +318,44 @@ void TDataModule_SQLServer::beginTransaction() {
 
 void TDataModule_SQLServer::commitTransaction() {
   if (!session_) throw DatabaseError("commitTransaction: Database is not open");
+  const int depth = session_->transactionDepth();
   session_->commit();
+  if (depth <= 1) {
+    runSteps(std::exchange(afterCommit_, {}));
+    return;
+  }
+  // A savepoint released: its steps now wait for the transaction around it.
+  for (PendingStep& step : afterCommit_)
+    if (step.depth >= depth) step.depth = depth - 1;
 }
 
 void TDataModule_SQLServer::rollbackTransaction() {
   if (!session_) throw DatabaseError("rollbackTransaction: Database is not open");
+  const int depth = session_->transactionDepth();
   session_->rollback();
+  std::erase_if(afterCommit_, [depth](const PendingStep& step) { return step.depth >= depth; });
+}
+
+void TDataModule_SQLServer::runAfterCommit(std::function<void()> step) {
+  if (!step) return;
+  const int depth = transactionDepth();
+  if (depth == 0) {
+    runSteps({{0, std::move(step)}});
+    return;
+  }
+  afterCommit_.push_back({depth, std::move(step)});
+}
+
+void TDataModule_SQLServer::runSteps(std::vector<PendingStep> steps) {
+  for (PendingStep& step : steps) {
+    try {
+      step.run();
+    } catch (const std::exception& e) {
+      writeOutputColoured(std::string("A step after the commit failed: ") + e.what(), clRed);
+    } catch (...) {
+      writeOutputColoured("A step after the commit failed", clRed);
+    }
+  }
 }
 
 int TDataModule_SQLServer::transactionDepth() const { return session_ ? session_->transactionDepth() : 0; }

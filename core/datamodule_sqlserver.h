@@ -5,6 +5,7 @@
 #include <QObject>
 
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <optional>
 #include <string>
@@ -70,6 +71,11 @@ class TDataModule_SQLServer : public QObject {
   void commitTransaction();
   void rollbackTransaction();
   int transactionDepth() const;
+  // A step that must wait until the work of the open transaction is kept: given inside a
+  // transaction it runs once the outermost one commits and is dropped when the transaction it
+  // was given in rolls back; given outside one it runs at once. A step that throws writes a
+  // red line to the output window; the steps after it still run.
+  void runAfterCommit(std::function<void()> step);
 
   // The session under the module (record editor, tools); null while closed.
   db::Session* session() { return session_.get(); }
@@ -83,7 +89,14 @@ class TDataModule_SQLServer : public QObject {
   void trace(const std::string& sql);
   bool rowExists(const std::string& sql);
 
+  struct PendingStep {
+    int depth;  // the transaction depth it was given at
+    std::function<void()> run;
+  };
+  static void runSteps(std::vector<PendingStep> steps);
+
   std::unique_ptr<db::Session> session_;
+  std::vector<PendingStep> afterCommit_;
   std::string lastError_;
   bool open_ = false;
   bool skipNextQueryLog_ = false;

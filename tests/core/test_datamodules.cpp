@@ -359,6 +359,44 @@ TEST(DataModule, AWriteThatFailsHalfWayInATransactionLeavesNothing) {
   EXPECT_EQ(m.transactionDepth(), 0);
 }
 
+TEST(DataModule, AStepAfterTheCommitWaitsForTheOutermostAndGoesWithARollback) {
+  testsupport::TestDatabase db;
+  auto& m = db.module();
+  std::vector<std::string> ran;
+  m.runAfterCommit([&] { ran.push_back("outside"); });
+  EXPECT_EQ(ran, std::vector<std::string>{"outside"}) << "no transaction: at once";
+  ran.clear();
+
+  m.beginTransaction();
+  m.beginTransaction();
+  m.runAfterCommit([&] { ran.push_back("kept"); });
+  m.commitTransaction();
+  EXPECT_TRUE(ran.empty()) << "the savepoint's commit is not the end";
+  m.beginTransaction();
+  m.runAfterCommit([&] { ran.push_back("rolled back savepoint"); });
+  m.rollbackTransaction();
+  m.commitTransaction();
+  EXPECT_EQ(ran, std::vector<std::string>{"kept"});
+  m.beginTransaction();
+  m.commitTransaction();
+  EXPECT_EQ(ran, std::vector<std::string>{"kept"}) << "a step runs once";
+}
+
+TEST(DataModule, AStepGivenInARolledBackTransactionNeverRuns) {
+  testsupport::TestDatabase db;
+  auto& m = db.module();
+  int runs = 0;
+  {
+    TransactionGuard outer(m);
+    TransactionGuard inner(m);
+    m.runAfterCommit([&] { ++runs; });
+    inner.commit();
+  }  // the outer one rolls back
+  m.beginTransaction();
+  m.commitTransaction();
+  EXPECT_EQ(runs, 0);
+}
+
 TEST(DataModule, RecordEditorEditsAndAppends) {
   testsupport::TestDatabase db;
   auto& m = db.module();

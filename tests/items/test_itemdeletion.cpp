@@ -103,7 +103,8 @@ TEST_F(ItemDeletionTest, AStepTheDatabaseRefusesDeletesNothing) {
 TEST_F(ItemDeletionTest, DocumentsGoThroughTheHookAndTheirFilesAfterTheCommit) {
   addDocument(70, 2);
   addDocument(71, 2);
-  // Without the hook the item is refused with the reason.
+  // Without the hook (a program without the documents subsystem) the item is refused with the reason.
+  setItemDocumentsHook({});
   EXPECT_FALSE(deleteItem(2, false, false));
   EXPECT_EQ(remains(2), (std::vector<int>{1, 2, 2, 2}));
   ASSERT_EQ(boxes->count(), 1u);

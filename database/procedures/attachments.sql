@@ -1,0 +1,111 @@
+-- Documents (attachments) and their files (AttachmentFiles). The two file lists give the files
+-- in ascending FileSortOrder; the newest-row lookups give the latest insert first; the writes
+-- whose rows affected the client reads end with that statement.
+
+-- The owner and kind of one document; no row for an unknown id.
+CREATE PROCEDURE sp_attachments_selectAttachments @attachmentId int AS
+SELECT [ItemId], [ContactId], [IsDropSheet], [DropSheetDate] FROM [attachments] WHERE [AttachmentId] = @attachmentId
+GO
+
+-- The number of drop-sheet documents of that day.
+CREATE PROCEDURE sp_attachments_selectDropSheetAttachmentsCount @dropSheetDate datetime AS
+SELECT COUNT(*) AS DocsCount FROM [attachments]
+WHERE [IsDropSheet] = 1 AND [DropSheetDate] >= @dropSheetDate AND [DropSheetDate] < DATEADD(day, 1, @dropSheetDate)
+GO
+
+-- The number of an item's documents.
+CREATE PROCEDURE sp_attachments_selectItemAttachmentsCount @itemId int AS
+SELECT COUNT(*) AS DocsCount FROM [attachments] WHERE [ItemId] = @itemId AND [IsDropSheet] = 0
+GO
+
+-- The number of a contact's documents.
+CREATE PROCEDURE sp_attachments_selectContactAttachmentsCount @contactId int AS
+SELECT COUNT(*) AS DocsCount FROM [attachments] WHERE [ContactId] = @contactId AND [IsDropSheet] = 0
+GO
+
+-- A new document without files.
+CREATE PROCEDURE sp_attachments_createAttachment @attachmentDescription nvarchar(100), @docDate datetime,
+  @itemId int, @contactId int, @isDropSheet bit, @dropSheetDate datetime, @docGUID varchar(38) AS
+INSERT INTO [attachments] ([AttachmentDescription], [DocDate], [ItemId], [ContactId], [IsDropSheet],
+  [DropSheetDate], [FilesCount], [DocGUID])
+VALUES (@attachmentDescription, @docDate, @itemId, @contactId, @isDropSheet, @dropSheetDate, 0, @docGUID)
+GO
+
+-- The newest document made with that GUID; no row when there is none.
+CREATE PROCEDURE sp_attachments_selectNewestAttachmentForGUID @docGUID varchar(38) AS
+SELECT TOP 1 [AttachmentId] FROM [attachments] WHERE [DocGUID] = @docGUID ORDER BY [AttachmentId] DESC
+GO
+
+-- Stores the number of the document's files.
+CREATE PROCEDURE sp_attachments_updateAttachmentFilesCount @attachmentId int, @filesCount int AS
+UPDATE [attachments] SET [FilesCount] = @filesCount WHERE [AttachmentId] = @attachmentId
+GO
+
+-- Deletes the document's row; the rows affected say whether it was there.
+CREATE PROCEDURE sp_attachments_deleteAttachment @attachmentId int AS
+DELETE FROM [attachments] WHERE [AttachmentId] = @attachmentId
+GO
+
+-- The ids of the document's files in file order.
+CREATE PROCEDURE sp_AttachmentFiles_selectAttachmentFileIdsForDoc @docId int AS
+SELECT [FileId] FROM [AttachmentFiles] WHERE [fkAttachmentId] = @docId ORDER BY [FileSortOrder], [FileId]
+GO
+
+-- The document's files with the names they were attached from, in file order.
+CREATE PROCEDURE sp_AttachmentFiles_selectAttachmentFilesForDoc @docId int AS
+SELECT [FileId], [SourceFilename] FROM [AttachmentFiles] WHERE [fkAttachmentId] = @docId
+ORDER BY [FileSortOrder], [FileId]
+GO
+
+-- One file's document, storage name and title; no row for an unknown id.
+CREATE PROCEDURE sp_AttachmentFiles_selectAttachmentFiles @fileId int AS
+SELECT [fkAttachmentId], [FileName], [FileTitle] FROM [AttachmentFiles] WHERE [FileId] = @fileId
+GO
+
+-- The highest position among the document's files; no row for a document without files.
+CREATE PROCEDURE sp_AttachmentFiles_selectHighestSortOrder @attachmentId int AS
+SELECT TOP 1 [FileSortOrder] FROM [AttachmentFiles] WHERE [fkAttachmentId] = @attachmentId
+ORDER BY [FileSortOrder] DESC
+GO
+
+-- A new file row at the position given; the rows affected are those of the insert.
+CREATE PROCEDURE sp_AttachmentFiles_createAttachmentFile @attachmentId int, @fileName nvarchar(255),
+  @fileTitle nvarchar(255), @sourceFilename nvarchar(max), @fileSortOrder int AS
+INSERT INTO [AttachmentFiles] ([fkAttachmentId], [FileName], [FileTitle], [SourceFilename], [FileSortOrder])
+VALUES (@attachmentId, @fileName, @fileTitle, @sourceFilename, @fileSortOrder)
+GO
+
+-- The newest file row with that storage name; no row when there is none.
+CREATE PROCEDURE sp_AttachmentFiles_selectNewestAttachmentFileIdForFilename @fileName nvarchar(255) AS
+SELECT TOP 1 [FileId] FROM [AttachmentFiles] WHERE [FileName] = @fileName ORDER BY [FileId] DESC
+GO
+
+-- Moves a file to a position within its document.
+CREATE PROCEDURE sp_AttachmentFiles_updateSortOrder @fileId int, @fileSortOrder int AS
+UPDATE [AttachmentFiles] SET [FileSortOrder] = @fileSortOrder WHERE [FileId] = @fileId
+GO
+
+-- Moves a file to another document.
+CREATE PROCEDURE sp_AttachmentFiles_updateAttachmentId @fileId int, @attachmentId int AS
+UPDATE [AttachmentFiles] SET [fkAttachmentId] = @attachmentId WHERE [FileId] = @fileId
+GO
+
+-- Sets a file's title.
+CREATE PROCEDURE sp_AttachmentFiles_updateFileTitle @fileId int, @fileTitle nvarchar(255) AS
+UPDATE [AttachmentFiles] SET [FileTitle] = @fileTitle WHERE [FileId] = @fileId
+GO
+
+-- Deletes one file row.
+CREATE PROCEDURE sp_AttachmentFiles_deleteAttachmentFile @fileId int AS
+DELETE FROM [AttachmentFiles] WHERE [FileId] = @fileId
+GO
+
+-- One file's storage name; no row for an unknown id.
+CREATE PROCEDURE sp_AttachmentFiles_selectFileName @fileId int AS
+SELECT [FileName] FROM [AttachmentFiles] WHERE [FileId] = @fileId
+GO
+
+-- One file's position within its document; no row for an unknown id.
+CREATE PROCEDURE sp_AttachmentFiles_selectSortOrder @fileId int AS
+SELECT [FileSortOrder] FROM [AttachmentFiles] WHERE [FileId] = @fileId
+GO
