@@ -7,8 +7,6 @@ set(QUENLOW_POSTGRES_PENDING
   # (alternate=non-ignorable touches blanks and punctuation only); it needs an exact,
   # case-folded comparison of the blank-keeping columns.
   operators.OperatorTest.DeniedDialogEscapeInsideABurstIsPartOfTheCode
-  # A conversion that fails on a later row fails the whole query before any row is read.
-  ui.ComboFromDatabase.FailuresThrowAndLeaveTheComboBoxAlone
 )
 
 if("$ENV{QUENLOW_TEST_ENGINE}" STREQUAL "postgres" AND QUENLOW_POSTGRES_PENDING)
