@@ -512,8 +512,9 @@ PostgresEngine::Prepared& PostgresEngine::prepared(const std::string& sql, const
       }
     }
   }
-  // A parameter whose type nothing in the statement tells (@x IS NULL before @x = col) is given
-  // one: its value's, else in turn a number, a text of the text columns' kind, a date-time, a text.
+  // A parameter whose type nothing in the statement tells (@x IS NULL before @x = col), or that
+  // meets only functions taking several types (a NULL text tested by LEN or LIKE), is given one:
+  // its value's, else in turn a number, a text of the text columns' kind, a date-time, a text.
   std::vector<size_t> tried(params.size(), 0);
   int guessed = -1;
   for (int attempt = 0;; ++attempt) {
@@ -543,7 +544,7 @@ PostgresEngine::Prepared& PostgresEngine::prepared(const std::string& sql, const
     }
     static const unsigned ladder[] = {kInt8, kBpchar, kTimestamp, kText};
     int param = -1;
-    if (state == "42P18") {
+    if (state == "42P18" || state == "42P08") {
       const std::string msg = field(r.r, PG_DIAG_MESSAGE_PRIMARY);
       const size_t dollar = msg.find('$');
       if (dollar != std::string::npos) param = std::atoi(msg.c_str() + dollar + 1) - 1;
@@ -691,6 +692,41 @@ std::string serverTypes(const std::string& sql) {
 
 }  // namespace
 
+// Runs a prepared statement with the values as its parameters; the caller frees the result.
+PGresult* PostgresEngine::execute(const Prepared& prep, const Values& params) {
+  std::vector<std::string> texts(params.size());
+  std::vector<const char*> values(params.size(), nullptr);
+  std::vector<int> lengths(params.size(), 0), formats(params.size(), 0);
+  for (size_t i = 0; i < params.size(); ++i) {
+    const Value& v = params[i];
+    if (v.isNull()) continue;
+    if (v.isBlob()) {
+      texts[i].assign(v.blob().bytes.begin(), v.blob().bytes.end());
+      formats[i] = 1;
+    } else if (v.isReal() && prep.types[i] == kFloat8) {
+      char buf[40];
+      std::snprintf(buf, sizeof buf, "%.17g", v.real());
+      texts[i] = buf;
+    } else {
+      texts[i] = v.toText();
+    }
+    values[i] = texts[i].data();
+    lengths[i] = static_cast<int>(texts[i].size());
+  }
+  return PQexecPrepared(conn_, prep.name.c_str(), static_cast<int>(params.size()),
+                        params.empty() ? nullptr : values.data(), lengths.data(), formats.data(), 0);
+}
+
+// Drops a kept statement, on the server and here.
+void PostgresEngine::forget(const std::string& key) {
+  auto it = cache_.find(key);
+  if (it == cache_.end()) return;
+  const std::string name = it->second->name;
+  lru_.erase(it->second);
+  cache_.erase(it);
+  exec("DEALLOCATE " + name);
+}
+
 ResultPtr PostgresEngine::run(const std::string& nativeSql, const Values& params) {
   if (!conn_) throw DatabaseError("The database is not open");
   refuseSchemaChange(nativeSql);
@@ -712,34 +748,27 @@ ResultPtr PostgresEngine::run(const std::string& nativeSql, const Values& params
   auto undo = [&] {
     if (tx) exec("ROLLBACK TO SAVEPOINT quenlow_statement; RELEASE SAVEPOINT quenlow_statement");
   };
-  Prepared* prep;
-  try {
-    prep = &prepared(sql, params);
-  } catch (...) {
-    undo();
-    throw;
-  }
-  std::vector<std::string> texts(params.size());
-  std::vector<const char*> values(params.size(), nullptr);
-  std::vector<int> lengths(params.size(), 0), formats(params.size(), 0);
-  for (size_t i = 0; i < params.size(); ++i) {
-    const Value& v = params[i];
-    if (v.isNull()) continue;
-    if (v.isBlob()) {
-      texts[i].assign(v.blob().bytes.begin(), v.blob().bytes.end());
-      formats[i] = 1;
-    } else if (v.isReal() && prep->types[i] == kFloat8) {
-      char buf[40];
-      std::snprintf(buf, sizeof buf, "%.17g", v.real());
-      texts[i] = buf;
-    } else {
-      texts[i] = v.toText();
+  Prepared* prep = nullptr;
+  PGresult* raw = nullptr;
+  // A table dropped and made again with other columns leaves a kept plan that the server
+  // refuses to run; that plan is dropped and the statement prepared and run once more.
+  for (int round = 0;; ++round) {
+    try {
+      prep = &prepared(sql, params);
+    } catch (...) {
+      undo();
+      throw;
     }
-    values[i] = texts[i].data();
-    lengths[i] = static_cast<int>(texts[i].size());
+    raw = execute(*prep, params);
+    if (round > 0 || ok(raw) || sqlState(raw) != "0A000" ||
+        field(raw, PG_DIAG_MESSAGE_PRIMARY).find("cached plan") == std::string::npos)
+      break;
+    PQclear(raw);
+    raw = nullptr;
+    undo();
+    forget(prep->key);
+    if (tx) exec("SAVEPOINT quenlow_statement");
   }
-  PGresult* raw = PQexecPrepared(conn_, prep->name.c_str(), static_cast<int>(params.size()),
-                                 params.empty() ? nullptr : values.data(), lengths.data(), formats.data(), 0);
   Result res(raw);
   if (!ok(raw)) {
     const std::string state = sqlState(raw);

@@ -90,6 +90,8 @@ class PostgresEngine : public Engine {
     bool readOnly = false;
   };
   Prepared& prepared(const std::string& sql, const Values& params);
+  pg_result* execute(const Prepared& prep, const Values& params);
+  void forget(const std::string& key);
   bool inTransaction() const;
   void exec(const std::string& sql);
   [[noreturn]] void failResult(pg_result* r, const std::string& sql, const Values& params);

@@ -444,7 +444,8 @@ std::vector<std::string> SchemaCompiler::ddl() const {
 namespace {
 
 // The server's types: text columns ignore letter case and trailing blanks (bpchar under the
-// text collation), or letter case only (varchar, COLLATE KEEP_BLANKS); bits are 0 or 1.
+// text collation), or letter case only (COLLATE KEEP_BLANKS: texts compared folded to lower
+// case, every other character counted); bits are 0 or 1.
 std::string serverType(const SqlType& t, bool keepBlanks) {
   const std::string& b = t.base;
   if (b == "INT" || b == "SMALLINT" || b == "TINYINT") return "integer";
@@ -459,7 +460,7 @@ std::string serverType(const SqlType& t, bool keepBlanks) {
     return "numeric(" + std::to_string(t.length >= 0 ? t.length : 18) + "," + std::to_string(t.scale >= 0 ? t.scale : 0) + ")";
   if (b == "VARCHAR" || b == "NVARCHAR" || b == "CHAR" || b == "NCHAR" || b == "TEXT" || b == "NTEXT" ||
       b == "UNIQUEIDENTIFIER")
-    return std::string(keepBlanks ? "varchar" : "bpchar") + " COLLATE " + kPostgresTextCollation;
+    return keepBlanks ? std::string("citext COLLATE \"und-x-icu\"") : std::string("bpchar COLLATE ") + kPostgresTextCollation;
   if (b == "VARBINARY" || b == "BINARY" || b == "IMAGE") return "bytea";
   throw DatabaseError("the type " + t.text() + " is not one of the portable types");
 }

@@ -5,6 +5,11 @@
 -- Letter case ignored in every alphabet, accents counted; with bpchar, trailing blanks ignored.
 CREATE COLLATION tsql_nocase (provider = icu, locale = 'und-u-ks-level2', deterministic = false);
 
+-- Columns that keep trailing blanks (log-in numbers and card codes) compare their letters
+-- folded to lower case and every other character exactly: the collation above would ignore
+-- control characters, so a code with an Escape inside would find the code without it.
+CREATE EXTENSION IF NOT EXISTS citext;
+
 -- A text that must wholly be a number (blanks at the ends allowed; empty is 0).
 CREATE FUNCTION tsql_number(s text) RETURNS numeric LANGUAGE plpgsql IMMUTABLE AS $$
 BEGIN

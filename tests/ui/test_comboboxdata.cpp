@@ -117,9 +117,10 @@ TEST_F(ComboFromDatabase, FailuresThrowAndLeaveTheComboBoxAlone) {
       {"missing text column", "select LocationId from ItemLocations", "LocationId", "LocationName", 1},
       {"id text not a number", "select 'QX1 2BD' as Code, LocationName from ItemLocations", "Code", "LocationName",
        1},
-      // Three good rows are read before the row whose id text is empty.
+      // Three good rows are read before the row whose id text is empty (the ids as texts, so
+      // that the empty text stays a text in one column with them on every engine).
       {"id text empty after good rows",
-       "select LocationId as Code, LocationName, 0 as k from ItemLocations where system=0 union all "
+       "select cast(LocationId as varchar(10)) as Code, LocationName, 0 as k from ItemLocations where system=0 union all "
        "select '', 'bad', 1 order by k",
        "Code", "LocationName", 4},
   };
