@@ -8,6 +8,7 @@
 #include "admin/adminpanel.h"
 #include "contacts/addresspicker.h"
 #include "contacts/contactssection.h"
+#include "drops/dropsdata.h"
 #include "items/appenditemname.h"
 #include "items/itemssection.h"
 #include "values/identity.h"
@@ -109,6 +110,7 @@ void connectSeams() {
   setListPaddingReceiver(setListViewColumnPadding);
   setScriptLibraryRegistration(registerScriptLibrary);
   setServerOptionsLoadedStep(&vatHelpers::getDefaultVatCodeId);
+  installDropTotalsHook();
   registerProgramSections();
   TForm_Main::setAdministrationOpener(openAdministrationPanel);
   TForm_AddressPicker::registerWithAddressFrame();

@@ -170,6 +170,7 @@ TEST_F(ItemDuplicateTest, TwoCollectionDropsGiveTheFirstReturned) {
 }
 
 TEST_F(ItemDuplicateTest, WithoutTheTotalsHookTheDropsOptionStaysHidden) {
+  setDropTotalsRecalculator({});  // the program entry installs the drops' one
   TForm_Item_Duplicate d;
   d.setup(2, true);
   EXPECT_TRUE(d.CheckBox_DuplicateDrops->isHidden());
