@@ -224,3 +224,35 @@ TEST_F(InvoiceRowsTest, AFailurePartWayLeavesTheInvoiceAsItWas) {
 }
 
 }  // namespace
+
+namespace {
+
+// Every invoice row and line, as text, for comparing before and after.
+std::vector<std::string> invoiceRows() {
+  std::vector<std::string> rows;
+  for (const char* sql : {"select * from invoices order by InvoiceId", "select * from InvoiceLines order by InvoiceLineId"}) {
+    DataSet ds;
+    EXPECT_TRUE(DataModule_SQLServer->RunSelectQuery(ds, sql));
+    for (; !ds.eof(); ds.next()) {
+      std::string row;
+      for (int i = 0; i < ds.fieldCount(); ++i) row += ds.field(i).asString() + "|";
+      rows.push_back(row);
+    }
+  }
+  return rows;
+}
+
+TEST(InvoiceRecords, RecomputingTheDemoInvoicesChangesNothing) {
+  testsupport::ProgramState state;
+  testsupport::TestDatabase db{testsupport::TestDatabase::WithDemo};
+  ASSERT_TRUE(loadServerOptions()) << getServerOptionsError();
+  const std::vector<std::string> before = invoiceRows();
+  for (int id : mainDatabase().selectIds("select InvoiceId from invoices")) {
+    invoices::recalculateInvoice(id, DateTime::now());
+    invoices::updateInvoiceTotals(id);
+    invoices::updateOutstandingBalance(id);
+  }
+  EXPECT_EQ(invoiceRows(), before);
+}
+
+}  // namespace
