@@ -267,3 +267,31 @@ TEST_F(DropTotalsWiringTest, DeletingAnItemTakesItOutOfTheDrops) {
 }
 
 }  // namespace
+
+namespace {
+
+std::vector<std::string> dropRows() {
+  std::vector<std::string> rows;
+  DataSet ds;
+  EXPECT_TRUE(mainDatabase().RunSelectQuery(ds, "select * from drops order by DropId"));
+  for (; !ds.eof(); ds.next()) {
+    std::string row;
+    for (int i = 0; i < ds.fieldCount(); ++i) row += ds.field(i).asString() + "|";
+    rows.push_back(row);
+  }
+  return rows;
+}
+
+TEST(DemoDrops, StoredTotalsAgreeWithTheLinks) {
+  testsupport::TestDatabase db{testsupport::TestDatabase::WithDemo};
+  const std::vector<std::string> before = dropRows();
+  ASSERT_GE(before.size(), 7u);
+  for (int id : mainDatabase().selectIds("select DropId from drops")) recalculateDropTotals(id);
+  EXPECT_EQ(dropRows(), before);
+  EXPECT_EQ(totals(101), (Totals{"0.00", 2, "43.00", 0, "0.00"}));
+  EXPECT_EQ(totals(104), (Totals{"0.00", 0, "0.00", 2, "73.50"}));
+  // The drops lie around the day the database was made, most of them after it.
+  EXPECT_EQ(mainDatabase().selectInteger("select count(*) from drops where DropDate > GETDATE()").value_or(0), 5);
+}
+
+}  // namespace
