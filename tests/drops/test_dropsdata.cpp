@@ -231,6 +231,25 @@ TEST_F(DropsTest, HistoryReadsBackAsWrittenInOrder) {
   EXPECT_EQ(types, (std::vector<std::string>{"Created drop", "Set drop option", "Edited drop"}));
 }
 
+TEST_F(DropsTest, OptionLinksAndTheNewDropsTag) {
+  const int drop = addDrop();
+  exec("update drops set DropGUID='{5A0C7E52-1B3D-4F60-9A2E-7C1D2B3E4F50}' where DropId=" + std::to_string(drop));
+  DataSet ds;
+  ASSERT_TRUE(mainDatabase().RunSelectQuery(
+      ds, "EXEC sp_drops_selectDropIdForGUID @dropGUID='{5A0C7E52-1B3D-4F60-9A2E-7C1D2B3E4F50}'"));
+  ASSERT_FALSE(ds.eof());
+  EXPECT_EQ(ds.field(0).asInteger(), drop);
+  ASSERT_TRUE(mainDatabase().RunSelectQuery(ds, "EXEC sp_drops_selectDropIdForGUID @dropGUID='{none}'"));
+  EXPECT_TRUE(ds.eof());
+
+  exec("insert into DropOptions (DropOptionName) values ('Call ahead')");
+  const std::string option = std::to_string(mainDatabase().lastInsertId());
+  // The editor sends the option id as a quoted text.
+  exec("EXEC sp_drops_addDropOptionLink @dropOptionId='" + option + "',  @dropId=" + std::to_string(drop));
+  EXPECT_EQ(number("select fkDropOptionId from DropOptionsLinks where fkDropId=" + std::to_string(drop)),
+            std::stoi(option));
+}
+
 // ---- the items' hook ----
 
 class DropTotalsWiringTest : public itemsTest::ItemsTest {
