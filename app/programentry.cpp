@@ -9,6 +9,7 @@
 #include "attachments/attachmentssection.h"
 #include "contacts/addresspicker.h"
 #include "contacts/contactssection.h"
+#include "drops/dropsdata.h"
 #include "items/appenditemname.h"
 #include "items/itemssection.h"
 #include "values/identity.h"
@@ -111,6 +112,7 @@ void connectSeams() {
   setListPaddingReceiver(setListViewColumnPadding);
   setScriptLibraryRegistration(registerScriptLibrary);
   setServerOptionsLoadedStep(&vatHelpers::getDefaultVatCodeId);
+  installDropTotalsHook();
   registerProgramSections();
   setItemDocumentsHook(attachmentsItemDocumentsHook());
   TForm_Main::setAdministrationOpener(openAdministrationPanel);

@@ -129,6 +129,8 @@ std::string formatCurrencyPlain(Currency amount) {
   return s;
 }
 
+std::string formatCurrencyPlain4dp(Currency amount) { return formatFixed(amount, 4, false, ""); }
+
 std::string formatCurrency3dp(Currency amount) { return formatFixed(amount, 3, true, ""); }
 
 std::string formatCurrency1dp(Currency amount) { return formatFixed(amount, 1, false, ""); }

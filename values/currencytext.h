@@ -16,6 +16,8 @@ std::string formatCurrency(Currency amount, bool withSign);
 std::string formatCurrencyOrBlank(Currency amount, bool withSign);
 // "1234.50", "-0.50": the money text of SQL statements.
 std::string formatCurrencyPlain(Currency amount);
+// "1234.5000", "-0.1250": every stored decimal, for columns that keep four (prices, discounts).
+std::string formatCurrencyPlain4dp(Currency amount);
 // "17.500", with thousands separators.
 std::string formatCurrency3dp(Currency amount);
 // "20.0", no thousands separator.

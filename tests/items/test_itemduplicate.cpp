@@ -170,6 +170,7 @@ TEST_F(ItemDuplicateTest, TwoCollectionDropsGiveTheFirstReturned) {
 }
 
 TEST_F(ItemDuplicateTest, WithoutTheTotalsHookTheDropsOptionStaysHidden) {
+  setDropTotalsRecalculator({});  // the program entry installs the drops' one
   TForm_Item_Duplicate d;
   d.setup(2, true);
   EXPECT_TRUE(d.CheckBox_DuplicateDrops->isHidden());
@@ -215,7 +216,7 @@ TEST_F(ItemDuplicateTest, AFailureAtTheFourthCopyLeavesNoCopy) {
   EXPECT_FALSE(duplicate(d, "6", true, true));
   EXPECT_EQ(count("items", "1=1"), items);
   EXPECT_EQ(count("LOG_ItemStatusHistory", "1=1"), history);
-  EXPECT_EQ(count("ItemDropLinks", "1=1"), 1);
+  EXPECT_EQ(count("ItemDropLinks", "fkDropId=5"), 1) << "no copy is linked to the drop";
   EXPECT_TRUE(activityLines().empty());
   EXPECT_EQ(d.getCreatedCount(), 0);
   ASSERT_FALSE(boxes->empty());

@@ -1,0 +1,31 @@
+-- Drops: item and option links, the new drop's id and the drop history.
+
+-- Links an item to a drop: @delivery 0 collects it from the address, 1 delivers it there.
+CREATE PROCEDURE sp_drops_addItemToDrop @itemId int, @dropId int, @delivery bit AS
+INSERT INTO [ItemDropLinks] ([fkDropId], [fkItemId], [delivery]) VALUES (@dropId, @itemId, @delivery)
+GO
+
+-- Ticks an option for a drop.
+CREATE PROCEDURE sp_drops_addDropOptionLink @dropOptionId int, @dropId int AS
+INSERT INTO [DropOptionsLinks] ([fkDropId], [fkDropOptionId]) VALUES (@dropId, @dropOptionId)
+GO
+
+-- The id of the drop written with that tag; no row when there is none.
+CREATE PROCEDURE sp_drops_selectDropIdForGUID @dropGUID varchar(38) AS
+SELECT [DropId] FROM [drops] WHERE [DropGUID] = @dropGUID
+GO
+
+-- One history event of a drop, stamped with the time it is written.
+CREATE PROCEDURE sp_DropHistory_addDropHistory @dropId int, @eventType nvarchar(100), @eventData nvarchar(max),
+  @editedByOperatorId int AS
+INSERT INTO [Log_DropHistory] ([fkDropId], [EventType], [EventData], [fkEditedByOperatorId], [EditedDate])
+VALUES (@dropId, @eventType, @eventData, @editedByOperatorId, GETDATE())
+GO
+
+-- The history of a drop in the order it was written; an event by no operator has an empty name.
+CREATE PROCEDURE sp_DropHistory_getDropHistory @dropId int AS
+SELECT h.[EditedDate], ISNULL(o.[OperatorName], '') AS [OperatorName], h.[EventType], h.[EventData]
+FROM [Log_DropHistory] h LEFT JOIN [operators] o ON o.[OperatorId] = h.[fkEditedByOperatorId]
+WHERE h.[fkDropId] = @dropId
+ORDER BY h.[EditedDate], h.[DropHistoryId]
+GO
