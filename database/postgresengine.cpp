@@ -27,19 +27,6 @@ std::string quoted(std::string_view name) {
   return r + "\"";
 }
 
-std::string typeBase(const std::string& t) {
-  const size_t p = t.find('(');
-  return p == std::string::npos ? t : t.substr(0, p);
-}
-
-std::string typeArg(const std::string& t, int index) {
-  const size_t p = t.find('(');
-  if (p == std::string::npos) return {};
-  std::string inner = t.substr(p + 1, t.size() - p - 2);
-  const size_t comma = inner.find(',');
-  if (index == 0) return inner.substr(0, comma);
-  return comma == std::string::npos ? std::string() : inner.substr(comma + 1);
-}
 
 }  // namespace
 
@@ -125,38 +112,10 @@ std::string PostgresDialect::function(const std::string& name, const std::vector
   return {};
 }
 
-std::string PostgresDialect::cast(const std::string& expr, const std::string& type) const {
-  const std::string base = typeBase(type);
-  if (base == "INT" || base == "INTEGER" || base == "BIGINT" || base == "SMALLINT" || base == "TINYINT")
-    return "tsql_int(" + expr + ")";
-  if (base == "VARCHAR" || base == "NVARCHAR" || base == "CHAR" || base == "NCHAR" || base == "TEXT" ||
-      base == "NTEXT" || base == "UNIQUEIDENTIFIER") {
-    const std::string len = typeArg(type, 0);
-    if (!len.empty() && len != "MAX") return "substr(tsql_text(" + expr + "), 1, " + len + ")";
-    return "tsql_text(" + expr + ")";
-  }
-  if (base == "DATETIME" || base == "SMALLDATETIME" || base == "DATETIME2") return "tsql_datetime(" + expr + ")";
-  if (base == "DATE") return "CAST(date_trunc('day', tsql_datetime(" + expr + ")) AS timestamp(0))";
-  if (base == "MONEY" || base == "SMALLMONEY") return "tsql_money(" + expr + ")";
-  if (base == "DECIMAL" || base == "NUMERIC") {
-    const std::string scale = typeArg(type, 1);
-    return "round(tsql_number(tsql_text(" + expr + ")), " + (scale.empty() ? "0" : scale) + ")";
-  }
-  if (base == "FLOAT" || base == "REAL") return "tsql_float(" + expr + ")";
-  if (base == "BIT") return "tsql_bit(" + expr + ")";
-  throw DatabaseError("Type " + type + " is not supported in CAST or CONVERT");
-}
+std::string PostgresDialect::castToDate(const std::string& expr) const { return "CAST(date_trunc('day', tsql_datetime(" + expr + ")) AS timestamp(0))"; }
 
-std::string PostgresDialect::convert(const std::string& type, const std::string& expr, const std::string& style) const {
-  const std::string base = typeBase(type);
-  const bool isText = base == "VARCHAR" || base == "NVARCHAR" || base == "CHAR" || base == "NCHAR";
-  if (isText && !style.empty()) {
-    const std::string len = typeArg(type, 0);
-    const std::string conv = "tsql_convert_text(" + expr + ", " + style + ")";
-    if (!len.empty() && len != "MAX") return "substr(" + conv + ", 1, " + len + ")";
-    return conv;
-  }
-  return cast(expr, type);
+std::string PostgresDialect::castToDecimal(const std::string& expr, const std::string& scale) const {
+  return "round(tsql_number(tsql_text(" + expr + ")), " + scale + ")";
 }
 
 std::string PostgresDialect::add(const std::string& a, const std::string& b) const { return "tsql_add(" + a + ", " + b + ")"; }

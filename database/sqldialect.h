@@ -23,9 +23,14 @@ class SqlDialect {
   // Returns an empty text for a name the dialect passes through unchanged.
   virtual std::string function(const std::string& upperName, const std::vector<std::string>& args) const = 0;
   // CAST(expr AS type) and CONVERT(type, expr [, style]); type in capitals without blanks,
-  // e.g. "VARCHAR(50)", "DATETIME".
-  virtual std::string cast(const std::string& expr, const std::string& upperType) const = 0;
-  virtual std::string convert(const std::string& upperType, const std::string& expr, const std::string& style) const = 0;
+  // e.g. "VARCHAR(50)", "DATETIME". Both go through the tsql_* conversions that each engine
+  // provides; a text converts only when it is wholly such a value (blanks at the ends allowed).
+  std::string cast(const std::string& expr, const std::string& upperType) const;
+  std::string convert(const std::string& upperType, const std::string& expr, const std::string& style) const;
+  // The two conversions the engines spell differently: to a date (midnight) and to a decimal
+  // of the given scale.
+  virtual std::string castToDate(const std::string& expr) const = 0;
+  virtual std::string castToDecimal(const std::string& expr, const std::string& scale) const = 0;
   // Binary + and - whose operand types are only known when the statement runs.
   virtual std::string add(const std::string& a, const std::string& b) const = 0;
   virtual std::string subtract(const std::string& a, const std::string& b) const = 0;

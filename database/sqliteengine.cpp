@@ -85,57 +85,11 @@ std::string SqliteDialect::function(const std::string& name, const std::vector<s
   return {};
 }
 
-namespace {
 
-std::string typeBase(const std::string& t) {
-  const size_t p = t.find('(');
-  return p == std::string::npos ? t : t.substr(0, p);
-}
+std::string SqliteDialect::castToDate(const std::string& expr) const { return "tsql_date(" + expr + ")"; }
 
-std::string typeArg(const std::string& t, int index) {
-  const size_t p = t.find('(');
-  if (p == std::string::npos) return {};
-  std::string inner = t.substr(p + 1, t.size() - p - 2);
-  const size_t comma = inner.find(',');
-  if (index == 0) return inner.substr(0, comma);
-  return comma == std::string::npos ? std::string() : inner.substr(comma + 1);
-}
-
-}  // namespace
-
-std::string SqliteDialect::cast(const std::string& expr, const std::string& type) const {
-  const std::string base = typeBase(type);
-  // Texts convert only when they are wholly such a value (blanks at the ends allowed).
-  if (base == "INT" || base == "INTEGER" || base == "BIGINT" || base == "SMALLINT" || base == "TINYINT")
-    return "tsql_int(" + expr + ")";
-  if (base == "VARCHAR" || base == "NVARCHAR" || base == "CHAR" || base == "NCHAR" || base == "TEXT" ||
-      base == "NTEXT" || base == "UNIQUEIDENTIFIER") {
-    const std::string len = typeArg(type, 0);
-    if (!len.empty() && len != "MAX") return "substr(tsql_text(" + expr + "), 1, " + len + ")";
-    return "tsql_text(" + expr + ")";
-  }
-  if (base == "DATETIME" || base == "SMALLDATETIME" || base == "DATETIME2") return "tsql_datetime(" + expr + ")";
-  if (base == "DATE") return "tsql_date(" + expr + ")";
-  if (base == "MONEY" || base == "SMALLMONEY") return "tsql_money(" + expr + ")";
-  if (base == "DECIMAL" || base == "NUMERIC") {
-    const std::string scale = typeArg(type, 1);
-    return "round(CAST(" + expr + " AS REAL), " + (scale.empty() ? "0" : scale) + ")";
-  }
-  if (base == "FLOAT" || base == "REAL") return "tsql_float(" + expr + ")";
-  if (base == "BIT") return "tsql_bit(" + expr + ")";
-  throw DatabaseError("Type " + type + " is not supported in CAST or CONVERT");
-}
-
-std::string SqliteDialect::convert(const std::string& type, const std::string& expr, const std::string& style) const {
-  const std::string base = typeBase(type);
-  const bool text = base == "VARCHAR" || base == "NVARCHAR" || base == "CHAR" || base == "NCHAR";
-  if (text && !style.empty()) {
-    const std::string len = typeArg(type, 0);
-    const std::string conv = "tsql_convert_text(" + expr + ", " + style + ")";
-    if (!len.empty() && len != "MAX") return "substr(" + conv + ", 1, " + len + ")";
-    return conv;
-  }
-  return cast(expr, type);
+std::string SqliteDialect::castToDecimal(const std::string& expr, const std::string& scale) const {
+  return "round(CAST(" + expr + " AS REAL), " + scale + ")";
 }
 
 std::string SqliteDialect::add(const std::string& a, const std::string& b) const { return "tsql_add(" + a + ", " + b + ")"; }

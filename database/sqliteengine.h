@@ -20,8 +20,8 @@ class SqliteDialect : public SqlDialect {
   std::string parameter(int n) const override;
   std::string limit(const std::string& count) const override;
   std::string function(const std::string& upperName, const std::vector<std::string>& args) const override;
-  std::string cast(const std::string& expr, const std::string& upperType) const override;
-  std::string convert(const std::string& upperType, const std::string& expr, const std::string& style) const override;
+  std::string castToDate(const std::string& expr) const override;
+  std::string castToDecimal(const std::string& expr, const std::string& scale) const override;
   std::string add(const std::string& a, const std::string& b) const override;
   std::string subtract(const std::string& a, const std::string& b) const override;
   std::string concat(const std::string& a, const std::string& b) const override;
