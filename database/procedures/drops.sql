@@ -29,3 +29,19 @@ FROM [Log_DropHistory] h LEFT JOIN [operators] o ON o.[OperatorId] = h.[fkEdited
 WHERE h.[fkDropId] = @dropId
 ORDER BY h.[EditedDate], h.[DropHistoryId]
 GO
+
+-- The items linked to a drop, one row per link.
+CREATE PROCEDURE sp_drops_selectDropItemIds @dropId int AS
+SELECT [fkItemId] FROM [ItemDropLinks] WHERE [fkDropId] = @dropId
+GO
+
+-- Removes the drop's item links and option links, which its save writes again.
+CREATE PROCEDURE sp_drops_deleteDropLinks @dropId int AS
+DELETE FROM [ItemDropLinks] WHERE [fkDropId] = @dropId
+DELETE FROM [DropOptionsLinks] WHERE [fkDropId] = @dropId
+GO
+
+-- The names of the drop's ticked options, kept for lists.
+CREATE PROCEDURE sp_drops_updateDropOptionsText @dropId int, @dropOptionsText nvarchar(100) AS
+UPDATE [drops] SET [DropOptionsText] = @dropOptionsText WHERE [DropId] = @dropId
+GO
