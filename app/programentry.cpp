@@ -9,6 +9,7 @@
 #include "attachments/attachmentssection.h"
 #include "contacts/addresspicker.h"
 #include "contacts/contactssection.h"
+#include "drops/dropeditorsection.h"
 #include "drops/dropsdata.h"
 #include "items/appenditemname.h"
 #include "items/itemssection.h"
@@ -49,6 +50,7 @@ void registerProgramSections() {
   sections.push_back(registerItemsSection());
   sections.push_back(registerContactsSection());
   sections.push_back(registerTillSection());
+  sections.push_back(registerDropEditorSection());
 }
 
 void openAdministrationPanel(QWidget* owner, const std::string& profileName) {
