@@ -12,6 +12,7 @@
 #include "drops/dropeditorsection.h"
 #include "drops/dropsdata.h"
 #include "items/appenditemname.h"
+#include "drops/dropssection.h"
 #include "items/itemssection.h"
 #include "values/identity.h"
 #include "core/datamodule_datasnap.h"
@@ -47,6 +48,7 @@ void registerProgramSections() {
   static std::vector<SectionRegistration> sections;
   if (!sections.empty()) return;
   sections.push_back(registerAttachmentsSection());
+  sections.push_back(registerDropsSection());
   sections.push_back(registerItemsSection());
   sections.push_back(registerContactsSection());
   sections.push_back(registerTillSection());
