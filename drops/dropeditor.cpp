@@ -28,6 +28,7 @@
 #include "core/localoptions.h"
 #include "core/remoteoptions.h"
 #include "database/recordeditor.h"
+#include "drops/vansdayinfo.h"
 #include "items/batches.h"
 #include "items/itemduplicate.h"
 #include "items/itemeditor.h"
@@ -512,7 +513,11 @@ void TForm_EditDrop::updateVanAvailability() {
   const int vanId = rowInteger("fkVanId");
   const std::string vanName =
       firstTextOr("EXEC sp_vans_selectVans @excludeDisabled=0, @vanId=" + std::to_string(vanId), "VanName");
-  vanAvailable = false;  // until the day's van availability is read
+  {
+    VansDayInfo day;
+    day.load(date);
+    vanAvailable = day.isVanAvailable(vanId);
+  }
 
   QColor colour;
   std::string text;

@@ -351,7 +351,8 @@ struct VerdictCase {
 
 TEST_F(DropEditorTest, TheVerdictDecidesWhetherTheDropMayBeSaved) {
   // Van 3 ("Hire van") is unavailable by default; drop 105 was booked on it. Van 1 is taken off
-  // the day of drop 101.
+  // the day of drop 101 and works on its default everywhere else.
+  exec("delete from AvailableVans");
   exec("insert into AvailableVans (DayDate, fkVanId, VanAvailableOverride) values ('" +
        fromQ(dropDay(101).toString("yyyy-MM-dd")) + "', 1, 0)");
   const VerdictCase cases[] = {
@@ -375,7 +376,9 @@ TEST_F(DropEditorTest, TheVerdictDecidesWhetherTheDropMayBeSaved) {
     if (c.vanId != -1) editor->setVanId(c.vanId);
     if (c.dayShift != 0) editor->setDropDate(DateTime::fromQDate(dropDay(c.dropId).addDays(c.dayShift)));
     const int van = static_cast<int>(editor->dropRecord()->asLargeInt("fkVanId"));
-    const std::string vanName = van == 1 ? "Van 1" : van == 2 ? "White van" : "Hire van";
+    DataSet names;
+    ASSERT_TRUE(DataModule_SQLServer->selectRow(names, "select VanName from vans where VanId=?", {db::Value(van)}));
+    const std::string vanName = names.field(0).asString();
     const QDate day = QDate::fromString(toQ(recordText("DropDate")).left(10), "yyyy-MM-dd");
     const std::string date = longDate(day);
     const std::string expected =
@@ -405,24 +408,25 @@ TEST_F(DropEditorTest, TheVerdictDecidesWhetherTheDropMayBeSaved) {
 }
 
 TEST_F(DropEditorTest, SettersRunTheVerdictOnlyForARealChange) {
+  const std::string kVanName = "sp_vans_selectVans @excludeDisabled=0, @vanId=";  // the verdict's van name
   open(-1);
   StatementTrace trace;
   editor->setVanId(-1);
   editor->setDropSlotId(-1);
-  EXPECT_EQ(trace.count("sp_vans_selectVans"), 0);
+  EXPECT_EQ(trace.count(kVanName), 0);
   EXPECT_EQ(editor->dropRecord()->asLargeInt("fkVanId"), getDefaultCollectionVanId());
 
   // A van and a slot without a row read "Error"; the verdict itself goes by the ids.
   editor->setVanId(99);
-  EXPECT_EQ(trace.count("sp_vans_selectVans"), 1);
+  EXPECT_EQ(trace.count(kVanName), 1);
   EXPECT_EQ(text(editor->Label_Van), "Error");
   EXPECT_FALSE(editor->vanAvailable);
   editor->setDropSlotId(99);
   EXPECT_EQ(text(editor->Label_DropSlot), "Error");
-  EXPECT_EQ(trace.count("sp_vans_selectVans"), 2);
+  EXPECT_EQ(trace.count(kVanName), 2);
   editor->setDropDate(DateTime::fromQDate(QDate::currentDate()));
   editor->setDropDate(DateTime::fromQDate(QDate::currentDate()));
-  EXPECT_EQ(trace.count("sp_vans_selectVans"), 4) << "the date has no such guard";
+  EXPECT_EQ(trace.count(kVanName), 4) << "the date has no such guard";
   editor->setVanId(2);
   editor->setDropSlotId(3);
   EXPECT_EQ(text(editor->Label_Van), "White van");
@@ -538,7 +542,9 @@ TEST_F(DropEditorTest, EditingMarksTheSoldLabelOnlyForWhatTheLabelShows) {
       {"name", [](TForm_EditItem& e) { testsupport::typeText(e, "DBEdit_ItemName", "Washer, white"); }, true},
       {"location",
        [](TForm_EditItem& e) {
-         e.DBLookupComboBox_Location->setCurrentIndex(e.DBLookupComboBox_Location->findText("Riverside Centre"));
+         const int index = e.DBLookupComboBox_Location->findText("Riverside Centre");
+         e.DBLookupComboBox_Location->setCurrentIndex(index);
+         emit e.DBLookupComboBox_Location->activated(index);
        },
        true},
   };
