@@ -287,3 +287,35 @@ TEST_F(DropCreateTest, ClosingTheWindowChoosesNothing) {
 }
 
 }  // namespace
+
+namespace {
+
+// A stored place is restored in the normal state, with only the system menu and the close
+// button on the border; closing stores the place again.
+TEST_F(DropCreateTest, TheStoredWindowPlace) {
+  localOptions.dropCreateForm = windowPosition_t{60, 70, 900, 520, 2};
+  form = std::make_unique<TForm_DropCreate>();
+  const int home = addAddress("XY1 2AB");
+  addDrop(home, 1);
+  ASSERT_TRUE(form->setup(home));
+  QRect shownAt;
+  Qt::WindowStates states;
+  testsupport::ModalDriver driver;
+  driver.expect("Form_DropCreate", [&](QDialog& d) {
+    d.show();
+    shownAt = d.geometry();
+    states = d.windowState();
+    d.move(80, 90);
+    click(d, "Button_SkipMatching");
+  });
+  showModal(*form);
+  EXPECT_EQ(shownAt.size(), QSize(900, 520));
+  EXPECT_EQ(states, Qt::WindowNoState);
+  EXPECT_FALSE(form->windowFlags() & Qt::WindowMinimizeButtonHint);
+  EXPECT_FALSE(form->windowFlags() & Qt::WindowMaximizeButtonHint);
+  EXPECT_EQ(localOptions.dropCreateForm.windowState, 0);
+  EXPECT_EQ(localOptions.dropCreateForm.width, 900);
+  EXPECT_FALSE(form->wasDropChosen());
+}
+
+}  // namespace
