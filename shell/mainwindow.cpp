@@ -135,23 +135,6 @@ void TStatusBar::paintEvent(QPaintEvent*) {
   }
 }
 
-QColor toolkitColour(std::uint32_t colour, const QPalette& palette) {
-  if ((colour & 0xFF000000u) == 0xFF000000u) {
-    // System colours by their index.
-    switch (colour & 0xFFu) {
-      case 5: return palette.color(QPalette::Base);
-      case 8: return palette.color(QPalette::Text);
-      case 13: return palette.color(QPalette::Highlight);
-      case 14: return palette.color(QPalette::HighlightedText);
-      case 18: return palette.color(QPalette::ButtonText);
-      case 15:
-      default: return palette.color(QPalette::Button);
-    }
-  }
-  return QColor(static_cast<int>(colour & 0xFFu), static_cast<int>((colour >> 8) & 0xFFu),
-                static_cast<int>((colour >> 16) & 0xFFu));
-}
-
 // ---- construction --------------------------------------------------------------------------
 
 TForm_Main::TForm_Main(QWidget* parent) : QMainWindow(parent) {

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "shell/scanrouter.h"
+#include "ui/colourcombo.h"  // toolkitColour, for the panel that names the profile
 
 class QAction;
 class QComboBox;
@@ -55,9 +56,6 @@ class TStatusBar : public QWidget {
  private:
   std::vector<Panel> panels_;
 };
-
-// A colour in the window toolkit's encoding (0x00BBGGRR, or a system colour 0xFF0000nn).
-QColor toolkitColour(std::uint32_t colour, const QPalette& palette);
 
 class TForm_Main : public QMainWindow {
   Q_OBJECT
