@@ -39,6 +39,7 @@
 #include "ui/entrydialogs.h"
 #include "ui/eposwidgets.h"
 #include "ui/output.h"
+#include "shell/clientoptions.h"
 #include "shell/scanrouter.h"
 #include "ui/scripthost.h"
 #include "ui/sections.h"
@@ -466,8 +467,7 @@ void TForm_Main::buildLoginPage() {
   buttons->addWidget(Button_Settings);
   buttons->addWidget(Button_Exit);
   box->addLayout(buttons);
-  // The client options dialog is not part of this build yet.
-  Button_Settings->setEnabled(false);
+  connect(Button_Settings, &QPushButton::clicked, this, [this] { Button_SettingsClick(); });
   connect(Button_Login, &QPushButton::clicked, this, [this] { Button_LoginClick(); });
   connect(SpeedButton_DatabaseAdmin, &QToolButton::clicked, this, [this] { SpeedButton_DatabaseAdminClick(); });
   connect(Button_Exit, &QPushButton::clicked, this, [this] { Button_ExitClick(); });
@@ -741,6 +741,15 @@ void TForm_Main::showLoginStatus(const std::string& text, const std::string& sub
   }
   Panel_LoginStatus->repaint();
   if (animate) JvGIFAnimator_Login->show();
+}
+
+void TForm_Main::Button_SettingsClick() {
+  {
+    TForm_ClientOptions options(this);
+    options.loadOptions();
+    showModal(options);
+  }
+  fillDatabaseList();
 }
 
 void TForm_Main::fillDatabaseList() {

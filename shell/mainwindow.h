@@ -81,6 +81,7 @@ class TForm_Main : public QMainWindow {
   void showLoginStatus(const std::string& text, const std::string& subText, const QColor& colour,
                        bool animate);
   void fillDatabaseList();
+  void Button_SettingsClick();
   // Logs in with the number typed on the Login page: connects with the selected profile, checks
   // the site location, logs the operator in and opens the working page.
   void login();
