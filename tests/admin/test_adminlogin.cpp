@@ -259,6 +259,15 @@ TEST(AdminTool, AddAdminMakesTheFirstAdministrator) {
   EXPECT_EQ(stored.rfind("pbkdf2-sha256$600000$", 0), 0u) << stored;
   AdminUser user;
   EXPECT_TRUE(user.login("chief", "First-Pass", true, true)) << user.getLastError();
+  {
+    // The panel opens with that account.
+    TForm_AdminPanel panel;
+    panel.initialise("New");
+    testsupport::typeText(panel, "Edit_Admin_Username", "chief");
+    testsupport::typeText(panel, "Edit_Admin_Password", "First-Pass");
+    testsupport::click(panel, "Button_Admin_Login");
+    EXPECT_EQ(panel.PageControl_AdminPanel->currentWidget(), panel.TabSheet_Administration);
+  }
 
   // An existing name gets the new password and the administrator flag.
   DataModule_SQLServer->RunExecQuery("update users set admin=0 where username='chief'");
