@@ -16,6 +16,7 @@
 #include <map>
 #include <type_traits>
 
+#include "admin/operatorlist.h"
 #include "admin/referencetables.h"
 #include "core/localoptions.h"
 #include "platform/messagebox.h"
@@ -312,7 +313,12 @@ std::vector<TForm_AdminPanel::CommandButton> TForm_AdminPanel::commandButtons() 
   return {
       {"Organisation", "Organisation", "Organisation Options", "Button_OrganisationOptions", {}},
       {"Organisation", "Organisation", "Site Locations", "Button_SiteLocations", {}},
-      {"Organisation", "Users and Security", "Operators and Permissions", "Button_Operators", {}},
+      {"Organisation", "Users and Security", "Operators and Permissions", "Button_Operators",
+       [owner] {
+         TForm_OperatorList list(owner);
+         list.initialise();
+         showModal(list);
+       }},
       {"Organisation", "Users and Security", "Change Administration Password", "Button_ChangeAdminPassword",
        [this] { Button_ChangeAdminPasswordClick(); }},
       {"Organisation", "Invoices", "Invoice Statuses", "Button_InvoiceStatuses",

@@ -14,6 +14,7 @@
 #include <set>
 
 #include "admin/adminpanel.h"
+#include "admin/operatorlist.h"
 #include "admin/referencetables.h"
 #include "core/datamodule_datasnap.h"
 #include "core/datamodule_sqlserver.h"
@@ -109,7 +110,7 @@ TEST_F(Panel, TheTabsButtonsAndTheWindowsTheyOpen) {
       {"Button_Countries", "TForm_Country_List"},            {"Button_Agencies", "TForm_Agency_List"},
       {"Button_Ethnicities", "TForm_Ethnicity_List"},        {"Button_Benefits", "TForm_Benefit_List"},
       {"Button_ContactGDPRStatuses", "TForm_ContactGDPRStatusList"},
-      {"Button_ChangeAdminPassword", "TForm_ChangePassword"}};
+      {"Button_ChangeAdminPassword", "TForm_ChangePassword"}, {"Button_Operators", "TForm_OperatorList"}};
   std::set<std::string> enabled, disabled;
   for (QPushButton* b : panel.findChildren<QPushButton*>()) {
     const std::string name = b->objectName().toStdString();
@@ -120,7 +121,7 @@ TEST_F(Panel, TheTabsButtonsAndTheWindowsTheyOpen) {
   for (const auto& [name, form] : built) expectedEnabled.insert(name);
   EXPECT_EQ(enabled, expectedEnabled);
   EXPECT_EQ(disabled,
-            (std::set<std::string>{"Button_OrganisationOptions", "Button_SiteLocations", "Button_Operators",
+            (std::set<std::string>{"Button_OrganisationOptions", "Button_SiteLocations",
                                    "Button_PaymentMethods", "Button_VatCodes", "Button_DiscountReasons", "Button_Vans",
                                    "Button_DropTimeSlots", "Button_DropOptions", "Button_DayOptions",
                                    "Button_ItemCategories", "Button_ItemStatuses", "Button_AttachmentDescriptions",
@@ -133,6 +134,9 @@ TEST_F(Panel, TheTabsButtonsAndTheWindowsTheyOpen) {
       EXPECT_EQ(d.parentWidget(), &panel) << "owned by the panel";
       if (auto* list = dynamic_cast<ReferenceTableList*>(&d)) {
         EXPECT_GT(list->ListView->topLevelItemCount(), 0);
+      }
+      if (auto* list = dynamic_cast<TForm_OperatorList*>(&d)) {
+        EXPECT_GT(list->ListView_Operators->topLevelItemCount(), 0);
       }
     });
     testsupport::click(panel, button);
