@@ -11,6 +11,7 @@
 #include "contacts/contactssection.h"
 #include "drops/dropsdata.h"
 #include "items/appenditemname.h"
+#include "drops/dropssection.h"
 #include "items/itemssection.h"
 #include "values/identity.h"
 #include "core/datamodule_datasnap.h"
@@ -46,6 +47,7 @@ void registerProgramSections() {
   static std::vector<SectionRegistration> sections;
   if (!sections.empty()) return;
   sections.push_back(registerAttachmentsSection());
+  sections.push_back(registerDropsSection());
   sections.push_back(registerItemsSection());
   sections.push_back(registerContactsSection());
   sections.push_back(registerTillSection());

@@ -29,3 +29,24 @@ FROM [Log_DropHistory] h LEFT JOIN [operators] o ON o.[OperatorId] = h.[fkEdited
 WHERE h.[fkDropId] = @dropId
 ORDER BY h.[EditedDate], h.[DropHistoryId]
 GO
+
+-- The vans by name; @excludeDisabled=1 leaves disabled vans out. With @vanId: that one van,
+-- disabled or not, with every column of its row (the van editor posts it back).
+CREATE PROCEDURE sp_vans_selectVans @excludeDisabled bit = 0, @vanId int = NULL AS
+IF @vanId IS NULL
+  SELECT [VanId], [VanName], [disabled], [AvailableByDefault], [MaxItems], [MaxWeight], [MaxDrops], [VanNotes]
+  FROM [vans] WHERE @excludeDisabled = 0 OR [disabled] = 0
+  ORDER BY [VanName], [VanId]
+ELSE
+  SELECT * FROM [vans] WHERE [VanId] = @vanId
+GO
+
+-- The name of a time slot; no row when there is none.
+CREATE PROCEDURE sp_DropSlots_selectDropSlotName @dropSlotId int AS
+SELECT [DropSlotName] FROM [DropSlots] WHERE [DropSlotId] = @dropSlotId
+GO
+
+-- The number of time slots a day is planned in: the enabled ones.
+CREATE PROCEDURE sp_DropSlots_selectDropSlotsCount AS
+SELECT COUNT(*) AS [DropSlotsCount] FROM [DropSlots] WHERE [disabled] = 0
+GO
