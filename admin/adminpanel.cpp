@@ -18,6 +18,7 @@
 
 #include "admin/operatorlist.h"
 #include "admin/referencetables.h"
+#include "admin/serveroptions.h"
 #include "core/localoptions.h"
 #include "platform/messagebox.h"
 #include "platform/modal.h"
@@ -311,7 +312,12 @@ std::vector<TForm_AdminPanel::CommandButton> TForm_AdminPanel::commandButtons() 
   std::function<void()> cleanUp;
   if (contactsCleanUp()) cleanUp = [this] { Button_CleanUpContactsClick(); };
   return {
-      {"Organisation", "Organisation", "Organisation Options", "Button_OrganisationOptions", {}},
+      {"Organisation", "Organisation", "Organisation Options", "Button_OrganisationOptions",
+       [owner] {
+         TForm_ServerOptions options(owner);
+         options.loadOptions();
+         showModal(options);
+       }},
       {"Organisation", "Organisation", "Site Locations", "Button_SiteLocations", {}},
       {"Organisation", "Users and Security", "Operators and Permissions", "Button_Operators",
        [owner] {

@@ -16,6 +16,7 @@
 #include "admin/adminpanel.h"
 #include "admin/operatorlist.h"
 #include "admin/referencetables.h"
+#include "admin/serveroptions.h"
 #include "core/datamodule_datasnap.h"
 #include "core/datamodule_sqlserver.h"
 #include "core/connectsequence.h"
@@ -110,7 +111,8 @@ TEST_F(Panel, TheTabsButtonsAndTheWindowsTheyOpen) {
       {"Button_Countries", "TForm_Country_List"},            {"Button_Agencies", "TForm_Agency_List"},
       {"Button_Ethnicities", "TForm_Ethnicity_List"},        {"Button_Benefits", "TForm_Benefit_List"},
       {"Button_ContactGDPRStatuses", "TForm_ContactGDPRStatusList"},
-      {"Button_ChangeAdminPassword", "TForm_ChangePassword"}, {"Button_Operators", "TForm_OperatorList"}};
+      {"Button_ChangeAdminPassword", "TForm_ChangePassword"}, {"Button_Operators", "TForm_OperatorList"},
+      {"Button_OrganisationOptions", "TForm_ServerOptions"}};
   std::set<std::string> enabled, disabled;
   for (QPushButton* b : panel.findChildren<QPushButton*>()) {
     const std::string name = b->objectName().toStdString();
@@ -121,7 +123,7 @@ TEST_F(Panel, TheTabsButtonsAndTheWindowsTheyOpen) {
   for (const auto& [name, form] : built) expectedEnabled.insert(name);
   EXPECT_EQ(enabled, expectedEnabled);
   EXPECT_EQ(disabled,
-            (std::set<std::string>{"Button_OrganisationOptions", "Button_SiteLocations",
+            (std::set<std::string>{"Button_SiteLocations",
                                    "Button_PaymentMethods", "Button_VatCodes", "Button_DiscountReasons", "Button_Vans",
                                    "Button_DropTimeSlots", "Button_DropOptions", "Button_DayOptions",
                                    "Button_ItemCategories", "Button_ItemStatuses", "Button_AttachmentDescriptions",
@@ -134,6 +136,9 @@ TEST_F(Panel, TheTabsButtonsAndTheWindowsTheyOpen) {
       EXPECT_EQ(d.parentWidget(), &panel) << "owned by the panel";
       if (auto* list = dynamic_cast<ReferenceTableList*>(&d)) {
         EXPECT_GT(list->ListView->topLevelItemCount(), 0);
+      }
+      if (auto* options = dynamic_cast<TForm_ServerOptions*>(&d)) {
+        EXPECT_FALSE(options->findChild<QLineEdit*>("DBEdit_LowestItemNumber")->text().isEmpty());
       }
       if (auto* list = dynamic_cast<TForm_OperatorList*>(&d)) {
         EXPECT_GT(list->ListView_Operators->topLevelItemCount(), 0);
