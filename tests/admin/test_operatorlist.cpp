@@ -392,3 +392,29 @@ TEST_F(Operators, TheCardLabelReachesTheQueue) {
 }
 
 }  // namespace
+
+namespace {
+
+// A database as quenlow-db create makes it has no operator: the first one is made here and logs in.
+TEST(OperatorsOnANewDatabase, TheFirstOperatorLogsIn) {
+  testsupport::ProgramState state;
+  testsupport::TestDatabase db;
+  testsupport::MessageBoxRecorder boxes;
+  testsupport::ModalDriver modals;
+  ASSERT_EQ(operatorCount(), 0);
+  TForm_OperatorList list;
+  list.initialise();
+  EXPECT_EQ(list.ListView_Operators->topLevelItemCount(), 0);
+  modals.expect("TForm_Operator_Edit", [&](QDialog& d) {
+    testsupport::typeText(d, "DBEdit_OperatorName", "First Manager");
+    testsupport::typeText(d, "Edit_Password1", "2468");
+    testsupport::click(d, "Button_Save");
+  });
+  testsupport::click(list, "ToolButton_NewOperator");
+  EXPECT_EQ(list.ListView_Operators->topLevelItemCount(), 1);
+  Operator op;
+  EXPECT_TRUE(op.login("2468")) << op.getLastError();
+  EXPECT_EQ(op.getOperatorName(), "First Manager");
+}
+
+}  // namespace
