@@ -6,17 +6,7 @@
 // database compare. Passwords travel only as bound values, so they never reach the SQL trace.
 #include <string>
 
-namespace adminPassword {
-
-constexpr int defaultIterations = 600000;
-
-// A new hash text for the password with a fresh random salt (16 bytes).
-std::string hashPassword(const std::string& password, int iterations = defaultIterations);
-// The hash text of the password for the given settings ("pbkdf2-sha256$<iterations>$<salt hex>",
-// the stored text without its last part); empty when the settings are not of that form.
-std::string hashWithSettings(const std::string& password, const std::string& settings);
-
-}  // namespace adminPassword
+#include "database/passwordhash.h"
 
 class AdminUser {
  public:
@@ -25,7 +15,8 @@ class AdminUser {
   // Checks the user name and password against `users`. Refusals set the error fields (1 the
   // user does not exist, 2 wrong password, 3 not an administrator) and return false; a
   // database failure throws DatabaseError. With keepLoggedIn the account becomes the
-  // logged-in administrator.
+  // logged-in administrator. A row that still holds its password as plain text is given the
+  // salted hash of the typed password when the two are exactly equal, then checked as any other.
   bool login(const std::string& userName, const std::string& password, bool requireAdmin, bool keepLoggedIn);
   void logout();
   // Stores a new salted hash for the account; true when a row changed. An empty password is

@@ -1,18 +1,30 @@
 #include "admin/adminpanel.h"
 
+#include <QApplication>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QStackedWidget>
+#include <QStyle>
+#include <QTabWidget>
 #include <QVBoxLayout>
 
-#include "ui/controls.h"
-#include "platform/qtext.h"
+#include <map>
+#include <type_traits>
+
+#include "admin/operatorlist.h"
+#include "admin/referencetables.h"
+#include "admin/serveroptions.h"
+#include "core/localoptions.h"
 #include "platform/messagebox.h"
 #include "platform/modal.h"
+#include "platform/qtext.h"
+#include "platform/settingsstore.h"
+#include "ui/controls.h"
 #include "ui/topbar.h"
 
 namespace {
@@ -42,6 +54,40 @@ QPushButton* button(const char* text, QWidget* parent, const char* name) {
 
 void errorBox(const std::string& caption, const std::string& text) {
   showMessageBox(caption, text, MsgIcon::Error, MsgOk);
+}
+
+TForm_AdminPanel::ContactsCleanUp& contactsCleanUp() {
+  static TForm_AdminPanel::ContactsCleanUp cleanUp;
+  return cleanUp;
+}
+
+// The support keys: an installation setting, never a constant of the build.
+QString readSupportKeys() {
+  RegistryKey key;
+  if (!key.openKey(localOptionsKeyPath, false)) return {};
+  try {
+    return toQ(key.readString(TForm_AdminPanel::supportKeysSetting));
+  } catch (const RegistryError&) {
+    return {};
+  }
+}
+
+// A list window's opening: created with the panel as owner, filled, shown modally, freed.
+template <typename List>
+void openList(QWidget* owner) {
+  List list(owner);
+  list.fillList(false);
+  showModal(list);
+}
+
+QStyle::StandardPixmap tabIcon(const QString& tab) {
+  static const std::map<QString, QStyle::StandardPixmap> icons = {
+      {"Organisation", QStyle::SP_ComputerIcon}, {"Drops", QStyle::SP_DriveNetIcon},
+      {"Stock", QStyle::SP_DirIcon},            {"Contacts", QStyle::SP_DirHomeIcon},
+      {"GDPR", QStyle::SP_MessageBoxWarning},   {"Printing", QStyle::SP_FileDialogContentsView},
+      {"Tools", QStyle::SP_FileDialogDetailedView}};
+  const auto it = icons.find(tab);
+  return it == icons.end() ? QStyle::SP_FileIcon : it->second;
 }
 
 }  // namespace
@@ -164,29 +210,161 @@ TForm_AdminPanel::TForm_AdminPanel(QWidget* owner) : QDialog(owner) {
   Frame_TopBar2->setObjectName("Frame_TopBar2");
   Frame_TopBar2->setFixedHeight(28);
   Frame_TopBar2->setColours(kTopBarAdminColour, Qt::white);
-  Button_ChangeAdminPassword =
-      button("Change Administration Password", TabSheet_Administration, "Button_ChangeAdminPassword");
+  PageControl_AdminCategories = makeControl<QTabWidget>(TabSheet_Administration, "PageControl_AdminCategories");
+  PageControl_AdminCategories->setIconSize(QSize(32, 32));
+  PageControl_AdminCategories->setDocumentMode(true);
+  {
+    // The tabs, their groups and buttons in reading order.
+    std::map<std::string, QGridLayout*> groups;
+    std::map<std::string, int> groupCounts;
+    std::map<std::string, QVBoxLayout*> tabs;
+    for (const CommandButton& c : commandButtons()) {
+      if (!tabs.count(c.tab)) {
+        auto* page = new QWidget;
+        page->setObjectName(toQ(std::string("TabSheet_") + c.tab));
+        PageControl_AdminCategories->addTab(page, style()->standardIcon(tabIcon(c.tab)), c.tab);
+        auto* pageLayout = new QVBoxLayout(page);
+        pageLayout->addStretch(1);
+        tabs[c.tab] = pageLayout;
+      }
+      const std::string groupKey = std::string(c.tab) + "/" + c.group;
+      if (!groups.count(groupKey)) {
+        auto* group = new QGroupBox(c.group);
+        group->setObjectName(toQ(std::string("GroupBox_") + c.group).remove(' '));
+        auto* grid = new QGridLayout(group);
+        QVBoxLayout* pageLayout = tabs[c.tab];
+        pageLayout->insertWidget(pageLayout->count() - 1, group);
+        groups[groupKey] = grid;
+      }
+      const int n = groupCounts[groupKey]++;
+      QPushButton* b = button(c.caption, this, c.name);
+      b->setMinimumWidth(200);
+      groups[groupKey]->addWidget(b, n / 3, n % 3);
+      if (c.open) {
+        auto open = c.open;
+        connect(b, &QPushButton::clicked, this, [open] { open(); });
+      } else {
+        b->setEnabled(false);
+      }
+      if (std::string(c.name) == "Button_ChangeAdminPassword") Button_ChangeAdminPassword = b;
+      if (std::string(c.name) == "Button_CleanUpContacts") Button_CleanUpContacts = b;
+      if (std::string(c.name) == "Button_AttachmentDescriptions") b->setToolTip("Attachment Descriptions");
+    }
+  }
   auto* adminLayout = new QVBoxLayout(TabSheet_Administration);
   adminLayout->addWidget(Frame_TopBar2);
-  adminLayout->addWidget(Button_ChangeAdminPassword, 0, Qt::AlignLeft);
-  adminLayout->addStretch();
+  adminLayout->addWidget(PageControl_AdminCategories, 1);
+
+  TabSheet_SupportPanel = new QWidget;
+  TabSheet_SupportPanel->setObjectName("TabSheet_SupportPanel");
+  TabSheet_SupportPanel->setWindowTitle("Ardmere IT Support Panel");
+  {
+    auto* supportLayout = new QVBoxLayout(TabSheet_SupportPanel);
+    auto* title = label("Ardmere IT Support Panel", TabSheet_SupportPanel, "Label_SupportPanel");
+    QFont f = title->font();
+    f.setBold(true);
+    title->setFont(f);
+    supportLayout->addWidget(title);
+    for (const char* name : {"Button_SQLConsole", "Button_DuplicateIdFinder"}) {
+      // Their windows are not built yet.
+      QPushButton* b = button(std::string(name) == "Button_SQLConsole" ? "SQL Console" : "Duplicate ID Finder",
+                              TabSheet_SupportPanel, name);
+      b->setEnabled(false);
+      supportLayout->addWidget(b, 0, Qt::AlignLeft);
+    }
+    supportLayout->addStretch(1);
+    Button_CloseSupportPanel = button("Close Panel", TabSheet_SupportPanel, "Button_CloseSupportPanel");
+    supportLayout->addWidget(Button_CloseSupportPanel, 0, Qt::AlignRight);
+  }
 
   PageControl_AdminPanel->addWidget(TabSheet_Login);
   PageControl_AdminPanel->addWidget(TabSheet_Administration);
+  PageControl_AdminPanel->addWidget(TabSheet_SupportPanel);
 
   Button_Close = button("Close and Logout", this, "Button_Close");
   auto* layout = new QVBoxLayout(this);
   layout->addWidget(PageControl_AdminPanel, 1);
   layout->addWidget(Button_Close, 0, Qt::AlignLeft);
-  resize(640, 440);
+  resize(760, 520);
 
   connect(Button_Admin_Login, &QPushButton::clicked, this, [this] { Button_Admin_LoginClick(); });
   // Enter in either edit logs in; the panel has no default button, so it runs once.
   connect(Edit_Admin_Username, &QLineEdit::returnPressed, this, [this] { Button_Admin_LoginClick(); });
   connect(Edit_Admin_Password, &QLineEdit::returnPressed, this, [this] { Button_Admin_LoginClick(); });
-  connect(Button_ChangeAdminPassword, &QPushButton::clicked, this, [this] { Button_ChangeAdminPasswordClick(); });
+  connect(Button_CloseSupportPanel, &QPushButton::clicked, this, [this] { Button_CloseSupportPanelClick(); });
   connect(Button_Close, &QPushButton::clicked, this, [this] { Button_CloseClick(); });
+  supportKeys_ = readSupportKeys();
+  // Every key typed on the panel passes here first.
+  qApp->installEventFilter(this);
   showLoginPage();
+}
+
+TForm_AdminPanel::~TForm_AdminPanel() { qApp->removeEventFilter(this); }
+
+void TForm_AdminPanel::setContactsCleanUp(ContactsCleanUp cleanUp) { contactsCleanUp() = std::move(cleanUp); }
+
+std::vector<TForm_AdminPanel::CommandButton> TForm_AdminPanel::commandButtons() {
+  QWidget* owner = this;
+  auto list = [owner](auto* tag) {
+    using List = std::remove_pointer_t<decltype(tag)>;
+    return std::function<void()>([owner] { openList<List>(owner); });
+  };
+  std::function<void()> cleanUp;
+  if (contactsCleanUp()) cleanUp = [this] { Button_CleanUpContactsClick(); };
+  return {
+      {"Organisation", "Organisation", "Organisation Options", "Button_OrganisationOptions",
+       [owner] {
+         TForm_ServerOptions options(owner);
+         options.loadOptions();
+         showModal(options);
+       }},
+      {"Organisation", "Organisation", "Site Locations", "Button_SiteLocations", {}},
+      {"Organisation", "Users and Security", "Operators and Permissions", "Button_Operators",
+       [owner] {
+         TForm_OperatorList list(owner);
+         list.initialise();
+         showModal(list);
+       }},
+      {"Organisation", "Users and Security", "Change Administration Password", "Button_ChangeAdminPassword",
+       [this] { Button_ChangeAdminPasswordClick(); }},
+      {"Organisation", "Invoices", "Invoice Statuses", "Button_InvoiceStatuses",
+       [owner] {
+         TForm_InvoiceStatusList list(owner);
+         list.initialise();
+         showModal(list);
+       }},
+      {"Organisation", "Invoices", "Payment Methods", "Button_PaymentMethods", {}},
+      {"Organisation", "Invoices", "VAT Codes", "Button_VatCodes", {}},
+      {"Organisation", "Invoices", "Discount Reasons", "Button_DiscountReasons", {}},
+      {"Drops", "Vehicles", "Vans", "Button_Vans", {}},
+      {"Drops", "Collection and Delivery Drops", "Drop Time Slots", "Button_DropTimeSlots", {}},
+      {"Drops", "Collection and Delivery Drops", "Drop Options", "Button_DropOptions", {}},
+      {"Drops", "Collection and Delivery Drops", "Day Options", "Button_DayOptions", {}},
+      {"Stock", "Items", "Item Categories, Types and Templates", "Button_ItemCategories", {}},
+      {"Stock", "Items", "Item Statuses", "Button_ItemStatuses", {}},
+      {"Stock", "Items", "Item and Contact Attachments", "Button_AttachmentDescriptions", {}},
+      {"Stock", "Services", "Services Templates", "Button_ServicesTemplates", {}},
+      {"Contacts", "Contacts Configuration", "Contact Types", "Button_ContactTypes", {}},
+      {"Contacts", "Contacts Configuration", "Contact Statuses", "Button_ContactStatuses",
+       list(static_cast<TForm_ContactStatusList*>(nullptr))},
+      {"Contacts", "Lists Contents", "Hear Sources", "Button_HearSources",
+       list(static_cast<TForm_HearSourcesList*>(nullptr))},
+      {"Contacts", "Lists Contents", "Regions List", "Button_Regions", list(static_cast<TForm_Region_List*>(nullptr))},
+      {"Contacts", "Lists Contents", "Countries List", "Button_Countries",
+       list(static_cast<TForm_Country_List*>(nullptr))},
+      {"Contacts", "Lists Contents", "Agencies List", "Button_Agencies", list(static_cast<TForm_Agency_List*>(nullptr))},
+      {"Contacts", "Lists Contents", "Ethnicities List", "Button_Ethnicities",
+       list(static_cast<TForm_Ethnicity_List*>(nullptr))},
+      {"Contacts", "Lists Contents", "Benefits List", "Button_Benefits",
+       list(static_cast<TForm_Benefit_List*>(nullptr))},
+      {"GDPR", "General", "Contact GDPR Statuses", "Button_ContactGDPRStatuses",
+       list(static_cast<TForm_ContactGDPRStatusList*>(nullptr))},
+      {"GDPR", "General", "GDPR and Data Anonymisation Options", "Button_GDPROptions", {}},
+      {"Printing", "Labels", "Barcode Label Templates", "Button_LabelTemplates", {}},
+      {"Tools", "Data Integrity", "Clean up Contacts", "Button_CleanUpContacts", cleanUp},
+      {"Tools", "Data Integrity", "Missing Addresses Finder", "Button_MissingAddresses", {}},
+      {"Tools", "Data Integrity", "Items Date Discarded Checker", "Button_DateDiscardedChecker", {}},
+  };
 }
 
 void TForm_AdminPanel::initialise(const std::string& name) {
@@ -194,6 +372,7 @@ void TForm_AdminPanel::initialise(const std::string& name) {
   Frame_TopBar2->setCaption(name + " Administration");
   Edit_Admin_Username->clear();
   Edit_Admin_Password->clear();
+  supportKeyProgress.clear();
   showLoginPage();
 }
 
@@ -211,6 +390,7 @@ void TForm_AdminPanel::Button_Admin_LoginClick() {
   if (PageControl_AdminPanel->currentWidget() != TabSheet_Login) return;
   if (adminUser_.login(fromQ(Edit_Admin_Username->text()), fromQ(Edit_Admin_Password->text()), true, true)) {
     PageControl_AdminPanel->setCurrentWidget(TabSheet_Administration);
+    PageControl_AdminCategories->setCurrentIndex(0);  // "Organisation"
     Edit_Admin_Username->clear();
     Edit_Admin_Password->clear();
     return;
@@ -226,6 +406,53 @@ void TForm_AdminPanel::Button_ChangeAdminPasswordClick() {
   TForm_ChangePassword dialog(this);
   dialog.initialise(&adminUser_);
   showModal(dialog);
+}
+
+void TForm_AdminPanel::Button_CleanUpContactsClick() {
+  if (!contactsCleanUp()) return;
+  if (showMessageBox("Confirm",
+                     "This will clean up all contacts and address data (remove leading and trailing spaces etc).  "
+                     "You should be the only user on the system to perform this task.\n\nClean up contacts now?",
+                     MsgIcon::None, MsgYes | MsgNo) != MsgYes)
+    return;
+  contactsCleanUp()();
+  showMessageBox("Clean up Complete", "Contacts clean up is complete.", MsgIcon::Information, MsgOk);
+}
+
+void TForm_AdminPanel::Button_CloseSupportPanelClick() {
+  PageControl_AdminPanel->setCurrentWidget(TabSheet_Administration);
+}
+
+bool TForm_AdminPanel::eventFilter(QObject* watched, QEvent* event) {
+  if (event->type() == QEvent::KeyPress && watched->isWidgetType() &&
+      static_cast<QWidget*>(watched)->window() == this) {
+    auto* widget = static_cast<QWidget*>(watched);
+    const auto* key = static_cast<QKeyEvent*>(event);
+    // A key its control leaves alone travels on to the control's parents: count it once.
+    const bool passedOn = lastKeyReceiver_ && widget != lastKeyReceiver_ && widget->isAncestorOf(lastKeyReceiver_) &&
+                          key->key() == lastKey_ && key->timestamp() == lastKeyTime_;
+    if (!passedOn) {
+      lastKeyReceiver_ = widget;
+      lastKey_ = key->key();
+      lastKeyTime_ = key->timestamp();
+      if (!key->text().isEmpty()) FormKeyPress(key->text());
+    }
+  }
+  return QDialog::eventFilter(watched, event);  // the key still reaches its control
+}
+
+void TForm_AdminPanel::FormKeyPress(const QString& key) {
+  if (key == "\r" || key == "\n") return;
+  if (PageControl_AdminPanel->currentWidget() != TabSheet_Administration) return;
+  if (supportKeys_.size() != 4) return;
+  const qsizetype k = toQ(supportKeyProgress).size();
+  if (k > 3 || key != supportKeys_.mid(k, 1)) return;  // a wrong key leaves the progress as it is
+  if (k < 3) {
+    supportKeyProgress += fromQ(key);
+    return;
+  }
+  supportKeyProgress.clear();
+  PageControl_AdminPanel->setCurrentWidget(TabSheet_SupportPanel);
 }
 
 void TForm_AdminPanel::done(int result) {

@@ -81,6 +81,8 @@ std::string PostgresDialect::function(const std::string& name, const std::vector
     return "tsql_charindex(" + text(a[0]) + ", " + text(a[1]) + (a.size() == 3 ? ", " + a[2] : std::string()) + ")";
   }
   if (name == "SUBSTRING") return need(3, 3), "substr(" + text(a[0]) + ", " + a[1] + ", " + a[2] + ")";
+  // The code point of the first character; NULL for an empty text, as T-SQL gives.
+  if (name == "UNICODE") return need(1, 1), "ascii(NULLIF(" + text(a[0]) + ", ''))";
   if (name == "LEFT") return need(2, 2), "left(" + text(a[0]) + ", " + a[1] + ")";
   if (name == "RIGHT") return need(2, 2), "right(" + text(a[0]) + ", " + a[1] + ")";
   if (name == "LTRIM" || name == "RTRIM") return need(1, 1), asciiLower(name) + "(" + text(a[0]) + ")";

@@ -5,6 +5,9 @@
 #include <QSettings>
 #include <QStandardPaths>
 
+#include <termios.h>
+#include <unistd.h>
+
 #include <cstdio>
 #include <iostream>
 #include <string>
@@ -12,6 +15,7 @@
 #include "database/databasecreation.h"
 #include "database/databaseerror.h"
 #include "database/dataset.h"
+#include "database/passwordhash.h"
 #include "database/session.h"
 #include "database/postgresengine.h"
 #include "database/sqliteengine.h"
@@ -20,7 +24,7 @@
 namespace {
 
 const char* const usage =
-    "Usage: quenlow-db COMMAND DATABASE [STATEMENT]\n"
+    "Usage: quenlow-db COMMAND DATABASE [STATEMENT | USERNAME]\n"
     "\n"
     "DATABASE is a database file, or a database on a PostgreSQL server named\n"
     "postgres://HOST[:PORT]/NAME (port 5432 when none is given).\n"
@@ -33,6 +37,14 @@ const char* const usage =
     "  create-paf DATABASE         make a new postcode database with its made-up addresses\n"
     "  query DATABASE \"STATEMENT\"  run one T-SQL statement or procedure call, as the client sends it, and\n"
     "                              print the rows as CSV (a header line, every field in double quotes)\n"
+    "  add-admin DATABASE USERNAME make an administrator account that may open the administration panel\n"
+    "                              (a new database has none): asks for the password and its repetition on\n"
+    "                              the terminal without showing them, or reads them as the first two lines\n"
+    "                              of standard input when that is not a terminal; refuses an empty password\n"
+    "                              and two that differ. Only a salted hash of the password is stored. For a\n"
+    "                              user name that exists it replaces that account's password and makes it an\n"
+    "                              administrator (the way back from a forgotten password). The password is\n"
+    "                              never taken from the command line or the environment.\n"
     "  --help                      show this text\n"
     "\n"
     "A server database is reached with the database login of this user: the [Main] login (the [Postcode]\n"
@@ -126,6 +138,64 @@ int query(const db::DatabaseTarget& target, const std::string& sql) {
   return 0;
 }
 
+// One line of standard input: from the terminal without echo (the prompt on standard error),
+// else as piped. False at the end of the input.
+bool readSecretLine(const char* prompt, std::string& line) {
+  const bool terminal = isatty(STDIN_FILENO) == 1;
+  termios saved{};
+  if (terminal) {
+    std::cerr << prompt << std::flush;
+    tcgetattr(STDIN_FILENO, &saved);
+    termios quiet = saved;
+    quiet.c_lflag &= static_cast<tcflag_t>(~ECHO);
+    tcsetattr(STDIN_FILENO, TCSAFLUSH, &quiet);
+  }
+  const bool ok = static_cast<bool>(std::getline(std::cin, line));
+  if (terminal) {
+    tcsetattr(STDIN_FILENO, TCSAFLUSH, &saved);
+    std::cerr << "\n";
+  }
+  if (!line.empty() && line.back() == '\r') line.pop_back();
+  return ok;
+}
+
+int addAdmin(const db::DatabaseTarget& target, const std::string& userName) {
+  if (userName.empty()) throw DatabaseError("The user name is empty");
+  std::string password, repeated;
+  if (!readSecretLine("Password: ", password) || !readSecretLine("Repeat the password: ", repeated)) {
+    std::cerr << "quenlow-db: the password and its repetition are needed; nothing was written\n";
+    return 1;
+  }
+  if (password.empty()) {
+    std::cerr << "quenlow-db: the password is empty; nothing was written\n";
+    return 1;
+  }
+  if (password != repeated) {
+    std::cerr << "quenlow-db: the two passwords differ; nothing was written\n";
+    return 1;
+  }
+  std::unique_ptr<db::Engine> engine = openTarget(target);
+  if (engine->columnNames("users").empty()) throw DatabaseError("The database has no administrator accounts table");
+  db::Session s(std::move(engine), db::ProcedureCatalogue::mainCatalogue());
+  const std::string hash = adminPassword::hashPassword(password);
+  s.begin();
+  try {
+    const auto updated = s.run("UPDATE users SET [password] = ?, admin = 1 WHERE username = ?",
+                               {db::Value(hash), db::Value(userName)})->rowsAffected;
+    if (updated > 0) {
+      std::cerr << "The account " << userName << " existed: its password was replaced and it is an administrator\n";
+    } else {
+      s.run("INSERT INTO users (username, [password], admin) VALUES (?, ?, 1)", {db::Value(userName), db::Value(hash)});
+      std::cerr << "Made the administrator account " << userName << "\n";
+    }
+    s.commit();
+  } catch (...) {
+    s.rollback();
+    throw;
+  }
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -150,6 +220,10 @@ int main(int argc, char** argv) {
       db::loadDemoData(target, progress);
     } else if (command == "create-paf" && args.size() == 3) {
       db::createPafDatabase(target, progress);
+    } else if (command == "add-admin" && args.size() == 4) {
+      if (target.file() && !QFileInfo::exists(QString::fromStdString(target.path)))
+        throw DatabaseError("No database file " + target.path);
+      return addAdmin(target, args[3].toStdString());
     } else if (command == "query" && args.size() == 4) {
       if (target.file() && !QFileInfo::exists(QString::fromStdString(target.path)))
         throw DatabaseError("No database file " + target.path);

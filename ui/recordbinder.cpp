@@ -4,11 +4,13 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QSignalBlocker>
 
 #include <cmath>
 #include <cstdio>
 
 #include "database/recordeditor.h"
+#include "ui/comboboxdata.h"
 #include "platform/qtext.h"
 
 namespace {
@@ -42,6 +44,13 @@ std::string boundNumberText(double value) {
   while (!s.empty() && s.back() == '0') s.pop_back();
   if (!s.empty() && s.back() == '.') s.pop_back();
   return s == "-0" ? "0" : s;
+}
+
+void fillLookupList(QComboBox& list, const ComboBoxData& data) {
+  const QSignalBlocker quiet(&list);
+  list.clear();
+  for (const ComboEntry& e : data.getEntries()) list.addItem(toQ(e.text), static_cast<qlonglong>(e.id));
+  list.setCurrentIndex(-1);
 }
 
 RecordBinder::RecordBinder(QObject* parent) : QObject(parent) {}

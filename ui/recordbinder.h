@@ -6,6 +6,7 @@
 //   RecordBinder binder;
 //   binder.bindText(DBEdit_ItemName, "ItemName");
 //   binder.bindList(DBLookupComboBox_Location, "fkLocationId");  // item data: the key
+//   fillLookupList(*DBLookupComboBox_Location, locations);        // lines from ComboBoxData
 //   binder.setRecord(&record);                                    // shows every field
 #include <QObject>
 
@@ -14,6 +15,7 @@
 #include <vector>
 
 class QCheckBox;
+class ComboBoxData;
 class QComboBox;
 class QLineEdit;
 class QPlainTextEdit;
@@ -63,6 +65,11 @@ class RecordBinder : public QObject {
   RecordEditor* record_ = nullptr;
   bool showing_ = false;  // silences the controls' signals while fields are shown
 };
+
+// Fills a lookup drop-down bound by bindList: one line per entry, showing its text and keeping
+// its id as the line's key. The binder then shows the row's key as its line and stores the key
+// of the line the user chooses.
+void fillLookupList(QComboBox& list, const ComboBoxData& data);
 
 // The text of a number as a bound line edit shows it: "2.5", "12", "" for NULL.
 std::string boundNumberText(double value);

@@ -23,3 +23,43 @@ GO
 CREATE PROCEDURE sp_admin_changePassword @username nvarchar(100), @passwordHash varchar(255) AS
 UPDATE users SET [password] = @passwordHash WHERE username = @username
 GO
+
+-- Replaces an account's plain-text password (older databases hold it so) with the given hash,
+-- only when the stored text is not a hash and equals @password exactly: letter case and
+-- trailing blanks count, which the text collation would ignore, so the texts are compared
+-- character by character by their code points. The rows affected tell whether it was replaced;
+-- the stored text is never returned.
+CREATE PROCEDURE sp_admin_upgradePlainPassword @username nvarchar(100), @password nvarchar(255),
+    @passwordHash varchar(255) AS
+DECLARE @userId int, @stored nvarchar(255), @a nvarchar(300), @b nvarchar(300)
+SELECT @userId = UserId, @stored = [password] FROM users WHERE username = @username
+IF @userId IS NULL RETURN
+IF @stored LIKE 'pbkdf2-sha256$%' RETURN
+-- LEN leaves out trailing blanks; the appended "x" makes them count.
+SET @a = @stored + 'x'
+SET @b = @password + 'x'
+IF LEN(@a) <> LEN(@b) RETURN
+WHILE LEN(@a) > 0
+BEGIN
+  IF UNICODE(@a) <> UNICODE(@b) RETURN
+  SET @a = SUBSTRING(@a, 2, LEN(@a))
+  SET @b = SUBSTRING(@b, 2, LEN(@b))
+END
+UPDATE users SET [password] = @passwordHash WHERE UserId = @userId
+GO
+
+-- Agencies for the contact editor and the administration lists. An omitted @excludeDisabled
+-- means 0, every agency: a contact whose agency was disabled later still finds it in the contact
+-- editor's list. With @agencyId only that agency, as an updatable row of `agencies`.
+CREATE PROCEDURE sp_agencies_selectAgencies @excludeDisabled bit = 0, @agencyId int = NULL AS
+IF @agencyId IS NULL
+  SELECT AgencyId, AgencyName, disabled FROM agencies
+  WHERE @excludeDisabled = 0 OR disabled = 0 ORDER BY AgencyName
+ELSE
+  SELECT AgencyId, AgencyName, disabled FROM agencies WHERE AgencyId = @agencyId
+GO
+
+-- Deletes the agency; the declared key refuses it while contacts refer to it.
+CREATE PROCEDURE sp_agencies_deleteAgency @agencyId int AS
+DELETE FROM agencies WHERE AgencyId = @agencyId
+GO

@@ -61,6 +61,7 @@ INSERT INTO [DiscountReasons] ([DiscountReasonId], [DiscountReasonName], [disabl
 
 INSERT INTO [InvoiceStatus] ([InvoiceStatusId], [InvoiceStatusName], [UserLevel]) VALUES (2, 'Awaiting delivery', 1);
 INSERT INTO [InvoiceStatus] ([InvoiceStatusId], [InvoiceStatusName], [UserLevel]) VALUES (3, 'Closed', 3);
+INSERT INTO [InvoiceStatus] ([InvoiceStatusId], [InvoiceStatusName], [UserLevel]) VALUES (4, 'Cancelled', 2);
 
 -- Vans and drop slots (1 = van 1 and "All day" from the reference rows).
 UPDATE [vans] SET [VanName] = 'Blue van', [VanNotes] = 'Tail lift', [MaxItems] = 25, [MaxWeight] = 1200, [MaxDrops] = 4 WHERE [VanId] = 1;
@@ -112,6 +113,23 @@ INSERT INTO [agencies] ([AgencyId], [AgencyName], [disabled]) VALUES (2, 'Kestle
 INSERT INTO [benefits] ([BenefitId], [BenefitName], [disabled], [system]) VALUES (2, 'Income support', 0, 0);
 INSERT INTO [countries] ([CountryId], [CountryName], [disabled], [system]) VALUES (2, 'United Kingdom', 0, 0);
 INSERT INTO [ethnicities] ([EthnicityId], [EthnicityName], [disabled], [system]) VALUES (2, 'Prefer not to say', 0, 0);
+-- More rows for the administration lists: some named by the contacts below, some unused
+-- (agency 4 is named by nobody).
+INSERT INTO [ContactStatus] ([ContactStatusId], [StatusDescription], [UserLevel]) VALUES (3, 'On hold', 2);
+INSERT INTO [ContactStatus] ([ContactStatusId], [StatusDescription], [UserLevel]) VALUES (4, 'Volunteer', 1);
+INSERT INTO [ContactGDPRStatus] ([ContactGDPRStatusId], [ContactGDPRStatusName]) VALUES (4, 'Consent withdrawn');
+INSERT INTO [HearSources] ([HearSourceId], [HearSourceName]) VALUES (4, 'Website');
+INSERT INTO [HearSources] ([HearSourceId], [HearSourceName]) VALUES (5, 'Local newspaper');
+INSERT INTO [regions] ([RegionId], [RegionName], [system]) VALUES (4, 'Marsh End', 0);
+INSERT INTO [regions] ([RegionId], [RegionName], [system]) VALUES (5, 'Upper Kestlebury', 0);
+INSERT INTO [agencies] ([AgencyId], [AgencyName], [disabled]) VALUES (3, 'Thornby Family Centre', 0);
+INSERT INTO [agencies] ([AgencyId], [AgencyName], [disabled]) VALUES (4, 'Riverside Tenancy Project', 0);
+INSERT INTO [benefits] ([BenefitId], [BenefitName], [disabled], [system]) VALUES (3, 'Pension credit', 0, 0);
+INSERT INTO [benefits] ([BenefitId], [BenefitName], [disabled], [system]) VALUES (4, 'Housing benefit', 0, 0);
+INSERT INTO [countries] ([CountryId], [CountryName], [disabled], [system]) VALUES (3, 'Ireland', 0, 0);
+INSERT INTO [countries] ([CountryId], [CountryName], [disabled], [system]) VALUES (4, 'Poland', 0, 0);
+INSERT INTO [ethnicities] ([EthnicityId], [EthnicityName], [disabled], [system]) VALUES (3, 'White', 0, 0);
+INSERT INTO [ethnicities] ([EthnicityId], [EthnicityName], [disabled], [system]) VALUES (4, 'Mixed or multiple', 0, 0);
 
 -- Contacts and their addresses (names, numbers and addresses are made up).
 INSERT INTO [contacts] ([ContactId], [ContactNumber], [fkContactTypeId], [fkContactStatusId], [fkContactGDPRStatusId], [fkGiftAidDonorTypeId], [fkHearSourceId], [phone], [mobile], [email], [notes], [MailingList], [GiftAidDeclarationScanned], [GiftAidDeclarationDate], [ContactAddedByOperatorId], [ContactAddedDate], [ContactEditedByOperatorId], [ContactEditedDate])

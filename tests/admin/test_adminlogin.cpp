@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QLineEdit>
 #include <QPlainTextEdit>
+#include <QProcess>
 #include <QStackedWidget>
 #include <QTemporaryDir>
 #include <QTextDocument>
@@ -73,7 +74,6 @@ TEST_F(AdminAccounts, LogInRefusalsAndSuccess) {
       {"clerk", "clerkpw", false, true, 0, ""},
       {"clerk", "wrong", true, false, 2, "The password is incorrect"},
       {"o'brien", "it's me", true, true, 0, ""},
-      {"legacy", "legacy", true, false, 2, "The password is incorrect"},  // never compared as plain text
       {"boss", adminPassword::hashWithSettings("Secret1", "x"), true, false, 2, "The password is incorrect"},
   };
   for (const Case& c : cases) {
@@ -184,6 +184,113 @@ TEST_F(AdminAccounts, AFailedSelectIsAnErrorNotARefusal) {
   EXPECT_FALSE(user.isLoggedIn());
   EXPECT_EQ(user.getErrorCode(), 0);
   EXPECT_FALSE(boxes.empty());  // the data module's own box
+}
+
+TEST_F(AdminAccounts, PlainTextRowsAreUpgradedAtTheirFirstLogIn) {
+  addUser("old", "Secret1", true);
+  // Letter case and trailing blanks count; a refusal leaves the row as it was.
+  for (const char* typed : {"secret1", "Secret1 ", "Secret", "Secret1x", " Secret1", ""}) {
+    SCOPED_TRACE(std::string("'") + typed + "'");
+    AdminUser user;
+    EXPECT_FALSE(user.login("old", typed, true, true));
+    EXPECT_EQ(user.getErrorCode(), 2);
+    EXPECT_EQ(user.getLastError(), "The password is incorrect");
+    EXPECT_EQ(storedPassword("old"), "Secret1");
+  }
+  AdminUser user;
+  EXPECT_TRUE(user.login("old", "Secret1", true, true)) << user.getLastError();
+  const std::string stored = storedPassword("old");
+  EXPECT_EQ(stored.rfind("pbkdf2-sha256$", 0), 0u) << stored;
+  EXPECT_EQ(stored.find("Secret1"), std::string::npos);
+  // From then on it is checked as every other row.
+  AdminUser again;
+  EXPECT_TRUE(again.login("old", "Secret1", true, true));
+  EXPECT_FALSE(again.login("old", "secret1", true, true));
+  EXPECT_EQ(storedPassword("old"), stored);
+}
+
+// quenlow-db add-admin, with the passwords piped on standard input.
+struct ToolRun {
+  int code = -1;
+  std::string out, err;
+};
+
+ToolRun addAdminTool(const QStringList& args, const std::string& input) {
+  QProcess p;
+  p.start(QString(QUENLOW_BINARY_DIR) + "/quenlow-db", args);
+  p.write(input.data(), static_cast<qint64>(input.size()));
+  p.closeWriteChannel();
+  ToolRun r;
+  if (!p.waitForFinished(60000)) return r;
+  r.code = p.exitCode();
+  r.out = p.readAllStandardOutput().toStdString();
+  r.err = p.readAllStandardError().toStdString();
+  return r;
+}
+
+QString toolTarget(const testsupport::TestDatabase& db) {
+  if (testsupport::testEngine() == testsupport::TestEngine::Sqlite) return QString::fromStdString(db.path());
+  const db::DatabaseTarget t = testsupport::clusterTarget(db.path());
+  return QString::fromStdString("postgres://" + t.host + ":" + std::to_string(t.port) + "/" + t.name);
+}
+
+TEST(AdminTool, AddAdminMakesTheFirstAdministrator) {
+  testsupport::TestDatabase db;  // as quenlow-db create makes it: no account
+  EXPECT_EQ(DataModule_SQLServer->selectInteger("select count(*) from users"), 0);
+  const QString target = toolTarget(db);
+  struct Refusal {
+    std::string input, error;
+  } refusals[] = {
+      {"\n\n", "the password is empty"},
+      {"First-Pass\nFirst-Pas\n", "the two passwords differ"},
+      {"First-Pass\n", "the password and its repetition are needed"},
+  };
+  for (const Refusal& r : refusals) {
+    const ToolRun run = addAdminTool({"add-admin", target, "chief"}, r.input);
+    EXPECT_EQ(run.code, 1);
+    EXPECT_NE(run.err.find(r.error), std::string::npos) << run.err;
+    EXPECT_EQ(DataModule_SQLServer->selectInteger("select count(*) from users"), 0) << "nothing written";
+  }
+
+  ToolRun made = addAdminTool({"add-admin", target, "chief"}, "First-Pass\nFirst-Pass\n");
+  ASSERT_EQ(made.code, 0) << made.err;
+  EXPECT_NE(made.err.find("Made the administrator account chief"), std::string::npos) << made.err;
+  const std::string stored = storedPassword("chief");
+  EXPECT_EQ(stored.rfind("pbkdf2-sha256$600000$", 0), 0u) << stored;
+  AdminUser user;
+  EXPECT_TRUE(user.login("chief", "First-Pass", true, true)) << user.getLastError();
+  {
+    // The panel opens with that account.
+    TForm_AdminPanel panel;
+    panel.initialise("New");
+    testsupport::typeText(panel, "Edit_Admin_Username", "chief");
+    testsupport::typeText(panel, "Edit_Admin_Password", "First-Pass");
+    testsupport::click(panel, "Button_Admin_Login");
+    EXPECT_EQ(panel.PageControl_AdminPanel->currentWidget(), panel.TabSheet_Administration);
+  }
+
+  // An existing name gets the new password and the administrator flag.
+  DataModule_SQLServer->RunExecQuery("update users set admin=0 where username='chief'");
+  ToolRun replaced = addAdminTool({"add-admin", target, "CHIEF"}, "Second-Pass\r\nSecond-Pass\r\n");
+  ASSERT_EQ(replaced.code, 0) << replaced.err;
+  EXPECT_NE(replaced.err.find("existed"), std::string::npos) << replaced.err;
+  EXPECT_EQ(DataModule_SQLServer->selectInteger("select count(*) from users"), 1);
+  EXPECT_FALSE(user.login("chief", "First-Pass", true, false));
+  EXPECT_TRUE(user.login("chief", "Second-Pass", true, false)) << user.getLastError();
+
+  // The passwords appear in no output.
+  for (const ToolRun& run : {made, replaced})
+    for (const char* secret : {"First-Pass", "Second-Pass", "pbkdf2"}) {
+      EXPECT_EQ(run.out.find(secret), std::string::npos) << secret;
+      EXPECT_EQ(run.err.find(secret), std::string::npos) << secret;
+    }
+
+  const ToolRun help = addAdminTool({"--help"}, "");
+  EXPECT_EQ(help.code, 0);
+  for (const char* said : {"add-admin DATABASE USERNAME", "without showing them", "first two lines",
+                           "refuses an empty password", "salted hash", "replaces that account's password",
+                           "never taken from the command line or the environment"})
+    EXPECT_NE(help.out.find(said), std::string::npos) << said;
 }
 
 TEST(AdminDemo, TheDemoAdministratorLogsIn) {

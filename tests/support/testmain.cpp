@@ -27,7 +27,8 @@ int main(int argc, char** argv) {
   QDir().mkpath(home.path() + "/runtime");
   QFile::setPermissions(home.path() + "/runtime", QFileDevice::ReadOwner | QFileDevice::WriteOwner |
                                                        QFileDevice::ExeOwner);
-  QApplication app(argc, argv);
+  // The program's own application object: what an event handler throws is reported as in the client.
+  TApplication app(argc, argv);
   QApplication::setApplicationName("Quenlow 5");
   ::testing::InitGoogleTest(&argc, argv);
   testsupport::installDefaultSeams();
