@@ -15,3 +15,9 @@ CREATE PROCEDURE sp_invoices_selectInvoiceContactId @invoiceId int AS
 SELECT a.[fkContactId] FROM [invoices] i JOIN [addresses] a ON a.[AddressId] = i.[fkInvoiceAddressId]
 WHERE i.[InvoiceId] = @invoiceId
 GO
+
+-- The stored lines of an invoice as its print shows them, in line order.
+CREATE PROCEDURE sp_InvoiceLines_selectInvoiceLinesForInvoice @invoiceId int AS
+SELECT [LineDescription], [qty], [cLineTotal], [cDiscountGrossTotal], [cSubTotal], [cTaxTotal], [fkPriceVatCodeId], [fkItemId]
+FROM [InvoiceLines] WHERE [fkInvoiceId] = @invoiceId ORDER BY [InvoiceLineId]
+GO
