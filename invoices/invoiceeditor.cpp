@@ -38,6 +38,7 @@
 #include "drops/dropsdata.h"
 #include "invoices/invoicerecords.h"
 #include "invoices/vathelpers.h"
+#include "items/itembookkeeping.h"
 #include "items/items.h"
 #include "items/itemstatus.h"
 #include "operators/operator.h"
@@ -725,7 +726,7 @@ bool TForm_EditInvoice::saveInvoice() {
       invoices::insertInvoiceLine(invoiceId, line);
       addItem(line.getItemId());
     }
-    // SALEINFO
+    for (int itemId : itemIds.values) updateItemSaleInfo(itemId, -1);
     IntsList dropIds;
     getDropIdsForItems(dropIds, itemIds);
     for (int dropId : dropIds.values) recalculateDropTotals(dropId);
