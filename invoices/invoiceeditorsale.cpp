@@ -83,7 +83,7 @@ void TForm_EditInvoice::completeSale(bool withDelivery) {
   // Not paid: the invoice stays open with its lines, unsaved; a drop booked stays booked.
   if (!payment->wasSaved()) return;
 
-  // Paid, and so saved by the payment's editor.
+  // Paid, and so saved by the payment's editor. Hidden as HiddenWhile hides, until it closes.
   QWidget::setVisible(false);
   const int invoiceId = savedInvoiceId_;
   if (payment->getPrintInvoice()) {
