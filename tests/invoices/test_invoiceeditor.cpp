@@ -283,7 +283,7 @@ TEST_F(InvoiceEditorTest, TheEditRuleMakesAnInvoiceReadOnlyWithoutAnOverride) {
     EXPECT_EQ(e->DBMemo_InvoiceNotes->isEnabled(), !c.readOnly) << what;
     EXPECT_EQ(e->Button_CopyToInvoiceAddress->isHidden(), c.readOnly) << what;
     EXPECT_EQ(e->Frame_AddressPicker_CustomerAddress->getChangeAllowed(), !c.readOnly) << what;
-    EXPECT_FALSE(e->SaveandPrintInvoice1->isEnabled()) << "printing comes later";
+    EXPECT_TRUE(e->SaveandPrintInvoice1->isEnabled()) << "printing is offered read-only too";
   }
   EXPECT_EQ(overrideAsked, 0) << "no override is offered at loading";
   EXPECT_EQ(fromQ(QString::fromUtf8("This invoice is read only because it cannot be edited by the current operator.  "
