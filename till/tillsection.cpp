@@ -1,5 +1,7 @@
 #include "till/tillsection.h"
 
+#include <QFrame>
+#include <QScrollArea>
 #include <QVBoxLayout>
 #include <QWidget>
 
@@ -20,9 +22,16 @@ class TillSection : public Section {
   void build(QWidget* tab) override {
     auto* layout = new QVBoxLayout(tab);
     layout->setContentsMargins(0, 0, 0, 0);
-    frame_ = new TFrame_Basket(tab);
+    // The frame scrolls when the window is smaller than its buttons, so that it does not set the
+    // window's smallest size.
+    auto* scroller = new QScrollArea(tab);
+    scroller->setObjectName("ScrollBox_Checkout");
+    scroller->setFrameShape(QFrame::NoFrame);
+    scroller->setWidgetResizable(true);
+    frame_ = new TFrame_Basket(scroller);
     frame_->setObjectName("Frame_Basket1");
-    layout->addWidget(frame_);
+    scroller->setWidget(frame_);
+    layout->addWidget(scroller);
     setMainWindowBasket(frame_);
   }
   void addOpeners(SectionOpeners& openers) override { openers.scan.transactionIdForNumber = transactions::getTransactionId; }

@@ -102,11 +102,11 @@ TEST_F(BasketTest, AnItemGoesInOnceAndItsLineIsReadyForTheSale) {
   EXPECT_EQ(basket.getLastError(), "Item 1000 is already in the basket");
 
   // A quick-created line takes no status change and still counts as its item.
-  ASSERT_TRUE(basket.addItemToBasket(11, true));
+  ASSERT_TRUE(basket.addItemToBasket(9, true));
   EXPECT_FALSE(basket.getLine(1)->getChangeItemStatus());
   EXPECT_TRUE(basket.getLine(1)->isQuickCreated());
-  EXPECT_FALSE(basket.addItem(11));
-  EXPECT_EQ(basket.getLastError(), "Item 1009 is already in the basket");
+  EXPECT_FALSE(basket.addItem(9));
+  EXPECT_EQ(basket.getLastError(), "Item 1007 is already in the basket");
 
   // A quick-created item skips the sale check; one without a row is refused by its line.
   expectEposMessage(driver, "Item Not Found", "Item does not exist");
@@ -228,7 +228,7 @@ TEST_F(BasketTest, RowTexts) {
   InvoiceLine crockery;
   ASSERT_TRUE(crockery.loadFromItem(8));
   InvoiceLine quick;
-  ASSERT_TRUE(quick.loadFromItem(11));
+  ASSERT_TRUE(quick.loadFromItem(9));
   quick.setQuickCreated(true);
   InvoiceLine scrapped;
   ASSERT_TRUE(scrapped.loadFromItem(6));
@@ -250,7 +250,7 @@ TEST_F(BasketTest, RowTexts) {
       {"one price", &crockery, true,
        {"Box of crockery (1006)", "Item 1006", "In stock", false, "\u00A35.00", false, "\u00A35.00 excl"}},
       {"quick-created", &quick, true,
-       {"Box of glassware (1009)", "Item 1009", "(create new item)", false, "\u00A34.00", false, "\u00A34.00 excl"}},
+       {"Bookcase, oak veneer (1007)", "Item 1007", "(create new item)", false, "\u00A324.00", false, "\u00A320.00 excl"}},
       {"discarded", &scrapped, true,
        {"Fridge freezer, door seal split (1004) [DP]", "Item 1004", "Scrapped", true, "\u00A390.00", false,
         "\u00A375.00 excl"}},
@@ -335,7 +335,7 @@ TEST_F(BasketTest, ScanBarcodesReportsEveryLineNotAdded) {
 
   // A cancelled list adds nothing and reports nothing.
   driver.expect("EPOS_Form_ScanItems", [](QDialog& d) {
-    static_cast<TEPOS_Form_ScanItems&>(d).addScannedCode("1009");
+    static_cast<TEPOS_Form_ScanItems&>(d).addScannedCode("1007");
     click(d, "SpeedButton_Cancel");
   });
   click(basket, "SpeedButton_ScanBarcodes");

@@ -73,7 +73,7 @@ TEST_F(TillSectionSteps, LogInSetsTheBasketUpAndLogOutEmptiesIt) {
   EXPECT_EQ(basket->Frame_AddressPicker1->getAddressId(), remoteOptions.NoAddressId);
 
   ASSERT_TRUE(basket->addItem(2));
-  ASSERT_TRUE(basket->addItemToBasket(11, true));
+  ASSERT_TRUE(basket->addItemToBasket(9, true));
   basket->Frame_AddressPicker1->setAddressId(2);
   basket->Edit_PostCode->setText("QX1 2BD");
 
@@ -83,7 +83,7 @@ TEST_F(TillSectionSteps, LogInSetsTheBasketUpAndLogOutEmptiesIt) {
   currentOperator.logout();
   section.afterOperatorLogout();
   EXPECT_EQ(basket->getLineCount(), 0);
-  EXPECT_FALSE(itemExists(11));
+  EXPECT_FALSE(itemExists(9));
   EXPECT_TRUE(itemExists(2));
   EXPECT_TRUE(basket->SpeedButton_OpenCashDrawer->isHidden());
   EXPECT_EQ(basket->Frame_AddressPicker1->getAddressId(), remoteOptions.NoAddressId);

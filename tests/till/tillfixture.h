@@ -1,9 +1,10 @@
 #pragma once
-// The demo database with operator 1234 (every right) logged in, the VAT code cache loaded, the
-// message boxes recorded and the modal dialogs driven by name, and the output window's lines
-// collected (activity lines arrive there in bold), this computer's profile at site location 2. Demo items: 1000 a sofa of two prices (id 2),
-// 1003 office chairs (id 5), 1004 scrapped (id 6), 1006 crockery (id 8), 1008 sold (id 10),
-// 1009 glassware (id 11); services 1 "Local delivery" and 3 "Appliance safety test".
+// The demo database with operator 1234 (every right) logged in, the VAT code cache loaded, this
+// computer's profile at site location 2, the message boxes recorded, the modal dialogs driven by
+// name, and the output window's lines collected (activity lines arrive there in bold).
+// Demo items: 1000 a sofa of two prices (id 2), 1003 office chairs (id 5), 1004 scrapped (id 6),
+// 1006 crockery (id 8), 1007 a bookcase (id 9), 1008 sold (id 10); services 1 "Local delivery"
+// and 3 "Appliance safety test".
 #include <QDialog>
 #include <QPlainTextEdit>
 
