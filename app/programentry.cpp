@@ -17,6 +17,7 @@
 #include "core/datamodule_paf.h"
 #include "core/datamodule_sqlserver.h"
 #include "core/remoteoptions.h"
+#include "invoices/invoicessection.h"
 #include "invoices/vathelpers.h"
 #include "till/tillsection.h"
 #include "platform/qtext.h"
@@ -49,6 +50,7 @@ void registerProgramSections() {
   sections.push_back(registerItemsSection());
   sections.push_back(registerContactsSection());
   sections.push_back(registerTillSection());
+  sections.push_back(registerInvoicesSection());
 }
 
 void openAdministrationPanel(QWidget* owner, const std::string& profileName) {
