@@ -13,6 +13,7 @@
 #include <QToolButton>
 #include <QVBoxLayout>
 
+#include <memory>
 #include <utility>
 
 #include "contacts/addressmap.h"
@@ -21,6 +22,7 @@
 #include "core/datamodule_sqlserver.h"
 #include "core/localoptions.h"
 #include "core/remoteoptions.h"
+#include "invoices/invoiceeditor.h"
 #include "invoices/vathelpers.h"
 #include "items/items.h"
 #include "items/itemstatus.h"
@@ -508,5 +510,35 @@ void TFrame_Basket::registerSale() {
   if (lines.empty()) {
     showEposMessage("There are no items in the list.", "List Empty", MB_ICONERROR);
     return;
+  }
+  // The invoice editor makes the sale (delivery, payment, printing); the basket only takes its
+  // outcome.
+  auto editor = std::make_unique<TForm_EditInvoice>(this);
+  editor->loadInvoice(-1);
+  for (const InvoiceLine& line : lines) editor->addLine(line, false);
+  editor->refreshLinesAndTotals(false);
+  int addressId = Frame_AddressPicker1->getAddressId();
+  if (addressId == -1) addressId = remoteOptions.NoAddressId;
+  editor->Frame_AddressPicker_InvoiceAddress->setAddressId(addressId);
+  editor->Frame_AddressPicker_CustomerAddress->setAddressId(addressId);
+  editor->applyDefaultInvoiceReference();
+  editor->notifyAddressChanged();
+  showModal(*editor);
+
+  if (editor->wasSaved()) {
+    editor.reset();
+    // The items made for the sale belong to it now.
+    for (InvoiceLine& line : lines) line.setQuickCreated(false);
+    clearBasket();
+    return;
+  }
+  // Not saved: the basket stays for another attempt, but a quick-created line whose item has
+  // gone meanwhile goes with it.
+  for (int i = getLineCount() - 1; i >= 0; --i) {
+    InvoiceLine& line = lines[static_cast<size_t>(i)];
+    if (line.isQuickCreated() && !itemIdExists(line.getItemId())) {
+      line.setQuickCreated(false);
+      removeLine(i);
+    }
   }
 }

@@ -15,6 +15,8 @@
 #include <optional>
 
 #include "contacts/addresspickerframe.h"
+#include "invoices/invoiceeditor.h"
+#include "items/items.h"
 #include "items/itemtypepicker.h"
 #include "till/basket.h"
 #include "till/basketlinedelegate.h"
@@ -391,6 +393,64 @@ TEST_F(BasketTest, RegisterSaleOnAnEmptyBasket) {
   basket.Reg1->trigger();
   EXPECT_EQ(basket.PopupMenu_RegisterSale->defaultAction(), basket.Reg1);
   for (QWidget* w : basket.findChildren<QWidget*>()) EXPECT_NE(w->contextMenuPolicy(), Qt::CustomContextMenu);
+}
+
+TEST_F(BasketTest, RegisterSaleHandsTheLinesAndTheAddressToTheInvoiceEditor) {
+  ASSERT_TRUE(basket.addItem(2));
+  ASSERT_TRUE(basket.addServiceToBasket(3));
+  ASSERT_TRUE(basket.addItemToBasket(9, true));
+  ASSERT_TRUE(basket.addItemToBasket(8, true));
+  basket.Frame_AddressPicker1->setAddressId(2);
+  const std::vector<std::string> sold = descriptions();
+
+  // What the editor receives: copies in basket order and the address in both frames.
+  driver.expect("TForm_EditInvoice", [&](QDialog& d) {
+    auto& editor = static_cast<TForm_EditInvoice&>(d);
+    EXPECT_EQ(editor.getInvoiceId(), -1);
+    std::vector<std::string> got;
+    for (const InvoiceLine& line : editor.getLines()) got.push_back(line.getDescription());
+    EXPECT_EQ(got, sold);
+    ASSERT_EQ(editor.getLines().size(), 4u);
+    EXPECT_TRUE(editor.getLines()[0].getChangeItemStatus());
+    EXPECT_TRUE(editor.getLines()[2].isQuickCreated());
+    EXPECT_EQ(editor.Frame_AddressPicker_InvoiceAddress->getAddressId(), 2);
+    EXPECT_EQ(editor.Frame_AddressPicker_CustomerAddress->getAddressId(), 2);
+    click(d, "Button_CancelSale");
+  });
+  click(basket, "SpeedButton_RegisterSale");
+  EXPECT_EQ(driver.pending(), 0u);
+  EXPECT_EQ(descriptions(), sold);
+  EXPECT_EQ(basket.Frame_AddressPicker1->getAddressId(), 2);
+  EXPECT_TRUE(itemExists(9));
+  EXPECT_TRUE(itemExists(8));
+
+  // Cancelled after one quick-created item vanished: only its line goes.
+  driver.expect("TForm_EditInvoice", [](QDialog& d) {
+    ASSERT_TRUE(deleteItem(8, false, false));  // as another workstation might
+    click(d, "Button_CancelSale");
+  });
+  click(basket, "SpeedButton_RegisterSale");
+  EXPECT_EQ(descriptions(), (std::vector<std::string>{sold[0], sold[1], sold[2]}));
+  EXPECT_TRUE(basket.getLine(2)->isQuickCreated());
+  EXPECT_TRUE(itemExists(9));
+  EXPECT_TRUE(boxes.empty()) << boxes.last().text;
+
+  // A saved sale keeps the quick-created item and empties the basket. The invoice is saved as
+  // the payment window's save does it.
+  int invoiceId = -1;
+  driver.expect("TForm_EditInvoice", [&invoiceId](QDialog& d) {
+    auto& editor = static_cast<TForm_EditInvoice&>(d);
+    ASSERT_TRUE(editor.saveInvoice());
+    invoiceId = editor.getSavedInvoiceId();
+    click(d, "Button_CancelSale");
+  });
+  click(basket, "SpeedButton_RegisterSale");
+  EXPECT_EQ(driver.pending(), 0u);
+  EXPECT_EQ(basket.getLineCount(), 0);
+  EXPECT_EQ(basket.Frame_AddressPicker1->getAddressId(), remoteOptions.NoAddressId);
+  EXPECT_TRUE(itemExists(9));
+  EXPECT_EQ(number("select count(*) from InvoiceLines where fkInvoiceId=" + std::to_string(invoiceId)), 3);
+  EXPECT_EQ(number("select fkItemStatusId from items where ItemId=2"), remoteOptions.DefaultSoldItemStatusId);
 }
 
 TEST_F(BasketTest, ControlsCaptionsAndHints) {

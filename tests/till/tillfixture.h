@@ -71,6 +71,9 @@ class TillTest : public ::testing::Test {
     localOptions.databaseConnections = {profile};
     localOptions.currentConnectionIndex = 0;
     setOutputSink(&output);
+    // As the main window sets them when it is made.
+    resetSystemPlaceholderIds();
+    ASSERT_TRUE(loadServerOptions());
     vatHelpers::getDefaultVatCodeId();
     currentOperator.reset();
     overrideOperator.reset();
