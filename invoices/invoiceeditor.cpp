@@ -38,6 +38,7 @@
 #include "drops/dropsdata.h"
 #include "invoices/invoicerecords.h"
 #include "invoices/vathelpers.h"
+#include "items/itembookkeeping.h"
 #include "items/items.h"
 #include "items/itemstatus.h"
 #include "operators/operator.h"
@@ -202,12 +203,10 @@ TForm_EditInvoice::TForm_EditInvoice(QWidget* owner) : QDialog(owner) {
   PopupMenu_Save->setObjectName("PopupMenu_Save");
   SaveandPrintInvoice1 = PopupMenu_Save->addAction("Save and Print Invoice");
   SaveandPrintInvoice1->setObjectName("SaveandPrintInvoice1");
-  // Printing an invoice is not part of this program yet.
-  SaveandPrintInvoice1->setEnabled(false);
   JvArrowButton_Save->setMenu(PopupMenu_Save);
   Button_Cancel = makeControl<QPushButton>(this, "Button_Cancel", "Cancel");
 
-  // The sale buttons; completing a sale is not part of this program yet.
+  // The sale buttons, usable once a payment editor is registered (connectSaleButtons).
   Panel_SaleButtons = makeControl<QWidget>(this, "Panel_SaleButtons");
   Button_ArrangeDelivery = makeControl<QPushButton>(Panel_SaleButtons, "Button_ArrangeDelivery", "Arrange Delivery");
   Button_DontDeliver = makeControl<QPushButton>(Panel_SaleButtons, "Button_DontDeliver", "Don't Deliver");
@@ -264,6 +263,7 @@ TForm_EditInvoice::TForm_EditInvoice(QWidget* owner) : QDialog(owner) {
   connect(SaveandPrintInvoice1, &QAction::triggered, this, &TForm_EditInvoice::SaveandPrintInvoice1Click);
   connect(Button_Cancel, &QPushButton::clicked, this, &TForm_EditInvoice::Button_CancelClick);
   connect(Button_CancelSale, &QPushButton::clicked, this, &TForm_EditInvoice::Button_CancelClick);
+  connectSaleButtons();
   connect(Label_Now, &QPushButton::clicked, this, &TForm_EditInvoice::Label_NowClick);
   connect(Button_CopyToInvoiceAddress, &QPushButton::clicked, this,
           &TForm_EditInvoice::Button_CopyToInvoiceAddressClick);
@@ -726,7 +726,7 @@ bool TForm_EditInvoice::saveInvoice() {
       invoices::insertInvoiceLine(invoiceId, line);
       addItem(line.getItemId());
     }
-    // SALEINFO
+    for (int itemId : itemIds.values) updateItemSaleInfo(itemId, -1);
     IntsList dropIds;
     getDropIdsForItems(dropIds, itemIds);
     for (int dropId : dropIds.values) recalculateDropTotals(dropId);
@@ -786,10 +786,6 @@ void TForm_EditInvoice::JvArrowButton_SaveClick() {
     return;
   }
   accept();
-}
-
-void TForm_EditInvoice::SaveandPrintInvoice1Click() {
-  // Printing an invoice is not part of this program yet; the entry stays disabled until then.
 }
 
 void TForm_EditInvoice::Button_CancelClick() { reject(); }

@@ -154,6 +154,16 @@ class TForm_EditInvoice : public QDialog {
   QPushButton* Button_DontDeliver = nullptr;
   QPushButton* Button_CancelSale = nullptr;
 
+  // ---- completing a sale (invoiceeditorsale.cpp) ----
+  // Validates the new invoice, with delivery books its drop, hands the invoice to the payment's
+  // editor (which saves it), prints what the operator asked for, raises "onSaleCompleted",
+  // closes the window and ends the sale by the organisation's log-out options.
+  void completeSale(bool withDelivery);
+  void SpeedButton_PayNowWithDeliveryClick();  // "Arrange Delivery"
+  void SpeedButton_PayNowNoDeliveryClick();    // "Don't Deliver"
+  // The drop that "Arrange Delivery" booked in this window; -1 when none.
+  int getSaleDropId() const { return saleDropId_; }
+
  protected:
   void showEvent(QShowEvent* event) override;
   void paintEvent(QPaintEvent* event) override;
@@ -201,6 +211,14 @@ class TForm_EditInvoice : public QDialog {
   int savedInvoiceNumber_ = -1;
   int savedInvoiceAddressId_ = -1;
   int savedCustomerAddressId_ = -1;
+
+  // ---- completing a sale (invoiceeditorsale.cpp) ----
+  void connectSaleButtons();
+  // Books the sale's delivery drop, or opens the one booked before; false when none was saved.
+  bool bookSaleDelivery(int& dropId);
+  void printSaleSoldLabels();
+  void endSale();
+  int saleDropId_ = -1;
 };
 
 // Shows the editor modally on an existing invoice, owned by the owner, and frees it.

@@ -16,6 +16,12 @@ SELECT a.[fkContactId] FROM [invoices] i JOIN [addresses] a ON a.[AddressId] = i
 WHERE i.[InvoiceId] = @invoiceId
 GO
 
+-- The stored lines of an invoice as its print shows them, in line order.
+CREATE PROCEDURE sp_InvoiceLines_selectInvoiceLinesForInvoice @invoiceId int AS
+SELECT [LineDescription], [qty], [cLineTotal], [cDiscountGrossTotal], [cSubTotal], [cTaxTotal], [fkPriceVatCodeId], [fkItemId]
+FROM [InvoiceLines] WHERE [fkInvoiceId] = @invoiceId ORDER BY [InvoiceLineId]
+GO
+
 -- The lines of the invoice in the order they were written, each with its item's number,
 -- location, status and two prices (NULL where the line's item does not exist).
 CREATE PROCEDURE sp_invoiceEditor_selectInvoiceLines @invoiceId int AS

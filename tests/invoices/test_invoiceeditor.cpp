@@ -35,6 +35,7 @@
 #include "contacts/addresspickerframe.h"
 #include "core/connectsequence.h"
 #include "drops/dropsdata.h"
+#include "items/itembookkeeping.h"
 #include "invoices/invoiceeditor.h"
 #include "invoices/invoicessection.h"
 #include "platform/outputsink.h"
@@ -44,6 +45,7 @@
 #include "support/modaldriver.h"
 #include "tests/items/itemsfixture.h"
 #include "ui/eposwidgets.h"
+#include "ui/operatordenied.h"
 #include "ui/messageslist.h"
 #include "ui/output.h"
 #include "ui/scripthost.h"
@@ -142,8 +144,9 @@ class InvoiceEditorTest : public ItemsTest {
   }
   void TearDown() override {
     closeScripting();
-    setOperatorPrompts({});
-    TFrame_AddressPicker::setAddressPickerOpener({});
+    // As the program entry connects them.
+    setOperatorPrompts(touchScreenOperatorPrompts());
+    TForm_AddressPicker::registerWithAddressFrame();
     ItemsTest::TearDown();
   }
   std::unique_ptr<TForm_EditInvoice> open(int invoiceId) {
@@ -279,7 +282,7 @@ TEST_F(InvoiceEditorTest, TheEditRuleMakesAnInvoiceReadOnlyWithoutAnOverride) {
     EXPECT_EQ(e->DBMemo_InvoiceNotes->isEnabled(), !c.readOnly) << what;
     EXPECT_EQ(e->Button_CopyToInvoiceAddress->isHidden(), c.readOnly) << what;
     EXPECT_EQ(e->Frame_AddressPicker_CustomerAddress->getChangeAllowed(), !c.readOnly) << what;
-    EXPECT_FALSE(e->SaveandPrintInvoice1->isEnabled()) << "printing comes later";
+    EXPECT_TRUE(e->SaveandPrintInvoice1->isEnabled()) << "printing is offered read-only too";
   }
   EXPECT_EQ(overrideAsked, 0) << "no override is offered at loading";
   EXPECT_EQ(fromQ(QString::fromUtf8("This invoice is read only because it cannot be edited by the current operator.  "
@@ -547,27 +550,28 @@ TEST_F(InvoiceEditorTest, SavingReplacesTheLinesAndUpdatesItemsOfBothAndTheirDro
   exec("delete from ItemDropLinks where fkItemId in (2, 4)");
   exec("insert into ItemDropLinks (fkDropId, fkItemId, delivery) values (104, 2, 1)");
   exec("insert into ItemDropLinks (fkDropId, fkItemId, delivery) values (105, 4, 1)");
-  recalculateDropTotals(104);
-  recalculateDropTotals(105);
   // Item A (the sofa) is on invoice 501 as it is stored; the window adds item B.
   auto e = open(kPartPaidInvoice);
   exec("insert into InvoiceLines (fkInvoiceId, LineDescription, price, qty, fkPriceVatCodeId, PriceVatCalcMethod, "
        "fkItemId, cSubTotal, cTaxTotal, cLineTotal) values (3, 'Sofa', 60, 1, 1, 1, 2, 50, 10, 60)");
-  exec("update items set LastInvoiceId=3, FirstInvoiceId=3 where ItemId=2");
+  updateItemSaleInfo(kSofa, -1);
   recalculateDropTotals(104);
-  ASSERT_EQ(money("select calc_dropRevenue from drops where DropId=104"), Currency(60));
+  recalculateDropTotals(105);
+  const Currency priceB = money("select LastInvoiceSalePrice from items where ItemId=4");
+  const Currency revenueA = money("select calc_dropRevenue from drops where DropId=104");
+  const Currency revenueB = money("select calc_dropRevenue from drops where DropId=105");
+  ASSERT_EQ(number("select LastInvoiceId from items where ItemId=2"), 3);
   e->addLine(itemLine(kWashingMachine, "80"), true);
-  const int linesBefore = count("InvoiceLines", "fkInvoiceId=3");
   ASSERT_TRUE(e->saveInvoice());
   EXPECT_TRUE(e->wasSaved());
   EXPECT_EQ(e->getSavedInvoiceId(), 3);
-  EXPECT_EQ(count("InvoiceLines", "fkInvoiceId=3"), linesBefore);  // the sofa's line gone, B's added
-  EXPECT_EQ(count("InvoiceLines", "fkInvoiceId=3 and fkItemId=2"), 0);
+  EXPECT_EQ(count("InvoiceLines", "fkInvoiceId=3 and fkItemId=2"), 0) << "the stored line of A is gone";
   EXPECT_EQ(count("InvoiceLines", "fkInvoiceId=3 and fkItemId=4"), 1);
-  EXPECT_NE(number("select LastInvoiceId from items where ItemId=2"), 3) << "A's sale data no longer name it";
-  EXPECT_EQ(number("select LastInvoiceId from items where ItemId=4"), 3) << "B's name it";
-  EXPECT_EQ(money("select calc_dropRevenue from drops where DropId=104"), Currency()) << "A's drop";
-  EXPECT_EQ(money("select calc_dropRevenue from drops where DropId=105"), Currency(80)) << "B's drop";
+  EXPECT_EQ(number("select LastInvoiceId from items where ItemId=2"), remoteOptions.NoInvoiceId) << "A sold nowhere";
+  EXPECT_EQ(number("select LastInvoiceId from items where ItemId=4"), 3) << "B sold here";
+  EXPECT_EQ(money("select LastInvoiceSalePrice from items where ItemId=4"), Currency(80));
+  EXPECT_EQ(money("select calc_dropRevenue from drops where DropId=104"), revenueA - Currency(60)) << "A's drop";
+  EXPECT_EQ(money("select calc_dropRevenue from drops where DropId=105"), revenueB - priceB + Currency(80)) << "B's drop";
   EXPECT_EQ(money("select InvoiceTotal from invoices where InvoiceId=3"), Currency(105));
   EXPECT_EQ(money("select OutstandingBalance from invoices where InvoiceId=3"), Currency(95));
   EXPECT_EQ(text("select calc_InvoiceItemNumbers from invoices where InvoiceId=3"), "1002");
