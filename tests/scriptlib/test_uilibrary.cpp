@@ -212,6 +212,7 @@ TEST_F(UiTable, GridViewerShowsTheGridTheScriptBuilt) {
       {"{{'h1', 'h2'}}, 0", {"h1|h2"}},                     // 0 is true: captions, no rows
       {"{{'h1', 'h2'}}, ''", {"h1|h2"}},                    // so is the empty text
       {"{{'h1', 'h2'}}, nil", {"|", "h1|h2"}},              // nil is false
+      {"{{'h1', 'h2'}}", {"|", "h1|h2"}},                   // and so is a missing flag
       {"{}", {"(no columns)"}},
       {"'not a table'", {"(no columns)"}},
   };
