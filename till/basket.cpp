@@ -248,6 +248,8 @@ void TFrame_Basket::initialise(bool show) {
   enableOpenerButtons();
 }
 
+// The payment transactions list this empties belongs to the transactions browser, which is not
+// part of the frame yet; the basket lines stay.
 void TFrame_Basket::finalise() {}
 
 void TFrame_Basket::clearBasket() {

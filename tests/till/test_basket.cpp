@@ -12,10 +12,12 @@
 #include <QTreeWidget>
 #include <QUrl>
 
+#include <memory>
 #include <optional>
 
 #include "contacts/addresspickerframe.h"
 #include "invoices/invoiceeditor.h"
+#include "invoices/saletransactioneditor.h"
 #include "items/items.h"
 #include "items/itemtypepicker.h"
 #include "till/basket.h"
@@ -395,6 +397,35 @@ TEST_F(BasketTest, RegisterSaleOnAnEmptyBasket) {
   for (QWidget* w : basket.findChildren<QWidget*>()) EXPECT_NE(w->contextMenuPolicy(), Qt::CustomContextMenu);
 }
 
+// The payment window of a sale: it saves the new invoice inside its own save, as the real one
+// does, and reports it paid. Registered for as long as it lives.
+class PaymentWindowStandIn {
+ public:
+  class Editor : public invoices::SaleTransactionEditor {
+   public:
+    void editForInvoiceEditor(TForm_EditInvoice* editor) override { editor_ = editor; }
+    void showModal() override {
+      if (editor_->getInvoiceId() == -1) saved_ = editor_->saveInvoice();
+      savedInvoiceId = editor_->getSavedInvoiceId();
+    }
+    bool wasSaved() const override { return saved_; }
+    bool getPrintInvoice() const override { return false; }
+    bool getPrintSoldLabels() const override { return false; }
+    int getTransactionId() const override { return -1; }
+
+   private:
+    TForm_EditInvoice* editor_ = nullptr;
+    bool saved_ = false;
+  };
+  PaymentWindowStandIn() {
+    invoices::setSaleTransactionEditorFactory([](TForm_EditInvoice*) { return std::make_unique<Editor>(); });
+  }
+  ~PaymentWindowStandIn() { invoices::setSaleTransactionEditorFactory({}); }
+  PaymentWindowStandIn(const PaymentWindowStandIn&) = delete;
+  PaymentWindowStandIn& operator=(const PaymentWindowStandIn&) = delete;
+  static inline int savedInvoiceId = -1;
+};
+
 TEST_F(BasketTest, RegisterSaleHandsTheLinesAndTheAddressToTheInvoiceEditor) {
   ASSERT_TRUE(basket.addItem(2));
   ASSERT_TRUE(basket.addServiceToBasket(3));
@@ -435,17 +466,16 @@ TEST_F(BasketTest, RegisterSaleHandsTheLinesAndTheAddressToTheInvoiceEditor) {
   EXPECT_TRUE(itemExists(9));
   EXPECT_TRUE(boxes.empty()) << boxes.last().text;
 
-  // A saved sale keeps the quick-created item and empties the basket. The invoice is saved as
-  // the payment window's save does it.
-  int invoiceId = -1;
-  driver.expect("TForm_EditInvoice", [&invoiceId](QDialog& d) {
-    auto& editor = static_cast<TForm_EditInvoice&>(d);
-    ASSERT_TRUE(editor.saveInvoice());
-    invoiceId = editor.getSavedInvoiceId();
-    click(d, "Button_CancelSale");
-  });
+  // A saved sale keeps the quick-created item and empties the basket: "Don't Deliver" hands the
+  // invoice to a stand-in payment window, which saves it as the payment window's save does.
+  DataModule_SQLServer->RunExecQuery("update options set ShowLogoutAfterSale=0");
+  const PaymentWindowStandIn payment;
+  driver.expect("TForm_EditInvoice", [](QDialog& d) { click(d, "Button_DontDeliver"); });
+  expectEposMessage(driver, "", "Sale completed successfully");
   click(basket, "SpeedButton_RegisterSale");
   EXPECT_EQ(driver.pending(), 0u);
+  const int invoiceId = PaymentWindowStandIn::savedInvoiceId;
+  ASSERT_GT(invoiceId, 1);
   EXPECT_EQ(basket.getLineCount(), 0);
   EXPECT_EQ(basket.Frame_AddressPicker1->getAddressId(), remoteOptions.NoAddressId);
   EXPECT_TRUE(itemExists(9));
