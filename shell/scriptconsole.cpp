@@ -140,11 +140,14 @@ class ScriptConsoleSection : public Section {
              }}};
   }
   // The main window's first showing restores the console's place, and its closing stores it.
+  // A console that is hidden stored its place when it was hidden; one never shown has no place
+  // of its own yet (the desktop places it at its first showing), so none is stored for it.
   void firstShow() override {
     if (Form_ScriptConsole) applyWindowPosition(Form_ScriptConsole, localOptions.scriptConsoleForm);
   }
   void windowClosing() override {
-    if (Form_ScriptConsole) storeWindowPosition(Form_ScriptConsole, localOptions.scriptConsoleForm);
+    if (Form_ScriptConsole && Form_ScriptConsole->isVisible())
+      storeWindowPosition(Form_ScriptConsole, localOptions.scriptConsoleForm);
   }
 };
 

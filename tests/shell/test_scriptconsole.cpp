@@ -139,6 +139,39 @@ TEST_F(ScriptConsole, MenuAndPlace) {
   EXPECT_EQ(localOptions.scriptConsoleForm.height, 310);
 }
 
+// The main window's first showing restores the console's place; its closing stores the place of
+// a console that shows, and stores none for one never shown.
+TEST(ScriptConsolePlace, KeptAcrossTheMainWindow) {
+  testsupport::ProgramState state;
+  testsupport::MessageBoxRecorder boxes;
+  TForm_Output output;
+  TForm_ScriptConsole console;
+  testsupport::removeStoredOptions();
+  localOptions = localOptions_t{};
+  {
+    TForm_Main form;
+    form.show();
+    form.close();
+  }
+  EXPECT_FALSE(localOptions.scriptConsoleForm.isStored());
+
+  localOptions.scriptConsoleForm = windowPosition_t{40, 30, 500, 300, 0};
+  saveLocalOptions();
+  localOptions = localOptions_t{};
+  {
+    TForm_Main form;
+    form.show();
+    EXPECT_EQ(console.size(), QSize(500, 300));
+    console.show();
+    console.resize(520, 310);
+    form.close();
+  }
+  EXPECT_EQ(localOptions.scriptConsoleForm.width, 520);
+  EXPECT_EQ(localOptions.scriptConsoleForm.height, 310);
+  console.hide();
+  testsupport::removeStoredOptions();
+}
+
 // A script served by the application server runs at log-in, writes to the output window, shows
 // a message box and places a button on the checkout area whose click it answers; the console
 // opened from the main menu runs typed text.
