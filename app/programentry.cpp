@@ -30,6 +30,8 @@
 #include "printing/selectprinter.h"
 #include "ui/appnotification.h"
 #include "shell/mainwindow.h"
+#include "shell/scriptconsole.h"
+#include "ui/gridview.h"
 #include "ui/output.h"
 #include "ui/rtfgenerator.h"
 #include "ui/themepicker.h"
@@ -55,6 +57,7 @@ void registerProgramSections() {
   sections.push_back(registerTillSection());
   sections.push_back(registerDropEditorSection());
   sections.push_back(registerInvoicesSection());
+  sections.push_back(registerScriptConsoleSection());
 }
 
 void openAdministrationPanel(QWidget* owner, const std::string& profileName) {
@@ -97,6 +100,8 @@ void ProgramObjects::create() {
   add<TForm_ThemePicker>();  // exists only; pickers are made by their callers
   add(DataModule_PAF);
   add(Form_AppNotification);
+  add(Form_ScriptConsole);
+  add(Form_GridView);  // exists only; the script library makes a viewer for each grid
 }
 
 std::vector<QObject*> ProgramObjects::objects() const {
