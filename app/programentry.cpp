@@ -10,6 +10,7 @@
 #include "contacts/addresspicker.h"
 #include "contacts/contactssection.h"
 #include "drops/dropsdata.h"
+#include "giftaid/giftaidsection.h"
 #include "items/appenditemname.h"
 #include "items/itemssection.h"
 #include "values/identity.h"
@@ -49,6 +50,7 @@ void registerProgramSections() {
   sections.push_back(registerItemsSection());
   sections.push_back(registerContactsSection());
   sections.push_back(registerTillSection());
+  sections.push_back(registerGiftAidSection());
 }
 
 void openAdministrationPanel(QWidget* owner, const std::string& profileName) {
