@@ -5,6 +5,7 @@
 #include <QCheckBox>
 #include <QComboBox>
 #include <QDateEdit>
+#include <QFileDialog>
 #include <QFrame>
 #include <QGridLayout>
 #include <QHBoxLayout>
@@ -328,7 +329,9 @@ void TForm_GiftAid::addToolButtons(QToolBar* bar, const std::vector<std::pair<co
     action->setObjectName(name);
     action->setToolTip(caption);
     const std::string n = name;
-    if (n.ends_with("_RefreshList")) {
+    if (n == "ToolButton_Ready_BatchItems") {
+      connect(action, &QAction::triggered, this, [this] { claimSelectedItems(kReady); });
+    } else if (n.ends_with("_RefreshList")) {
       connect(action, &QAction::triggered, this, [refresh] { refresh(); });
     } else if (n.ends_with("_Exit")) {
       connect(action, &QAction::triggered, this, [this] { close(); });
@@ -382,20 +385,32 @@ void TForm_GiftAid::buildClaimsPage() {
   auto* splitter = new QSplitter(Qt::Horizontal, TabSheet_Claims);
   layout->addWidget(splitter);
 
-  RzListView_Claims_ClaimList = makeReportList(splitter, "RzListView_Claims_ClaimList", false);
+  auto* claims = new QWidget(splitter);
+  auto* claimsLayout = new QVBoxLayout(claims);
+  claimsLayout->setContentsMargins(0, 0, 0, 0);
+  RzListView_Claims_ClaimList = makeReportList(claims, "RzListView_Claims_ClaimList", false);
   setListedColumns(RzListView_Claims_ClaimList, {"Claim Number", "Date Created", "Ident"});
   RzListView_Claims_ClaimList->setColumnWidth(0, 100);
   RzListView_Claims_ClaimList->setColumnWidth(1, 120);
   RzListView_Claims_ClaimList->setColumnWidth(2, 117);
-  splitter->addWidget(RzListView_Claims_ClaimList);
+  claimsLayout->addWidget(RzListView_Claims_ClaimList, 1);
+  auto* claimButtons = new QHBoxLayout;
+  BitBtn_RefreshBatchesList = makeControl<QPushButton>(claims, "BitBtn_RefreshBatchesList", "Refresh Batches List");
+  BitBtn_DeleteBatch = makeControl<QPushButton>(claims, "BitBtn_DeleteBatch", "Delete Batch");
+  for (QPushButton* b : {BitBtn_RefreshBatchesList, BitBtn_DeleteBatch}) {
+    b->setAutoDefault(false);
+    claimButtons->addWidget(b);
+  }
+  claimsLayout->addLayout(claimButtons);
+  splitter->addWidget(claims);
 
   RzPageControl_Claim = makeControl<QTabWidget>(splitter, "RzPageControl_Claim");
   auto* summaryPage = makeControl<QWidget>(RzPageControl_Claim, "TabSheet_ClaimSummary");
   auto* schedulePage = makeControl<QWidget>(RzPageControl_Claim, "TabSheet_ClaimSchedule");
-  auto* itemsPage = makeControl<QWidget>(RzPageControl_Claim, "TabSheet_ClaimItems");
+  TabSheet_ClaimItems = makeControl<QWidget>(RzPageControl_Claim, "TabSheet_ClaimItems");
   RzPageControl_Claim->addTab(summaryPage, "Claim Summary");
   RzPageControl_Claim->addTab(schedulePage, "Donations Schedule Table");
-  RzPageControl_Claim->addTab(itemsPage, "Items");
+  RzPageControl_Claim->addTab(TabSheet_ClaimItems, "Items");
 
   auto* scheduleLayout = new QVBoxLayout(schedulePage);
   RzListView_ClaimSchedule = makeReportList(schedulePage, "RzListView_ClaimSchedule", false);
@@ -404,14 +419,57 @@ void TForm_GiftAid::buildClaimsPage() {
   Label_ClaimScheduleSummary = makeControl<QLabel>(schedulePage, "Label_ClaimScheduleSummary");
   scheduleLayout->addWidget(Label_ClaimScheduleSummary);
 
-  auto* itemsLayout = new QVBoxLayout(itemsPage);
-  RzListView_ClaimItems = makeReportList(itemsPage, "RzListView_ClaimItems", false);
+  auto* itemsLayout = new QVBoxLayout(TabSheet_ClaimItems);
+  Panel_ClaimItemsTitle = makeControl<QLabel>(TabSheet_ClaimItems, "Panel_ClaimItemsTitle", "No claim selected");
+  Panel_ClaimItemsTitle->setAutoFillBackground(true);
+  QPalette titleColours = Panel_ClaimItemsTitle->palette();
+  titleColours.setColor(QPalette::Window, Qt::blue);
+  titleColours.setColor(QPalette::WindowText, Qt::white);
+  Panel_ClaimItemsTitle->setPalette(titleColours);
+  QFont bold = Panel_ClaimItemsTitle->font();
+  bold.setBold(true);
+  Panel_ClaimItemsTitle->setFont(bold);
+  itemsLayout->addWidget(Panel_ClaimItemsTitle);
+  RzListView_ClaimItems = makeReportList(TabSheet_ClaimItems, "RzListView_ClaimItems", false);
+  setListedColumns(RzListView_ClaimItems, {"Item", "Item Name", "Supplier Address", "Subtotal", "Tax Total",
+                                           "Sale Total", "Date Donated", "Date Sold", "Ident"});
+  RzListView_ClaimItems->setColumnWidth(8, 258);
   RzListView_ClaimItems->setItemDelegate(new GridLineDelegate(RzListView_ClaimItems));
   itemsLayout->addWidget(RzListView_ClaimItems, 1);
-  Label_ClaimItemsSummary = makeControl<QLabel>(itemsPage, "Label_ClaimItemsSummary");
-  itemsLayout->addWidget(Label_ClaimItemsSummary);
+  Label_ClaimItemInfo = makeControl<QLabel>(TabSheet_ClaimItems, "Label_ClaimItemInfo");
+  Label_ClaimItemsSummary = makeControl<QLabel>(TabSheet_ClaimItems, "Label_ClaimItemsSummary");
+  for (QLabel* label : {Label_ClaimItemInfo, Label_ClaimItemsSummary}) {
+    label->setFont(bold);
+    itemsLayout->addWidget(label);
+  }
+  auto* itemButtons = new QHBoxLayout;
+  BitBtn_RefreshBatchItemsList =
+      makeControl<QPushButton>(TabSheet_ClaimItems, "BitBtn_RefreshBatchItemsList", "Refresh Batch Items List");
+  BitBtn_ExportBatchItems = makeControl<QPushButton>(TabSheet_ClaimItems, "BitBtn_ExportBatchItems", "Export List");
+  for (QPushButton* b : {BitBtn_RefreshBatchItemsList, BitBtn_ExportBatchItems}) {
+    b->setAutoDefault(false);
+    itemButtons->addWidget(b);
+  }
+  itemButtons->addStretch(1);
+  itemsLayout->addLayout(itemButtons);
   splitter->addWidget(RzPageControl_Claim);
   splitter->setStretchFactor(1, 1);
+
+  SaveDialog_ExportCSV = makeControl<QFileDialog>(this, "SaveDialog_ExportCSV");
+  SaveDialog_ExportCSV->setWindowTitle("Export List to CSV");
+  SaveDialog_ExportCSV->setAcceptMode(QFileDialog::AcceptSave);
+  SaveDialog_ExportCSV->setNameFilters({"CSV Files (*.csv)", "All Files (*.*)"});
+  SaveDialog_ExportCSV->setDefaultSuffix("csv");
+  // The export writes over a file of the same name without asking.
+  SaveDialog_ExportCSV->setOption(QFileDialog::DontConfirmOverwrite, true);
+  SaveDialog_ExportCSV->setOption(QFileDialog::DontUseNativeDialog, true);
+
+  connect(BitBtn_RefreshBatchesList, &QPushButton::clicked, this, [this] { refreshClaims(true); });
+  connect(BitBtn_DeleteBatch, &QPushButton::clicked, this, [this] { deleteSelectedBatch(); });
+  connect(BitBtn_RefreshBatchItemsList, &QPushButton::clicked, this, [this] { showClaimItems(-1); });
+  connect(BitBtn_ExportBatchItems, &QPushButton::clicked, this, [this] { BitBtn_ExportBatchItemsClick(); });
+  connect(RzListView_Claims_ClaimList, &QTreeWidget::itemClicked, this, [this] { RzListView_Claims_ClaimListClick(); });
+  connect(RzListView_ClaimItems, &QTreeWidget::itemSelectionChanged, this, [this] { showClaimItemInfo(); });
   RzPageControl_GiftAid->addTab(TabSheet_Claims, "Claims");
 }
 
@@ -481,6 +539,20 @@ bool TForm_GiftAid::open(int claimNumber, int itemNumber) {
   // The switch runs the page change as a choice by the operator: without the right the Welcome
   // page returns, and nothing of the Claims page is loaded behind it.
   RzPageControl_GiftAid->setCurrentWidget(TabSheet_Claims);
+  if (RzPageControl_GiftAid->currentWidget() != TabSheet_Claims) return true;
+  refreshClaims(false);
+  QTreeWidgetItem* claim = nullptr;
+  for (int row = 0; row < RzListView_Claims_ClaimList->topLevelItemCount() && !claim; ++row) {
+    QTreeWidgetItem* line = RzListView_Claims_ClaimList->topLevelItem(row);
+    bool isNumber = false;
+    const int number = line->text(0).trimmed().toInt(&isNumber);
+    if (isNumber && number == claimNumber) claim = line;
+  }
+  if (!claim) return true;
+  RzListView_Claims_ClaimList->setCurrentItem(claim);
+  RzPageControl_Claim->setCurrentWidget(TabSheet_ClaimItems);
+  showClaimItems(itemNumber);
+  showClaimItemInfo();
   return true;
 }
 
@@ -752,6 +824,7 @@ void TForm_GiftAid::RzPageControl_GiftAidChange() {
   else if (page == TabSheet_NoLetter) refreshNoLetterList(true);
   else if (page == TabSheet_Waiting) refreshWaitingList(true);
   else if (page == TabSheet_Ready) refreshReadyList(true);
+  else if (page == TabSheet_Claims) refreshClaims(true);
   else if (page == TabSheet_CancelledItems) refreshCancelledList(true);
 }
 
@@ -782,6 +855,7 @@ void TForm_GiftAid::FormClose() {
   storeWindowPosition(this, localOptions.giftAidForm);
   for (int stage = 0; stage < kStageCount; ++stage) clearStageList(stage);
   clearActiveDonorsList();
+  clearClaimItems();
 }
 
 void TForm_GiftAid::FormPaint() {

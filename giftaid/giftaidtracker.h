@@ -20,6 +20,7 @@ class QAction;
 class QCheckBox;
 class QComboBox;
 class QDateEdit;
+class QFileDialog;
 class QFrame;
 class QLabel;
 class QPlainTextEdit;
@@ -38,6 +39,14 @@ struct giftAidListViewItemData_t {
   DateTime invoiceDate;
   Currency salePrice;
   int contactId = -1;
+};
+
+// One row of the claim items list, the frozen figures of one claimed item.
+struct batchItemsListViewEntry_t {
+  int itemNumber = 0;
+  int donorAddressId = -1;
+  std::string donorName;
+  Currency saleTotal;
 };
 
 // One row of the Active Donors list.
@@ -83,6 +92,24 @@ class TForm_GiftAid : public QDialog {
   int getSelectedDonorAddressId() const;
   // The number of distinct donors over every row of the list.
   int countDonorsInList(const QTreeWidget* listView) const;
+
+  // Claims: the selected items of a stage list, checked, then claimed into a new numbered batch
+  // in one transaction.
+  void claimSelectedItems(int listIndex);
+  // The claims list, then the items of its current claim.
+  void refreshClaims(bool keepState);
+  // The GiftAidBatchId of the claims list's current row; -1 when none.
+  int getSelectedBatchId() const;
+  void deleteSelectedBatch();
+  // The items of the selected claim; the row of itemNumber (0 or more) becomes current.
+  void showClaimItems(int itemNumber);
+  void clearClaimItems();
+  // The donor line of the current claim item: the donor's items and gross sales in the claim.
+  void showClaimItemInfo();
+  void BitBtn_ExportBatchItemsClick();
+  void RzListView_Claims_ClaimListClick();
+  static bool containsId(const std::vector<int>& ids, int id);
+  const std::vector<batchItemsListViewEntry_t>& getBatchItems() const { return batchItems; }
 
   // The summary line of a stage list: items, donors, proceeds and the potential Gift Aid.
   static std::string stageSummaryText(int items, int donors, Currency total);
@@ -149,6 +176,14 @@ class TForm_GiftAid : public QDialog {
   QTreeWidget* RzListView_ClaimSchedule = nullptr;
   QLabel* Label_ClaimScheduleSummary = nullptr;
   QLabel* Label_ClaimItemsSummary = nullptr;
+  QPushButton* BitBtn_RefreshBatchesList = nullptr;
+  QPushButton* BitBtn_DeleteBatch = nullptr;
+  QWidget* TabSheet_ClaimItems = nullptr;
+  QLabel* Panel_ClaimItemsTitle = nullptr;
+  QLabel* Label_ClaimItemInfo = nullptr;
+  QPushButton* BitBtn_RefreshBatchItemsList = nullptr;
+  QPushButton* BitBtn_ExportBatchItems = nullptr;
+  QFileDialog* SaveDialog_ExportCSV = nullptr;
 
  protected:
   void showEvent(QShowEvent* event) override;
@@ -171,6 +206,7 @@ class TForm_GiftAid : public QDialog {
   std::string stageQueries_[kStageCount];
   std::vector<giftAidListViewItemData_t> stageRows_[kStageCount];
   std::vector<giftAidDonorRow_t> donorRows_;
+  std::vector<batchItemsListViewEntry_t> batchItems;
   bool changingPage_ = false;
   bool closed_ = false;
 };

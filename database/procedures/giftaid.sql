@@ -131,3 +131,10 @@ CREATE PROCEDURE sp_giftAid_getGiftAidedDonorData AS
     AND (i.[fkGiftAidStatusId] <> 1 OR (i.[FirstInvoiceId] <> @noInvoiceId AND i.[FirstInvoiceId] <> -1))
   ORDER BY ct.[ContactNumber], i.[ItemNumber]
 GO
+
+-- The claim batches: the "(no claim)" placeholder first, then the newest claim first.
+CREATE PROCEDURE sp_giftAId_selectGiftAidBatches AS
+  SELECT [GiftAidBatchId], [GiftAidBatchNumber], [GiftAidBatchDate]
+  FROM [GiftAidBatches]
+  ORDER BY CASE WHEN [GiftAidBatchId] = 1 THEN 0 ELSE 1 END, [GiftAidBatchNumber] DESC, [GiftAidBatchId] DESC
+GO
