@@ -3,6 +3,7 @@
 // and export.
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
@@ -83,7 +84,7 @@ class ClaimTest : public GiftAidTest {
           lines.push_back(fromQ(line.trimmed()));
         d.accept();
       });
-    tracker.claimSelectedItems(TForm_GiftAid::kReady);
+    tracker.findChild<QAction*>("ToolButton_Ready_BatchItems")->trigger();  // "Claim Selected Items"
     return lines;
   }
 
@@ -210,6 +211,18 @@ TEST_F(ClaimTest, AFailurePartWayLeavesNoBatchAndNoClaimedItem) {
   EXPECT_EQ(batchCount(), 1);
   EXPECT_EQ(claimedCount(), 0);
   EXPECT_EQ(number("select count(*) from GiftAidBatchedItems"), 0);
+}
+
+TEST_F(ClaimTest, AnItemWhoseSupplierAddressIsGoneIsListedAndLeftUnclaimed) {
+  addReadyItem(100);
+  addReadyItem(101);
+  openReady();
+  db.withoutKeyChecks("update items set fkSupplierAddressId=999 where ItemId=101");
+  EXPECT_EQ(claim(true),
+            (std::vector<std::string>{"Some items could not be batched", "Item 801: Supplier address not found"}));
+  EXPECT_EQ(number("select fkGiftAidBatchId from items where ItemId=101"), 1);
+  EXPECT_EQ(number("select fkGiftAidStatusId from items where ItemId=100"), 6);
+  EXPECT_EQ(number("select count(*) from GiftAidBatchedItems"), 1);
 }
 
 // ---- two workstations -------------------------------------------------------------------------
@@ -382,6 +395,7 @@ TEST_F(ClaimsPage, TheExportWritesTheListAsShown) {
     auto& save = static_cast<QFileDialog&>(d);
     EXPECT_EQ(fromQ(save.windowTitle()), "Export List to CSV");
     EXPECT_EQ(fromQ(save.defaultSuffix()), "csv");
+    EXPECT_EQ(fromQ(save.nameFilters().join(";;")), "CSV Files (*.csv);;All Files (*.*)");
     auto* name = d.findChild<QLineEdit*>("fileNameEdit");
     ASSERT_NE(name, nullptr);
     name->setText(path);
