@@ -54,15 +54,3 @@ INSERT INTO [InvoiceLines] ([InvoiceLineId], [fkInvoiceId], [LineDescription], [
 VALUES (12, 11, 'Sofa, two-seater (1105)', 50.00, 1, 2, 0, 0, 0, 0, 1, 25, 50.00, 0, 0, 0, 50.00);
 INSERT INTO [InvoiceLines] ([InvoiceLineId], [fkInvoiceId], [LineDescription], [price], [qty], [fkPriceVatCodeId], [PriceVatCalcMethod], [DiscountType], [DiscountPercentage], [DiscountAmount], [fkDiscountReasonId], [fkItemId], [cSubTotal], [cTaxTotal], [cDiscountNetTotal], [cDiscountGrossTotal], [cLineTotal])
 VALUES (13, 11, 'Chest of drawers (1106)', 20.00, 1, 2, 0, 0, 0, 0, 1, 26, 20.00, 0, 0, 0, 20.00);
-
--- Their status history: the first status when each was added, and the sale.
-INSERT INTO [LOG_ItemStatusHistory] ([EntryId], [EntryDateTime], [fkItemId], [fkItemStatusId]) VALUES (20, DATEADD(day, -20, GETDATE()), 20, 1);
-INSERT INTO [LOG_ItemStatusHistory] ([EntryId], [EntryDateTime], [fkItemId], [fkItemStatusId]) VALUES (21, DATEADD(day, -6, GETDATE()), 21, 1);
-INSERT INTO [LOG_ItemStatusHistory] ([EntryId], [EntryDateTime], [fkItemId], [fkItemStatusId]) VALUES (22, DATEADD(day, -12, GETDATE()), 22, 2);
-INSERT INTO [LOG_ItemStatusHistory] ([EntryId], [EntryDateTime], [fkItemId], [fkItemStatusId]) VALUES (23, DATEADD(day, -3, GETDATE()), 23, 2);
-INSERT INTO [LOG_ItemStatusHistory] ([EntryId], [EntryDateTime], [fkItemId], [fkItemStatusId]) VALUES (24, DATEADD(day, -8, GETDATE()), 24, 2);
-INSERT INTO [LOG_ItemStatusHistory] ([EntryId], [EntryDateTime], [fkItemId], [fkItemStatusId]) VALUES (25, DATEADD(day, -35, GETDATE()), 25, 2);
-INSERT INTO [LOG_ItemStatusHistory] ([EntryId], [EntryDateTime], [fkItemId], [fkItemStatusId]) VALUES (26, DATEADD(day, -35, GETDATE()), 26, 2);
-INSERT INTO [LOG_ItemStatusHistory] ([EntryId], [EntryDateTime], [fkItemId], [fkItemStatusId]) VALUES (27, DATEADD(day, -45, GETDATE()), 27, 1);
-INSERT INTO [LOG_ItemStatusHistory] ([EntryId], [EntryDateTime], [fkItemId], [fkItemStatusId]) VALUES (28, DATEADD(day, -15, GETDATE()), 28, 7);
-INSERT INTO [LOG_ItemStatusHistory] ([EntryId], [EntryDateTime], [fkItemId], [fkItemStatusId]) VALUES (29, DATEADD(day, -8, GETDATE()), 29, 2);
