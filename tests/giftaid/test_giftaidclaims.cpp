@@ -225,6 +225,24 @@ TEST_F(ClaimTest, AnItemWhoseSupplierAddressIsGoneIsListedAndLeftUnclaimed) {
   EXPECT_EQ(number("select count(*) from GiftAidBatchedItems"), 1);
 }
 
+TEST_F(ClaimTest, AnItemClaimedElsewhereSinceTheChecksIsNotClaimedAgain) {
+  addReadyItem(100);
+  addReadyItem(101);
+  exec("insert into GiftAidBatches (GiftAidBatchNumber, GiftAidBatchDate) values (9, '2024-05-01')");
+  const std::string other = std::to_string(number("select GiftAidBatchId from GiftAidBatches where GiftAidBatchNumber=9"));
+  openReady();
+  // Another workstation claims item 801 into its batch while this claim makes its own.
+  db.runAfterStatements("GiftAidBatches", "INSERT",
+                        "UPDATE \"items\" SET \"fkGiftAidBatchId\" = " + other +
+                            ", \"fkGiftAidStatusId\" = 6 WHERE \"ItemId\" = 101");
+  EXPECT_EQ(claim(true), (std::vector<std::string>{"Some items could not be batched", "Item 801: Has already been claimed"}));
+  EXPECT_TRUE(boxes.empty()) << boxes.last().text;
+  EXPECT_EQ(std::to_string(number("select fkGiftAidBatchId from items where ItemId=101")), other)
+      << "left in the other batch";
+  EXPECT_EQ(number("select count(*) from GiftAidBatchedItems where ItemNumber=801"), 0) << "no second frozen row";
+  EXPECT_EQ(number("select count(*) from GiftAidBatchedItems where ItemNumber=800"), 1);
+}
+
 // ---- two workstations -------------------------------------------------------------------------
 
 const char* const kWorkerLocation = "QUENLOW_TEST_CLAIM_LOCATION";
