@@ -9,15 +9,18 @@
 #include "attachments/attachmentssection.h"
 #include "contacts/addresspicker.h"
 #include "contacts/contactssection.h"
+#include "drops/dropeditorsection.h"
 #include "drops/dropsdata.h"
 #include "giftaid/giftaidsection.h"
 #include "items/appenditemname.h"
+#include "drops/dropssection.h"
 #include "items/itemssection.h"
 #include "values/identity.h"
 #include "core/datamodule_datasnap.h"
 #include "core/datamodule_paf.h"
 #include "core/datamodule_sqlserver.h"
 #include "core/remoteoptions.h"
+#include "invoices/invoicessection.h"
 #include "invoices/vathelpers.h"
 #include "till/tillsection.h"
 #include "platform/qtext.h"
@@ -47,10 +50,13 @@ void registerProgramSections() {
   static std::vector<SectionRegistration> sections;
   if (!sections.empty()) return;
   sections.push_back(registerAttachmentsSection());
+  sections.push_back(registerDropsSection());
   sections.push_back(registerItemsSection());
   sections.push_back(registerContactsSection());
   sections.push_back(registerTillSection());
   sections.push_back(registerGiftAidSection());
+  sections.push_back(registerDropEditorSection());
+  sections.push_back(registerInvoicesSection());
 }
 
 void openAdministrationPanel(QWidget* owner, const std::string& profileName) {

@@ -313,6 +313,34 @@ void SchemaCompiler::addView(const Tokens& tokens, const std::string&) {
   views_.push_back("CREATE VIEW " + q(name) + " AS " + st.sql);
 }
 
+// The table-level constraints both engines write alike: a composite or non-identity primary key,
+// the unique sets, the foreign keys over several columns (one-column keys go on their column),
+// the checks, and the single-row guard's check. keyColumn becomes the one-column primary key.
+std::string SchemaCompiler::tableConstraints(const SchemaTable& t, std::string& keyColumn) const {
+  std::string sql;
+  const auto columnList = [this](const std::vector<std::string>& columns) {
+    std::string list;
+    for (size_t i = 0; i < columns.size(); ++i) list += (i ? ", " : "") + q(columns[i]);
+    return list;
+  };
+  if (!t.primaryKey.empty() && !(t.primaryKey.size() == 1 && iequals(t.primaryKey[0], keyColumn))) {
+    sql += ",\n  PRIMARY KEY (" + columnList(t.primaryKey) + ")";
+    if (t.primaryKey.size() == 1) keyColumn = t.primaryKey[0];
+  }
+  for (const auto& u : t.uniques) sql += ",\n  UNIQUE (" + columnList(u) + ")";
+  for (const SchemaReference& ref : t.references) {
+    if (ref.allowMinusOne || ref.columns.size() == 1) continue;
+    sql += ",\n  FOREIGN KEY (" + columnList(ref.columns) + ") REFERENCES " + q(ref.table) + " (" +
+           columnList(ref.refColumns) + ")";
+  }
+  for (const std::string& c : t.checks) sql += ",\n  CHECK (" + c + ")";
+  if (t.singleRow) {
+    if (keyColumn.empty()) throw DatabaseError(t.source + ": " + t.name + " WITH SINGLE_ROW needs an identity key");
+    sql += ",\n  CHECK (" + q(keyColumn) + " = 1)";
+  }
+  return sql;
+}
+
 std::vector<std::string> SchemaCompiler::ddl() const {
   if (dynamic_cast<const PostgresDialect*>(&d_)) return postgresDdl();
   std::vector<std::string> out;
@@ -351,29 +379,8 @@ std::vector<std::string> SchemaCompiler::ddl() const {
           sql += " REFERENCES " + q(ref.table) + " (" + q(ref.refColumns[0]) + ")";
       if (isDate(c.type)) (c.type.base == "DATE" ? dayCols : dateCols).push_back(c.name);
     }
-    if (!t.primaryKey.empty() && !(t.primaryKey.size() == 1 && iequals(t.primaryKey[0], keyColumn))) {
-      sql += ",\n  PRIMARY KEY (";
-      for (size_t i = 0; i < t.primaryKey.size(); ++i) sql += (i ? ", " : "") + q(t.primaryKey[i]);
-      sql += ")";
-      if (t.primaryKey.size() == 1) keyColumn = t.primaryKey[0];
-    }
-    for (const auto& u : t.uniques) {
-      sql += ",\n  UNIQUE (";
-      for (size_t i = 0; i < u.size(); ++i) sql += (i ? ", " : "") + q(u[i]);
-      sql += ")";
-    }
-    for (const SchemaReference& ref : t.references) {
-      if (ref.allowMinusOne || ref.columns.size() == 1) continue;
-      sql += ",\n  FOREIGN KEY (";
-      for (size_t i = 0; i < ref.columns.size(); ++i) sql += (i ? ", " : "") + q(ref.columns[i]);
-      sql += ") REFERENCES " + q(ref.table) + " (";
-      for (size_t i = 0; i < ref.refColumns.size(); ++i) sql += (i ? ", " : "") + q(ref.refColumns[i]);
-      sql += ")";
-    }
-    for (const std::string& c : t.checks) sql += ",\n  CHECK (" + c + ")";
+    sql += tableConstraints(t, keyColumn);
     if (t.singleRow) {
-      if (keyColumn.empty()) throw DatabaseError(t.source + ": " + t.name + " WITH SINGLE_ROW needs an identity key");
-      sql += ",\n  CHECK (" + q(keyColumn) + " = 1)";
       triggers.push_back("CREATE TRIGGER " + q(t.name + "_single_row_bd") + " BEFORE DELETE ON " + q(t.name) +
                          " BEGIN SELECT RAISE(ABORT, 'The single row of " + t.name + " cannot be deleted.'); END");
     }
@@ -496,29 +503,8 @@ std::vector<std::string> SchemaCompiler::postgresDdl() const {
         if (!ref.allowMinusOne && ref.columns.size() == 1 && iequals(ref.columns[0], c.name) && ref.refColumns.size() == 1)
           sql += " REFERENCES " + q(ref.table) + " (" + q(ref.refColumns[0]) + ")";
     }
-    if (!t.primaryKey.empty() && !(t.primaryKey.size() == 1 && iequals(t.primaryKey[0], keyColumn))) {
-      sql += ",\n  PRIMARY KEY (";
-      for (size_t i = 0; i < t.primaryKey.size(); ++i) sql += (i ? ", " : "") + q(t.primaryKey[i]);
-      sql += ")";
-      if (t.primaryKey.size() == 1) keyColumn = t.primaryKey[0];
-    }
-    for (const auto& u : t.uniques) {
-      sql += ",\n  UNIQUE (";
-      for (size_t i = 0; i < u.size(); ++i) sql += (i ? ", " : "") + q(u[i]);
-      sql += ")";
-    }
-    for (const SchemaReference& ref : t.references) {
-      if (ref.allowMinusOne || ref.columns.size() == 1) continue;
-      sql += ",\n  FOREIGN KEY (";
-      for (size_t i = 0; i < ref.columns.size(); ++i) sql += (i ? ", " : "") + q(ref.columns[i]);
-      sql += ") REFERENCES " + q(ref.table) + " (";
-      for (size_t i = 0; i < ref.refColumns.size(); ++i) sql += (i ? ", " : "") + q(ref.refColumns[i]);
-      sql += ")";
-    }
-    for (const std::string& c : t.checks) sql += ",\n  CHECK (" + c + ")";
+    sql += tableConstraints(t, keyColumn);
     if (t.singleRow) {
-      if (keyColumn.empty()) throw DatabaseError(t.source + ": " + t.name + " WITH SINGLE_ROW needs an identity key");
-      sql += ",\n  CHECK (" + q(keyColumn) + " = 1)";
       triggers.push_back("CREATE TRIGGER " + q(t.name + "_single_row_bd") + " BEFORE DELETE ON " + q(t.name) +
                          " FOR EACH ROW EXECUTE FUNCTION tsql_refuse(" +
                          quoteLiteral("The single row of " + t.name + " cannot be deleted.") + ")");

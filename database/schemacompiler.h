@@ -60,6 +60,7 @@ class SchemaCompiler {
   void addIndex(const Tokens& t);
   void addView(const Tokens& t, const std::string& text);
   std::string q(std::string_view name) const;
+  std::string tableConstraints(const SchemaTable& t, std::string& keyColumn) const;
   std::vector<std::string> postgresDdl() const;
 
   const TsqlTranslator& tr_;

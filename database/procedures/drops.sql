@@ -29,3 +29,84 @@ FROM [Log_DropHistory] h LEFT JOIN [operators] o ON o.[OperatorId] = h.[fkEdited
 WHERE h.[fkDropId] = @dropId
 ORDER BY h.[EditedDate], h.[DropHistoryId]
 GO
+
+-- The whole drop row for the drop editor; -1 (or any id without a row) gives no row, with
+-- every column.
+CREATE PROCEDURE sp_drops_selectDropRecord @dropId int AS
+SELECT * FROM [drops] WHERE [DropId] = @dropId
+GO
+
+-- The items of a drop in link order, one row per link (an item collected and delivered on the
+-- drop gives two rows), with its batch, type, status, location and supplier address.
+CREATE PROCEDURE sp_dropEditor_selectDropItems @dropId int AS
+SELECT i.[ItemId], l.[delivery], s.[IsScrap], s.[IsView], i.[ItemNumber], b.[BatchNumber], w.[TypeCode],
+  i.[ItemName], s.[ItemStatusName], c.[LocationName], i.[LastInvoiceSalePrice], i.[ModelNumber],
+  i.[SerialNumber], a.[calc_NameAndAddress]
+FROM [ItemDropLinks] l
+  JOIN [items] i ON i.[ItemId] = l.[fkItemId]
+  LEFT JOIN [batches] b ON b.[BatchId] = i.[fkBatchId]
+  LEFT JOIN [weights] w ON w.[WeightId] = i.[fkItemTypeId]
+  LEFT JOIN [ItemStatus] s ON s.[ItemStatusId] = i.[fkItemStatusId]
+  LEFT JOIN [ItemLocations] c ON c.[LocationId] = i.[fkLocationId]
+  LEFT JOIN [addresses] a ON a.[AddressId] = i.[fkSupplierAddressId]
+WHERE l.[fkDropId] = @dropId
+ORDER BY l.[ItemDropLinkId]
+GO
+
+-- One item as a row of the drop editor's list; no row for an id without an item.
+CREATE PROCEDURE sp_dropEditor_selectDropItemData @itemId int AS
+SELECT s.[IsScrap], s.[IsView], i.[ItemNumber], b.[BatchNumber], w.[TypeCode], i.[ItemName], s.[ItemStatusName],
+  c.[LocationName], i.[LastInvoiceSalePrice], i.[ModelNumber], i.[SerialNumber]
+FROM [items] i
+  LEFT JOIN [batches] b ON b.[BatchId] = i.[fkBatchId]
+  LEFT JOIN [weights] w ON w.[WeightId] = i.[fkItemTypeId]
+  LEFT JOIN [ItemStatus] s ON s.[ItemStatusId] = i.[fkItemStatusId]
+  LEFT JOIN [ItemLocations] c ON c.[LocationId] = i.[fkLocationId]
+WHERE i.[ItemId] = @itemId
+GO
+
+-- Every drop option, disabled ones included, in their order; with @dropOptionId the whole row
+-- of that option.
+CREATE PROCEDURE sp_DropOptions_selectDropOptions @dropOptionId int = NULL AS
+  IF @dropOptionId IS NULL
+    SELECT [DropOptionId], [DropOptionName], [disabled] FROM [DropOptions] ORDER BY [SortOrder], [DropOptionId]
+  ELSE
+    SELECT * FROM [DropOptions] WHERE [DropOptionId] = @dropOptionId
+GO
+
+-- The items linked to a drop, one row per link.
+CREATE PROCEDURE sp_drops_selectDropItemIds @dropId int AS
+SELECT [fkItemId] FROM [ItemDropLinks] WHERE [fkDropId] = @dropId
+GO
+
+-- Removes the drop's item links and option links, which its save writes again.
+CREATE PROCEDURE sp_drops_deleteDropLinks @dropId int AS
+DELETE FROM [ItemDropLinks] WHERE [fkDropId] = @dropId
+DELETE FROM [DropOptionsLinks] WHERE [fkDropId] = @dropId
+GO
+
+-- The names of the drop's ticked options, kept for lists.
+CREATE PROCEDURE sp_drops_updateDropOptionsText @dropId int, @dropOptionsText nvarchar(100) AS
+UPDATE [drops] SET [DropOptionsText] = @dropOptionsText WHERE [DropId] = @dropId
+GO
+
+-- The vans by name; @excludeDisabled=1 leaves disabled vans out. With @vanId: that one van,
+-- disabled or not, with every column of its row (the van editor posts it back).
+CREATE PROCEDURE sp_vans_selectVans @excludeDisabled bit = 0, @vanId int = NULL AS
+IF @vanId IS NULL
+  SELECT [VanId], [VanName], [disabled], [AvailableByDefault], [MaxItems], [MaxWeight], [MaxDrops], [VanNotes]
+  FROM [vans] WHERE @excludeDisabled = 0 OR [disabled] = 0
+  ORDER BY [VanName], [VanId]
+ELSE
+  SELECT * FROM [vans] WHERE [VanId] = @vanId
+GO
+
+-- The name of a time slot; no row when there is none.
+CREATE PROCEDURE sp_DropSlots_selectDropSlotName @dropSlotId int AS
+SELECT [DropSlotName] FROM [DropSlots] WHERE [DropSlotId] = @dropSlotId
+GO
+
+-- The number of time slots a day is planned in: the enabled ones.
+CREATE PROCEDURE sp_DropSlots_selectDropSlotsCount AS
+SELECT COUNT(*) AS [DropSlotsCount] FROM [DropSlots] WHERE [disabled] = 0
+GO

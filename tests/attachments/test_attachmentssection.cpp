@@ -21,36 +21,22 @@
 #include "support/programstate.h"
 #include "support/testdatabase.h"
 #include "support/testserver.h"
+#include "support/workstation.h"
 
 namespace {
-
-void removeStore() {
-  QFile::remove(QString::fromStdString(RegistryKey::storeRoot() + "/Ardmere IT/Quenlow 5.ini"));
-}
 
 class CacheWithTheMainWindow : public ::testing::Test {
  protected:
   void SetUp() override {
-    removeStore();
+    testsupport::removeStoredOptions();
     QDir(toQ(getLocalCacheFolder())).removeRecursively();
     localOptions = localOptions_t{};
     DataModule_DataSnap = &dataSnap;
-    db.module().closeDatabase();  // the log-in opens it
-    server.setMainDatabase(db.location().server, db.location().instance, db.location().database);
-    server.setPostcodeDatabase(false, "", "", "");
-    server.start();
-    databaseConnection_t profile;
-    profile.friendlyName = "Riverside";
-    profile.serverName = server.host();
-    profile.serverPort = server.port();
-    profile.locationId = 2;
-    localOptions.databaseConnections = {profile};
-    saveLocalOptions();
-    localOptions = localOptions_t{};
+    testsupport::serveAsWorkstation(db, server);
   }
   void TearDown() override {
     disconnectFromDatabases();
-    removeStore();
+    testsupport::removeStoredOptions();
     QDir(toQ(getLocalCacheFolder())).removeRecursively();
   }
   std::string text() const { return fromQ(output.RichEdit1->document()->toPlainText()); }

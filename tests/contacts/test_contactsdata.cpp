@@ -3,13 +3,8 @@
 // and the field readers and writers.
 #include <gtest/gtest.h>
 
-#include <QCoreApplication>
-#include <QElapsedTimer>
 #include <QFile>
-#include <QFileInfo>
 #include <QPlainTextEdit>
-#include <QProcess>
-#include <QProcessEnvironment>
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QThread>
@@ -35,6 +30,7 @@
 #include "support/modaldriver.h"
 #include "support/programstate.h"
 #include "support/testdatabase.h"
+#include "support/workers.h"
 #include "ui/output.h"
 #include "ui/sections.h"
 
@@ -235,25 +231,18 @@ TEST_F(ContactCreation, ANewAddressGoesFirstAndTheOthersMoveDown) {
 
 // ---- two processes creating contacts on one database ----
 
-constexpr const char* workerFileVariable = "QUENLOW_CONTACTS_WORKER_FILE";
-constexpr const char* workerGoVariable = "QUENLOW_CONTACTS_WORKER_GO";
-constexpr const char* workerNameVariable = "QUENLOW_CONTACTS_WORKER_NAME";
-constexpr const char* workerReadyVariable = "QUENLOW_CONTACTS_WORKER_READY";
 constexpr int contactsPerWorker = 50;
 
 TEST(ContactCreationWorker, CreateContacts) {
-  const char* file = std::getenv(workerFileVariable);
-  if (file == nullptr) GTEST_SKIP() << "run by ContactCreation.TwoProcessesKeepTheirOwnNumbersAndAddresses";
+  if (!testsupport::isWorker()) GTEST_SKIP() << "run by ContactCreation.TwoProcessesKeepTheirOwnNumbersAndAddresses";
   TDataModule_SQLServer module(nullptr);
   TDataModule_SQLServer* previous = DataModule_SQLServer;
   DataModule_SQLServer = &module;
-  ASSERT_TRUE(testsupport::openLocation(module, file)) << module.getLastError();
-  const std::string name = std::getenv(workerNameVariable);
+  ASSERT_TRUE(testsupport::openLocation(module, testsupport::workerSetting("db").toStdString()))
+      << module.getLastError();
+  const std::string name = testsupport::workerName();
   TForm_Output output;
-  QFile(qEnvironmentVariable(workerReadyVariable)).open(QIODevice::WriteOnly);
-  QElapsedTimer waited;
-  waited.start();
-  while (!QFileInfo::exists(qEnvironmentVariable(workerGoVariable)) && waited.elapsed() < 60000) QThread::msleep(5);
+  testsupport::workerReadyWaitForGo();
   for (int i = 0; i < contactsPerWorker; ++i) {
     int contactId = -1;
     int addressId = -1;
@@ -273,28 +262,8 @@ TEST(ContactCreationWorker, CreateContacts) {
 }
 
 TEST_F(ContactCreation, TwoProcessesKeepTheirOwnNumbersAndAddresses) {
-  QTemporaryDir signalDir;
-  const QString go = signalDir.filePath("go");
-  QProcess workers[2];
-  for (int i = 0; i < 2; ++i) {
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(workerFileVariable, QString::fromStdString(testsupport::locationText(db.location())));
-    env.insert(workerGoVariable, go);
-    env.insert(workerNameVariable, i == 0 ? "A" : "B");
-    env.insert(workerReadyVariable, signalDir.filePath(i == 0 ? "ready-A" : "ready-B"));
-    workers[i].setProcessEnvironment(env);
-    workers[i].setProcessChannelMode(QProcess::MergedChannels);
-    workers[i].start(QCoreApplication::applicationFilePath(), {"--gtest_filter=ContactCreationWorker.CreateContacts"});
-  }
-  for (QProcess& w : workers) ASSERT_TRUE(w.waitForStarted());
-  QElapsedTimer waited;
-  waited.start();
-  while (!(QFileInfo::exists(signalDir.filePath("ready-A")) && QFileInfo::exists(signalDir.filePath("ready-B"))) &&
-         waited.elapsed() < 120000) {
-    if (workers[0].waitForFinished(2) || workers[1].waitForFinished(2)) break;
-  }
-  QFile(go).open(QIODevice::WriteOnly);
-
+  const auto runs = testsupport::runWorkers("ContactCreationWorker.CreateContacts", {"A", "B"},
+                                            {{"db", QString::fromStdString(testsupport::locationText(db.location()))}});
   struct Created {
     int addressId;
     int number;
@@ -302,13 +271,10 @@ TEST_F(ContactCreation, TwoProcessesKeepTheirOwnNumbersAndAddresses) {
   };
   std::map<int, Created> created;  // contact id -> what its worker was handed
   std::set<int> numbers;
-  for (QProcess& w : workers) {
-    ASSERT_TRUE(w.waitForFinished(240000));
-    const QString output = QString::fromUtf8(w.readAll());
-    ASSERT_EQ(w.exitCode(), 0) << output.toStdString();
-    for (const QString& line : output.split('\n')) {
-      const QStringList words = line.trimmed().split(' ');
-      if (words.size() != 5 || words[0] != "created") continue;
+  for (const auto& run : runs) {
+    ASSERT_EQ(run.exitCode, 0) << run.output.toStdString();
+    for (const QStringList& words : testsupport::workerLines(run, "created")) {
+      if (words.size() != 5) continue;
       created[words[1].toInt()] = {words[2].toInt(), words[3].toInt(), words[4].toStdString()};
       numbers.insert(words[3].toInt());
     }

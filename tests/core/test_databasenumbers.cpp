@@ -2,13 +2,10 @@
 // organisation minimum, the duplicate repair, and two processes allocating on one file.
 #include <gtest/gtest.h>
 
-#include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
 #include <QFile>
 #include <QFileInfo>
-#include <QProcess>
-#include <QProcessEnvironment>
 #include <QTemporaryDir>
 #include <QThread>
 
@@ -28,6 +25,7 @@
 #include "support/messageboxrecorder.h"
 #include "support/testdatabase.h"
 #include "support/programstate.h"
+#include "support/workers.h"
 
 namespace {
 
@@ -213,20 +211,15 @@ TEST_F(DatabaseNumbersTest, InsertWithNextNumberCommitsOrLeavesNothing) {
 // Two workstations on one database file: each process allocates and inserts its share of
 // items, one row at a time, while the other does the same, and reports every number it was
 // handed with the id of its row.
-constexpr const char* workerFileVariable = "QUENLOW_NUMBERS_WORKER_DB";
-constexpr const char* workerGoVariable = "QUENLOW_NUMBERS_WORKER_GO";  // appears when both may start
-constexpr const char* workerNameVariable = "QUENLOW_NUMBERS_WORKER_NAME";
-constexpr const char* workerReadyVariable = "QUENLOW_NUMBERS_WORKER_READY";  // made once the file is open
-constexpr const char* workerRowsVariable = "QUENLOW_NUMBERS_WORKER_ROWS";    // set: that many rows, no rounds
 constexpr int rowsPerWorker = 200;
 // The workers run free within a round and wait for each other at its end, so that every
 // round's numbers hold rows of both: the two alternate by construction, however loaded the
 // machine.
 constexpr int rowsPerRound = 10;
 
-// Marks the end of a round for one worker in the folder of the go file, and waits for the other's.
+// Marks the end of a round for one worker in the folder the workers share, and waits for the other's.
 void endRound(const std::string& name, int round) {
-  const QDir dir = QFileInfo(qEnvironmentVariable(workerGoVariable)).dir();
+  const QDir dir(testsupport::workerSignalFolder());
   const std::string other = name == "A" ? "B" : "A";
   QFile(dir.filePath(QString::fromStdString("round-" + name + "-" + std::to_string(round)))).open(QIODevice::WriteOnly);
   const QString theirs = dir.filePath(QString::fromStdString("round-" + other + "-" + std::to_string(round)));
@@ -236,20 +229,18 @@ void endRound(const std::string& name, int round) {
 }
 
 TEST(DatabaseNumbersWorker, AllocateItems) {
-  const char* file = std::getenv(workerFileVariable);
-  if (file == nullptr) GTEST_SKIP() << "run by DatabaseNumbersTest.TwoProcessesAreNeverHandedTheSameNumber";
+  if (!testsupport::isWorker()) GTEST_SKIP() << "run by DatabaseNumbersTest.TwoProcessesAreNeverHandedTheSameNumber";
   testsupport::ProgramState state;
   TDataModule_SQLServer module(nullptr);
   DataModule_SQLServer = &module;
-  ASSERT_TRUE(testsupport::openLocation(module, file)) << module.getLastError();
-  const std::string name = std::getenv(workerNameVariable);
-  QFile(qEnvironmentVariable(workerReadyVariable)).open(QIODevice::WriteOnly);
-  QElapsedTimer waited;
-  waited.start();
-  while (!QFileInfo::exists(qEnvironmentVariable(workerGoVariable)) && waited.elapsed() < 60000)
-    QThread::msleep(5);
-  const bool inRounds = std::getenv(workerRowsVariable) == nullptr;
-  const int rows = inRounds ? rowsPerWorker : std::atoi(std::getenv(workerRowsVariable));
+  ASSERT_TRUE(testsupport::openLocation(module, testsupport::workerSetting("db").toStdString()))
+      << module.getLastError();
+  const std::string name = testsupport::workerName();
+  testsupport::workerReadyWaitForGo();
+  // With a row count handed, that many rows as fast as it can; without, rounds with the other.
+  const QString rowsHanded = testsupport::workerSetting("rows");
+  const bool inRounds = rowsHanded.isEmpty();
+  const int rows = inRounds ? rowsPerWorker : rowsHanded.toInt();
   for (int i = 0; i < rows; ++i) {
     int64_t id = 0;
     const int number = insertWithNextNumber(recordNumberKind_t::Item, [&](int n) {
@@ -269,40 +260,14 @@ TEST(DatabaseNumbersWorker, AllocateItems) {
 }
 
 TEST_F(DatabaseNumbersTest, TwoProcessesAreNeverHandedTheSameNumber) {
-  QTemporaryDir signalDir;
-  const QString go = signalDir.filePath("go");
-  QProcess workers[2];
-  for (int i = 0; i < 2; ++i) {
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(workerFileVariable, QString::fromStdString(testsupport::locationText(db.location())));
-    env.insert(workerGoVariable, go);
-    env.insert(workerNameVariable, i == 0 ? "A" : "B");
-    env.insert(workerReadyVariable, signalDir.filePath(i == 0 ? "ready-A" : "ready-B"));
-    workers[i].setProcessEnvironment(env);
-    workers[i].setProcessChannelMode(QProcess::MergedChannels);
-    workers[i].start(QCoreApplication::applicationFilePath(), {"--gtest_filter=DatabaseNumbersWorker.AllocateItems"});
-  }
-  for (QProcess& w : workers) ASSERT_TRUE(w.waitForStarted());
-  // Both open the database and say so; only then may they start, so that a slow start of one
-  // (a loaded machine) cannot let the other finish alone.
-  QElapsedTimer waited;
-  waited.start();
-  while (!(QFileInfo::exists(signalDir.filePath("ready-A")) && QFileInfo::exists(signalDir.filePath("ready-B"))) &&
-         waited.elapsed() < 120000) {
-    // A worker that ended early (its database did not open) is reported below.
-    if (workers[0].waitForFinished(2) || workers[1].waitForFinished(2)) break;
-  }
-  QFile(go).open(QIODevice::WriteOnly);
-
+  const auto runs = testsupport::runWorkers("DatabaseNumbersWorker.AllocateItems", {"A", "B"},
+                                            {{"db", QString::fromStdString(testsupport::locationText(db.location()))}});
   std::map<int, int> handed;  // row id -> the number its worker was handed
   std::set<int> numbers;
-  for (QProcess& w : workers) {
-    ASSERT_TRUE(w.waitForFinished(240000));
-    const QString output = QString::fromUtf8(w.readAll());
-    ASSERT_EQ(w.exitCode(), 0) << output.toStdString();
-    for (const QString& line : output.split('\n')) {
-      const QStringList words = line.trimmed().split(' ');
-      if (words.size() != 3 || words[0] != "handed") continue;
+  for (const auto& run : runs) {
+    ASSERT_EQ(run.exitCode, 0) << run.output.toStdString();
+    for (const QStringList& words : testsupport::workerLines(run, "handed")) {
+      if (words.size() != 3) continue;
       handed[words[1].toInt()] = words[2].toInt();
       numbers.insert(words[2].toInt());
     }
@@ -332,39 +297,17 @@ TEST_F(DatabaseNumbersTest, TwoProcessesAreNeverHandedTheSameNumber) {
 TEST_F(DatabaseNumbersTest, EightConnectionsAllocateTwoThousandDistinctNumbers) {
   constexpr int workerCount = 8;
   constexpr int rowsEach = 250;
-  QTemporaryDir signalDir;
-  const QString go = signalDir.filePath("go");
-  std::vector<std::unique_ptr<QProcess>> workers;
-  for (int i = 0; i < workerCount; ++i) {
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(workerFileVariable, QString::fromStdString(testsupport::locationText(db.location())));
-    env.insert(workerGoVariable, go);
-    env.insert(workerNameVariable, QString::number(i));
-    env.insert(workerReadyVariable, signalDir.filePath("ready-" + QString::number(i)));
-    env.insert(workerRowsVariable, QString::number(rowsEach));
-    auto& w = workers.emplace_back(std::make_unique<QProcess>());
-    w->setProcessEnvironment(env);
-    w->setProcessChannelMode(QProcess::MergedChannels);
-    w->start(QCoreApplication::applicationFilePath(), {"--gtest_filter=DatabaseNumbersWorker.AllocateItems"});
-    ASSERT_TRUE(w->waitForStarted());
-  }
-  QElapsedTimer waited;
-  waited.start();
-  for (int i = 0; i < workerCount && waited.elapsed() < 120000; ++i) {
-    while (!QFileInfo::exists(signalDir.filePath("ready-" + QString::number(i))) && waited.elapsed() < 120000)
-      if (workers[i]->waitForFinished(5)) break;  // reported below
-  }
-  QFile(go).open(QIODevice::WriteOnly);
-
+  std::vector<std::string> names;
+  for (int i = 0; i < workerCount; ++i) names.push_back(std::to_string(i));
+  const auto runs = testsupport::runWorkers("DatabaseNumbersWorker.AllocateItems", names,
+                                            {{"db", QString::fromStdString(testsupport::locationText(db.location()))},
+                                             {"rows", QString::number(rowsEach)}});
   std::set<int> numbers;
   int handed = 0;
-  for (auto& w : workers) {
-    ASSERT_TRUE(w->waitForFinished(240000));
-    const QString output = QString::fromUtf8(w->readAll());
-    ASSERT_EQ(w->exitCode(), 0) << output.toStdString();
-    for (const QString& line : output.split('\n')) {
-      const QStringList words = line.trimmed().split(' ');
-      if (words.size() != 3 || words[0] != "handed") continue;
+  for (const auto& run : runs) {
+    ASSERT_EQ(run.exitCode, 0) << run.output.toStdString();
+    for (const QStringList& words : testsupport::workerLines(run, "handed")) {
+      if (words.size() != 3) continue;
       ++handed;
       numbers.insert(words[2].toInt());
     }

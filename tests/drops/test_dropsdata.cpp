@@ -16,6 +16,7 @@
 #include "platform/outputsink.h"
 #include "support/modaldriver.h"
 #include "support/testdatabase.h"
+#include "support/tracecounter.h"
 #include "values/currencytext.h"
 #include "values/datetimetext.h"
 #include "values/identity.h"
@@ -24,31 +25,7 @@ namespace {
 
 void exec(const std::string& sql) { DataModule_SQLServer->RunExecQuery(sql); }
 
-// Counts the traced statements that contain a text.
-class TraceCounter : public OutputSink {
- public:
-  TraceCounter() {
-    previous_ = outputSink();
-    setOutputSink(this);
-    supportModeEnabled = true;
-  }
-  ~TraceCounter() override {
-    supportModeEnabled = false;
-    setOutputSink(previous_);
-  }
-  void addStyledLine(const std::string& text, const QColor&, bool) override { lines_.push_back(text); }
-  void clearLines() override {}
-  int count(const std::string& part) const {
-    int n = 0;
-    for (const std::string& line : lines_)
-      if (line.find(part) != std::string::npos) ++n;
-    return n;
-  }
-
- private:
-  OutputSink* previous_ = nullptr;
-  std::vector<std::string> lines_;
-};
+using testsupport::TraceCounter;
 
 struct Totals {
   std::string revenue;

@@ -17,6 +17,7 @@
 #include "platform/qtext.h"
 #include "support/messageboxrecorder.h"
 #include "support/modaldriver.h"
+#include "support/tracecounter.h"
 #include "ui/eposwidgets.h"
 #include "values/identity.h"
 
@@ -222,31 +223,7 @@ TEST_F(InvoiceLineTest, AMissingItemLeavesTheLineAsItWas) {
   EXPECT_EQ(line.getLineTotal(), money("36.00"));
 }
 
-// Counts the traced statements that contain a text.
-class TraceCounter : public OutputSink {
- public:
-  TraceCounter() {
-    previous_ = outputSink();
-    setOutputSink(this);
-    supportModeEnabled = true;
-  }
-  ~TraceCounter() override {
-    supportModeEnabled = false;
-    setOutputSink(previous_);
-  }
-  void addStyledLine(const std::string& text, const QColor&, bool) override { lines_.push_back(text); }
-  void clearLines() override {}
-  int count(const std::string& part) const {
-    int n = 0;
-    for (const std::string& line : lines_)
-      if (line.find(part) != std::string::npos) ++n;
-    return n;
-  }
-
- private:
-  OutputSink* previous_ = nullptr;
-  std::vector<std::string> lines_;
-};
+using testsupport::TraceCounter;
 
 TEST_F(InvoiceLineTest, ItemFactsAreReadOncePerItem) {
   // Demo items 2 (number 1000, "In stock") and 4 (number 1002, status 4); both have two prices.

@@ -1,13 +1,7 @@
 // Creating items from their item type's template on the demo database: every column the
 // creation writes, read back whole; the item type picker and the item editor as stand-ins
 // worked by the modal driver; and two processes creating at once.
-#include <QCoreApplication>
-#include <QElapsedTimer>
-#include <QFile>
-#include <QFileInfo>
-#include <QProcess>
 #include <QPushButton>
-#include <QTemporaryDir>
 #include <QThread>
 #include <QVBoxLayout>
 
@@ -20,6 +14,7 @@
 #include "items/batches.h"
 #include "itemsfixture.h"
 #include "support/modaldriver.h"
+#include "support/workers.h"
 #include "values/currencytext.h"
 #include "values/datetimetext.h"
 
@@ -415,33 +410,25 @@ TEST_F(ItemCreationTest, ThePickerAsksForWhatTheCallerLeftOpen) {
 
 // ---- two workstations at once ----
 
-constexpr const char* workerFileVariable = "QUENLOW_ITEMS_WORKER_FILE";
-constexpr const char* workerGoVariable = "QUENLOW_ITEMS_WORKER_GO";
-constexpr const char* workerReadyVariable = "QUENLOW_ITEMS_WORKER_READY";
-constexpr const char* workerNameVariable = "QUENLOW_ITEMS_WORKER_NAME";
-constexpr const char* workerPortVariable = "QUENLOW_ITEMS_WORKER_PORT";
 constexpr int itemsPerWorker = 200;
 
 TEST(ItemCreationWorker, CreateItems) {
-  const char* file = std::getenv(workerFileVariable);
-  if (file == nullptr) GTEST_SKIP() << "run by ItemCreationTest.TwoProcessesCreateAtOnce";
+  if (!testsupport::isWorker()) GTEST_SKIP() << "run by ItemCreationTest.TwoProcessesCreateAtOnce";
   TDataModule_SQLServer module(nullptr);
   DataModule_SQLServer = &module;
-  ASSERT_TRUE(testsupport::openLocation(module, file)) << module.getLastError();
+  ASSERT_TRUE(testsupport::openLocation(module, testsupport::workerSetting("db").toStdString()))
+      << module.getLastError();
   ASSERT_TRUE(loadServerOptions());
   vatHelpers::getDefaultVatCodeId();
   TDataModule_DataSnap snap;
   DataModule_DataSnap = &snap;
-  ASSERT_TRUE(snap.connectToServer("127.0.0.1", std::atoi(std::getenv(workerPortVariable))));
+  ASSERT_TRUE(snap.connectToServer("127.0.0.1", testsupport::workerSetting("port").toInt()));
   databaseConnection_t profile;  // this workstation's site
   profile.locationId = 1;
   localOptions.databaseConnections = {profile};
   localOptions.currentConnectionIndex = 0;
-  QFile(qEnvironmentVariable(workerReadyVariable)).open(QIODevice::WriteOnly);
-  QElapsedTimer waited;
-  waited.start();
-  while (!QFileInfo::exists(qEnvironmentVariable(workerGoVariable)) && waited.elapsed() < 60000) QThread::msleep(5);
-  const std::string name = std::getenv(workerNameVariable);
+  testsupport::workerReadyWaitForGo();
+  const std::string name = testsupport::workerName();
   testsupport::MessageBoxRecorder boxes;
   for (int i = 0; i < itemsPerWorker; ++i) {
     const int id = createItemFromType(false, 7, name, 1, -1, 1, false);
@@ -458,38 +445,14 @@ TEST(ItemCreationWorker, CreateItems) {
 
 TEST_F(ItemCreationTest, TwoProcessesCreateAtOnce) {
   // The workers log to this test's server: the demo options have the activity log on.
-  QTemporaryDir signalDir;
-  const QString go = signalDir.filePath("go");
-  QProcess workers[2];
-  for (int i = 0; i < 2; ++i) {
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(workerFileVariable, QString::fromStdString(testsupport::locationText(db->location())));
-    env.insert(workerGoVariable, go);
-    env.insert(workerNameVariable, i == 0 ? "A" : "B");
-    env.insert(workerPortVariable, QString::number(server->port()));
-    env.insert(workerReadyVariable, signalDir.filePath(i == 0 ? "ready-A" : "ready-B"));
-    workers[i].setProcessEnvironment(env);
-    workers[i].setProcessChannelMode(QProcess::MergedChannels);
-    workers[i].start(QCoreApplication::applicationFilePath(), {"--gtest_filter=ItemCreationWorker.CreateItems"});
-  }
-  for (QProcess& w : workers) ASSERT_TRUE(w.waitForStarted());
-  QElapsedTimer waited;
-  waited.start();
-  while (!(QFileInfo::exists(signalDir.filePath("ready-A")) && QFileInfo::exists(signalDir.filePath("ready-B"))) &&
-         waited.elapsed() < 120000) {
-    if (workers[0].waitForFinished(2) || workers[1].waitForFinished(2)) break;
-  }
-  QFile(go).open(QIODevice::WriteOnly);
-
+  const auto runs = testsupport::runWorkers("ItemCreationWorker.CreateItems", {"A", "B"},
+                                            {{"db", QString::fromStdString(testsupport::locationText(db->location()))},
+                                             {"port", QString::number(server->port())}});
   std::map<int, std::string> returned;  // id -> the worker it was returned to
-  for (int i = 0; i < 2; ++i) {
-    ASSERT_TRUE(workers[i].waitForFinished(240000));
-    const QString output = QString::fromUtf8(workers[i].readAll());
-    ASSERT_EQ(workers[i].exitCode(), 0) << output.toStdString();
-    for (const QString& line : output.split('\n')) {
-      const QStringList words = line.trimmed().split(' ');
-      if (words.size() == 2 && words[0] == "created") returned[words[1].toInt()] = i == 0 ? "A" : "B";
-    }
+  for (const auto& run : runs) {
+    ASSERT_EQ(run.exitCode, 0) << run.output.toStdString();
+    for (const QStringList& words : testsupport::workerLines(run, "created"))
+      if (words.size() == 2) returned[words[1].toInt()] = run.name;
   }
   ASSERT_EQ(returned.size(), static_cast<size_t>(2 * itemsPerWorker));
   // Every id names the row its worker made, and every number is distinct.

@@ -26,35 +26,20 @@
 #include "support/programstate.h"
 #include "support/testdatabase.h"
 #include "support/testserver.h"
+#include "support/workstation.h"
 #include "ui/entrydialogs.h"
 #include "ui/eposwidgets.h"
 #include "ui/output.h"
 
 namespace {
 
-void removeStore() {
-  QFile::remove(QString::fromStdString(RegistryKey::storeRoot() + "/Ardmere IT/Quenlow 5.ini"));
-  QFile::remove(QString::fromStdString(RegistryKey::storeRoot() + "/Ardmere IT/Quenlow 4.ini"));
-}
-
 class ItemsSectionWindow : public ::testing::Test {
  protected:
   void SetUp() override {
-    removeStore();
+    testsupport::removeStoredOptions();
     localOptions = localOptions_t{};
     DataModule_DataSnap = &dataSnap;
-    db.module().closeDatabase();  // the log-in opens it
-    server.setMainDatabase(db.location().server, db.location().instance, db.location().database);
-    server.setPostcodeDatabase(false, "", "", "");
-    server.start();
-    databaseConnection_t profile;
-    profile.friendlyName = "Riverside";
-    profile.serverName = server.host();
-    profile.serverPort = server.port();
-    profile.locationId = 2;
-    localOptions.databaseConnections = {profile};
-    saveLocalOptions();
-    localOptions = localOptions_t{};
+    testsupport::serveAsWorkstation(db, server);
     form = std::make_unique<TForm_Main>();
     form->show();
     QTest::keyClicks(form->EPOS_Frame_NumberEdit_Login->Edit_Value, "1234\r");
@@ -64,7 +49,7 @@ class ItemsSectionWindow : public ::testing::Test {
     if (form) form->close();
     form.reset();
     disconnectFromDatabases();
-    removeStore();
+    testsupport::removeStoredOptions();
   }
 
   testsupport::ProgramState state;

@@ -15,6 +15,7 @@
 #include "support/cupsserver.h"
 #include "support/messageboxrecorder.h"
 #include "support/modaldriver.h"
+#include "support/tracecounter.h"
 #include "ui/messageslist.h"
 #include "values/identity.h"
 
@@ -40,29 +41,7 @@ INSERT INTO InvoiceLines (fkInvoiceId, LineDescription, fkItemId, cLineTotal) VA
 const char* const kSoldQueue = "SoldLabels";
 const char* const kRemoteQueue = "RemoteSoldLabels";
 
-// Counts the traced statements that hold a text.
-class TraceCounter : public OutputSink {
- public:
-  TraceCounter() : previous_(outputSink()) {
-    setOutputSink(this);
-    supportModeEnabled = true;
-  }
-  ~TraceCounter() override {
-    supportModeEnabled = false;
-    setOutputSink(previous_);
-  }
-  void addStyledLine(const std::string& text, const QColor&, bool) override { lines.push_back(text); }
-  void clearLines() override {}
-  int count(const std::string& part) const {
-    int n = 0;
-    for (const std::string& line : lines) n += line.find(part) != std::string::npos ? 1 : 0;
-    return n;
-  }
-  std::vector<std::string> lines;
-
- private:
-  OutputSink* previous_;
-};
+using testsupport::TraceCounter;
 
 class SoldLabels : public LabelDatabase {
  protected:

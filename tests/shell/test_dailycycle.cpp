@@ -48,13 +48,9 @@
 #include "support/testdatabase.h"
 #include "support/testserver.h"
 #include "support/programstate.h"
+#include "support/workstation.h"
 
 namespace {
-
-void removeStore() {
-  QFile::remove(QString::fromStdString(RegistryKey::storeRoot() + "/Ardmere IT/Quenlow 5.ini"));
-  QFile::remove(QString::fromStdString(RegistryKey::storeRoot() + "/Ardmere IT/Quenlow 4.ini"));
-}
 
 std::string messageText(QDialog& d) {
   return d.findChild<QPlainTextEdit*>("Memo_Message")->toPlainText().toStdString();
@@ -91,7 +87,7 @@ const char* const operatorName = "Alex \"Al\" O'Brien, \\ \"); os.exit() --";
 class DailyCycle : public ::testing::Test {
  protected:
   void SetUp() override {
-    removeStore();
+    testsupport::removeStoredOptions();
     localOptions = localOptions_t{};
     DataModule_DataSnap = &dataSnap;
     TDataModule_SQLServer& m = db.module();
@@ -100,25 +96,14 @@ class DailyCycle : public ::testing::Test {
     // Two contacts whose address orders are broken: a repeat and a gap, and a wrong start.
     m.RunExecQuery("update addresses set SortOrder=4 where fkContactId=2");
     m.RunExecQuery("update addresses set SortOrder=0 where fkContactId=3");
-    m.closeDatabase();  // the log-in opens it
-    server.setMainDatabase(db.location().server, db.location().instance, db.location().database);
-    server.setPostcodeDatabase(false, "", "", "");
     server.addScript("record.lua", recordingScript);
-    server.start();
-    databaseConnection_t profile;
-    profile.friendlyName = "Riverside";
-    profile.serverName = server.host();
-    profile.serverPort = server.port();
-    profile.locationId = 2;
-    localOptions.databaseConnections = {profile};
-    saveLocalOptions();
-    localOptions = localOptions_t{};
+    testsupport::serveAsWorkstation(db, server);
     form.show();
   }
   void TearDown() override {
     form.hide();
     disconnectFromDatabases();
-    removeStore();
+    testsupport::removeStoredOptions();
   }
   QLineEdit* loginEntry() { return form.EPOS_Frame_NumberEdit_Login->Edit_Value; }
   QLineEdit* lockedEntry() { return form.EPOS_Frame_NumberEdit_LockedLogin->Edit_Value; }
@@ -462,7 +447,7 @@ QString sourceRoot() {
 
 TEST(DevRun, DemoOperatorLogsInOnTheDefaultProfile) {
   testsupport::ProgramState state;
-  removeStore();
+  testsupport::removeStoredOptions();
   localOptions = localOptions_t{};
   QTemporaryDir demoDir;
   const int port = testsupport::freeLoopbackPort();
@@ -511,7 +496,7 @@ TEST(DevRun, DemoOperatorLogsInOnTheDefaultProfile) {
   }
   server.terminate();
   EXPECT_TRUE(server.waitForFinished(10000));
-  removeStore();
+  testsupport::removeStoredOptions();
 }
 
 }  // namespace

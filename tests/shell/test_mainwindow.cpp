@@ -29,13 +29,9 @@
 #include "support/modaldriver.h"
 #include "support/testdatabase.h"
 #include "support/programstate.h"
+#include "support/workstation.h"
 
 namespace {
-
-void removeStore() {
-  QFile::remove(QString::fromStdString(RegistryKey::storeRoot() + "/Ardmere IT/Quenlow 5.ini"));
-  QFile::remove(QString::fromStdString(RegistryKey::storeRoot() + "/Ardmere IT/Quenlow 4.ini"));
-}
 
 void runEventsFor(int ms) {
   QElapsedTimer t;
@@ -46,10 +42,10 @@ void runEventsFor(int ms) {
 class MainWindow : public ::testing::Test {
  protected:
   void SetUp() override {
-    removeStore();
+    testsupport::removeStoredOptions();
     localOptions = localOptions_t{};
   }
-  void TearDown() override { removeStore(); }
+  void TearDown() override { testsupport::removeStoredOptions(); }
   testsupport::ProgramState state;
 };
 

@@ -31,13 +31,9 @@
 #include "support/testdatabase.h"
 #include "support/testserver.h"
 #include "support/programstate.h"
+#include "support/workstation.h"
 
 namespace {
-
-void removeStore() {
-  QFile::remove(QString::fromStdString(RegistryKey::storeRoot() + "/Ardmere IT/Quenlow 5.ini"));
-  QFile::remove(QString::fromStdString(RegistryKey::storeRoot() + "/Ardmere IT/Quenlow 4.ini"));
-}
 
 std::string connection() { return DataModule_SQLServer && DataModule_SQLServer->isOpen() ? "connected" : "closed"; }
 
@@ -76,25 +72,14 @@ class RecordingSection : public Section {
 class RegisteredSection : public ::testing::Test {
  protected:
   void SetUp() override {
-    removeStore();
+    testsupport::removeStoredOptions();
     localOptions = localOptions_t{};
     DataModule_DataSnap = &dataSnap;
-    db.module().closeDatabase();  // the log-in opens it
-    server.setMainDatabase(db.location().server, db.location().instance, db.location().database);
-    server.setPostcodeDatabase(false, "", "", "");
-    server.start();
-    databaseConnection_t profile;
-    profile.friendlyName = "Riverside";
-    profile.serverName = server.host();
-    profile.serverPort = server.port();
-    profile.locationId = 2;
-    localOptions.databaseConnections = {profile};
-    saveLocalOptions();
-    localOptions = localOptions_t{};
+    testsupport::serveAsWorkstation(db, server);
   }
   void TearDown() override {
     disconnectFromDatabases();
-    removeStore();
+    testsupport::removeStoredOptions();
   }
   // The steps recorded since the last look.
   std::vector<std::string> steps() { return std::exchange(log, {}); }
