@@ -11,6 +11,7 @@
 #include "contacts/contactssection.h"
 #include "drops/dropeditorsection.h"
 #include "drops/dropsdata.h"
+#include "giftaid/giftaidsection.h"
 #include "items/appenditemname.h"
 #include "drops/dropssection.h"
 #include "items/itemssection.h"
@@ -55,6 +56,7 @@ void registerProgramSections() {
   sections.push_back(registerItemsSection());
   sections.push_back(registerContactsSection());
   sections.push_back(registerTillSection());
+  sections.push_back(registerGiftAidSection());
   sections.push_back(registerDropEditorSection());
   sections.push_back(registerInvoicesSection());
   sections.push_back(registerScriptConsoleSection());

@@ -72,6 +72,9 @@ CREATE TABLE [GiftAidBatches] (
   [system] bit NOT NULL DEFAULT 0
 );
 
+-- A claim number names one claim: two workstations claiming at once never share one.
+CREATE UNIQUE INDEX [IX_GiftAidBatches_GiftAidBatchNumber] ON [GiftAidBatches] ([GiftAidBatchNumber]);
+
 -- FirstInvoiceId and LastInvoiceId name the placeholder invoice while the
 -- item is unsold (-1 is tolerated). GiftAidLetterSaleInvoiceID and
 -- deliveryDropId are kept without a reference: they record history, and a

@@ -56,6 +56,9 @@ class StockManager : public ::testing::Test {
   void SetUp() override {
     ASSERT_TRUE(loadServerOptions());
     vatHelpers::getDefaultVatCodeId();
+    // The demo's Gift Aid tracker items (numbers 1100 to 1109) are not listed here.
+    exec("delete from InvoiceLines where fkItemId in (select ItemId from items where ItemNumber between 1100 and 1109)");
+    exec("delete from items where ItemNumber between 1100 and 1109");
     // Every test starts without a stored column choice.
     RegistryKey key;
     if (key.openKey(fieldListKeyPath(fieldListSets::stockManagerItems), false)) {

@@ -326,6 +326,21 @@ void TestDatabase::refuseStatementsWhen(const std::string& table, const std::str
                                                      " BEGIN SELECT RAISE(ABORT, 'refused by the test'); END");
 }
 
+void TestDatabase::runAfterStatements(const std::string& table, const std::string& kind,
+                                      const std::string& statement) {
+  const std::string name = "\"test_after_" + table + "_" + kind + "\"";
+  if (testEngine() == TestEngine::Postgres) {
+    db::openCreationSession(clusterTarget(path_))
+        ->engine()
+        .runScript("CREATE FUNCTION " + name + "() RETURNS trigger LANGUAGE plpgsql AS $$ BEGIN " + statement +
+                   "; RETURN NULL; END $$; CREATE TRIGGER " + name + " AFTER " + kind + " ON \"" + table +
+                   "\" FOR EACH STATEMENT EXECUTE FUNCTION " + name + "()");
+    return;
+  }
+  db::openCreationSession(path_)->engine().runScript("CREATE TRIGGER " + name + " AFTER " + kind + " ON \"" + table +
+                                                     "\" BEGIN " + statement + "; END");
+}
+
 TestDatabase::~TestDatabase() {
   if (DataModule_SQLServer) DataModule_SQLServer->closeDatabase();
   if (owned_ && DataModule_SQLServer == owned_.get()) DataModule_SQLServer = nullptr;

@@ -72,6 +72,10 @@ class TestDatabase {
   // The same only for the rows where the condition holds: an SQL expression both engines read,
   // with quoted column names, e.g. NEW."ItemId" = 3 or (SELECT count(*) FROM items) >= 12.
   void refuseStatementsWhen(const std::string& table, const std::string& kind, const std::string& condition);
+  // After each statement of that kind on the table, runs the statement (SQL both engines read,
+  // with quoted names, e.g. UPDATE "items" SET "fkGiftAidBatchId" = 2 WHERE "ItemId" = 7): what
+  // another program writes at that very moment.
+  void runAfterStatements(const std::string& table, const std::string& kind, const std::string& statement);
   // Runs T-SQL through a connection of the creation code with the database's key checks off:
   // the rows of a damaged database, which the keys would refuse.
   void withoutKeyChecks(const std::string& tsql);

@@ -1,0 +1,134 @@
+// The Gift Aid tracker's Ready list and its Active Donors list on a database of 10,000 and one
+// of 100,000 ready items from a fifth as many donors, made by the creation code: each refill
+// is the query, the fill, the column sizing and the summary line. The two sizes are printed
+// side by side at the end with their ratio, which should stay near ten (linear in the rows).
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QTemporaryDir>
+#include <QTreeWidget>
+
+#include <cstdio>
+#include <map>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/datamodule_sqlserver.h"
+#include "core/remoteoptions.h"
+#include "database/databasecreation.h"
+#include "database/engine.h"
+#include "database/session.h"
+#include "giftaid/giftaidtracker.h"
+#include "operators/operator.h"
+
+namespace {
+
+// One database per size, made on first use and kept for the run.
+struct SizedDatabase {
+  QTemporaryDir dir;
+  std::unique_ptr<TDataModule_SQLServer> module;
+};
+
+std::map<int, std::unique_ptr<SizedDatabase>> databases;
+std::map<std::string, std::map<int, double>> millisecondsPerRefill;
+
+void useDatabase(int items) {
+  auto& slot = databases[items];
+  if (!slot) {
+    slot = std::make_unique<SizedDatabase>();
+    const std::string path = slot->dir.filePath("giftaid.db").toStdString();
+    db::createMainDatabase(path);
+    slot->module = std::make_unique<TDataModule_SQLServer>();
+    if (!slot->module->openDatabase("localhost", "SQLITE", path)) {
+      std::fprintf(stderr, "the database did not open: %s\n", slot->module->getLastError().c_str());
+      std::exit(1);
+    }
+    const std::string donors = std::to_string(items / 5);
+    slot->module->session()->engine().runScript(
+        "WITH RECURSIVE n(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM n WHERE x < " + donors +
+        ") INSERT INTO contacts (ContactId, ContactNumber, fkGiftAidDonorTypeId, email) "
+        "SELECT x + 10, x + 10, 3, 'donor' || x || '@example.com' FROM n;"
+        "WITH RECURSIVE n(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM n WHERE x < " + donors +
+        ") INSERT INTO addresses (AddressId, fkContactId, SortOrder, FirstName, surname, address, PostCode, "
+        "calc_NameAndAddress) SELECT x + 10, x + 10, 1, 'Donor', 'Number ' || x, '1 High Street' || char(10) || "
+        "'Kestlebury', 'QX1 1AA', 'Donor Number ' || x || ', 1 High Street, Kestlebury, QX1 1AA' FROM n;"
+        "INSERT INTO invoices (InvoiceId, InvoiceNumber, InvoiceDate, fkInvoiceAddressId, fkCustomerAddressId, "
+        "fkLocationId, fkInvoiceStatusId) VALUES (2, 1, '2024-03-01 10:00:00', 1, 1, 1, 1);"
+        "WITH RECURSIVE n(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM n WHERE x < " + std::to_string(items) +
+        ") INSERT INTO items (ItemNumber, ItemName, fkItemTypeId, fkItemStatusId, fkLocationId, fkSupplierAddressId, "
+        "DateAdded, ItemPrice, fkGiftAidStatusId, FirstInvoiceId, FirstInvoiceDate, FirstInvoiceSalePrice, "
+        "LastInvoiceId, LastInvoiceDate, LastInvoiceSalePrice, GiftAidPostSaleLetterSent, GiftAidPostLetterDate) "
+        "SELECT x + 1000, 'Donated item number ' || x, 1, 1, 1, (x % " + donors + ") + 11, '2024-02-01 10:00:00', "
+        "(x % 90) + 0.99, 3, 2, '2024-03-01 10:00:00', (x % 90) + 0.5, 2, '2024-03-01 10:00:00', (x % 90) + 0.5, 1, "
+        "'2024-03-05 00:00:00' FROM n; PRAGMA wal_checkpoint(TRUNCATE)");
+  }
+  DataModule_SQLServer = slot->module.get();
+  if (!loadServerOptions()) {
+    std::fprintf(stderr, "the options did not load: %s\n", getServerOptionsError().c_str());
+    std::exit(1);
+  }
+}
+
+void BM_ReadyList(benchmark::State& state) {
+  const int items = static_cast<int>(state.range(0));
+  useDatabase(items);
+  TForm_GiftAid tracker;
+  tracker.open(-1, -1);
+  for (auto _ : state) {
+    tracker.refreshReadyList(false);
+    if (tracker.RzListView_Ready_Items->topLevelItemCount() != items) state.SkipWithError("not every item was listed");
+  }
+  state.SetItemsProcessed(state.iterations() * items);
+}
+
+void BM_ActiveDonors(benchmark::State& state) {
+  const int items = static_cast<int>(state.range(0));
+  useDatabase(items);
+  TForm_GiftAid tracker;
+  tracker.open(-1, -1);
+  for (auto _ : state) {
+    tracker.refreshActiveDonors(false);
+    if (tracker.RzListView_ActiveDonors->topLevelItemCount() != items / 5)
+      state.SkipWithError("not every donor was listed");
+  }
+  state.SetItemsProcessed(state.iterations() * items);
+}
+
+BENCHMARK(BM_ReadyList)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_ActiveDonors)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// Keeps each run's time per refill, to print the two sizes side by side.
+class SideBySide : public benchmark::ConsoleReporter {
+ public:
+  void ReportRuns(const std::vector<Run>& runs) override {
+    ConsoleReporter::ReportRuns(runs);
+    for (const Run& run : runs) {
+      const std::string name = run.run_name.function_name;
+      const std::string args = run.run_name.args;
+      const int size = std::stoi(args.empty() ? "0" : args);
+      millisecondsPerRefill[name][size] = run.GetAdjustedRealTime();
+    }
+  }
+};
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  qputenv("QT_QPA_PLATFORM", "offscreen");
+  QApplication app(argc, argv);
+  currentOperator.setRight(OperatorRight::AllowGiftAid, true);
+  benchmark::Initialize(&argc, argv);
+  SideBySide reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  std::printf("\n%-18s %14s %14s %8s\n", "list (ms/refill)", "10,000 items", "100,000 items", "ratio");
+  for (const auto& [name, sizes] : millisecondsPerRefill) {
+    const double small = sizes.count(10000) ? sizes.at(10000) : 0;
+    const double large = sizes.count(100000) ? sizes.at(100000) : 0;
+    std::printf("%-18s %14.1f %14.1f %8.1f\n", name.c_str(), small, large, small > 0 ? large / small : 0.0);
+  }
+  DataModule_SQLServer = nullptr;
+  databases.clear();
+  benchmark::Shutdown();
+  return 0;
+}

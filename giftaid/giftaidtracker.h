@@ -1,0 +1,212 @@
+#pragma once
+// The Gift Aid tracker: one modal window in which staff follow donated items of Gift Aid donors
+// from sale to claim. Each of the five stage lists is filled by a procedure of its own, which
+// decides which items belong to the stage; the Active Donors list folds the donors' unclaimed
+// items into one row per donor. Every visit to a page reloads it.
+//
+//   TForm_GiftAid tracker(owner);
+//   if (tracker.open(-1, -1)) showModal(tracker);
+#include <QDialog>
+
+#include <functional>
+#include <string>
+#include <utility>
+#include <vector>
+
+#include "values/currency.h"
+#include "values/datetime.h"
+
+class QAction;
+class QCheckBox;
+class QComboBox;
+class QDateEdit;
+class QFileDialog;
+class QFrame;
+class QLabel;
+class QPlainTextEdit;
+class QPushButton;
+class QTabWidget;
+class QToolBar;
+class QTreeWidget;
+class QWidget;
+class TFrame_TopBar;
+
+// One row of a stage list; a row's data value is the index of its record.
+struct giftAidListViewItemData_t {
+  int itemId = -1;
+  int itemNumber = 0;
+  int invoiceId = -1;
+  DateTime invoiceDate;
+  Currency salePrice;
+  int contactId = -1;
+};
+
+// One row of the claim items list, the frozen figures of one claimed item.
+struct batchItemsListViewEntry_t {
+  int itemNumber = 0;
+  int donorAddressId = -1;
+  std::string donorName;
+  Currency saleTotal;
+};
+
+// One row of the Active Donors list.
+struct giftAidDonorRow_t {
+  int contactId = -1;
+  int addressId = -1;
+};
+
+class TForm_GiftAid : public QDialog {
+  Q_OBJECT
+ public:
+  static constexpr int kStageCount = 5;
+  enum Stage { kUnsold = 0, kNoLetter = 1, kWaiting = 2, kReady = 3, kCancelled = 4 };
+
+  explicit TForm_GiftAid(QWidget* owner = nullptr);
+  ~TForm_GiftAid() override;
+
+  // Prepares the window; true when the caller is to show it. claimNumber -1: the Welcome page.
+  bool open(int claimNumber, int itemNumber);
+  void buildStageQueries();
+
+  void refreshStageList(int listIndex, bool keepState);
+  void refreshUnsoldList(bool keepState);
+  void refreshNoLetterList(bool keepState);
+  void refreshWaitingList(bool keepState);
+  void refreshReadyList(bool keepState);
+  void refreshCancelledList(bool keepState);
+  void refreshActiveDonors(bool keepState);
+  void clearStageList(int listIndex);
+  void clearActiveDonorsList();
+
+  // Lookups of the lists and their rows. A list view that is none of the five gives stage 0.
+  QTreeWidget* getStageListView(int listIndex) const;
+  int getStageOfListView(const QTreeWidget* listView) const;
+  const std::string& getStageQuery(int listIndex) const;
+  const giftAidListViewItemData_t& getRowData(const QTreeWidget* listView, int row) const;
+  int getRowItemId(const QTreeWidget* listView, int row) const;
+  int getRowContactId(const QTreeWidget* listView, int row) const;
+  // -1 when the list has no current row.
+  int getSelectedItemId(const QTreeWidget* listView) const;
+  int getSelectedContactId(const QTreeWidget* listView) const;
+  int getSelectedDonorContactId() const;
+  int getSelectedDonorAddressId() const;
+  // The number of distinct donors over every row of the list.
+  int countDonorsInList(const QTreeWidget* listView) const;
+
+  // Claims: the selected items of a stage list, checked, then claimed into a new numbered batch
+  // in one transaction.
+  void claimSelectedItems(int listIndex);
+  // The claims list, then the items of its current claim.
+  void refreshClaims(bool keepState);
+  // The GiftAidBatchId of the claims list's current row; -1 when none.
+  int getSelectedBatchId() const;
+  void deleteSelectedBatch();
+  // The items of the selected claim; the row of itemNumber (0 or more) becomes current.
+  void showClaimItems(int itemNumber);
+  void clearClaimItems();
+  // The donor line of the current claim item: the donor's items and gross sales in the claim.
+  void showClaimItemInfo();
+  void BitBtn_ExportBatchItemsClick();
+  void RzListView_Claims_ClaimListClick();
+  static bool containsId(const std::vector<int>& ids, int id);
+  const std::vector<batchItemsListViewEntry_t>& getBatchItems() const { return batchItems; }
+
+  // The summary line of a stage list: items, donors, proceeds and the potential Gift Aid.
+  static std::string stageSummaryText(int items, int donors, Currency total);
+  // The summary line of the Active Donors list.
+  static std::string donorsSummaryText(int donors, Currency total);
+
+  // Event handlers.
+  void RzPageControl_GiftAidChange();
+  void ComboBox_NoLetter_SortByChange();
+  void CheckBox_NoLetter_FilterBySaleDateClick();
+  void Button_NoLetter_SaleDateUpdateResultsClick();
+  void ComboBox_FilterChange();
+  void FormShow();
+  void FormClose();
+  void FormPaint();
+
+  TFrame_TopBar* Frame_TopBar_GiftAid = nullptr;
+  QTabWidget* RzPageControl_GiftAid = nullptr;
+  QWidget* TabSheet_Welcome = nullptr;
+  QWidget* TabSheet_Unsold = nullptr;
+  QWidget* TabSheet_ActiveDonors = nullptr;
+  QWidget* TabSheet_NoLetter = nullptr;
+  QWidget* TabSheet_Waiting = nullptr;
+  QWidget* TabSheet_Ready = nullptr;
+  QWidget* TabSheet_Claims = nullptr;
+  QWidget* TabSheet_CancelledItems = nullptr;
+  QLabel* Label_Summary = nullptr;
+
+  QPushButton* BitBtn_GiftAid_OpenDeclarationForm = nullptr;
+  QPushButton* BitBtn_GiftAidOptions = nullptr;
+  QPushButton* BitBtn1 = nullptr;
+  QPlainTextEdit* Memo1 = nullptr;
+
+  TFrame_TopBar* Frame_TopBar_Unsold = nullptr;
+  TFrame_TopBar* Frame_TopBar_NoLetter = nullptr;
+  TFrame_TopBar* Frame_TopBar_Waiting = nullptr;
+  TFrame_TopBar* Frame_TopBar_Ready = nullptr;
+  TFrame_TopBar* Frame_TopBar_CancelledItems = nullptr;
+  QToolBar* ToolBar_Unsold = nullptr;
+  QToolBar* ToolBar_NoLetter = nullptr;
+  QToolBar* ToolBar_Waiting = nullptr;
+  QToolBar* ToolBar_Ready = nullptr;
+  QToolBar* ToolBar_Cancelled = nullptr;
+  QToolBar* ToolBar_ActiveDonors = nullptr;
+  QTreeWidget* RzListView_Unsold_Items = nullptr;
+  QTreeWidget* RzListView_NoLetter_Items = nullptr;
+  QTreeWidget* RzListView_Waiting_Items = nullptr;
+  QTreeWidget* RzListView_Ready_Items = nullptr;
+  QTreeWidget* RzListView_Cancelled_Items = nullptr;
+  QTreeWidget* RzListView_ActiveDonors = nullptr;
+
+  QComboBox* ComboBox_NoLetter_SortBy = nullptr;
+  QCheckBox* CheckBox_NoLetter_FilterBySaleDate = nullptr;
+  QFrame* Panel_NoLetter_SaleDateFilter = nullptr;
+  QDateEdit* DateTimePicker_NoLetter_SaleDateStart = nullptr;
+  QDateEdit* DateTimePicker_NoLetter_SaleDateEnd = nullptr;
+  QPushButton* Button_NoLetter_SaleDateUpdateResults = nullptr;
+  QComboBox* ComboBox_Filter = nullptr;
+
+  // The Claims page.
+  QTabWidget* RzPageControl_Claim = nullptr;
+  QTreeWidget* RzListView_Claims_ClaimList = nullptr;
+  QTreeWidget* RzListView_ClaimItems = nullptr;
+  QTreeWidget* RzListView_ClaimSchedule = nullptr;
+  QLabel* Label_ClaimScheduleSummary = nullptr;
+  QLabel* Label_ClaimItemsSummary = nullptr;
+  QPushButton* BitBtn_RefreshBatchesList = nullptr;
+  QPushButton* BitBtn_DeleteBatch = nullptr;
+  QWidget* TabSheet_ClaimItems = nullptr;
+  QLabel* Panel_ClaimItemsTitle = nullptr;
+  QLabel* Label_ClaimItemInfo = nullptr;
+  QPushButton* BitBtn_RefreshBatchItemsList = nullptr;
+  QPushButton* BitBtn_ExportBatchItems = nullptr;
+  QFileDialog* SaveDialog_ExportCSV = nullptr;
+
+ protected:
+  void showEvent(QShowEvent* event) override;
+  void paintEvent(QPaintEvent* event) override;
+  void done(int result) override;
+
+ private:
+  void buildWelcomePage();
+  QTreeWidget* makeItemList(QWidget* page, const char* name);
+  QWidget* makeStagePage(const char* name, const char* caption, const char* topBarName, TFrame_TopBar*& topBar,
+                         const char* toolBarName, QToolBar*& toolBar, QTreeWidget*& list, const char* listName);
+  void buildActiveDonorsPage();
+  void buildClaimsPage();
+  void addToolButtons(QToolBar* bar, const std::vector<std::pair<const char*, const char*>>& buttons,
+                      const std::function<void()>& refresh);
+  void setupTopBars();
+  void copyItemColumns();
+  int rowIndexOf(const QTreeWidget* listView, int row) const;
+
+  std::string stageQueries_[kStageCount];
+  std::vector<giftAidListViewItemData_t> stageRows_[kStageCount];
+  std::vector<giftAidDonorRow_t> donorRows_;
+  std::vector<batchItemsListViewEntry_t> batchItems;
+  bool changingPage_ = false;
+  bool closed_ = false;
+};
