@@ -14,6 +14,7 @@
 #include "giftaid/giftaidtracker.h"
 #include "platform/settingsstore.h"
 #include "shell/mainwindow.h"
+#include "support/loggedinwindow.h"
 #include "support/messageboxrecorder.h"
 #include "support/modaldriver.h"
 #include "support/programstate.h"
@@ -24,48 +25,10 @@
 
 namespace {
 
-void removeStore() {
-  QFile::remove(QString::fromStdString(RegistryKey::storeRoot() + "/Ardmere IT/Quenlow 5.ini"));
-  QFile::remove(QString::fromStdString(RegistryKey::storeRoot() + "/Ardmere IT/Quenlow 4.ini"));
-}
-
-class GiftAidSectionWindow : public ::testing::Test {
+class GiftAidSectionWindow : public testsupport::LoggedInMainWindow {
  protected:
-  void SetUp() override {
-    removeStore();
-    localOptions = localOptions_t{};
-    DataModule_DataSnap = &dataSnap;
-    db.module().closeDatabase();  // the log-in opens it
-    server.setMainDatabase(db.location().server, db.location().instance, db.location().database);
-    server.setPostcodeDatabase(false, "", "", "");
-    server.start();
-    databaseConnection_t profile;
-    profile.friendlyName = "Riverside";
-    profile.serverName = server.host();
-    profile.serverPort = server.port();
-    profile.locationId = 2;
-    localOptions.databaseConnections = {profile};
-    saveLocalOptions();
-    localOptions = localOptions_t{};
-    form = std::make_unique<TForm_Main>();
-    form->show();
-    QTest::keyClicks(form->EPOS_Frame_NumberEdit_Login->Edit_Value, "1234\r");
-    ASSERT_EQ(form->JvPageControl_Login->currentWidget(), form->TabSheet_QVX);
-  }
-  void TearDown() override {
-    if (form) form->close();
-    form.reset();
-    disconnectFromDatabases();
-    removeStore();
-  }
-
-  testsupport::ProgramState state;
-  testsupport::TestDatabase db{testsupport::TestDatabase::WithDemo};
-  testsupport::TestServer server;
-  TDataModule_DataSnap dataSnap;
   testsupport::MessageBoxRecorder boxes;
   TForm_Output output;
-  std::unique_ptr<TForm_Main> form;
 };
 
 TEST_F(GiftAidSectionWindow, TheDataButtonOpensTheTrackerOnItsWelcomePage) {

@@ -42,6 +42,7 @@
 #include "platform/qtext.h"
 #include "platform/settingsstore.h"
 #include "shell/mainwindow.h"
+#include "support/loggedinwindow.h"
 #include "support/modaldriver.h"
 #include "tests/items/itemsfixture.h"
 #include "ui/eposwidgets.h"
@@ -862,52 +863,16 @@ TEST_F(InvoiceEditorTest, TwoProcessesSavingAtOnceKeepTheirOwnRows) {
 
 // ---- through the main window ----
 
-class InvoiceScanWindow : public ::testing::Test {
+class InvoiceScanWindow : public testsupport::LoggedInMainWindow {
  protected:
-  static void removeStore() {
-    QFile::remove(QString::fromStdString(RegistryKey::storeRoot() + "/Ardmere IT/Quenlow 5.ini"));
-    QFile::remove(QString::fromStdString(RegistryKey::storeRoot() + "/Ardmere IT/Quenlow 4.ini"));
-  }
-  void SetUp() override {
-    removeStore();
-    localOptions = localOptions_t{};
-    DataModule_DataSnap = &dataSnap;
-    db.module().closeDatabase();  // the log-in opens it
-    server.setMainDatabase(db.location().server, db.location().instance, db.location().database);
-    server.setPostcodeDatabase(false, "", "", "");
-    server.start();
-    databaseConnection_t profile;
-    profile.friendlyName = "Riverside";
-    profile.serverName = server.host();
-    profile.serverPort = server.port();
-    profile.locationId = 2;
-    localOptions.databaseConnections = {profile};
-    saveLocalOptions();
-    localOptions = localOptions_t{};
-    form = std::make_unique<TForm_Main>();
-    form->show();
-    QTest::keyClicks(form->EPOS_Frame_NumberEdit_Login->Edit_Value, "1234\r");
-    ASSERT_EQ(form->JvPageControl_Login->currentWidget(), form->TabSheet_QVX);
-  }
-  void TearDown() override {
-    if (form) form->close();
-    form.reset();
-    disconnectFromDatabases();
-    removeStore();
-  }
   void scan(const char* code) {
     QTest::keyClicks(form->JvPageControl_Main, code);
     form->Timer_ScanTabBarcodeEndTimer();
   }
 
-  testsupport::ProgramState state;
-  testsupport::TestDatabase db{testsupport::TestDatabase::WithDemo};
-  testsupport::TestServer server;
-  TDataModule_DataSnap dataSnap;
   testsupport::MessageBoxRecorder boxes;
   const SectionRegistration registration = registerInvoicesSection();
   TForm_Output output;
-  std::unique_ptr<TForm_Main> form;
 };
 
 TEST_F(InvoiceScanWindow, AnInvoiceCodeOpensTheEditorAndAnUnknownOneIsNotFound) {

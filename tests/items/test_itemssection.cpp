@@ -21,6 +21,7 @@
 #include "platform/qtext.h"
 #include "platform/settingsstore.h"
 #include "shell/mainwindow.h"
+#include "support/loggedinwindow.h"
 #include "support/messageboxrecorder.h"
 #include "support/modaldriver.h"
 #include "support/programstate.h"
@@ -33,33 +34,11 @@
 
 namespace {
 
-class ItemsSectionWindow : public ::testing::Test {
+class ItemsSectionWindow : public testsupport::LoggedInMainWindow {
  protected:
-  void SetUp() override {
-    testsupport::removeStoredOptions();
-    localOptions = localOptions_t{};
-    DataModule_DataSnap = &dataSnap;
-    testsupport::serveAsWorkstation(db, server);
-    form = std::make_unique<TForm_Main>();
-    form->show();
-    QTest::keyClicks(form->EPOS_Frame_NumberEdit_Login->Edit_Value, "1234\r");
-    ASSERT_EQ(form->JvPageControl_Login->currentWidget(), form->TabSheet_QVX);
-  }
-  void TearDown() override {
-    if (form) form->close();
-    form.reset();
-    disconnectFromDatabases();
-    testsupport::removeStoredOptions();
-  }
-
-  testsupport::ProgramState state;
-  testsupport::TestDatabase db{testsupport::TestDatabase::WithDemo};
-  testsupport::TestServer server;
-  TDataModule_DataSnap dataSnap;
   testsupport::MessageBoxRecorder boxes;
   const SectionRegistration registration = registerItemsSection();
   TForm_Output output;
-  std::unique_ptr<TForm_Main> form;
 };
 
 TEST_F(ItemsSectionWindow, AnItemNumberOnTheScanPageOpensTheEditor) {
