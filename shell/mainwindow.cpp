@@ -1,5 +1,7 @@
 #include "shell/mainwindow.h"
 
+#include "shell/about.h"
+
 #include <QApplication>
 #include <QClipboard>
 #include <QCloseEvent>
@@ -600,6 +602,7 @@ void TForm_Main::buildMenu() {
   connect(MenuItem_CheckForUpdates, &QAction::triggered, this,
           [this] { openWebRedirect("goto=qvx5_updates&version=" + appVersion); });
   connect(MenuItem_ViewChangelog, &QAction::triggered, this, [this] { MenuItem_ViewChangelogClick(); });
+  connect(MenuItem_About, &QAction::triggered, this, [this] { MenuItem_AboutClick(); });
 
   MenuItem_LowStock = bar->addAction("LOW STOCK");
   MenuItem_LowStock->setObjectName("MenuItem_LowStock");
@@ -610,7 +613,7 @@ void TForm_Main::buildMenu() {
 
   // Items whose windows or services belong to the sections: enabled by the one that carries
   // each out (makeSections).
-  for (QAction* a : {MenuItem_LogViewer, MenuItem_ScriptConsole, MenuItem_About, MenuItem_LowStock, MenuItem_StockOK})
+  for (QAction* a : {MenuItem_LogViewer, MenuItem_ScriptConsole, MenuItem_LowStock, MenuItem_StockOK})
     a->setEnabled(false);
   // The web links work only once the installation names the maker's redirect address.
   const bool haveRedirect = !getWebRedirectAddress().empty();
@@ -905,6 +908,12 @@ void TForm_Main::openWebRedirect(const std::string& query) {
   const std::string base = getWebRedirectAddress();
   if (base.empty()) return;
   QDesktopServices::openUrl(QUrl(toQ(base + query)));
+}
+
+void TForm_Main::MenuItem_AboutClick() {
+  TForm_About about(this);
+  about.initialise();
+  showModal(about);
 }
 
 void TForm_Main::Image_LogoClick() {

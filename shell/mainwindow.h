@@ -251,6 +251,7 @@ class TForm_Main : public QMainWindow {
   void MenuItem_ThemePickerClick();
   void MenuItem_OutputWindowClick();
   void MenuItem_ViewChangelogClick();
+  void MenuItem_AboutClick();
   void openWebRedirect(const std::string& query);
   void Image_LogoClick();
   // Centres the logo and the control panel on the Login page.
