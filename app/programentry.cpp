@@ -22,6 +22,7 @@
 #include "core/datamodule_paf.h"
 #include "core/datamodule_sqlserver.h"
 #include "core/remoteoptions.h"
+#include "invoices/invoicessection.h"
 #include "invoices/vathelpers.h"
 #include "till/tillsection.h"
 #include "platform/qtext.h"
@@ -34,6 +35,8 @@
 #include "shell/about.h"
 #include "shell/mainwindow.h"
 #include "reports/reportssection.h"
+#include "shell/scriptconsole.h"
+#include "ui/gridview.h"
 #include "ui/output.h"
 #include "ui/rtfgenerator.h"
 #include "ui/themepicker.h"
@@ -57,8 +60,10 @@ void registerProgramSections() {
   sections.push_back(registerItemsSection());
   sections.push_back(registerContactsSection());
   sections.push_back(registerTillSection());
+  sections.push_back(registerInvoicesSection());
   sections.push_back(registerDropEditorSection());
   sections.push_back(registerReportsSection());
+  sections.push_back(registerScriptConsoleSection());
 }
 
 void openAdministrationPanel(QWidget* owner, const std::string& profileName) {
@@ -102,6 +107,8 @@ void ProgramObjects::create() {
   add(DataModule_PAF);
   add(Form_SupportCode);  // exists only; the About window makes its own for each use
   add(Form_AppNotification);
+  add(Form_ScriptConsole);
+  add(Form_GridView);  // exists only; the script library makes a viewer for each grid
 }
 
 std::vector<QObject*> ProgramObjects::objects() const {

@@ -4,29 +4,25 @@
 
 #include <string>
 
+#include "scriptlib/librarytables.h"
 #include "ui/scripthost.h"
 
 namespace {
 
 // Each table's functions as (name, function) pairs, ended by the empty pair. A library adds
-// its functions to its own list here.
-const luaL_Reg appFunctions[] = {{nullptr, nullptr}};
+// its functions to its own list here; the lists of librarytables.h live in their tables' units.
 const luaL_Reg addContactEditorFunctions[] = {{nullptr, nullptr}};
 const luaL_Reg contactsFunctions[] = {{nullptr, nullptr}};
 const luaL_Reg contactEditorFunctions[] = {{nullptr, nullptr}};
-const luaL_Reg checkoutFunctions[] = {{nullptr, nullptr}};
 const luaL_Reg dataFunctions[] = {{nullptr, nullptr}};
-const luaL_Reg dateFunctions[] = {{nullptr, nullptr}};
 const luaL_Reg dropsFunctions[] = {{nullptr, nullptr}};
 const luaL_Reg excelFunctions[] = {{nullptr, nullptr}};
 const luaL_Reg invoiceEditorFunctions[] = {{nullptr, nullptr}};
 const luaL_Reg invoicesFunctions[] = {{nullptr, nullptr}};
 const luaL_Reg ioFunctions[] = {{nullptr, nullptr}};
 const luaL_Reg netFunctions[] = {{nullptr, nullptr}};
-const luaL_Reg operatorsFunctions[] = {{nullptr, nullptr}};
 const luaL_Reg transactionEditorFunctions[] = {{nullptr, nullptr}};
 const luaL_Reg transactionsFunctions[] = {{nullptr, nullptr}};
-const luaL_Reg uiFunctions[] = {{nullptr, nullptr}};
 
 void registerTable(lua_State* L, const char* name, const luaL_Reg* functions) {
   lua_createtable(L, 0, 0);

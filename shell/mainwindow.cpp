@@ -991,6 +991,8 @@ bool TForm_Main::EPOS_Frame_NumberEdit_LockedLoginEdit_ValueKeyPress(QChar key) 
   return false;
 }
 
+bool TForm_Main::isSessionLocked() const { return JvPageControl_Login->currentWidget() == TabSheet_Locked; }
+
 void TForm_Main::updateSessionCommands() {
   // Without a session on the working page these would reach past the lock.
   const bool working = JvPageControl_Login->currentWidget() == TabSheet_QVX;
