@@ -12,7 +12,6 @@
 #include <QUrl>
 #include <QVBoxLayout>
 
-#include <cmath>
 #include <optional>
 
 #include "core/datamodule_sqlserver.h"

@@ -335,6 +335,27 @@ TEST_F(AboutWindow, PrintLicenceWritesOnePdf) {
   EXPECT_NE(text.find("removes the software from its computers"), std::string::npos) << text;
 }
 
+TEST(AboutWindowDemo, TheDemoAdministratorsPasswordSwitchesTheModeOn) {
+  testsupport::ProgramState state;
+  testsupport::TestDatabase db(testsupport::TestDatabase::WithDemo);
+  testsupport::MessageBoxRecorder boxes;
+  testsupport::ModalDriver modals;
+  TForm_About::setSupportCodeChecks({&masterSupportCodeMatches, &isAdministratorPassword});
+  supportModeEnabled = false;
+  TForm_Main main;
+  TForm_About about(&main);
+  about.initialise();
+  modals.expect("Form_SupportCode", [](QDialog& d) {
+    testsupport::typeText(d, "Edit_SupportCode", "quenlow-demo-admin");
+    testsupport::click(d, "Button1");
+  });
+  about.Button_ToggleSupportMode->click();
+  TForm_About::setSupportCodeChecks({});
+  EXPECT_TRUE(supportModeEnabled);
+  EXPECT_TRUE(boxes.empty());
+  EXPECT_TRUE(main.windowTitle().endsWith(" [Support mode enabled]"));
+}
+
 }  // namespace
 
 #include "test_about.moc"
