@@ -8,6 +8,46 @@
 #include "database/databaseerror.h"
 
 
+bool isAdministratorPassword(const std::string& password) {
+  if (!DataModule_SQLServer || !DataModule_SQLServer->isOpen()) return false;
+  TDataModule_SQLServer& database = *DataModule_SQLServer;
+  struct Account {
+    std::string name, settings;
+  };
+  std::vector<Account> accounts;
+  bool matched = false;
+  try {
+    {
+      DataSet ds;
+      database.setSkipNextQueryLog(true);
+      if (database.RunSelectQuery(ds, "EXEC sp_admin_selectAdministrators")) {
+        while (!ds.eof()) {
+          accounts.push_back({ds.fieldByName("username").asString(), ds.fieldByName("passwordSettings").asString()});
+          ds.next();
+        }
+      }
+    }
+    for (const Account& a : accounts) {
+      std::string hash = adminPassword::hashWithSettings(password, a.settings);
+      if (hash.empty()) continue;
+      DataSet ds;
+      database.setSkipNextQueryLog(true);
+      const bool found = database.selectRow(ds, "EXEC sp_admin_checkPassword @username=?, @passwordHash=?",
+                                            {db::Value(a.name), db::Value(hash)});
+      OPENSSL_cleanse(hash.data(), hash.size());
+      if (found && ds.fieldByName("passwordMatches").asBoolean() && ds.fieldByName("admin").asBoolean()) {
+        matched = true;
+        break;
+      }
+    }
+  } catch (const DatabaseError&) {
+    // A read that failed has shown its box; it matches nothing.
+  }
+  // A skip left set while no trace was on would hide the next statement of the support mode.
+  database.setSkipNextQueryLog(false);
+  return matched;
+}
+
 bool AdminUser::refuse(int code, const std::string& text) {
   errorCode = code;
   errorText = text;

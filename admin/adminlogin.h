@@ -8,6 +8,12 @@
 
 #include "database/passwordhash.h"
 
+// Whether the text is the password of an administrator account: each administrator in turn,
+// the text hashed with the account's settings and compared inside the database, the first match
+// ending the search. No statement reaches a trace; with no database open none runs and nothing
+// matches. An account whose stored text is not a hash yet matches nothing.
+bool isAdministratorPassword(const std::string& password);
+
 class AdminUser {
  public:
   AdminUser() = default;

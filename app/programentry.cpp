@@ -3,9 +3,12 @@
 #include <QCoreApplication>
 
 #include <exception>
+#include <iostream>
 #include <string>
 
+#include "admin/adminlogin.h"
 #include "admin/adminpanel.h"
+#include "admin/supportcodecheck.h"
 #include "attachments/attachmentssection.h"
 #include "contacts/addresspicker.h"
 #include "contacts/contactssection.h"
@@ -30,7 +33,9 @@
 #include "platform/printerchoice.h"
 #include "printing/selectprinter.h"
 #include "ui/appnotification.h"
+#include "shell/about.h"
 #include "shell/mainwindow.h"
+#include "reports/reportssection.h"
 #include "shell/scriptconsole.h"
 #include "ui/gridview.h"
 #include "ui/output.h"
@@ -59,6 +64,7 @@ void registerProgramSections() {
   sections.push_back(registerGiftAidSection());
   sections.push_back(registerDropEditorSection());
   sections.push_back(registerInvoicesSection());
+  sections.push_back(registerReportsSection());
   sections.push_back(registerScriptConsoleSection());
 }
 
@@ -101,6 +107,7 @@ void ProgramObjects::create() {
   add<TForm_AppendItemName>();  // exists only; the item editor makes its own
   add<TForm_ThemePicker>();  // exists only; pickers are made by their callers
   add(DataModule_PAF);
+  add(Form_SupportCode);  // exists only; the About window makes its own for each use
   add(Form_AppNotification);
   add(Form_ScriptConsole);
   add(Form_GridView);  // exists only; the script library makes a viewer for each grid
@@ -131,9 +138,15 @@ void connectSeams() {
   TForm_Main::setAdministrationOpener(openAdministrationPanel);
   TForm_AddressPicker::registerWithAddressFrame();
   setPrinterChooser(&TForm_SelectPrinter::choose);
+  TForm_About::setSupportCodeChecks({&masterSupportCodeMatches, &isAdministratorPassword});
 }
 
 int runProgram(int argc, char** argv) {
+  // The support staff's command: the codes come from the terminal or standard input only.
+  if (argc == 2 && std::string(argv[1]) == "--set-support-codes") {
+    QCoreApplication app(argc, argv);
+    return setSupportCodesCommand(&readSecretLineFromStdin, std::cout, std::cerr);
+  }
   TApplication app(argc, argv);
   crashHandler::installCrashHandlers({appTitle, appVersion, getBuildTimestamp()});
   QCoreApplication::setApplicationName(toQ(appTitle));

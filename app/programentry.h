@@ -34,7 +34,7 @@ class ProgramObjects {
 // Connects the seams through which lower layers reach higher ones: the status line, the rights
 // checks' touch-screen prompts, the log-out prompt's action, the list padding, the script
 // library's registration, the main window's sections (registered by their subsystems, once)
-// and its administration panel, and the VAT codes' reload at the end of every load of the
+// and its administration panel, the About window's support code checks, and the VAT codes' reload at the end of every load of the
 // organisation options. Safe to call again (each connection replaces the previous one).
 void connectSeams();
 

@@ -21,6 +21,7 @@
 #include "platform/modal.h"
 #include "ui/eposwidgets.h"
 #include "shell/mainwindow.h"
+#include "shell/scriptconsole.h"
 #include "ui/output.h"
 #include "ui/pickers.h"
 #include "ui/scripthost.h"
@@ -262,6 +263,8 @@ void TForm_Main::loginWithCard(const std::string& code) {
 
 void TForm_Main::lockSession() {
   JvPageControl_Login->setCurrentWidget(TabSheet_Locked);
+  // A console left open would run typed scripts with the locked operator's rights.
+  if (Form_ScriptConsole) Form_ScriptConsole->hide();
   const std::string name = currentOperator.getOperatorName();
   Label_Locked_Summary->setText(
       toQ("The active " + appTitle + " session on this workstation has been locked by " + name));

@@ -1,5 +1,7 @@
 #include "shell/mainwindow.h"
 
+#include "shell/about.h"
+
 #include <QApplication>
 #include <QClipboard>
 #include <QCloseEvent>
@@ -583,6 +585,7 @@ void TForm_Main::buildMenu() {
   connect(MenuItem_CheckForUpdates, &QAction::triggered, this,
           [this] { openWebRedirect("goto=qvx5_updates&version=" + appVersion); });
   connect(MenuItem_ViewChangelog, &QAction::triggered, this, [this] { MenuItem_ViewChangelogClick(); });
+  connect(MenuItem_About, &QAction::triggered, this, [this] { MenuItem_AboutClick(); });
 
   MenuItem_LowStock = bar->addAction("LOW STOCK");
   MenuItem_LowStock->setObjectName("MenuItem_LowStock");
@@ -593,7 +596,7 @@ void TForm_Main::buildMenu() {
 
   // Items whose windows or services belong to the sections: enabled by the one that carries
   // each out (makeSections).
-  for (QAction* a : {MenuItem_LogViewer, MenuItem_ScriptConsole, MenuItem_About, MenuItem_LowStock, MenuItem_StockOK})
+  for (QAction* a : {MenuItem_LogViewer, MenuItem_ScriptConsole, MenuItem_LowStock, MenuItem_StockOK})
     a->setEnabled(false);
   // The web links work only once the installation names the maker's redirect address.
   const bool haveRedirect = !getWebRedirectAddress().empty();
@@ -899,6 +902,12 @@ void TForm_Main::openWebRedirect(const std::string& query) {
   QDesktopServices::openUrl(QUrl(toQ(base + query)));
 }
 
+void TForm_Main::MenuItem_AboutClick() {
+  TForm_About about(this);
+  about.initialise();
+  showModal(about);
+}
+
 void TForm_Main::Image_LogoClick() {
   const std::string home = getWebSiteAddress();
   if (!home.empty()) QDesktopServices::openUrl(QUrl(toQ(home)));
@@ -973,6 +982,8 @@ bool TForm_Main::EPOS_Frame_NumberEdit_LockedLoginEdit_ValueKeyPress(QChar key) 
   }
   return false;
 }
+
+bool TForm_Main::isSessionLocked() const { return JvPageControl_Login->currentWidget() == TabSheet_Locked; }
 
 void TForm_Main::updateSessionCommands() {
   // Without a session on the working page these would reach past the lock.

@@ -85,8 +85,10 @@ class TForm_Main : public QMainWindow {
   // Logs in with the number typed on the Login page: connects with the selected profile, checks
   // the site location, logs the operator in and opens the working page.
   void login();
-  // Shows the Locked page.
+  // Shows the Locked page and hides the script console.
   void lockSession();
+  // Whether the Locked page shows.
+  bool isSessionLocked() const;
   // Returns to the working page when the number typed on the Locked page is the locking
   // operator's.
   void resumeSession();
@@ -250,6 +252,7 @@ class TForm_Main : public QMainWindow {
   void MenuItem_ThemePickerClick();
   void MenuItem_OutputWindowClick();
   void MenuItem_ViewChangelogClick();
+  void MenuItem_AboutClick();
   void openWebRedirect(const std::string& query);
   void Image_LogoClick();
   // Centres the logo and the control panel on the Login page.

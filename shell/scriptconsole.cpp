@@ -77,6 +77,8 @@ TForm_ScriptConsole::~TForm_ScriptConsole() {
 }
 
 bool TForm_ScriptConsole::checkAccess(bool interactive) {
+  // The locked operator's session stays behind the Locked page.
+  if (Form_Main && Form_Main->isSessionLocked()) return false;
   if (currentOperator.getOperatorId() == -1) {
     showMessageBox("Not Logged In", "Must be logged in to execute scripts via the Script Console.", MsgIcon::Error);
     return false;

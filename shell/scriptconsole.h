@@ -18,8 +18,9 @@ class TForm_ScriptConsole : public QMainWindow {
   explicit TForm_ScriptConsole(QWidget* parent = nullptr);
   ~TForm_ScriptConsole() override;
 
-  // The console's gate: an operator must be logged in ("Not Logged In" box otherwise) and hold
-  // the script-console right, which another operator may grant for one action when interactive.
+  // The console's gate: refused while the main window's Locked page shows; otherwise an operator
+  // must be logged in ("Not Logged In" box otherwise) and hold the script-console right, which
+  // another operator may grant for one action when interactive.
   bool checkAccess(bool interactive);
 
   // Handlers.

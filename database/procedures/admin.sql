@@ -63,3 +63,12 @@ GO
 CREATE PROCEDURE sp_agencies_deleteAgency @agencyId int AS
 DELETE FROM agencies WHERE AgencyId = @agencyId
 GO
+
+-- The administrators' user names with their hash settings only (empty when the stored text is
+-- not such a hash), in the order the accounts were made; the hash part stays in the database.
+CREATE PROCEDURE sp_admin_selectAdministrators AS
+SELECT UserId, username,
+       CASE WHEN [password] LIKE 'pbkdf2-sha256$%' AND LEN([password]) > 65
+            THEN LEFT([password], LEN([password]) - 65) ELSE '' END AS passwordSettings
+FROM users WHERE admin = 1 ORDER BY UserId
+GO

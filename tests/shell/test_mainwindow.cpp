@@ -293,7 +293,7 @@ TEST_F(MainWindow, MenuCommands) {
   form.MenuItem_OutputWindow->trigger();
   EXPECT_FALSE(output.isVisible());
   EXPECT_EQ(form.MenuItem_OutputWindow->shortcut(), QKeySequence(Qt::Key_F12));
-  EXPECT_FALSE(form.MenuItem_About->isEnabled()) << "present, but its window is not built yet";
+  EXPECT_TRUE(form.MenuItem_About->isEnabled());
 
   // Without a session the commands that reach past the lock are disabled.
   for (QWidget* page : {form.TabSheet_Login, form.TabSheet_Locked}) {

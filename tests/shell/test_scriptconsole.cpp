@@ -266,4 +266,33 @@ TEST_F(ScriptsAtWork, ServerScriptAndConsoleThroughTheMainWindow) {
   EXPECT_NE(basket->Panel_CheckoutArea->findChild<QPushButton*>("btnGreet"), nullptr);
 }
 
+TEST_F(ScriptsAtWork, LockHidesTheConsoleAndItsGateRefusesUntilTheResume) {
+  QTest::keyClicks(form.EPOS_Frame_NumberEdit_Login->Edit_Value, "1234");
+  QTest::keyClick(form.EPOS_Frame_NumberEdit_Login->Edit_Value, Qt::Key_Return);
+  ASSERT_EQ(form.JvPageControl_Login->currentWidget(), form.TabSheet_QVX);
+  form.MenuItem_ScriptConsole->trigger();
+  ASSERT_TRUE(console.isVisible());
+
+  form.lockSession();
+  EXPECT_FALSE(console.isVisible());
+  EXPECT_FALSE(form.MenuItem_ScriptConsole->isEnabled()) << "F11 reaches nothing on the Locked page";
+  boxes.clear();
+  output.clearLines();
+  console.RichEdit_Script->setPlainText("app.log(\"ran while locked\")");
+  console.Button_Exec->click();
+  EXPECT_EQ(outputText().find("ran while locked"), std::string::npos);
+  EXPECT_FALSE(console.checkAccess(false));
+  EXPECT_TRUE(boxes.empty());
+
+  form.EPOS_Frame_NumberEdit_LockedLogin->Edit_Value->setText("1234");
+  form.resumeSession();
+  ASSERT_EQ(form.JvPageControl_Login->currentWidget(), form.TabSheet_QVX);
+  ASSERT_TRUE(form.MenuItem_ScriptConsole->isEnabled());
+  EXPECT_EQ(form.MenuItem_ScriptConsole->shortcut(), QKeySequence(Qt::Key_F11));
+  form.MenuItem_ScriptConsole->trigger();
+  EXPECT_TRUE(console.isVisible());
+  console.Button_Exec->click();
+  EXPECT_NE(outputText().find("ran while locked"), std::string::npos) << "runs again after the resume";
+}
+
 }  // namespace

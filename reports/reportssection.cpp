@@ -1,0 +1,30 @@
+#include "reports/reportssection.h"
+
+#include "platform/modal.h"
+#include "reports/operatoractivity.h"
+
+namespace {
+
+class ReportsSection : public Section {
+ public:
+  explicit ReportsSection() = default;
+
+  void addOpeners(SectionOpeners& openers) override { owner_ = openers.mainWindow; }
+
+  std::vector<SectionCommand> dataButtons() override {
+    return {{"BitBtn_ActivityByOperator", [this] {
+               TForm_OperatorActivity form(owner_);
+               form.initialise();
+               showModal(form);
+             }}};
+  }
+
+ private:
+  QWidget* owner_ = nullptr;
+};
+
+}  // namespace
+
+SectionRegistration registerReportsSection() {
+  return SectionRegistration([] { return std::make_unique<ReportsSection>(); });
+}

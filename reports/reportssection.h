@@ -1,0 +1,6 @@
+#pragma once
+// The reports of the Data section, registered with the main window: the operator activity
+// report behind "Activity By Operator".
+#include "ui/sections.h"
+
+SectionRegistration registerReportsSection();
