@@ -19,6 +19,7 @@
 #include "core/datamodule_paf.h"
 #include "core/datamodule_sqlserver.h"
 #include "core/remoteoptions.h"
+#include "invoices/invoicessection.h"
 #include "invoices/vathelpers.h"
 #include "till/tillsection.h"
 #include "platform/qtext.h"
@@ -52,6 +53,7 @@ void registerProgramSections() {
   sections.push_back(registerItemsSection());
   sections.push_back(registerContactsSection());
   sections.push_back(registerTillSection());
+  sections.push_back(registerInvoicesSection());
   sections.push_back(registerDropEditorSection());
 }
 

@@ -15,6 +15,21 @@ namespace {
 
 void cannotDisplayMap(const std::string& text) { showMessageBox("Cannot Display Map", text, MsgIcon::Error); }
 
+void cannotDisplayDirections(const std::string& text) {
+  showMessageBox("Cannot Display Directions", text, MsgIcon::Error);
+}
+
+// A post code as a value inside a link, never a part of its structure.
+QString encoded(const std::string& postCode) {
+  return QString::fromLatin1(QUrl::toPercentEncoding(toQ(postCode)));
+}
+
+// The link when it is a web address: http or https with a host.
+bool isWebLink(const QUrl& url) {
+  const QString scheme = url.scheme().toLower();
+  return url.isValid() && (scheme == "http" || scheme == "https") && !url.host().isEmpty();
+}
+
 }  // namespace
 
 void openAddressMap(int addressId) {
@@ -30,12 +45,22 @@ void openAddressMap(int addressId) {
   }
   if (postCode.empty()) return cannotDisplayMap("No post code");
 
-  // The post code is a value inside the link, never a part of its structure.
   QString link = toQ(remoteOptions.MapURL);
-  link.replace("<POST_CODE>", QString::fromLatin1(QUrl::toPercentEncoding(toQ(postCode))));
+  link.replace("<POST_CODE>", encoded(postCode));
   const QUrl url(link);
-  const QString scheme = url.scheme().toLower();
-  if (!url.isValid() || (scheme != "http" && scheme != "https") || url.host().isEmpty())
+  if (!isWebLink(url))
     return cannotDisplayMap("The map link is not a web address:\n\n" + remoteOptions.MapURL);
+  QDesktopServices::openUrl(url);
+}
+
+void openPostCodeDirections(const std::string& postCode) {
+  if (sitePostcode.empty()) return cannotDisplayDirections("No source post code specified.");
+  if (postCode.empty()) return cannotDisplayDirections("No post code entered.");
+  QString link = toQ(remoteOptions.MapDirectionsURL);
+  link.replace("<SOURCE_POST_CODE>", encoded(sitePostcode));
+  link.replace("<DEST_POST_CODE>", encoded(postCode));
+  const QUrl url(link);
+  if (!isWebLink(url))
+    return cannotDisplayDirections("The directions link is not a web address:\n\n" + remoteOptions.MapDirectionsURL);
   QDesktopServices::openUrl(url);
 }

@@ -216,6 +216,8 @@ TForm_EditDrop::TForm_EditDrop(QWidget* owner) : QDialog(owner) {
 
   connect(ListView_Items, &QTreeWidget::itemDoubleClicked, this, [this] { ListView_ItemsDblClick(); });
   connect(Button_Cancel, &QPushButton::clicked, this, &TForm_EditDrop::Button_CancelClick);
+  connect(Button_Save, &QPushButton::clicked, this, &TForm_EditDrop::Button_SaveClick);
+  connect(Button_SavePrintSummary, &QPushButton::clicked, this, &TForm_EditDrop::Button_SavePrintSummaryClick);
 }
 
 TForm_EditDrop::~TForm_EditDrop() {

@@ -79,6 +79,14 @@ class TForm_EditDrop : public QDialog {
   bool wasSaved() const { return saved; }
   int getDropId() const { return savedDropId; }
 
+  // Writes the drop, its links, the items' dates, the options text, the totals and the history
+  // in one transaction, then logs it, may offer to reprint sold labels and raises
+  // "onDropMoved" for a drop that moved. False, with nothing written, without an address or
+  // when the database refuses a statement (the reason is shown; the editor stays as it was).
+  bool saveDrop();
+  void Button_SaveClick();
+  void Button_SavePrintSummaryClick();
+
   void refreshItemsList(bool keepSelection);
   void updateSummaryLabels();
   void applyItemColumns();
@@ -210,6 +218,9 @@ class TForm_EditDrop : public QDialog {
   // The bound row's fields as the editor reads them.
   DateTime rowDate(const char* field) const;
   int rowInteger(const char* field) const;
+
+  // The steps of a save that follow its commit.
+  void afterSave();
 
   std::unique_ptr<RecordEditor> record_;
   RecordBinder* binder_ = nullptr;

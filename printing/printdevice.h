@@ -4,6 +4,8 @@
 // are device pixels; rectangles run from left/top up to, not including, right/bottom.
 #include <string>
 
+class QImage;
+
 struct PrintRect {
   int left = 0;
   int top = 0;
@@ -25,6 +27,8 @@ class PrintDevice {
 
   // The printer: one of printerchoice's names.
   virtual void selectPrinter(const std::string& name) = 0;
+  // Instead of a printer, the next document is written as a PDF file at that path.
+  virtual void selectPdfFile(const std::string& path) = 0;
   virtual void setLandscape(bool landscape) = 0;
   virtual void setDocumentTitle(const std::string& title) = 0;
   // Each false with the printer's reason.
@@ -47,6 +51,8 @@ class PrintDevice {
   virtual void frameRect(const PrintRect& rect) = 0;
   // A one-pixel line from (x1, y1) up to, not including, (x2, y2).
   virtual void drawLine(int x1, int y1, int x2, int y2) = 0;
+  // The image stretched over the rectangle.
+  virtual void drawImage(const PrintRect& rect, const QImage& image) = 0;
 };
 
 namespace printdevice {

@@ -70,8 +70,7 @@ void PrintJobClass::showPrinterError(const std::string& message) const {
   showMessageBox("Printer Error", message, MsgIcon::Error);
 }
 
-bool PrintJobClass::beginJob(const std::string& printerName, bool ask, const std::string& jobTitle,
-                             bool onEachPage, bool pageNumbers, bool landscape) {
+bool PrintJobClass::selectPrinter(const std::string& printerName, bool ask) {
   if (printerchoice::printerNames().empty()) {
     lastError = "No printers are installed.";
     return false;
@@ -103,8 +102,18 @@ bool PrintJobClass::beginJob(const std::string& printerName, bool ask, const std
     return false;
   }
 
+  device().selectPrinter(name);
+  return true;
+}
+
+bool PrintJobClass::beginJob(const std::string& printerName, bool ask, const std::string& jobTitle,
+                             bool onEachPage, bool pageNumbers, bool landscape) {
   PrintDevice& d = device();
-  d.selectPrinter(name);
+  if (!pdfOutput.empty()) {
+    d.selectPdfFile(pdfOutput);
+  } else if (!selectPrinter(printerName, ask)) {
+    return false;
+  }
   d.setLandscape(landscape);
   wrappedLines.clear();
   title = jobTitle;
@@ -149,10 +158,12 @@ bool PrintJobClass::beginJob(const std::string& printerName, bool ask, const std
   return true;
 }
 
-void PrintJobClass::endJob() {
+bool PrintJobClass::endJob() {
   std::string reason;
-  if (!device().endDocument(reason)) showPrinterError(reason);
+  const bool ended = device().endDocument(reason);
+  if (!ended) showPrinterError(reason);
   columns.clear();
+  return ended;
 }
 
 void PrintJobClass::newPage(bool newSheet, bool withPageNumber) {
@@ -389,6 +400,8 @@ void PrintJobClass::fitRectToPage(PrintRect& rect, int a, int b) const {
     }
   }
 }
+
+void PrintJobClass::drawImage(const PrintRect& rect, const QImage& image) { device().drawImage(rect, image); }
 
 void PrintJobClass::drawBarcode(int x, int atY, const std::string& text, bool withText) {
   const std::string upper = fromQ(toQ(text).toUpper());

@@ -8,6 +8,8 @@
 
 #include "printing/printdevice.h"
 
+class QImage;
+
 struct TPrintColumn {
   std::string heading;
   int left = 0;
@@ -33,12 +35,18 @@ class PrintJobClass {
   void setPageWidth(int width) { pageWidthOverride = width; }
   void setBarcodeScale(float narrowScale, float wideScale);
 
+  // From now on every job of this object writes its document into this PDF file instead of
+  // printing it: beginJob then neither asks for a printer nor looks one up. Empty: a printer.
+  void setPdfOutput(const std::string& path) { pdfOutput = path; }
+  const std::string& getPdfOutput() const { return pdfOutput; }
+
   // Chooses the printer (asking in the Select Printer dialog when ask is set and no printer
   // was chosen there before), starts the document and prints the first page head; false with
   // the last error set when no document was started.
   bool beginJob(const std::string& printerName, bool ask, const std::string& title,
                 bool titleOnEachPage, bool pageNumbers, bool landscape);
-  void endJob();
+  // Ends the document; false (after the "Printer Error" box) when the printer did not finish it.
+  bool endJob();
   void newPage(bool newSheet, bool pageNumber);
 
   void setDefaultFontSize();
@@ -72,6 +80,8 @@ class PrintJobClass {
   // The largest rectangle of the proportions ratioWidth:ratioHeight in the printable area,
   // at its top-left corner.
   void fitRectToPage(PrintRect& rect, int ratioWidth, int ratioHeight) const;
+  // The image stretched over the rectangle.
+  void drawImage(const PrintRect& rect, const QImage& image);
   void drawBarcode(int x, int y, const std::string& text, bool withText);
   void printBarcode(int x, int y, const std::string& text) { drawBarcode(x, y, text, false); }
 
@@ -95,12 +105,14 @@ class PrintJobClass {
 
  private:
   PrintDevice& device() const { return printdevice::current(); }
+  bool selectPrinter(const std::string& printerName, bool ask);
   void drawAt(float x, float y, const std::string& text);
   bool validColumn(int column) const;
   void wrapPiece(const std::string& piece);
   void showPrinterError(const std::string& message) const;
 
   std::string lastError;
+  std::string pdfOutput;
   int cellBorders = 1;
   std::vector<TBarcodeChar> barcodeChars;
   int barcodeX = 0;

@@ -2,7 +2,9 @@
 
 #include <QFileInfo>
 #include <QFontMetrics>
+#include <QImage>
 #include <QPageLayout>
+#include <QPageSize>
 
 #include "platform/printerchoice.h"
 #include "platform/qtext.h"
@@ -45,6 +47,15 @@ QtPrintDevice::~QtPrintDevice() {
 void QtPrintDevice::selectPrinter(const std::string& name) {
   printerName_ = name;
   printerchoice::usePrinter(*printer_, name);
+}
+
+void QtPrintDevice::selectPdfFile(const std::string& path) {
+  printerName_ = path;
+  printer_->setOutputFormat(QPrinter::PdfFormat);
+  printer_->setOutputFileName(toQ(path));
+  printer_->setPageSize(QPageSize(QPageSize::A4));
+  printer_->setFullPage(false);
+  printer_->setPageMargins(printer_->pageLayout().minimumMargins(), printer_->pageLayout().units());
 }
 
 void QtPrintDevice::setLandscape(bool landscape) {
@@ -143,4 +154,9 @@ void QtPrintDevice::drawLine(int x1, int y1, int x2, int y2) {
   painter_.setPen(QPen(Qt::black, 0));
   painter_.drawLine(x1, y1, ex, ey);
   painter_.restore();
+}
+
+void QtPrintDevice::drawImage(const PrintRect& r, const QImage& image) {
+  if (!painter_.isActive() || image.isNull() || r.right <= r.left || r.bottom <= r.top) return;
+  painter_.drawImage(QRect(r.left, r.top, r.right - r.left, r.bottom - r.top), image);
 }

@@ -15,6 +15,7 @@ class QtPrintDevice : public PrintDevice {
   ~QtPrintDevice() override;
 
   void selectPrinter(const std::string& name) override;
+  void selectPdfFile(const std::string& path) override;
   void setLandscape(bool landscape) override;
   void setDocumentTitle(const std::string& title) override;
   bool beginDocument(std::string& error) override;
@@ -32,6 +33,7 @@ class QtPrintDevice : public PrintDevice {
   void fillRect(const PrintRect& rect, unsigned rgb) override;
   void frameRect(const PrintRect& rect) override;
   void drawLine(int x1, int y1, int x2, int y2) override;
+  void drawImage(const PrintRect& rect, const QImage& image) override;
 
  private:
   QFont qfont() const;

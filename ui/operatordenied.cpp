@@ -223,6 +223,10 @@ void TForm_Logout::setMessage(const std::string& text) { Panel_Message->setText(
 
 void setLogoutPromptAction(std::function<void()> action) { logoutAction() = std::move(action); }
 
+void armLogoutTimer() {
+  if (logoutAction()) logoutAction()();
+}
+
 OperatorPrompts touchScreenOperatorPrompts() {
   OperatorPrompts prompts;
   prompts.askOverride = [](const std::string& caption) -> std::optional<std::string> {

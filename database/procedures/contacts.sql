@@ -100,3 +100,8 @@ GO
 CREATE PROCEDURE sp_address_selectPostCode @addressId int AS
 SELECT [PostCode] FROM [addresses] WHERE [AddressId] = @addressId
 GO
+
+-- One address's name, lines and post code; no row when there is no such address.
+CREATE PROCEDURE sp_address_selectAddresses @addressId int AS
+SELECT [calc_FullName], [address], [PostCode] FROM [addresses] WHERE [AddressId] = @addressId
+GO

@@ -74,6 +74,22 @@ CREATE PROCEDURE sp_DropOptions_selectDropOptions @dropOptionId int = NULL AS
     SELECT * FROM [DropOptions] WHERE [DropOptionId] = @dropOptionId
 GO
 
+-- The items linked to a drop, one row per link.
+CREATE PROCEDURE sp_drops_selectDropItemIds @dropId int AS
+SELECT [fkItemId] FROM [ItemDropLinks] WHERE [fkDropId] = @dropId
+GO
+
+-- Removes the drop's item links and option links, which its save writes again.
+CREATE PROCEDURE sp_drops_deleteDropLinks @dropId int AS
+DELETE FROM [ItemDropLinks] WHERE [fkDropId] = @dropId
+DELETE FROM [DropOptionsLinks] WHERE [fkDropId] = @dropId
+GO
+
+-- The names of the drop's ticked options, kept for lists.
+CREATE PROCEDURE sp_drops_updateDropOptionsText @dropId int, @dropOptionsText nvarchar(100) AS
+UPDATE [drops] SET [DropOptionsText] = @dropOptionsText WHERE [DropId] = @dropId
+GO
+
 -- The vans by name; @excludeDisabled=1 leaves disabled vans out. With @vanId: that one van,
 -- disabled or not, with every column of its row (the van editor posts it back).
 CREATE PROCEDURE sp_vans_selectVans @excludeDisabled bit = 0, @vanId int = NULL AS

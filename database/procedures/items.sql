@@ -156,3 +156,39 @@ GO
 CREATE PROCEDURE sp_itemStatus_selectStatusSequenceValue @itemStatusId int AS
 SELECT [SequenceValue] FROM [ItemStatus] WHERE [ItemStatusId] = @itemStatusId
 GO
+
+-- Sale, collection and delivery bookkeeping of an item.
+
+-- The day of the item's latest collection drop other than @excludeDropId (-1 for none): always
+-- one row, 1980-01-01 when there is no such drop.
+CREATE PROCEDURE sp_items_selectItemCollectedDate @itemId int, @excludeDropId int AS
+SELECT ISNULL(MAX(d.[DropDate]), CONVERT(datetime, '1980-01-01')) AS [DropDate]
+FROM [drops] d JOIN [ItemDropLinks] l ON l.[fkDropId] = d.[DropId]
+WHERE l.[fkItemId] = @itemId AND l.[delivery] = 0 AND d.[DropId] <> @excludeDropId
+GO
+
+-- The collection day stored on the item; no row for an unknown item.
+CREATE PROCEDURE sp_items_selectDateCollected @itemId int AS
+SELECT [DateCollected] FROM [items] WHERE [ItemId] = @itemId
+GO
+
+CREATE PROCEDURE sp_items_updateDateCollected @itemId int, @dateCollected datetime AS
+UPDATE [items] SET [DateCollected] = @dateCollected WHERE [ItemId] = @itemId
+GO
+
+-- The item's earliest sale line by invoice date, then by line, leaving out the lines of
+-- @excludeInvoiceId and of the placeholder invoice; no row when none is left.
+CREATE PROCEDURE sp_items_selectItemFirstSaleInvoiceLine @itemId int, @excludeInvoiceId int = NULL AS
+SELECT TOP 1 v.[InvoiceId], l.[cLineTotal], v.[InvoiceDate]
+FROM [InvoiceLines] l JOIN [invoices] v ON v.[InvoiceId] = l.[fkInvoiceId]
+WHERE l.[fkItemId] = @itemId AND v.[system] = 0 AND (@excludeInvoiceId IS NULL OR v.[InvoiceId] <> @excludeInvoiceId)
+ORDER BY v.[InvoiceDate], l.[InvoiceLineId]
+GO
+
+-- The same for the item's latest sale line.
+CREATE PROCEDURE sp_items_selectItemLastSaleInvoiceLine @itemId int, @excludeInvoiceId int = NULL AS
+SELECT TOP 1 v.[InvoiceId], l.[cLineTotal], v.[InvoiceDate]
+FROM [InvoiceLines] l JOIN [invoices] v ON v.[InvoiceId] = l.[fkInvoiceId]
+WHERE l.[fkItemId] = @itemId AND v.[system] = 0 AND (@excludeInvoiceId IS NULL OR v.[InvoiceId] <> @excludeInvoiceId)
+ORDER BY v.[InvoiceDate] DESC, l.[InvoiceLineId] DESC
+GO

@@ -101,6 +101,24 @@ TEST_F(AddressMapTest, AMissingAddressOrPostCodeIsReportedAndNoAddressDoesNothin
   EXPECT_TRUE(recorder.links.empty());
 }
 
+TEST_F(AddressMapTest, DirectionsToAPostCodeTakeBothPostCodesEncoded) {
+  remoteOptions.MapDirectionsURL = "https://maps.example/dir/<SOURCE_POST_CODE>/<DEST_POST_CODE>?to=<DEST_POST_CODE>";
+  sitePostcode = "QX1 1AA";
+  openPostCodeDirections("AB1&q=x#y");
+  sitePostcode = "../x";
+  openPostCodeDirections("QX1 2BD");
+  EXPECT_EQ(recorder.links, (std::vector<std::string>{"https://maps.example/dir/QX1%201AA/AB1%26q%3Dx%23y?to=AB1%26q%3Dx%23y",
+                                                      "https://maps.example/dir/..%2Fx/QX1%202BD?to=QX1%202BD"}));
+  EXPECT_TRUE(boxes.empty());
+  // The empty site post code is named before the empty destination.
+  sitePostcode.clear();
+  openPostCodeDirections("");
+  ASSERT_EQ(boxes.count(), 1u);
+  EXPECT_EQ(boxes.last().caption, "Cannot Display Directions");
+  EXPECT_EQ(boxes.last().text, "No source post code specified.");
+  EXPECT_EQ(recorder.links.size(), 2u);
+}
+
 }  // namespace
 
 #include "test_addressmap.moc"

@@ -162,7 +162,7 @@ TEST_F(StockManager, ProceduresFilterAloneAndTogether) {
   }
   // The built-in item is never listed, whatever the filters.
   for (int n : listed("")) EXPECT_NE(n, 0);
-  EXPECT_EQ(listed("").size(), 13u);
+  EXPECT_EQ(listed("").size(), 14u);
 }
 
 TEST_F(StockManager, SnapshotGivesTheStatusOfThePastDayWithTheCurrentLocation) {
@@ -443,7 +443,7 @@ TEST_F(StockManager, RowsCellsAndTotals) {
   f.CheckBox_DateAdded->setChecked(false);
   f.JvCheckedComboBox_Statuses->setAllChecked(true);
   f.Button_ListItemsClick();
-  ASSERT_EQ(f.getRows().size(), 13u);
+  ASSERT_EQ(f.getRows().size(), 14u);
   Currency sums[9];
   for (const itemData_t& r : f.getRows()) {
     const Currency a[9] = {r.priceNet,   r.priceTax,     r.priceGross,   r.price2Net,     r.price2Tax,
@@ -471,7 +471,7 @@ TEST_F(StockManager, AReloadKeepsTheSelectedPositions) {
   f.JvCheckedComboBox_Statuses->setAllChecked(true);
   f.Button_ListItemsClick();
   const int count = f.RzListView_StockItems->topLevelItemCount();
-  ASSERT_EQ(count, 13);
+  ASSERT_EQ(count, 14);
   f.RzListView_StockItems->topLevelItem(3)->setSelected(true);
   f.RzListView_StockItems->topLevelItem(5)->setSelected(true);
   EXPECT_EQ(f.getSelectedItemId(), f.getItemIdAt(3));

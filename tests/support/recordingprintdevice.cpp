@@ -1,5 +1,7 @@
 #include "support/recordingprintdevice.h"
 
+#include <QImage>
+
 namespace testsupport {
 
 RecordingPrintDevice::RecordingPrintDevice(int pageWidth, int pageHeight)
@@ -74,6 +76,14 @@ void RecordingPrintDevice::fillRect(const PrintRect& rect, unsigned rgb) {
 void RecordingPrintDevice::frameRect(const PrintRect& rect) {
   Op o = op(Op::Frame);
   o.rect = rect;
+  ops_.push_back(o);
+}
+
+void RecordingPrintDevice::drawImage(const PrintRect& rect, const QImage& image) {
+  Op o = op(Op::Image);
+  o.rect = rect;
+  o.imageWidth = image.width();
+  o.imageHeight = image.height();
   ops_.push_back(o);
 }
 

@@ -12,10 +12,11 @@ namespace testsupport {
 class RecordingPrintDevice : public PrintDevice {
  public:
   struct Op {
-    enum Kind { Text, ClippedText, Fill, Frame, Line } kind = Text;
+    enum Kind { Text, ClippedText, Fill, Frame, Line, Image } kind = Text;
     int page = 0;  // from 1
     int x = 0, y = 0;
-    PrintRect rect;  // the clip, fill or frame; a line from (left, top) to (right, bottom)
+    PrintRect rect;  // the clip, fill, frame or image; a line from (left, top) to (right, bottom)
+    int imageWidth = 0, imageHeight = 0;  // the image's own size in pixels
     std::string text;
     PrintFont font;
     unsigned rgb = 0;
@@ -35,13 +36,21 @@ class RecordingPrintDevice : public PrintDevice {
   const Op* findText(const std::string& text) const;
   void clear() { ops_.clear(); }
   const std::string& printer() const { return printer_; }
+  const std::string& pdfFile() const { return pdfFile_; }  // set by selectPdfFile, cleared by selectPrinter
   const std::string& documentTitle() const { return title_; }
   bool landscape() const { return landscape_; }
   int pages() const { return page_; }
   bool inDocument() const { return inDocument_; }
   int documents() const { return documents_; }
 
-  void selectPrinter(const std::string& name) override { printer_ = name; }
+  void selectPrinter(const std::string& name) override {
+    printer_ = name;
+    pdfFile_.clear();
+  }
+  void selectPdfFile(const std::string& path) override {
+    pdfFile_ = path;
+    printer_.clear();
+  }
   void setLandscape(bool on) override { landscape_ = on; }
   void setDocumentTitle(const std::string& title) override { title_ = title; }
   bool beginDocument(std::string& error) override;
@@ -58,13 +67,14 @@ class RecordingPrintDevice : public PrintDevice {
   void fillRect(const PrintRect& rect, unsigned rgb) override;
   void frameRect(const PrintRect& rect) override;
   void drawLine(int x1, int y1, int x2, int y2) override;
+  void drawImage(const PrintRect& rect, const QImage& image) override;
 
  private:
   Op op(Op::Kind kind) const;
   int width_, height_;
   PrintFont font_{"Sans", 12, false};
   std::vector<Op> ops_;
-  std::string printer_, title_, beginFailure_;
+  std::string printer_, pdfFile_, title_, beginFailure_;
   bool landscape_ = false, inDocument_ = false;
   int page_ = 0, documents_ = 0;
   PrintDevice* previous_ = nullptr;

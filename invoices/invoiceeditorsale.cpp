@@ -1,0 +1,145 @@
+// The invoice editor's sale: "Arrange Delivery", "Don't Deliver" and the print entries of the
+// save button.
+#include <QPushButton>
+
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "core/datamodule_sqlserver.h"
+#include "core/remoteoptions.h"
+#include "database/databaseerror.h"
+#include "invoices/invoiceeditor.h"
+#include "invoices/invoiceprint.h"
+#include "invoices/saletransactioneditor.h"
+#include "platform/messagebox.h"
+#include "platform/modal.h"
+#include "printing/labelprint.h"
+#include "printing/printjob.h"
+#include "printing/soldlabels.h"
+#include "ui/eposwidgets.h"
+#include "ui/operatordenied.h"
+#include "ui/scripthost.h"
+
+namespace {
+
+bool hasItem(const InvoiceLine& line) {
+  return line.getItemId() != -1 && line.getItemId() != remoteOptions.NoItemId;
+}
+
+// Hides a window for as long as it lives, and shows it again, without ending the modal loop
+// the window may be shown in (QDialog's own hide would end it).
+class HiddenWhile {
+ public:
+  explicit HiddenWhile(QWidget* window) : window_(window), wasVisible_(window->isVisible()) {
+    if (wasVisible_) window_->QWidget::setVisible(false);
+  }
+  ~HiddenWhile() {
+    if (wasVisible_) window_->QWidget::setVisible(true);
+  }
+  HiddenWhile(const HiddenWhile&) = delete;
+  HiddenWhile& operator=(const HiddenWhile&) = delete;
+
+ private:
+  QWidget* window_;
+  bool wasVisible_;
+};
+
+}  // namespace
+
+void TForm_EditInvoice::connectSaleButtons() {
+  connect(Button_ArrangeDelivery, &QPushButton::clicked, this, &TForm_EditInvoice::SpeedButton_PayNowWithDeliveryClick);
+  connect(Button_DontDeliver, &QPushButton::clicked, this, &TForm_EditInvoice::SpeedButton_PayNowNoDeliveryClick);
+  // A sale is paid in the payment's editor; without one it cannot be completed.
+  const bool payable = invoices::hasSaleTransactionEditorFactory();
+  Button_ArrangeDelivery->setEnabled(payable);
+  Button_DontDeliver->setEnabled(payable);
+}
+
+void TForm_EditInvoice::SpeedButton_PayNowWithDeliveryClick() { completeSale(true); }
+
+void TForm_EditInvoice::SpeedButton_PayNowNoDeliveryClick() { completeSale(false); }
+
+void TForm_EditInvoice::completeSale(bool withDelivery) {
+  if (lines_.empty()) {
+    showMessageBox("No Invoice Lines", "Cannot continue because the invoice does not contain any lines", MsgIcon::Error);
+    return;
+  }
+  if (!validateInvoice()) return;
+  int dropId = -1;
+  if (withDelivery && !bookSaleDelivery(dropId)) return;
+
+  std::unique_ptr<invoices::SaleTransactionEditor> payment = invoices::makeSaleTransactionEditor(this);
+  if (!payment) return;
+  payment->editForInvoiceEditor(this);
+  {
+    HiddenWhile hidden(this);
+    payment->showModal();
+  }
+  // Not paid: the invoice stays open with its lines, unsaved; a drop booked stays booked.
+  if (!payment->wasSaved()) return;
+
+  // Paid, and so saved by the payment's editor.
+  QWidget::setVisible(false);
+  const int invoiceId = savedInvoiceId_;
+  if (payment->getPrintInvoice()) {
+    PrintJobClass job;
+    invoices::printInvoice(invoiceId, job, "");
+  }
+  if (payment->getPrintSoldLabels()) printSaleSoldLabels();
+  callScriptEvent("onSaleCompleted", {payment->getTransactionId(), invoiceId, dropId});
+  accept();
+  endSale();
+}
+
+bool TForm_EditInvoice::bookSaleDelivery(int& dropId) {
+  dropId = -1;
+  return false;
+}
+
+void TForm_EditInvoice::printSaleSoldLabels() {
+  // Sold labels only for the items the sale took out of stock for good (sold, say), not for
+  // those that stay in stock or went for scrap.
+  std::vector<int> itemIds;
+  for (const InvoiceLine& line : lines_) {
+    if (!hasItem(line)) continue;
+    DataSet ds;
+    if (mainDatabase().selectRow(ds, "select discarded, IsScrap from ItemStatus where ItemStatusId in (select "
+                                     "fkItemStatusId from items where ItemId=" +
+                                         std::to_string(line.getItemId()) + ")") &&
+        ds.fieldByName("discarded").asBoolean() && !ds.fieldByName("IsScrap").asBoolean())
+      itemIds.push_back(line.getItemId());
+  }
+  LabelClass label;
+  printSoldLabels(itemIds, &label);
+}
+
+void TForm_EditInvoice::endSale() {
+  const std::string done = "Sale completed successfully";
+  if (!remoteOptions.ShowLogoutAfterSale) {
+    showEposMessage(done, "", MB_ICONINFORMATION);
+  } else if (remoteOptions.AutomaticLogoutAfterSale) {
+    armLogoutTimer();
+  } else {
+    TForm_Logout prompt(parentWidget());
+    prompt.setMessage(done);
+    showModal(prompt);
+  }
+}
+
+void TForm_EditInvoice::SaveandPrintInvoice1Click() {
+  int invoiceId = invoiceId_;
+  if (!readOnly_) {
+    try {
+      if (!validateInvoice()) return;
+      saveInvoice();
+    } catch (const DatabaseError& e) {
+      showMessageBox("Cannot Save Invoice", std::string("The invoice could not be saved.\n\n") + e.what(), MsgIcon::Error);
+      return;
+    }
+    invoiceId = savedInvoiceId_;
+  }
+  PrintJobClass job;
+  invoices::printInvoice(invoiceId, job, "");
+  accept();
+}
