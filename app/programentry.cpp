@@ -22,6 +22,7 @@
 #include "invoices/invoicessection.h"
 #include "invoices/vathelpers.h"
 #include "till/tillsection.h"
+#include "till/transactionedit.h"
 #include "platform/qtext.h"
 #include "platform/crashhandler.h"
 #include "platform/messagebox.h"
@@ -124,6 +125,7 @@ void connectSeams() {
   TForm_Main::setAdministrationOpener(openAdministrationPanel);
   TForm_AddressPicker::registerWithAddressFrame();
   setPrinterChooser(&TForm_SelectPrinter::choose);
+  transactions::registerSaleTransactionEditor();
 }
 
 int runProgram(int argc, char** argv) {
