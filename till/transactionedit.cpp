@@ -27,18 +27,23 @@
 
 #include "contacts/addresspicker.h"
 #include "contacts/addresspickerframe.h"
+#include "contacts/contactbalances.h"
 #include "contacts/contactsdata.h"
+#include "core/databasenumbers.h"
 #include "core/audittext.h"
 #include "core/datamodule_sqlserver.h"
 #include "core/localoptions.h"
 #include "database/databaseerror.h"
 #include "database/recordeditor.h"
 #include "invoices/invoiceeditor.h"
+#include "invoices/invoicerecords.h"
+#include "platform/messagebox.h"
 #include "invoices/saletransactioneditor.h"
 #include "operators/operator.h"
 #include "platform/modal.h"
 #include "platform/qtext.h"
 #include "till/cashdrawer.h"
+#include "till/receipt.h"
 #include "ui/comboboxdata.h"
 #include "ui/controls.h"
 #include "ui/eposwidgets.h"
@@ -48,6 +53,7 @@
 #include "ui/validate.h"
 #include "values/converterror.h"
 #include "values/currencytext.h"
+#include "values/datetimetext.h"
 
 namespace {
 
@@ -83,6 +89,11 @@ QDateTime storedDateTime(const db::Value& v) {
 TForm_TransactionEdit::ContactEditorOpener& contactEditorOpener() {
   static TForm_TransactionEdit::ContactEditorOpener opener;
   return opener;
+}
+
+TForm_TransactionEdit::StatementPrinter& statementPrinter() {
+  static TForm_TransactionEdit::StatementPrinter printer;
+  return printer;
 }
 
 const char* const kPaidFont = "font-weight: bold; font-size: 13px;";
@@ -319,7 +330,6 @@ TForm_TransactionEdit::TForm_TransactionEdit(QWidget* owner) : QDialog(owner) {
 
   SpeedButton_Save = makeControl<QPushButton>(this, "SpeedButton_Save", "Save");
   SpeedButton_Cancel = makeControl<QPushButton>(this, "SpeedButton_Cancel", "Cancel");
-  SpeedButton_Save->setEnabled(false);
   auto* buttons = new QHBoxLayout;
   buttons->addStretch();
   buttons->addWidget(SpeedButton_Save);
@@ -355,6 +365,8 @@ TForm_TransactionEdit::TForm_TransactionEdit(QWidget* owner) : QDialog(owner) {
   binder_->bindText(DBEdit_TransDescription, "TransDescription");
 
   connect(SpeedButton_Cancel, &QPushButton::clicked, this, &QDialog::reject);
+  connect(SpeedButton_Save, &QPushButton::clicked, this, [this] { SpeedButton_SaveClick(); });
+  connect(Button_AddToCredit, &QPushButton::clicked, this, [this] { Button_AddToCreditClick(); });
   connect(SpeedButton_OpenCashDrawer, &QPushButton::clicked, this, [this] { SpeedButton_OpenCashDrawerClick(); });
   connect(Label_ChangeAddress, &QPushButton::clicked, this, [this] { Label_ChangeAddressClick(); });
   connect(SpeedButton_ViewContact, &QToolButton::clicked, this, [this] { SpeedButton_ViewContactClick(); });
@@ -377,6 +389,8 @@ TForm_TransactionEdit::~TForm_TransactionEdit() = default;
 void TForm_TransactionEdit::setContactEditorOpener(ContactEditorOpener opener) {
   contactEditorOpener() = std::move(opener);
 }
+
+void TForm_TransactionEdit::setStatementPrinter(StatementPrinter printer) { statementPrinter() = std::move(printer); }
 
 void TForm_TransactionEdit::installKeyPreview(QWidget* widget) {
   widget->installEventFilter(this);
@@ -432,6 +446,7 @@ int TForm_TransactionEdit::rowOfMethod(int paymentMethodId) const {
 
 void TForm_TransactionEdit::loadTransaction() {
   saving = false;
+  SpeedButton_Save->setEnabled(true);
   Label_Contact->clear();
   rowMethods_ = remoteOptions.paymentMethods;
   paymentMethodCount = getPaymentMethodCount();
@@ -876,6 +891,232 @@ void TForm_TransactionEdit::done(int result) {
   binder_->setRecord(nullptr);
   record_.reset();
   QDialog::done(result);
+}
+
+// ---- saving ----
+
+namespace {
+
+void refuse(const std::string& caption, const std::string& text) { showEposMessage(text, caption, MB_ICONERROR); }
+
+}  // namespace
+
+bool TForm_TransactionEdit::refuseSave() {
+  // A cell whose text is no amount comes first: its amount is not what the operator sees.
+  if (!markedCells_.empty()) {
+    const auto [column, row] = *markedCells_.begin();
+    const std::string heading = fromQ(StringGrid_Payments->item(0, column)->text());
+    const std::string method = rowMethods_[static_cast<size_t>(row - 2)].PaymentMethodName;
+    refuse("Invalid Amount", "The amount entered in the " + heading + " column for " + method +
+                                 " is not a valid amount.  Please correct it before saving.");
+    StringGrid_Payments->setCurrentCell(row, column);
+    StringGrid_Payments->setFocus();
+    return true;
+  }
+  if (!hasInvoices && !anyAmount) {
+    refuse("No Payments", "No payments have been entered for this transaction.");
+    return true;
+  }
+  if (anyNonInvoicedAmount && remoteOptions.RequireDescriptionForTransactionsWithNoInvoices &&
+      DBEdit_TransDescription->text().isEmpty()) {
+    refuse("Description Required",
+           "A description is required for this transaction because it contains one or more non-invoiced payments.  "
+           "Please enter a description before commiting this transaction.");
+    DBEdit_TransDescription->setFocus();
+    return true;
+  }
+  if (paymentInFullRequired)
+    for (const invoiceData_t& column : invoiceColumns)
+      if (column.inUse && column.paid != column.outstandingBalance) {
+        refuse("Not Allowed",
+               "Cannot continue because this transaction requries payment in full for each invoice (this does not "
+               "apply payments in the non-invoiced column).");
+        return true;
+      }
+  const remoteOptions_t& o = remoteOptions;
+  if (!(o.AllowTransactionOverPayments && o.AllowTransactionUnderPayments && o.AllowTransactionOverRefunding &&
+        o.AllowTransactionUnderRefunding))
+    for (const invoiceData_t& column : invoiceColumns) {
+      if (!column.inUse) continue;
+      const bool positive = column.outstandingBalance >= Currency(0);
+      const char* text = nullptr;
+      if (!o.AllowTransactionOverPayments && positive && column.paid > column.outstandingBalance)
+        text = "Cannot continue because this transaction contains overpaid positive invoices which have been "
+               "disallowed.  Consult your server administrator to allow this option.";
+      else if (!o.AllowTransactionUnderPayments && positive && column.paid < column.outstandingBalance)
+        text = "Cannot continue because this transaction contains underpaid positive invoices which have been "
+               "disallowed.  Consult your server administrator to allow this option.";
+      else if (!o.AllowTransactionOverRefunding && !positive && column.paid < column.outstandingBalance)
+        text = "Cannot continue because this transaction contains over refunded invoices which have been "
+               "disallowed.  Consult your server administrator to allow this option.";
+      else if (!o.AllowTransactionUnderRefunding && !positive && column.paid > column.outstandingBalance)
+        text = "Cannot continue because this transaction contains under refunded invoices which have been "
+               "disallowed.  Consult your server administrator to allow this option.";
+      if (text) {
+        refuse("Not Allowed", text);
+        return true;
+      }
+    }
+  return false;
+}
+
+void TForm_TransactionEdit::writeTransaction() {
+  TDataModule_SQLServer& database = mainDatabase();
+  TransactionGuard transaction(database);
+  // The invoice ids of the columns as this save writes them; the window's own stay as they are
+  // until the save is kept.
+  std::vector<int> invoiceIds;
+  for (const invoiceData_t& column : invoiceColumns)
+    invoiceIds.push_back(column.inUse ? column.invoiceId : remoteOptions.NoInvoiceId);
+  if (invoiceEditor) {
+    if (invoiceEditor->getInvoiceId() == -1) invoiceEditor->saveInvoice();
+    const int savedInvoiceId = invoiceEditor->getInvoiceId() == -1 ? invoiceEditor->getSavedInvoiceId()
+                                                                   : invoiceEditor->getInvoiceId();
+    if (savedInvoiceId == -1) throw DatabaseError("The invoice was not saved, so its payments cannot be written.");
+    for (size_t c = 0; c < invoiceColumns.size(); ++c)
+      if (invoiceColumns[c].inUse && invoiceColumns[c].invoiceNumber == 0) invoiceIds[c] = savedInvoiceId;
+  }
+
+  // The row is posted from a copy, so that a rollback leaves the window's row as it was.
+  RecordEditor row(*record_);
+  const QDate day = DateTimePicker_TransDate->date();
+  const QTime time = DateTimePicker_TransTime->time();
+  const DateTime now = DateTime::now();
+  row.setDateTime("TransDate", DateTime(day.year(), day.month(), day.day(), time.hour(), time.minute(), time.second()));
+  row.setValue("fkAddressId", addressId);
+  row.setValue("TransEditedByOperatorId", currentOperator.getOperatorId());
+  row.setDateTime("TransEditedDate", now);
+  int transId = editTransId;
+  int transNumber = -1;
+  if (editTransId == -1) {
+    row.setValue("TransAddedByOperatorId", currentOperator.getOperatorId());
+    row.setDateTime("TransAddedDate", now);
+    int64_t newId = -1;
+    const int number = insertWithNextNumber(recordNumberKind_t::Transaction, [&row, &newId](int n) {
+      row.setValue("TransNumber", n);
+      newId = row.post();
+    });
+    if (number == -1 || newId == -1) throw DatabaseError("The next transaction number could not be read");
+    transId = static_cast<int>(newId);
+    // The repair may have renumbered this row: the number is the one it holds now.
+    transNumber = static_cast<int>(
+        database.selectInteger("select TransNumber from transactions where TransId=?", {transId}).value_or(number));
+  } else {
+    transNumber = static_cast<int>(row.asLargeInt("TransNumber"));
+    row.post();
+    database.RunExecQuery("delete from InvoicePayments where fkTransId=" + std::to_string(editTransId));
+  }
+
+  std::vector<int> contacts{readAddressContactId(addressId)};
+  for (size_t c = 0; c < invoiceColumns.size(); ++c) {
+    const invoiceData_t& column = invoiceColumns[c];
+    const std::string invoiceId = std::to_string(invoiceIds[c]);
+    bool written = false;
+    for (int m = 0; m < paymentMethodCount; ++m) {
+      const Currency amount = column.amounts[static_cast<size_t>(m)];
+      if (amount.isZero()) continue;
+      // Each row's own method: the options may have been reloaded in another order since.
+      database.RunExecQuery("insert into InvoicePayments(fkPaymentMethodId,fkInvoiceId,PaymentAmount,fkTransId) values(" +
+                            std::to_string(rowMethods_[static_cast<size_t>(m)].PaymentMethodId) + "," + invoiceId + "," +
+                            formatCurrencyPlain(amount) + "," + std::to_string(transId) + ")");
+      written = true;
+    }
+    if (!written && balanceDue.isZero() && column.inUse && column.invoiceTotal.isZero())
+      database.RunExecQuery("insert into InvoicePayments(fkPaymentMethodId,fkInvoiceId,PaymentAmount,fkTransId) values(-1," +
+                            invoiceId + ",0.00," + std::to_string(transId) + ")");
+    invoices::updateOutstandingBalance(invoiceIds[c]);
+    if (column.inUse) {
+      DataSet ds;
+      if (database.selectRow(ds, "select fkContactId from addresses where AddressId in (select fkInvoiceAddressId from "
+                                 "invoices where InvoiceId=?)",
+                             {invoiceIds[c]}))
+        contacts.push_back(ds.field(0).asInteger());
+    }
+  }
+  std::sort(contacts.begin(), contacts.end());
+  contacts.erase(std::unique(contacts.begin(), contacts.end()), contacts.end());
+  for (const int contactId : contacts) updateTotalOutstanding(contactId);
+  transaction.commit();
+
+  // Kept: the window takes what was written.
+  record_ = std::make_unique<RecordEditor>(row);
+  binder_->setRecord(record_.get());
+  for (size_t c = 0; c < invoiceColumns.size(); ++c) invoiceColumns[c].invoiceId = invoiceIds[c];
+  savedTransId = transId;
+  savedTransNumber = transNumber;
+}
+
+void TForm_TransactionEdit::SpeedButton_SaveClick() {
+  if (saving) return;
+  saving = true;
+  SpeedButton_Save->setEnabled(false);
+  auto stop = [this] {
+    saving = false;
+    SpeedButton_Save->setEnabled(true);
+  };
+  if (readOnly) {
+    stop();
+    reject();
+    return;
+  }
+  updatePaymentStatus();
+  if (refuseSave()) {
+    stop();
+    return;
+  }
+  try {
+    writeTransaction();
+  } catch (const std::exception& e) {
+    // Nothing of the save was kept: the invoice editor goes back to its unsaved invoice.
+    if (invoiceEditor) invoiceEditor->forgetRolledBackSave();
+    showMessageBox("Cannot Save Transaction", std::string("The transaction could not be saved.\n\n") + e.what(),
+                   MsgIcon::Error);
+    stop();
+    return;
+  }
+  if (getPrintReceipt()) {
+    transactions::printReceipt(savedTransId, "", -1);
+    const int contactId = getContactId();
+    if (contactId != remoteOptions.NoContactId && contactId != -1 && statementPrinter() &&
+        !readContactTotalOutstanding(contactId).isZero())
+      statementPrinter()(contactId);
+  }
+  stop();
+  saved = true;
+  accept();
+}
+
+void TForm_TransactionEdit::Button_AddToCreditClick() {
+  if (addressId == -1 || addressId == remoteOptions.NoAddressId) {
+    refuse("No Contact", "Cannot add to credit because no contact is associated with this transaction.");
+    return;
+  }
+  const std::string description = fromQ(DBEdit_TransDescription->text());
+  if (description.empty()) {
+    refuse("Description Required",
+           "Cannot add to credit because no transaction description is entered.  Enter a description and try again.");
+    return;
+  }
+  const int contactId = readAddressContactId(addressId);
+  if (contactId == -1) {
+    refuse("Cannot Add to Credit", "Unable to locate contact record.  The contact may have been removed by another user.");
+    return;
+  }
+  try {
+    TransactionGuard transaction(mainDatabase());
+    mainDatabase().RunExecQuery(
+        "insert into CreditTransactions (TransactionDate, InAmount, OutAmount, TransactionDescription, fkContactId) "
+        "values ('" +
+            dateToSqlText(DateTime::now()) + "', " + formatCurrencyPlain(nonInvoicedPaid) + ", 0, ?, " +
+            std::to_string(contactId) + ")",
+        {description});
+    updateCreditBalance(contactId);
+    transaction.commit();
+  } catch (const std::exception& e) {
+    showMessageBox("Cannot Add to Credit", std::string("The credit could not be added.\n\n") + e.what(), MsgIcon::Error);
+    return;
+  }
+  showEposMessage("Non invoiced funds added to credit.", "Added to Credit", 0);
 }
 
 // ---- the sale's payment window ----

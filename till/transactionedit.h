@@ -103,6 +103,18 @@ class TForm_TransactionEdit : public QDialog {
   using ContactEditorOpener = std::function<void(QWidget* owner, int contactId)>;
   static void setContactEditorOpener(ContactEditorOpener opener);
 
+  // The statement of a contact's outstanding invoices, printed after the receipt while the
+  // contact still owes money; until one is registered no statement is printed.
+  using StatementPrinter = std::function<void(int contactId)>;
+  static void setStatementPrinter(StatementPrinter printer);
+
+  // Saving: the refusals, then the invoice, the transaction, its payment rows and every balance
+  // in one database transaction; then the receipt. The window closes once saved.
+  void SpeedButton_SaveClick();
+  // Books the non-invoiced funds as credit of the transaction's contact.
+  void Button_AddToCreditClick();
+  int getSavedTransNumber() const { return savedTransNumber; }
+
   // Grid handlers, public so that the scripts' and the tests' callers reach them.
   void StringGrid_PaymentsKeyUp();
   void StringGrid_PaymentsDblClick(int row, int column);
@@ -162,6 +174,8 @@ class TForm_TransactionEdit : public QDialog {
   void readCell(int row, int column, const std::string& text);
   int rowOfMethod(int paymentMethodId) const;
   void installKeyPreview(QWidget* widget);
+  bool refuseSave();
+  void writeTransaction();
 
   // Window state.
   TForm_EditInvoice* invoiceEditor = nullptr;

@@ -186,7 +186,6 @@ TEST_F(TransactionEditTest, ANewTransactionWithoutOutstandingInvoicesHasOnlyTheN
   EXPECT_EQ(caption(w->Panel_PaidMessage), "   | GRID IS EMPTY - ENTER PAYMENTS IN GRID ABOVE  |");
   EXPECT_EQ(fromQ(w->StatusBar1->currentMessage()), "New Transaction");
   EXPECT_EQ(caption(w->SpeedButton_Save), "Save");
-  EXPECT_FALSE(w->SpeedButton_Save->isEnabled());
   EXPECT_TRUE(w->Panel_ImportantMessage->isHidden());
   EXPECT_TRUE(w->DBEdit_TransDescription->isHidden());
   EXPECT_EQ(w->DBLookupComboBox_TransLocation->currentData().toInt(), 2);
@@ -472,6 +471,7 @@ TEST_F(TransactionEditTest, ASaleOpensTheWindowOnTheNewInvoiceWithFinishSale) {
   driver.expect("TForm_TransactionEdit", [&](QDialog& d) {
     auto& w = static_cast<TForm_TransactionEdit&>(d);
     EXPECT_EQ(fromQ(w.SpeedButton_Save->text()), "Finish Sale");
+    EXPECT_TRUE(w.SpeedButton_Save->isEnabled());
     ASSERT_EQ(w.getInvoices().size(), 3u);  // the new invoice, 504 of the invoice address, non-invoiced
     EXPECT_EQ(w.getInvoices()[0].invoiceId, -1);
     EXPECT_EQ(cell(w, 0, 1), "New " + fromQ(editor.DateTimePicker_InvoiceDate->date().toString("dd/MM/yyyy")));
@@ -484,7 +484,6 @@ TEST_F(TransactionEditTest, ASaleOpensTheWindowOnTheNewInvoiceWithFinishSale) {
   click(editor, "Button_DontDeliver");
   EXPECT_EQ(driver.pending(), 0u);
   EXPECT_EQ(editor.getInvoiceId(), -1);  // not paid, not saved
-  invoices::setSaleTransactionEditorFactory({});
 }
 
 // Through the real main window's Scan Barcode section.

@@ -1,0 +1,349 @@
+// Saving a payment transaction and booking its non-invoiced funds as credit, on the demo
+// database: the refusals, the rows written, a failure in the middle, the sale through the real
+// basket and invoice editor, and the receipt printed on a test printer.
+#include <QDir>
+#include <QLineEdit>
+#include <QPushButton>
+#include <QProcess>
+#include <QTableWidget>
+#include <QTemporaryDir>
+
+#include <memory>
+
+#include "contacts/addresspickerframe.h"
+#include "contacts/contactbalances.h"
+#include "invoices/invoiceeditor.h"
+#include "invoices/saletransactioneditor.h"
+#include "platform/printerchoice.h"
+#include "support/tracecounter.h"
+#include "till/basket.h"
+#include "till/transactionedit.h"
+#include "tillfixture.h"
+#include "values/currencytext.h"
+
+using namespace tillTest;
+using testsupport::click;
+
+namespace {
+
+Currency pounds(double value) { return Currency::fromDouble(value); }
+
+std::string pdfText(const QString& file) {
+  QProcess p;
+  p.start("pdftotext", {"-layout", file, "-"});
+  EXPECT_TRUE(p.waitForFinished(30000));
+  return p.readAllStandardOutput().toStdString();
+}
+
+bool contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
+
+class TransactionSaveTest : public TillTest {
+ protected:
+  void SetUp() override {
+    TillTest::SetUp();
+    localOptions.EPOS.printReceiptsByDefault = false;
+    remoteOptions.AutomaticPaymentMethod = false;
+    remoteOptions.AllowTransactionOverPayments = true;
+    remoteOptions.AllowTransactionUnderPayments = true;
+    remoteOptions.AllowTransactionOverRefunding = true;
+    remoteOptions.AllowTransactionUnderRefunding = true;
+  }
+  void TearDown() override {
+    printerchoice::setTestPrinters({}, "");
+    TillTest::TearDown();
+  }
+  void exec(const std::string& sql) { DataModule_SQLServer->RunExecQuery(sql); }
+  std::unique_ptr<TForm_TransactionEdit> openNew(int addressId) {
+    auto w = std::make_unique<TForm_TransactionEdit>();
+    w->newForAddress(addressId);
+    w->show();
+    return w;
+  }
+  std::unique_ptr<TForm_TransactionEdit> openExisting(int transId) {
+    auto w = std::make_unique<TForm_TransactionEdit>();
+    w->editTransaction(transId);
+    w->show();
+    return w;
+  }
+  static void setCell(TForm_TransactionEdit& w, int row, int column, const std::string& text) {
+    w.StringGrid_Payments->item(row, column)->setText(toQ(text));
+    w.StringGrid_Payments->setCurrentCell(row, column);
+    w.StringGrid_PaymentsKeyUp();
+  }
+  // The payment rows of a transaction as "method:invoice:amount", in id order.
+  std::vector<std::string> payments(int transId) {
+    std::vector<std::string> out;
+    DataSet ds;
+    DataModule_SQLServer->RunSelectQuery(ds, "select fkPaymentMethodId, fkInvoiceId, PaymentAmount from InvoicePayments "
+                                             "where fkTransId=" + std::to_string(transId) + " order by InvoicePaymentId");
+    for (; !ds.eof(); ds.next())
+      out.push_back(std::to_string(ds.field(0).asInteger()) + ":" + std::to_string(ds.field(1).asInteger()) + ":" +
+                    formatCurrencyPlain(ds.field(2).asCurrency()));
+    return out;
+  }
+  std::string balance(const std::string& sql) {
+    DataSet ds;
+    if (!DataModule_SQLServer->RunSelectQuery(ds, sql) || ds.eof()) return "none";
+    return formatCurrencyPlain(ds.field(0).asCurrency());
+  }
+  int count(const std::string& table) { return number("select count(*) from " + table); }
+};
+
+// Each case: the grid and options that give one refusal (or none), shown before anything is written.
+TEST_F(TransactionSaveTest, RefusalsInTheirOrder) {
+  struct Case {
+    const char* name;
+    int addressId;
+    std::function<void(TForm_TransactionEdit&)> arrange;
+    const char* caption;  // empty: no refusal
+    const char* text;
+  } cases[] = {
+      {"no invoice, nothing entered", 2, [](TForm_TransactionEdit&) {}, "No Payments",
+       "No payments have been entered for this transaction."},
+      {"a marked cell comes before everything", 2,
+       [](TForm_TransactionEdit& w) { setCell(w, 2, 1, "1.2.3"); }, "Invalid Amount",
+       "The amount entered in the Non-invoiced funds column for Cash is not a valid amount.  Please correct it before "
+       "saving."},
+      {"description required", 2,
+       [](TForm_TransactionEdit& w) {
+         remoteOptions.RequireDescriptionForTransactionsWithNoInvoices = true;
+         setCell(w, 2, 1, "5");
+       },
+       "Description Required",
+       "A description is required for this transaction because it contains one or more non-invoiced payments.  "
+       "Please enter a description before commiting this transaction."},
+      {"underpaid disallowed", 4,
+       [](TForm_TransactionEdit& w) {
+         remoteOptions.AllowTransactionUnderPayments = false;
+         setCell(w, 2, 1, "10");
+       },
+       "Not Allowed",
+       "Cannot continue because this transaction contains underpaid positive invoices which have been disallowed.  "
+       "Consult your server administrator to allow this option."},
+      {"overpaid disallowed", 4,
+       [](TForm_TransactionEdit& w) {
+         remoteOptions.AllowTransactionOverPayments = false;
+         setCell(w, 2, 1, "16");
+       },
+       "Not Allowed",
+       "Cannot continue because this transaction contains overpaid positive invoices which have been disallowed.  "
+       "Consult your server administrator to allow this option."},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    remoteOptions.RequireDescriptionForTransactionsWithNoInvoices = false;
+    remoteOptions.AllowTransactionUnderPayments = remoteOptions.AllowTransactionOverPayments = true;
+    auto w = openNew(c.addressId);
+    c.arrange(*w);
+    const int before = count("transactions");
+    expectEposMessage(driver, c.caption, c.text);
+    w->SpeedButton_SaveClick();
+    EXPECT_EQ(driver.pending(), 0u);
+    EXPECT_EQ(count("transactions"), before);
+    EXPECT_FALSE(w->wasSaved());
+    EXPECT_TRUE(w->SpeedButton_Save->isEnabled());
+  }
+}
+
+TEST_F(TransactionSaveTest, RefundAndPaymentInFullRules) {
+  remoteOptions.AllowTransactionOverRefunding = false;
+  const int invoiceId = number("select max(InvoiceId) from invoices") + 1;
+  exec("insert into invoices (InvoiceId, InvoiceNumber, InvoiceDate, fkInvoiceAddressId, fkCustomerAddressId, "
+       "fkLocationId, fkInvoiceStatusId, InvoiceTotal, OutstandingBalance) values (" +
+       std::to_string(invoiceId) + ", 530, '2025-04-01 10:00:00', 2, 2, 1, 1, -10, -10)");
+  auto w = openNew(2);
+  setCell(*w, 2, 1, "-15");
+  expectEposMessage(driver, "Not Allowed",
+                    "Cannot continue because this transaction contains over refunded invoices which have been "
+                    "disallowed.  Consult your server administrator to allow this option.");
+  w->SpeedButton_SaveClick();
+  EXPECT_EQ(driver.pending(), 0u);
+
+  // A description of one space passes; exactly refunded passes every rule.
+  remoteOptions.RequireDescriptionForTransactionsWithNoInvoices = true;
+  setCell(*w, 2, 1, "-10");
+  setCell(*w, 2, 2, "3");
+  w->DBEdit_TransDescription->setText(" ");
+  w->SpeedButton_SaveClick();
+  EXPECT_TRUE(w->wasSaved());
+  EXPECT_TRUE(boxes.empty()) << boxes.last().text;
+}
+
+TEST_F(TransactionSaveTest, ANewTransactionIsWrittenWithItsNumberPaymentsAndBalances) {
+  auto w = openNew(4);  // 501 owes £15.00
+  setCell(*w, 2, 1, "10");
+  setCell(*w, 3, 1, "5");
+  setCell(*w, 3, 2, "2.50");
+  w->DBEdit_TransDescription->setText("Tip for the drivers");
+  const int expectedNumber = number("select max(TransNumber) from transactions") + 1;
+  testsupport::TraceCounter trace;
+  w->SpeedButton_SaveClick();
+  ASSERT_TRUE(w->wasSaved());
+  EXPECT_FALSE(w->isVisible());
+  const int transId = w->getTransactionId();
+  EXPECT_EQ(number("select max(TransId) from transactions"), transId);
+  EXPECT_EQ(number("select TransNumber from transactions where TransId=" + std::to_string(transId)), expectedNumber);
+  EXPECT_EQ(w->getSavedTransNumber(), expectedNumber);
+  EXPECT_EQ(number("select fkAddressId from transactions where TransId=" + std::to_string(transId)), 4);
+  EXPECT_EQ(number("select TransAddedByOperatorId from transactions where TransId=" + std::to_string(transId)),
+            currentOperator.getOperatorId());
+  EXPECT_EQ(payments(transId), (std::vector<std::string>{"1:3:10.00", "2:3:5.00", "2:1:2.50"}));
+  EXPECT_EQ(trace.count("insert into InvoicePayments(fkPaymentMethodId,fkInvoiceId,PaymentAmount,fkTransId) values(1,3,10.00," +
+                        std::to_string(transId) + ")"),
+            1);
+  EXPECT_EQ(balance("select OutstandingBalance from invoices where InvoiceId=3"), "0.00");
+  EXPECT_EQ(balance("select calc_TotalOutstanding from contacts where ContactId in (select fkContactId from addresses "
+                    "where AddressId=4)"),
+            "0.00");
+
+  // Opened again: each invoice's balance as before; a cell set to zero leaves no row.
+  auto again = openExisting(transId);
+  EXPECT_EQ(formatCurrencyPlain(again->getInvoices()[0].outstandingBalance), "15.00");
+  setCell(*again, 3, 1, "");
+  setCell(*again, 2, 1, "15");
+  again->SpeedButton_SaveClick();
+  ASSERT_TRUE(again->wasSaved());
+  EXPECT_EQ(payments(transId), (std::vector<std::string>{"1:3:15.00", "2:1:2.50"}));
+  EXPECT_EQ(number("select count(*) from transactions where TransNumber=" + std::to_string(expectedNumber)), 1);
+}
+
+TEST_F(TransactionSaveTest, AZeroValueInvoiceGetsOneLinkRowAndMethodsKeepTheirRows) {
+  const int invoiceId = number("select max(InvoiceId) from invoices") + 1;
+  exec("insert into invoices (InvoiceId, InvoiceNumber, InvoiceDate, fkInvoiceAddressId, fkCustomerAddressId, "
+       "fkLocationId, fkInvoiceStatusId, InvoiceTotal, OutstandingBalance) values (" +
+       std::to_string(invoiceId) + ", 531, '2025-04-01 10:00:00', 2, 2, 1, 1, 0, 0)");
+  exec("insert into transactions (TransNumber, TransDate, fkLocationId, fkAddressId) values (950, '2025-04-01 10:00:00', 1, 2)");
+  const int transId = number("select TransId from transactions where TransNumber=950");
+  exec("insert into InvoicePayments (fkInvoiceId, fkPaymentMethodId, PaymentAmount, fkTransId) values (" +
+       std::to_string(invoiceId) + ", -1, 0, " + std::to_string(transId) + ")");
+  auto w = openExisting(transId);
+  ASSERT_EQ(w->getInvoices().size(), 2u);
+  w->SpeedButton_SaveClick();
+  ASSERT_TRUE(w->wasSaved());
+  EXPECT_EQ(payments(transId), (std::vector<std::string>{"-1:" + std::to_string(invoiceId) + ":0.00"}));
+
+  // The options reloaded in another order while the window is open: cash no longer comes first,
+  // and the card amount still goes to card.
+  auto card = openNew(4);
+  setCell(*card, 3, 1, "15");
+  exec("update PaymentMethods set SortOrder=10 where PaymentMethodId=1");
+  ASSERT_TRUE(loadServerOptions());
+  ASSERT_EQ(remoteOptions.paymentMethods[0].PaymentMethodId, 2);
+  card->SpeedButton_SaveClick();
+  ASSERT_TRUE(card->wasSaved());
+  EXPECT_EQ(payments(card->getTransactionId()), (std::vector<std::string>{"2:3:15.00"}));
+}
+
+TEST_F(TransactionSaveTest, AFailureInTheMiddleWritesNothingAndASecondSaveSucceeds) {
+  const int transactionsBefore = count("transactions");
+  const int paymentsBefore = count("InvoicePayments");
+  db.refuseStatementsWhen("InvoicePayments", "INSERT",
+                          "(SELECT count(*) FROM \"InvoicePayments\" WHERE \"fkTransId\" = NEW.\"fkTransId\") >= 1");
+  auto w = openNew(4);
+  setCell(*w, 2, 1, "10");
+  setCell(*w, 3, 1, "5");
+  w->SpeedButton_SaveClick();
+  EXPECT_FALSE(w->wasSaved());
+  ASSERT_FALSE(boxes.empty());
+  EXPECT_EQ(boxes.last().caption, "Cannot Save Transaction");
+  EXPECT_EQ(count("transactions"), transactionsBefore);
+  EXPECT_EQ(count("InvoicePayments"), paymentsBefore);
+  EXPECT_EQ(balance("select OutstandingBalance from invoices where InvoiceId=3"), "15.00");
+  EXPECT_TRUE(w->SpeedButton_Save->isEnabled());
+  EXPECT_EQ(fromQ(w->StringGrid_Payments->item(3, 1)->text()), "5");
+
+  db.dropTrigger("InvoicePayments", "test_refuse_when_InvoicePayments_INSERT");
+  w->SpeedButton_SaveClick();
+  ASSERT_TRUE(w->wasSaved());
+  EXPECT_EQ(payments(w->getTransactionId()), (std::vector<std::string>{"1:3:10.00", "2:3:5.00"}));
+}
+
+TEST_F(TransactionSaveTest, AddingToCredit) {
+  // Refusals in order.
+  auto none = openNew(remoteOptions.NoAddressId);
+  setCell(*none, 2, 1, "5");
+  expectEposMessage(driver, "No Contact", "Cannot add to credit because no contact is associated with this transaction.");
+  none->Button_AddToCreditClick();
+  auto w = openNew(2);
+  setCell(*w, 2, 1, "5");
+  expectEposMessage(driver, "Description Required",
+                    "Cannot add to credit because no transaction description is entered.  Enter a description and try "
+                    "again.");
+  w->Button_AddToCreditClick();
+  auto gone = openNew(987);
+  setCell(*gone, 2, 1, "5");
+  gone->DBEdit_TransDescription->setText("x");
+  expectEposMessage(driver, "Cannot Add to Credit",
+                    "Unable to locate contact record.  The contact may have been removed by another user.");
+  gone->Button_AddToCreditClick();
+  EXPECT_EQ(driver.pending(), 0u);
+  EXPECT_EQ(count("CreditTransactions"), number("select count(*) from CreditTransactions"));
+
+  // Two presses, two rows; the description stored as typed.
+  const int contactId = number("select fkContactId from addresses where AddressId=2");
+  const int before = number("select count(*) from CreditTransactions where fkContactId=" + std::to_string(contactId));
+  const std::string description = "O'Brien's \"spare\" change";
+  w->DBEdit_TransDescription->setText(toQ(description));
+  expectEposMessage(driver, "Added to Credit", "Non invoiced funds added to credit.");
+  expectEposMessage(driver, "Added to Credit", "Non invoiced funds added to credit.");
+  w->Button_AddToCreditClick();
+  w->Button_AddToCreditClick();
+  EXPECT_EQ(driver.pending(), 0u);
+  EXPECT_EQ(number("select count(*) from CreditTransactions where fkContactId=" + std::to_string(contactId)), before + 2);
+  DataSet ds;
+  ASSERT_TRUE(DataModule_SQLServer->RunSelectQuery(
+      ds, "select TransactionDescription from CreditTransactions where fkContactId=" + std::to_string(contactId) +
+              " order by CreditTransactionId desc"));
+  EXPECT_EQ(ds.field(0).asString(), description);
+  EXPECT_EQ(balance("select calc_CreditBalance from contacts where ContactId=" + std::to_string(contactId)),
+            formatCurrencyPlain(calcCreditBalance(contactId)));
+  EXPECT_TRUE(calcCreditBalance(contactId) >= pounds(10));
+  EXPECT_FALSE(w->wasSaved());  // the window stays open
+}
+
+// A whole sale through the real screens: the basket, the invoice editor, this window.
+TEST_F(TransactionSaveTest, ATillSaleIsPaidAndStoredTogether) {
+  QTemporaryDir pdfs;
+  printerchoice::setTestPrinters({"Receipts"}, fromQ(pdfs.path()));
+  localOptions.EPOS.receiptPrinterName = "Receipts";
+  localOptions.EPOS.printReceiptsByDefault = true;
+  localOptions.EPOS.printInvoicesByDefault = false;
+  localOptions.EPOS.printSoldLabelsByDefault = false;
+  exec("update options set ShowLogoutAfterSale=0");
+  transactions::registerSaleTransactionEditor();
+  TFrame_Basket basket;
+  basket.initialise(true);
+  basket.clearBasket();
+  basket.show();
+  ASSERT_TRUE(basket.addItem(2));
+  const int invoicesBefore = count("invoices");
+  int transId = -1;
+  driver.expect("TForm_EditInvoice", [](QDialog& d) { click(d, "Button_DontDeliver"); });
+  driver.expect("TForm_TransactionEdit", [&transId](QDialog& d) {
+    auto& w = static_cast<TForm_TransactionEdit&>(d);
+    EXPECT_EQ(fromQ(w.SpeedButton_Save->text()), "Finish Sale");
+    w.StringGrid_PaymentsDblClick(2, 1);  // the balance in cash
+    click(d, "SpeedButton_Save");
+    EXPECT_TRUE(w.wasSaved());
+    transId = w.getTransactionId();
+  });
+  expectEposMessage(driver, "", "Sale completed successfully");
+  click(basket, "SpeedButton_RegisterSale");
+  EXPECT_EQ(driver.pending(), 0u);
+  ASSERT_GT(transId, 0);
+  EXPECT_EQ(count("invoices"), invoicesBefore + 1);
+  const int invoiceId = number("select max(InvoiceId) from invoices");
+  const std::vector<std::string> rows = payments(transId);
+  ASSERT_EQ(rows.size(), 1u);
+  EXPECT_EQ(rows[0].rfind("1:" + std::to_string(invoiceId) + ":", 0), 0u);
+  EXPECT_EQ(balance("select OutstandingBalance from invoices where InvoiceId=" + std::to_string(invoiceId)), "0.00");
+  EXPECT_EQ(basket.getLineCount(), 0);
+  const QStringList printed = QDir(pdfs.path()).entryList({"*.pdf"});
+  ASSERT_EQ(printed.size(), 1);
+  const std::string text = pdfText(pdfs.path() + "/" + printed[0]);
+  EXPECT_TRUE(contains(text, "T" + std::to_string(number("select TransNumber from transactions where TransId=" +
+                                                          std::to_string(transId)))))
+      << text;
+}
+
+}  // namespace
