@@ -122,6 +122,7 @@ TForm_EditInvoice::TForm_EditInvoice(QWidget* owner) : QDialog(owner) {
   DBEdit_InvoiceReference = makeControl<QLineEdit>(details, "DBEdit_InvoiceReference");
   DBCheckBox_Supported = makeControl<QCheckBox>(details, "DBCheckBox_Supported", "Supported");
   DBMemo_InvoiceNotes = makeControl<QPlainTextEdit>(details, "DBMemo_InvoiceNotes");
+  DBMemo_InvoiceNotes->setMinimumHeight(40);
   auto* form = new QFormLayout(details);
   form->setContentsMargins(0, 0, 0, 0);
   auto* when = new QHBoxLayout;
@@ -145,21 +146,25 @@ TForm_EditInvoice::TForm_EditInvoice(QWidget* owner) : QDialog(owner) {
   Button_CopyToInvoiceAddress->setToolTip("Copy Customer Address to Invoice Address");
   Button_CopyToCustomerAddress = makeControl<QPushButton>(this, "Button_CopyToCustomerAddress", ">");
   Button_CopyToCustomerAddress->setToolTip("Copy Invoice Address to Customer Address");
-  auto* copyButtons = new QVBoxLayout;
+  // The addresses stand one above the other, the copy buttons between them.
+  auto* copyButtons = new QHBoxLayout;
   copyButtons->addStretch();
   copyButtons->addWidget(Button_CopyToInvoiceAddress);
   copyButtons->addWidget(Button_CopyToCustomerAddress);
   copyButtons->addStretch();
+  auto* addresses = new QVBoxLayout;
+  addresses->addWidget(Frame_AddressPicker_InvoiceAddress);
+  addresses->addLayout(copyButtons);
+  addresses->addWidget(Frame_AddressPicker_CustomerAddress);
   auto* top = new QHBoxLayout;
-  top->addWidget(details, 3);
-  top->addWidget(Frame_AddressPicker_InvoiceAddress, 2);
-  top->addLayout(copyButtons);
-  top->addWidget(Frame_AddressPicker_CustomerAddress, 2);
+  top->addWidget(details, 1);
+  top->addLayout(addresses, 1);
 
   Panel_ReadOnlyInvoice = makeControl<QLabel>(
       this, "Panel_ReadOnlyInvoice",
       "This invoice is read only because it cannot be edited by the current operator.  Changes cannot be saved.");
   Panel_ReadOnlyInvoice->setAlignment(Qt::AlignCenter);
+  Panel_ReadOnlyInvoice->setWordWrap(true);
   Panel_ReadOnlyInvoice->setStyleSheet("background-color: rgb(255, 255, 192); color: red; font-weight: bold; padding: 4px;");
   Panel_ReadOnlyInvoice->hide();
 
@@ -227,9 +232,9 @@ TForm_EditInvoice::TForm_EditInvoice(QWidget* owner) : QDialog(owner) {
 
   auto* body = new QVBoxLayout;
   body->setContentsMargins(8, 4, 8, 4);
-  body->addLayout(top);
+  body->addLayout(top, 2);
   body->addWidget(Panel_ReadOnlyInvoice);
-  body->addWidget(PageControl1, 1);
+  body->addWidget(PageControl1, 3);
   body->addLayout(totals);
   body->addLayout(buttons);
   auto* layout = new QVBoxLayout(this);
@@ -238,7 +243,7 @@ TForm_EditInvoice::TForm_EditInvoice(QWidget* owner) : QDialog(owner) {
   layout->addWidget(Frame_TopBar1);
   layout->addLayout(body, 1);
   layout->addWidget(StatusBar1);
-  resize(980, 680);
+  resize(1000, 760);
 
   // Enter belongs to the lists, never to a default button.
   for (QPushButton* b : findChildren<QPushButton*>()) {
@@ -312,7 +317,8 @@ void TForm_EditInvoice::buildLinesTab() {
                    const char* firstText, QPushButton** second, const char* secondName, const char* secondText) {
     box = makeControl<QGroupBox>(t, name);
     box->setTitle(title);
-    auto* l = new QVBoxLayout(box);
+    auto* l = new QHBoxLayout(box);
+    l->setContentsMargins(4, 2, 4, 2);
     first = makeControl<QPushButton>(box, firstName, firstText);
     l->addWidget(first);
     if (second) {
@@ -335,16 +341,20 @@ void TForm_EditInvoice::buildLinesTab() {
                                                     GroupBox_SoldLabels})
     w->setEnabled(false);
 
-  auto* side = new QVBoxLayout;
+  auto* commands = new QHBoxLayout;
   for (QWidget* w : std::initializer_list<QWidget*>{Button_AddLine, Button_AddItem, Button_AddService,
-                                                    Button_EditLine, Button_DeleteLine, Button_ViewItem,
-                                                    GroupBox_Discount, GroupBox_Credit, GroupBox_Refund,
+                                                    Button_EditLine, Button_DeleteLine, Button_ViewItem})
+    commands->addWidget(w);
+  commands->addStretch();
+  auto* groups = new QHBoxLayout;
+  for (QWidget* w : std::initializer_list<QWidget*>{GroupBox_Discount, GroupBox_Credit, GroupBox_Refund,
                                                     GroupBox_SoldLabels})
-    side->addWidget(w);
-  side->addStretch();
-  auto* layout = new QHBoxLayout(t);
+    groups->addWidget(w);
+  groups->addStretch();
+  auto* layout = new QVBoxLayout(t);
+  layout->addLayout(commands);
   layout->addWidget(ListView_Lines, 1);
-  layout->addLayout(side);
+  layout->addLayout(groups);
 }
 
 void TForm_EditInvoice::fillLookup(ComboBoxData& data, QComboBox* list) {

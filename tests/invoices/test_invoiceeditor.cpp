@@ -49,6 +49,7 @@
 #include "ui/messageslist.h"
 #include "ui/output.h"
 #include "ui/scripthost.h"
+#include "ui/themes.h"
 #include "ui/topbar.h"
 #include "values/currencytext.h"
 #include "values/identity.h"
@@ -345,6 +346,28 @@ TEST_F(InvoiceEditorTest, TheStatusColumnShowsTheChangeAndAGoneItemShowsNothing)
   EXPECT_EQ(rows[3][2], "");
   EXPECT_EQ(rows[3][3], "");
   EXPECT_EQ(rows[3][0], "Item " + std::to_string(lamp));
+}
+
+TEST_F(InvoiceEditorTest, TheWindowKeepsItsPlaceAndMovesOnceForACascade) {
+  localOptions.invoiceEditorForm = {40, 60, 1010, 780, 2};
+  auto e = open(kServicesInvoice);
+  e->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(e.get()));
+  EXPECT_EQ(e->pos(), QPoint(60, 40));
+  EXPECT_EQ(e->size(), QSize(1010, 780));
+  EXPECT_FALSE(e->isMaximized()) << "a stored place shows in the normal state";
+  e->setCascadeOffsetPending(true);
+  e->repaint();
+  EXPECT_EQ(e->pos(), QPoint(92, 72));
+  e->repaint();
+  EXPECT_EQ(e->pos(), QPoint(92, 72)) << "once";
+  EXPECT_EQ(e->ListView_Transactions->styleSheet().isEmpty(), themes::isCurrentThemeDark());
+  e->move(100, 120);
+  testsupport::click(*e, "Button_Cancel");
+  EXPECT_FALSE(e->wasSaved());
+  EXPECT_EQ(localOptions.invoiceEditorForm.left, 100);
+  EXPECT_EQ(localOptions.invoiceEditorForm.top, 120);
+  EXPECT_EQ(localOptions.invoiceEditorForm.windowState, 0);
 }
 
 // ---- addresses ----
@@ -691,7 +714,11 @@ TEST_F(InvoiceEditorTest, AnInvoiceAddressMovedToAnotherContactUpdatesBothTotals
 }
 
 TEST_F(InvoiceEditorTest, AFailureHalfWayKeepsEverythingAndTheWindowOpen) {
-  exec("update items set LastInvoiceId=1 where ItemId=4");
+  exec("update items set LastInvoiceId=1, LastInvoiceSalePrice=0 where ItemId=4");
+  exec("delete from ItemDropLinks where fkItemId=4");
+  exec("insert into ItemDropLinks (fkDropId, fkItemId, delivery) values (105, 4, 1)");
+  recalculateDropTotals(105);
+  const Currency revenue = money("select calc_dropRevenue from drops where DropId=105");
   auto e = open(kServicesInvoice);
   const std::vector<int> lineIds = DataModule_SQLServer->selectIds("select InvoiceLineId from InvoiceLines where "
                                                                    "fkInvoiceId=2 order by InvoiceLineId");
@@ -714,6 +741,7 @@ TEST_F(InvoiceEditorTest, AFailureHalfWayKeepsEverythingAndTheWindowOpen) {
   EXPECT_EQ(number("select fkItemStatusId from items where ItemId=4"), 4);
   EXPECT_EQ(number("select LastInvoiceId from items where ItemId=4"), 1);
   EXPECT_EQ(money("select InvoiceTotal from invoices where InvoiceId=2"), Currency(24));
+  EXPECT_EQ(money("select calc_dropRevenue from drops where DropId=105"), revenue);
 
   db->dropTrigger("InvoiceLines", "test_refuse_when_InvoiceLines_INSERT");
   boxes->clear();
@@ -724,6 +752,7 @@ TEST_F(InvoiceEditorTest, AFailureHalfWayKeepsEverythingAndTheWindowOpen) {
   EXPECT_EQ(text("select InvoiceNotes from invoices where InvoiceId=2"), "Changed notes");
   EXPECT_EQ(count("InvoiceLines", "fkInvoiceId=2"), 3);
   EXPECT_EQ(number("select fkItemStatusId from items where ItemId=4"), 6);
+  EXPECT_EQ(money("select calc_dropRevenue from drops where DropId=105"), revenue + Currency(80));
 }
 
 TEST_F(InvoiceEditorTest, ANewInvoiceThatFailedIsInsertedWholeByTheNextSave) {
@@ -882,24 +911,81 @@ class InvoiceScanWindow : public ::testing::Test {
 };
 
 TEST_F(InvoiceScanWindow, AnInvoiceCodeOpensTheEditorAndAnUnknownOneIsNotFound) {
+  // Invoice 501 (address 4) owes 15.00; it moves to address 5, of another contact.
+  const std::string oldContact = text("select fkContactId from addresses where AddressId=4");
+  const std::string newContact = text("select fkContactId from addresses where AddressId=5");
+  ASSERT_NE(oldContact, newContact);
+  const Currency oldBefore = money("select calc_TotalOutstanding from contacts where ContactId=" + oldContact);
+  const Currency newBefore = money("select calc_TotalOutstanding from contacts where ContactId=" + newContact);
   form->JvPageControl_Main->setCurrentWidget(form->TabSheet_ScanBarcode);
   {
     ModalDriver dialogs;
     dialogs.expect("TForm_EditInvoice", [this](QDialog& d) {
-      EXPECT_EQ(fromQ(d.windowTitle()), "Editing Invoice 502");
+      EXPECT_EQ(fromQ(d.windowTitle()), "Editing Invoice 501");
       EXPECT_EQ(d.parentWidget(), form.get());
       auto& editor = static_cast<TForm_EditInvoice&>(d);
-      EXPECT_EQ(fromQ(editor.DBEdit_InvoiceReference->text()), "TJ-ORDERS");
-      testsupport::typeText(editor, "DBEdit_InvoiceReference", "TJ-ORDERS 2");
+      EXPECT_EQ(fromQ(editor.DBEdit_InvoiceReference->text()), "");
+      testsupport::typeText(editor, "DBEdit_InvoiceReference", "NEW REF");
+      editor.DBMemo_InvoiceNotes->setPlainText("Deliver after 2pm");
+      auto* status = editor.DBLookupComboBox_InvoiceStatus;
+      status->setCurrentIndex(status->findData(2));
+      emit status->activated(status->currentIndex());
+      editor.Frame_AddressPicker_InvoiceAddress->setAddressId(5);
+      editor.Frame_AddressPicker_CustomerAddress->setAddressId(5);
       testsupport::click(d, "JvArrowButton_Save");
+      EXPECT_TRUE(editor.wasSaved());
     });
-    scan("IN-502\r");
+    scan("IN-501\r");
     EXPECT_EQ(dialogs.pending(), 0u);
   }
-  EXPECT_EQ(text("select InvoiceReference from invoices where InvoiceNumber=502"), "TJ-ORDERS 2");
+  EXPECT_EQ(money("select calc_TotalOutstanding from contacts where ContactId=" + newContact),
+            newBefore + Currency(15));
+  EXPECT_EQ(money("select calc_TotalOutstanding from contacts where ContactId=" + oldContact),
+            oldBefore - Currency(15));
+  {
+    ModalDriver dialogs;
+    dialogs.expect("TForm_EditInvoice", [](QDialog& d) {
+      auto& editor = static_cast<TForm_EditInvoice&>(d);
+      EXPECT_EQ(fromQ(editor.DBEdit_InvoiceReference->text()), "NEW REF");
+      EXPECT_EQ(fromQ(editor.DBMemo_InvoiceNotes->toPlainText()), "Deliver after 2pm");
+      EXPECT_EQ(editor.DBLookupComboBox_InvoiceStatus->currentData().toInt(), 2);
+      EXPECT_EQ(editor.Frame_AddressPicker_InvoiceAddress->getAddressId(), 5);
+      const std::string audit = fromQ(editor.StatusBar1->currentMessage());
+      EXPECT_NE(audit.find("last saved by Alex Morgan on " + fromQ(QDate::currentDate().toString("dd/MM/yyyy"))),
+                std::string::npos)
+          << audit;
+      testsupport::click(d, "Button_Cancel");
+    });
+    scan("IN-501\r");
+    EXPECT_EQ(dialogs.pending(), 0u);
+  }
   scan("IN-99999\r");
   EXPECT_EQ(fromQ(form->Label_ScanBarcodeStatus->text()), "Invoice not found");
   EXPECT_TRUE(boxes.empty()) << (boxes.empty() ? "" : boxes.last().text);
+}
+
+// An operator who may not edit the invoice sees it read-only and closes it with "Close".
+TEST_F(InvoiceScanWindow, AnInvoiceTheOperatorMayNotEditOpensReadOnly) {
+  form->close();
+  form.reset();
+  disconnectFromDatabases();
+  form = std::make_unique<TForm_Main>();
+  form->show();
+  QTest::keyClicks(form->EPOS_Frame_NumberEdit_Login->Edit_Value, "2222\r");  // today only
+  ASSERT_EQ(form->JvPageControl_Login->currentWidget(), form->TabSheet_QVX);
+  form->JvPageControl_Main->setCurrentWidget(form->TabSheet_ScanBarcode);
+  const std::string edited = text("select InvoiceEditedDate from invoices where InvoiceNumber=502");
+  ModalDriver dialogs;
+  dialogs.expect("TForm_EditInvoice", [](QDialog& d) {
+    auto& editor = static_cast<TForm_EditInvoice&>(d);
+    EXPECT_FALSE(editor.Panel_ReadOnlyInvoice->isHidden());
+    EXPECT_EQ(fromQ(editor.JvArrowButton_Save->text()), "Close");
+    testsupport::click(d, "JvArrowButton_Save");
+    EXPECT_EQ(d.result(), QDialog::Accepted);
+  });
+  scan("IN-502\r");
+  EXPECT_EQ(dialogs.pending(), 0u);
+  EXPECT_EQ(text("select InvoiceEditedDate from invoices where InvoiceNumber=502"), edited);
 }
 
 }  // namespace
