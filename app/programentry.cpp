@@ -54,8 +54,8 @@ void registerProgramSections() {
   sections.push_back(registerItemsSection());
   sections.push_back(registerContactsSection());
   sections.push_back(registerTillSection());
-  sections.push_back(registerInvoicesSection());
   sections.push_back(registerDropEditorSection());
+  sections.push_back(registerInvoicesSection());
 }
 
 void openAdministrationPanel(QWidget* owner, const std::string& profileName) {

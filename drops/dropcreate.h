@@ -96,5 +96,4 @@ class TForm_DropCreate : public QDialog {
   int chosenVanId = -1;
   int chosenDropSlotId = -1;
   int chosenAddressId = -1;
-  bool placeRestored = false;
 };

@@ -2,13 +2,17 @@
 // save button.
 #include <QPushButton>
 
+#include <algorithm>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "contacts/addresspickerframe.h"
 #include "core/datamodule_sqlserver.h"
 #include "core/remoteoptions.h"
 #include "database/databaseerror.h"
+#include "drops/dropeditor.h"
+#include "drops/newdropflow.h"
 #include "invoices/invoiceeditor.h"
 #include "invoices/invoiceprint.h"
 #include "invoices/saletransactioneditor.h"
@@ -79,7 +83,7 @@ void TForm_EditInvoice::completeSale(bool withDelivery) {
   // Not paid: the invoice stays open with its lines, unsaved; a drop booked stays booked.
   if (!payment->wasSaved()) return;
 
-  // Paid, and so saved by the payment's editor.
+  // Paid, and so saved by the payment's editor. Hidden as HiddenWhile hides, until it closes.
   QWidget::setVisible(false);
   const int invoiceId = savedInvoiceId_;
   if (payment->getPrintInvoice()) {
@@ -93,8 +97,38 @@ void TForm_EditInvoice::completeSale(bool withDelivery) {
 }
 
 bool TForm_EditInvoice::bookSaleDelivery(int& dropId) {
-  dropId = -1;
-  return false;
+  loadServerOptions();
+  int addressId = Frame_AddressPicker_CustomerAddress->getAddressId();
+  if (addressId == remoteOptions.NoAddressId) addressId = Frame_AddressPicker_InvoiceAddress->getAddressId();
+  std::vector<int> itemIds;
+  for (const InvoiceLine& line : lines_)
+    if (hasItem(line)) itemIds.push_back(line.getItemId());
+
+  // One sale books one drop: the drop booked before in this window (for a payment that was then
+  // not saved) opens again with the items it does not list yet, unless it was deleted since.
+  if (saleDropId_ != -1 &&
+      mainDatabase().selectInteger("select count(*) from drops where DropId=?", {saleDropId_}).value_or(0) > 0) {
+    TForm_EditDrop editor(this);
+    editor.loadDrop(saleDropId_, addressId, false);
+    std::vector<int> missing;
+    for (const int itemId : itemIds)
+      if (!editor.isItemListed(itemId) && std::find(missing.begin(), missing.end(), itemId) == missing.end())
+        missing.push_back(itemId);
+    for (size_t i = 0; i < missing.size(); ++i) editor.addItem(missing[i], true, false, i + 1 == missing.size());
+    showModal(editor);
+    if (!editor.wasSaved()) return false;
+    dropId = saleDropId_;
+    return true;
+  }
+
+  int booked = -1;
+  if (!createDropFromItems(addressId, DateTime::now().date().addDays(remoteOptions.DefaultDeliveryGap),
+                           remoteOptions.DefaultDeliveryDropSlotId, remoteOptions.DefaultDeliveryVanId, true, itemIds,
+                           false, &booked))
+    return false;
+  saleDropId_ = booked;
+  dropId = booked;
+  return true;
 }
 
 void TForm_EditInvoice::printSaleSoldLabels() {

@@ -39,6 +39,7 @@
 #include "ui/entrydialogs.h"
 #include "ui/eposwidgets.h"
 #include "ui/output.h"
+#include "shell/clientoptions.h"
 #include "shell/scanrouter.h"
 #include "ui/scripthost.h"
 #include "ui/sections.h"
@@ -133,23 +134,6 @@ void TStatusBar::paintEvent(QPaintEvent*) {
     painter.setPen(palette().color(QPalette::Mid));
     painter.drawRect(r.adjusted(0, 0, -1, -1));
   }
-}
-
-QColor toolkitColour(std::uint32_t colour, const QPalette& palette) {
-  if ((colour & 0xFF000000u) == 0xFF000000u) {
-    // System colours by their index.
-    switch (colour & 0xFFu) {
-      case 5: return palette.color(QPalette::Base);
-      case 8: return palette.color(QPalette::Text);
-      case 13: return palette.color(QPalette::Highlight);
-      case 14: return palette.color(QPalette::HighlightedText);
-      case 18: return palette.color(QPalette::ButtonText);
-      case 15:
-      default: return palette.color(QPalette::Button);
-    }
-  }
-  return QColor(static_cast<int>(colour & 0xFFu), static_cast<int>((colour >> 8) & 0xFFu),
-                static_cast<int>((colour >> 16) & 0xFFu));
 }
 
 // ---- construction --------------------------------------------------------------------------
@@ -483,8 +467,7 @@ void TForm_Main::buildLoginPage() {
   buttons->addWidget(Button_Settings);
   buttons->addWidget(Button_Exit);
   box->addLayout(buttons);
-  // The client options dialog is not part of this build yet.
-  Button_Settings->setEnabled(false);
+  connect(Button_Settings, &QPushButton::clicked, this, [this] { Button_SettingsClick(); });
   connect(Button_Login, &QPushButton::clicked, this, [this] { Button_LoginClick(); });
   connect(SpeedButton_DatabaseAdmin, &QToolButton::clicked, this, [this] { SpeedButton_DatabaseAdminClick(); });
   connect(Button_Exit, &QPushButton::clicked, this, [this] { Button_ExitClick(); });
@@ -758,6 +741,15 @@ void TForm_Main::showLoginStatus(const std::string& text, const std::string& sub
   }
   Panel_LoginStatus->repaint();
   if (animate) JvGIFAnimator_Login->show();
+}
+
+void TForm_Main::Button_SettingsClick() {
+  {
+    TForm_ClientOptions options(this);
+    options.loadOptions();
+    showModal(options);
+  }
+  fillDatabaseList();
 }
 
 void TForm_Main::fillDatabaseList() {

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "shell/scanrouter.h"
+#include "ui/colourcombo.h"  // toolkitColour, for the panel that names the profile
 
 class QAction;
 class QComboBox;
@@ -56,9 +57,6 @@ class TStatusBar : public QWidget {
   std::vector<Panel> panels_;
 };
 
-// A colour in the window toolkit's encoding (0x00BBGGRR, or a system colour 0xFF0000nn).
-QColor toolkitColour(std::uint32_t colour, const QPalette& palette);
-
 class TForm_Main : public QMainWindow {
   Q_OBJECT
  public:
@@ -83,6 +81,7 @@ class TForm_Main : public QMainWindow {
   void showLoginStatus(const std::string& text, const std::string& subText, const QColor& colour,
                        bool animate);
   void fillDatabaseList();
+  void Button_SettingsClick();
   // Logs in with the number typed on the Login page: connects with the selected profile, checks
   // the site location, logs the operator in and opens the working page.
   void login();

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QComboBox>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTreeWidget>
@@ -179,6 +180,43 @@ TEST_F(NewDropFlowTest, AnEditorClosedWithoutSavingHandsNothingBack) {
   EXPECT_EQ(shown.items, (std::vector<int>{4}));
   EXPECT_EQ(out, 55);
   EXPECT_EQ(number("select count(*) from drops"), dropsBefore);
+}
+
+}  // namespace
+
+namespace {
+
+// A delivery booked through the flow on the demo database as made by `quenlow-db demo`, whose
+// options match by post code: the drops booked at the address and nearby are offered, the
+// operator books a new drop, and the save stores it with its links, dates, totals and history.
+TEST_F(NewDropFlowTest, ADeliveryBookedOnTheDemoDatabase) {
+  const int address = 6;  // drop 104 is booked there in two days
+  const int historyBefore = lastHistoryId();
+  testsupport::ModalDriver driver;
+  std::string exact, nearbyLabel;
+  int rows = 0;
+  driver.expect("Form_DropCreate", [&](QDialog& d) {
+    auto& m = dynamic_cast<TForm_DropCreate&>(d);
+    exact = fromQ(m.Label_ExactMatches->text());
+    nearbyLabel = fromQ(m.Label_NearbyMatches->text());
+    rows = m.RzListView_ExistingDrops->topLevelItemCount();
+    click(d, "Button_SkipMatching");
+  });
+  Shown shown;
+  driver.expect("TForm_EditDrop", editorHandler(shown, true));
+  int out = -1;
+  ASSERT_TRUE(createDropFromItems(address, when, 2, 2, true, {2, 3}, true, &out));
+  EXPECT_EQ(exact, "Found 1 future drop to the same address");
+  EXPECT_EQ(nearbyLabel.rfind("Found ", 0), 0u) << nearbyLabel;
+  EXPECT_GE(rows, 2);
+  EXPECT_EQ(shown.items, (std::vector<int>{2, 3}));
+  EXPECT_EQ(links(out), (std::vector<std::pair<int, bool>>{{2, true}, {3, true}}));
+  EXPECT_EQ(number("select deliveryDropId from items where ItemId=2"), out);
+  EXPECT_EQ(number("select calc_deliveryCount from drops where DropId=" + std::to_string(out)), 2);
+  const auto events = historySince(out, historyBefore);
+  ASSERT_FALSE(events.empty());
+  EXPECT_EQ(events.back().type, "Created drop");
+  EXPECT_EQ(events.size(), 7u);  // address, date, van, slot, two items, created
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 // invoice printed by a test printer into PDF, the sold labels through the in-memory raw spool,
 // the script event in the Lua host and the closing dialogs through the modal driver. And the
 // print entries of the save button.
+#include <QDate>
 #include <QDir>
 #include <QLabel>
 #include <QMenu>
@@ -18,6 +19,8 @@
 #include "core/barcodeprinters.h"
 #include "invoices/invoiceeditor.h"
 #include "invoices/saletransactioneditor.h"
+#include "drops/dropeditor.h"
+#include "drops/dropsfixture.h"
 #include "items/itemsfixture.h"
 #include "platform/memoryspool.h"
 #include "platform/printerchoice.h"
@@ -118,14 +121,14 @@ class StandInPayment : public invoices::SaleTransactionEditor {
   int transactionId_ = -1;
 };
 
-class InvoiceSale : public ItemsTest {
+class InvoiceSale : public dropsTest::DropsUiTest {
  protected:
   void SetUp() override {
-    ItemsTest::SetUp();
+    DropsUiTest::SetUp();
     resetSystemPlaceholderIds();
     exec("update weights set PATEmptyWarning=0");
     exec("update items set fkLocationId=2 where ItemId in (2, 7, 8)");  // all at this computer's site
-    exec("update options set ShowLogoutAfterSale=0, AutomaticLogoutAfterSale=0");
+    exec("update options set ShowLogoutAfterSale=0, AutomaticLogoutAfterSale=0, UsePostCodeMatching=0");
     ASSERT_TRUE(loadServerOptions());
     StandInPayment::answers = PaymentAnswers{};
     StandInPayment::record = PaymentRecord{};
@@ -137,7 +140,6 @@ class InvoiceSale : public ItemsTest {
     localOptions.invoiceCopyNames = {"Invoice"};
     localBarcodePrinters.soldLabelPrinterName = "Sold Labels";
     localOptions.confirmPrintingRemoteLabels = false;
-    ASSERT_TRUE(initialiseScripting()) << getScriptingLastError();
     ASSERT_TRUE(runScriptText(R"(
       completed = {}
       function onSaleCompleted(transactionId, invoiceId, dropId)
@@ -146,11 +148,10 @@ class InvoiceSale : public ItemsTest {
       function readCompleted() return table.concat(completed, ";") end)"));
   }
   void TearDown() override {
-    closeScripting();
     printerchoice::setTestPrinters({}, "");
     setLogoutPromptAction({});
     invoices::setSaleTransactionEditorFactory({});
-    ItemsTest::TearDown();
+    DropsUiTest::TearDown();
   }
 
   // A new invoice as the till basket fills it.
@@ -323,6 +324,161 @@ TEST_F(InvoiceSale, CancelSaleClosesWithoutWriting) {
   EXPECT_FALSE(e->wasSaved());
   EXPECT_EQ(StandInPayment::record.made, 0);
   EXPECT_EQ(count("invoices", "1=1"), invoicesBefore);
+}
+
+// ---- booking the delivery ----
+
+// What the drop editor showed; then Save, or Cancel.
+struct DropShown {
+  std::string title;
+  std::vector<int> items;
+  std::vector<bool> delivery;
+  std::string date;
+  int van = 0, slot = 0, address = 0;
+};
+
+ModalDriver::Handler dropEditor(DropShown& shown, bool save) {
+  return [&shown, save](QDialog& d) {
+    auto& e = dynamic_cast<TForm_EditDrop&>(d);
+    shown = DropShown{};
+    shown.title = fromQ(e.windowTitle());
+    for (const auto& row : e.items) {
+      shown.items.push_back(row.itemId);
+      shown.delivery.push_back(row.delivery);
+    }
+    shown.date = e.dropRecord()->asString("DropDate").substr(0, 10);
+    shown.van = static_cast<int>(e.dropRecord()->asLargeInt("fkVanId"));
+    shown.slot = static_cast<int>(e.dropRecord()->asLargeInt("fkDropSlotId"));
+    shown.address = e.Frame_AddressPicker_DropAddress->getAddressId();
+    if (save) testsupport::click(d, "Button_Save");
+  };
+}
+
+std::string inDays(int days) { return fromQ(QDate::currentDate().addDays(days).toString("yyyy-MM-dd")); }
+
+// A whole sale: the drop creator offers the drops already booked nearby, the operator books a
+// new one, pays and is done.
+TEST_F(InvoiceSale, ArrangeDeliveryBooksTheItemsAtTheInvoiceAddressThenPays) {
+  exec("update options set UsePostCodeMatching=1");
+  const int bookedBefore = addDrop(kAnnHollis, 5);
+  const int dropsBefore = number("select count(*) from drops");
+  auto e = newSale({itemLine(kSofa, "60", kSold), serviceLine("Delivery", "10"), itemLine(kCrockery, "5")});
+  e->Frame_AddressPicker_CustomerAddress->setAddressId(remoteOptions.NoAddressId);
+  modals.expect("Form_DropCreate", [](QDialog& d) { testsupport::click(d, "Button_SkipMatching"); });
+  DropShown shown;
+  modals.expect("TForm_EditDrop", dropEditor(shown, true));
+  expectClosingMessage();
+  testsupport::click(*e, "Button_ArrangeDelivery");
+  EXPECT_EQ(modals.pending(), 0u);
+
+  EXPECT_EQ(shown.title, "New Drop");
+  EXPECT_EQ(shown.address, kAnnHollis);
+  EXPECT_EQ(shown.items, (std::vector<int>{kSofa, kCrockery}));
+  EXPECT_EQ(shown.delivery, (std::vector<bool>{true, true}));
+  EXPECT_EQ(shown.date, inDays(3));  // the organisation's delivery gap, van and slot
+  EXPECT_EQ(shown.van, 2);
+  EXPECT_EQ(shown.slot, 3);
+
+  ASSERT_EQ(number("select count(*) from drops"), dropsBefore + 1);
+  const int dropId = number("select max(DropId) from drops");
+  EXPECT_NE(dropId, bookedBefore);
+  EXPECT_EQ(e->getSaleDropId(), dropId);
+  EXPECT_EQ(links(dropId), (std::vector<std::pair<int, bool>>{{kSofa, true}, {kCrockery, true}}));
+  EXPECT_EQ(StandInPayment::record.made, 1);
+  EXPECT_TRUE(e->wasSaved());
+  const int transactionId = number("select max(TransId) from transactions");
+  EXPECT_EQ(completed(), std::to_string(transactionId) + "," + std::to_string(e->getSavedInvoiceId()) + "," +
+                             std::to_string(dropId));
+  EXPECT_EQ(number("select fkItemStatusId from items where ItemId=2"), kSold);
+}
+
+TEST_F(InvoiceSale, WithoutAnAddressTheDropAddressIsAskedForAndCancellingStops) {
+  auto e = newSale({itemLine(kSofa, "60", kSold)}, remoteOptions.NoAddressId);
+  const int dropsBefore = number("select count(*) from drops");
+  modals.expect("Form_AddressPicker", [](QDialog& d) {
+    EXPECT_EQ(fromQ(d.windowTitle()).find("Drop Address") != std::string::npos, true) << fromQ(d.windowTitle());
+    testsupport::click(d, "SpeedButton_Cancel");
+  });
+  testsupport::click(*e, "Button_ArrangeDelivery");
+  EXPECT_EQ(modals.pending(), 0u);
+  EXPECT_EQ(StandInPayment::record.made, 0);
+  EXPECT_EQ(number("select count(*) from drops"), dropsBefore);
+  EXPECT_FALSE(e->wasSaved());
+  EXPECT_EQ(e->result(), 0);
+}
+
+TEST_F(InvoiceSale, ServicesOnlyStillOpenTheDropEditorAndADropNotSavedStops) {
+  auto e = newSale({serviceLine("Delivery", "10"), serviceLine("Assembly", "15")});
+  DropShown shown;
+  modals.expect("TForm_EditDrop", dropEditor(shown, false));
+  testsupport::click(*e, "Button_ArrangeDelivery");
+  EXPECT_EQ(shown.title, "New Drop");
+  EXPECT_TRUE(shown.items.empty());
+  EXPECT_EQ(StandInPayment::record.made, 0) << "an unsaved drop stops the sale";
+  EXPECT_EQ(e->getSaleDropId(), -1);
+
+  modals.expect("TForm_EditDrop", dropEditor(shown, true));
+  expectClosingMessage();
+  testsupport::click(*e, "Button_ArrangeDelivery");
+  EXPECT_TRUE(e->wasSaved());
+  EXPECT_EQ(links(e->getSaleDropId()), (std::vector<std::pair<int, bool>>{}));
+}
+
+// One sale books one drop: a payment not saved leaves the drop booked; "Don't Deliver" then
+// books nothing, and "Arrange Delivery" opens that drop again with the items it lacks.
+TEST_F(InvoiceSale, ASaleBooksAtMostOneDrop) {
+  struct Case {
+    const char* name;
+    bool secondDelivers;
+    bool dropDeletedMeanwhile;
+  } cases[] = {{"don't deliver", false, false}, {"arrange again", true, false}, {"the drop deleted", true, true}};
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    exec("delete from ItemDropLinks where fkItemId in (2, 8)");
+    const int dropsBefore = number("select count(*) from drops");
+    auto e = newSale({itemLine(kSofa, "60", kSold)});
+    DropShown shown;
+    modals.expect("TForm_EditDrop", dropEditor(shown, true));
+    StandInPayment::answers.pay = false;
+    testsupport::click(*e, "Button_ArrangeDelivery");
+    const int booked = e->getSaleDropId();
+    ASSERT_GT(booked, 0);
+    EXPECT_EQ(number("select count(*) from drops"), dropsBefore + 1) << "the drop stays booked";
+    EXPECT_FALSE(e->wasSaved());
+    EXPECT_EQ(count("invoices", "InvoiceId>7 and InvoiceTotal=60"), 0) << "no invoice row";
+
+    // The operator adds a line and goes on.
+    e->addLine(itemLine(kCrockery, "5"), true);
+    if (c.dropDeletedMeanwhile) {
+      for (const char* table : {"ItemDropLinks", "DropOptionsLinks", "Log_DropHistory"})
+        exec(std::string("delete from ") + table + " where fkDropId=" + std::to_string(booked));
+      exec("delete from drops where DropId=" + std::to_string(booked));
+    }
+    StandInPayment::answers.pay = true;
+    if (c.secondDelivers) modals.expect("TForm_EditDrop", dropEditor(shown, true));
+    expectClosingMessage();
+    testsupport::click(*e, c.secondDelivers ? "Button_ArrangeDelivery" : "Button_DontDeliver");
+    EXPECT_EQ(modals.pending(), 0u);
+    ASSERT_TRUE(e->wasSaved());
+    const std::string event = completed();
+    const std::string last = event.substr(event.rfind(',') + 1);
+    if (!c.secondDelivers) {
+      EXPECT_EQ(last, "-1");
+      EXPECT_EQ(number("select count(*) from drops"), dropsBefore + 1);
+    } else if (!c.dropDeletedMeanwhile) {
+      EXPECT_EQ(shown.title, "Editing Drop Ident " + std::to_string(booked));
+      EXPECT_EQ(shown.items, (std::vector<int>{kSofa, kCrockery}));
+      EXPECT_EQ(shown.delivery, (std::vector<bool>{true, true}));
+      EXPECT_EQ(number("select count(*) from drops"), dropsBefore + 1);
+      EXPECT_EQ(last, std::to_string(booked));
+      EXPECT_EQ(links(booked), (std::vector<std::pair<int, bool>>{{kSofa, true}, {kCrockery, true}}));
+    } else {
+      EXPECT_EQ(shown.title, "New Drop");
+      EXPECT_EQ(number("select count(*) from drops"), dropsBefore + 1);
+      EXPECT_EQ(last, std::to_string(e->getSaleDropId()));
+      EXPECT_NE(e->getSaleDropId(), booked);
+    }
+  }
 }
 
 // ---- the print entries of the save button ----
