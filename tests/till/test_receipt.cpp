@@ -9,6 +9,7 @@
 #include <regex>
 
 #include "platform/printerchoice.h"
+#include "support/cupsserver.h"
 #include "till/receipt.h"
 #include "tillfixture.h"
 #include "ui/scripthost.h"
@@ -206,6 +207,26 @@ TEST_F(ReceiptTest, PdfAndPrinterFailures) {
   EXPECT_FALSE(transactions::printReceipt(transId, "Nowhere", -1));
   printerchoice::setTestPrinters({}, "");
   EXPECT_EQ(driver.pending(), 0u);
+}
+
+// The paper path: a private CUPS with a raw queue whose device is a loopback listener; the
+// listener receives the PDF the page job hands to CUPS.
+TEST_F(ReceiptTest, AReceiptOnTheCupsQueueReachesThePrinter) {
+  testsupport::RawListener printer;
+  testsupport::CupsServer cups;
+  cups.addRawQueue("Receipts", printer.port());
+  const int transId = addTransaction(965);
+  pay(transId, remoteOptions.NoInvoiceId, 1, "3.00");
+  localOptions.EPOS.receiptPrinterName = "Receipts";
+  ASSERT_TRUE(transactions::printReceipt(transId, "", -1)) << (boxes.empty() ? "" : boxes.last().text);
+  const std::vector<std::string> jobs = printer.waitForJobs(1, 30000);
+  ASSERT_EQ(jobs.size(), 1u);
+  const QString file = dir.path() + "/paper.pdf";
+  QFile out(file);
+  ASSERT_TRUE(out.open(QIODevice::WriteOnly));
+  out.write(jobs[0].data(), static_cast<qint64>(jobs[0].size()));
+  out.close();
+  EXPECT_TRUE(contains(pdfText(file), "T965"));
 }
 
 }  // namespace

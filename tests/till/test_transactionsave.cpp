@@ -9,6 +9,7 @@
 #include <QTemporaryDir>
 
 #include <memory>
+#include <set>
 
 #include "contacts/addresspickerframe.h"
 #include "contacts/contactbalances.h"
@@ -16,6 +17,8 @@
 #include "invoices/saletransactioneditor.h"
 #include "platform/printerchoice.h"
 #include "support/tracecounter.h"
+#include "support/workers.h"
+#include "till/receipt.h"
 #include "till/basket.h"
 #include "till/transactionedit.h"
 #include "tillfixture.h"
@@ -344,6 +347,110 @@ TEST_F(TransactionSaveTest, ATillSaleIsPaidAndStoredTogether) {
   EXPECT_TRUE(contains(text, "T" + std::to_string(number("select TransNumber from transactions where TransId=" +
                                                           std::to_string(transId)))))
       << text;
+}
+
+TEST_F(TransactionSaveTest, BothContactsTotalsFollowUnderPreferCustomerAddress) {
+  // 504 (id 6) is addressed to address 3 and its customer is at address 2.
+  remoteOptions.PreferCustomerAddressForTransactions = true;
+  transactions::registerSaleTransactionEditor();
+  TForm_EditInvoice editor;
+  editor.loadInvoice(-1);
+  editor.Frame_AddressPicker_InvoiceAddress->setAddressId(3);
+  editor.Frame_AddressPicker_CustomerAddress->setAddressId(2);
+  TForm_TransactionEdit w;
+  w.editForInvoiceEditor(&editor);
+  ASSERT_EQ(w.getContactId(), number("select fkContactId from addresses where AddressId=2"));
+  // The customer's address lists no invoice of 504's: pay 504 by an existing transaction instead.
+  auto other = openNew(3);
+  setCell(*other, 2, 1, "18");
+  other->SpeedButton_SaveClick();
+  ASSERT_TRUE(other->wasSaved());
+  EXPECT_EQ(balance("select calc_TotalOutstanding from contacts where ContactId in (select fkContactId from addresses "
+                    "where AddressId=3)"),
+            "0.00");
+
+  // A transaction of the customer's address paying 504: both contacts are brought up to date.
+  exec("update invoices set OutstandingBalance=18 where InvoiceId=6");
+  exec("update contacts set calc_TotalOutstanding=99 where ContactId in (select fkContactId from addresses where "
+       "AddressId in (2, 3))");
+  exec("delete from InvoicePayments where fkTransId=" + std::to_string(other->getTransactionId()));
+  exec("update transactions set fkAddressId=2 where TransId=" + std::to_string(other->getTransactionId()));
+  exec("insert into InvoicePayments (fkInvoiceId, fkPaymentMethodId, PaymentAmount, fkTransId) values (6, -1, 0, " +
+       std::to_string(other->getTransactionId()) + ")");
+  auto again = openExisting(other->getTransactionId());
+  setCell(*again, 2, 1, "18");
+  again->SpeedButton_SaveClick();
+  ASSERT_TRUE(again->wasSaved());
+  EXPECT_EQ(balance("select OutstandingBalance from invoices where InvoiceId=6"), "0.00");
+  for (const int addressId : {2, 3}) {
+    const int contactId = number("select fkContactId from addresses where AddressId=" + std::to_string(addressId));
+    SCOPED_TRACE(addressId);
+    EXPECT_EQ(balance("select calc_TotalOutstanding from contacts where ContactId=" + std::to_string(contactId)),
+              balance("select sum(OutstandingBalance) from invoices where fkInvoiceAddressId in (select AddressId from "
+                      "addresses where fkContactId=" + std::to_string(contactId) + ")"));
+  }
+}
+
+// Two workstations saving new transactions at once.
+TEST(TransactionSaveWorker, SaveTransactions) {
+  if (!testsupport::isWorker()) GTEST_SKIP() << "run by TransactionSaveTest.TwoProcessesSaveWithTwoNumbers";
+  testsupport::ProgramState state;
+  TDataModule_SQLServer module(nullptr);
+  DataModule_SQLServer = &module;
+  ASSERT_TRUE(testsupport::openLocation(module, testsupport::workerSetting("db").toStdString()));
+  databaseConnection_t profile;
+  profile.locationId = 2;
+  localOptions.databaseConnections = {profile};
+  localOptions.currentConnectionIndex = 0;
+  resetSystemPlaceholderIds();
+  ASSERT_TRUE(loadServerOptions());
+  vatHelpers::getDefaultVatCodeId();
+  ASSERT_TRUE(currentOperator.login("1234"));
+  remoteOptions.AutomaticPaymentMethod = false;
+  const std::string name = testsupport::workerName();
+  printerchoice::setTestPrinters({"R" + name}, testsupport::workerSetting("pdfs").toStdString());
+  localOptions.EPOS.receiptPrinterName = "R" + name;
+  localOptions.EPOS.printReceiptsByDefault = true;
+  testsupport::workerReadyWaitForGo();
+  for (int i = 0; i < 5; ++i) {
+    TForm_TransactionEdit w;
+    w.newForAddress(2);
+    w.StringGrid_Payments->item(2, 1)->setText("1");
+    w.StringGrid_Payments->setCurrentCell(2, 1);
+    w.StringGrid_PaymentsKeyUp();
+    w.SpeedButton_SaveClick();
+    ASSERT_TRUE(w.wasSaved());
+    std::printf("saved %d %d\n", w.getTransactionId(), w.getSavedTransNumber());
+  }
+  std::fflush(stdout);
+  printerchoice::setTestPrinters({}, "");
+  module.closeDatabase();
+}
+
+TEST_F(TransactionSaveTest, TwoProcessesSaveWithTwoNumbers) {
+  QTemporaryDir pdfs;
+  const auto runs = testsupport::runWorkers("TransactionSaveWorker.SaveTransactions", {"A", "B"},
+                                            {{"db", QString::fromStdString(testsupport::locationText(db.location()))},
+                                             {"pdfs", pdfs.path()}});
+  std::set<int> numbers;
+  for (const auto& run : runs) {
+    ASSERT_EQ(run.exitCode, 0) << run.output.toStdString();
+    const auto lines = testsupport::workerLines(run, "saved");
+    ASSERT_EQ(lines.size(), 5u) << run.output.toStdString();
+    int job = 0;
+    for (const QStringList& words : lines) {
+      const int transId = words[1].toInt();
+      const int saved = words[2].toInt();
+      numbers.insert(saved);
+      EXPECT_EQ(number("select TransNumber from transactions where TransId=" + std::to_string(transId)), saved);
+      // Each receipt shows its own transaction's number.
+      const QString file = pdfs.path() + "/R" + toQ(run.name) + "-" + QString::number(++job) + ".pdf";
+      EXPECT_TRUE(contains(pdfText(file), "T" + std::to_string(saved) + "\n") ||
+                  contains(pdfText(file), "T" + std::to_string(saved) + " "))
+          << fromQ(file);
+    }
+  }
+  EXPECT_EQ(numbers.size(), 10u);
 }
 
 }  // namespace
