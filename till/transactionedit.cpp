@@ -807,9 +807,10 @@ bool TForm_TransactionEdit::eventFilter(QObject* watched, QEvent* event) {
       return true;
     }
     const bool inGrid = watched == StringGrid_Payments || watched->objectName() == "InplaceEdit_Payments";
-    // Characters the amount cannot hold are discarded; navigation keys pass.
-    if (inGrid && !key->text().isEmpty() && !(key->modifiers() & Qt::ControlModifier) &&
-        !isNumericEntryKey(keyEventChar(key)))
+    // Characters the amount cannot hold are discarded; editing and navigation keys pass.
+    const QString typed = key->text();
+    const bool printable = typed.size() == 1 && typed[0].unicode() >= 32 && typed[0].unicode() != 127;
+    if (inGrid && printable && !(key->modifiers() & Qt::ControlModifier) && !isNumericEntryKey(keyEventChar(key)))
       return true;
   } else if (event->type() == QEvent::KeyRelease) {
     if (watched->objectName() == "InplaceEdit_Payments") {

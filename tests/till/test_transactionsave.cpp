@@ -172,6 +172,76 @@ TEST_F(TransactionSaveTest, RefundAndPaymentInFullRules) {
   EXPECT_TRUE(boxes.empty()) << boxes.last().text;
 }
 
+TEST_F(TransactionSaveTest, UnderRefundingPaymentInFullAndAZeroBalance) {
+  // An invoice with no address on record: its transaction must pay it exactly.
+  remoteOptions.RequirePaymentForInvoicedTransactionsWithNoAddress = true;
+  const int transId = number("select max(TransId) from transactions") + 100;
+  exec("insert into transactions (TransId, TransNumber, TransDate, fkLocationId, fkAddressId) values (" +
+       std::to_string(transId) + ", 970, '2025-04-01 10:00:00', 1, 1)");
+  exec("insert into InvoicePayments (fkInvoiceId, fkPaymentMethodId, PaymentAmount, fkTransId) values (5, 1, 4, " +
+       std::to_string(transId) + ")");
+  auto w = openExisting(transId);  // 503 owed £14.00 before it
+  setCell(*w, 2, 1, "10");
+  setCell(*w, 2, 2, "99");  // the non-invoiced column may hold anything
+  expectEposMessage(driver, "Not Allowed",
+                    "Cannot continue because this transaction requries payment in full for each invoice (this does not "
+                    "apply payments in the non-invoiced column).");
+  w->SpeedButton_SaveClick();
+  EXPECT_EQ(driver.pending(), 0u);
+  setCell(*w, 2, 1, "14");
+  w->SpeedButton_SaveClick();
+  EXPECT_TRUE(w->wasSaved());
+
+  // A refund due of £10.00 refunded only £4.00.
+  remoteOptions.AllowTransactionUnderRefunding = false;
+  const int invoiceId = number("select max(InvoiceId) from invoices") + 1;
+  exec("insert into invoices (InvoiceId, InvoiceNumber, InvoiceDate, fkInvoiceAddressId, fkCustomerAddressId, "
+       "fkLocationId, fkInvoiceStatusId, InvoiceTotal, OutstandingBalance) values (" +
+       std::to_string(invoiceId) + ", 532, '2025-04-01 10:00:00', 2, 2, 1, 1, -10, -10)");
+  auto refund = openNew(2);
+  setCell(*refund, 2, 1, "-4");
+  expectEposMessage(driver, "Not Allowed",
+                    "Cannot continue because this transaction contains under refunded invoices which have been "
+                    "disallowed.  Consult your server administrator to allow this option.");
+  refund->SpeedButton_SaveClick();
+  EXPECT_EQ(driver.pending(), 0u);
+
+  // With every Allow option off, a balance of exactly £0.00 paid nothing passes every rule.
+  remoteOptions.AllowTransactionOverPayments = remoteOptions.AllowTransactionUnderPayments = false;
+  remoteOptions.AllowTransactionOverRefunding = false;
+  exec("update invoices set InvoiceTotal=0, OutstandingBalance=0 where InvoiceId=" + std::to_string(invoiceId));
+  exec("insert into transactions (TransNumber, TransDate, fkLocationId, fkAddressId) values (971, '2025-04-01 10:00:00', 1, 2)");
+  const int zeroId = number("select TransId from transactions where TransNumber=971");
+  exec("insert into InvoicePayments (fkInvoiceId, fkPaymentMethodId, PaymentAmount, fkTransId) values (" +
+       std::to_string(invoiceId) + ", -1, 0, " + std::to_string(zeroId) + ")");
+  auto zero = openExisting(zeroId);
+  zero->SpeedButton_SaveClick();
+  EXPECT_TRUE(zero->wasSaved());
+  EXPECT_TRUE(boxes.empty()) << boxes.last().text;
+}
+
+TEST_F(TransactionSaveTest, TheStatementFollowsTheReceiptWhileTheContactOwes) {
+  QTemporaryDir pdfs;
+  printerchoice::setTestPrinters({"Receipts"}, fromQ(pdfs.path()));
+  localOptions.EPOS.receiptPrinterName = "Receipts";
+  localOptions.EPOS.printReceiptsByDefault = true;
+  std::vector<int> statements;
+  TForm_TransactionEdit::setStatementPrinter([&statements](int contactId) { statements.push_back(contactId); });
+  const int contactId = number("select fkContactId from addresses where AddressId=3");
+  auto part = openNew(3);  // 504 owes £18.00
+  setCell(*part, 2, 1, "10");
+  part->SpeedButton_SaveClick();
+  ASSERT_TRUE(part->wasSaved());
+  EXPECT_EQ(statements, std::vector<int>{contactId});
+  auto rest = openNew(3);
+  setCell(*rest, 2, 1, "8");
+  rest->SpeedButton_SaveClick();
+  ASSERT_TRUE(rest->wasSaved());
+  EXPECT_EQ(statements, std::vector<int>{contactId});  // owes nothing now
+  EXPECT_EQ(QDir(pdfs.path()).entryList({"*.pdf"}).size(), 2);
+  TForm_TransactionEdit::setStatementPrinter({});
+}
+
 TEST_F(TransactionSaveTest, ANewTransactionIsWrittenWithItsNumberPaymentsAndBalances) {
   auto w = openNew(4);  // 501 owes £15.00
   setCell(*w, 2, 1, "10");
@@ -259,6 +329,51 @@ TEST_F(TransactionSaveTest, AFailureInTheMiddleWritesNothingAndASecondSaveSuccee
   w->SpeedButton_SaveClick();
   ASSERT_TRUE(w->wasSaved());
   EXPECT_EQ(payments(w->getTransactionId()), (std::vector<std::string>{"1:3:10.00", "2:3:5.00"}));
+}
+
+// The same with the sale's new invoice, which is saved first inside the same transaction: the
+// failure leaves no invoice and no receipt, and the next save writes the invoice once.
+TEST_F(TransactionSaveTest, AFailedSaleWritesNoInvoiceAndTheNextSaveWritesItOnce) {
+  QTemporaryDir pdfs;
+  printerchoice::setTestPrinters({"Receipts"}, fromQ(pdfs.path()));
+  localOptions.EPOS.receiptPrinterName = "Receipts";
+  localOptions.EPOS.printReceiptsByDefault = true;
+  TForm_EditInvoice editor;
+  editor.loadInvoice(-1);
+  InvoiceLine line;
+  line.assign("Dining table", 1.0f, Currency(30), 1, 0, Discount::kNone, Currency(), Currency(),
+              remoteOptions.NoDiscountReasonId, -1, -2, "", "", false, 0);
+  editor.addLine(line, false);
+  editor.refreshLinesAndTotals(false);
+  editor.Frame_AddressPicker_InvoiceAddress->setAddressId(2);
+  editor.Frame_AddressPicker_CustomerAddress->setAddressId(2);
+  TForm_TransactionEdit w;
+  w.editForInvoiceEditor(&editor);
+  w.show();
+  const Currency due = editor.getBalanceDue();
+  setCell(w, 2, 1, formatCurrencyPlain(due - Currency(1)));
+  setCell(w, 3, 1, "1");
+  const int invoicesBefore = count("invoices");
+  const int linesBefore = count("InvoiceLines");
+  db.refuseStatementsWhen("InvoicePayments", "INSERT",
+                          "(SELECT count(*) FROM \"InvoicePayments\" WHERE \"fkTransId\" = NEW.\"fkTransId\") >= 1");
+  w.SpeedButton_SaveClick();
+  EXPECT_FALSE(w.wasSaved());
+  EXPECT_EQ(count("invoices"), invoicesBefore);
+  EXPECT_EQ(count("InvoiceLines"), linesBefore);
+  EXPECT_EQ(editor.getSavedInvoiceId(), -1);
+  EXPECT_TRUE(QDir(pdfs.path()).entryList({"*.pdf"}).isEmpty());
+
+  db.dropTrigger("InvoicePayments", "test_refuse_when_InvoicePayments_INSERT");
+  w.SpeedButton_SaveClick();
+  ASSERT_TRUE(w.wasSaved());
+  EXPECT_EQ(count("invoices"), invoicesBefore + 1);
+  const int invoiceId = editor.getSavedInvoiceId();
+  EXPECT_EQ(number("select max(InvoiceId) from invoices"), invoiceId);
+  EXPECT_EQ(payments(w.getTransactionId()),
+            (std::vector<std::string>{"1:" + std::to_string(invoiceId) + ":" + formatCurrencyPlain(due - Currency(1)),
+                                      "2:" + std::to_string(invoiceId) + ":1.00"}));
+  EXPECT_EQ(QDir(pdfs.path()).entryList({"*.pdf"}).size(), 1);
 }
 
 TEST_F(TransactionSaveTest, AddingToCredit) {
