@@ -26,6 +26,7 @@
 #include "invoices/invoicessection.h"
 #include "invoices/vathelpers.h"
 #include "till/tillsection.h"
+#include "till/transactionedit.h"
 #include "platform/qtext.h"
 #include "platform/crashhandler.h"
 #include "platform/messagebox.h"
@@ -139,6 +140,7 @@ void connectSeams() {
   TForm_AddressPicker::registerWithAddressFrame();
   setPrinterChooser(&TForm_SelectPrinter::choose);
   TForm_About::setSupportCodeChecks({&masterSupportCodeMatches, &isAdministratorPassword});
+  transactions::registerSaleTransactionEditor();
 }
 
 int runProgram(int argc, char** argv) {

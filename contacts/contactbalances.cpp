@@ -33,3 +33,16 @@ Currency calcCreditBalance(int contactId) {
   }
   return in - out;
 }
+
+void updateCreditBalance(int contactId) {
+  const Currency balance = calcCreditBalance(contactId);
+  mainDatabase().RunExecQuery("update contacts set calc_CreditBalance=" + formatCurrencyPlain(balance) +
+                              " where ContactId=" + std::to_string(contactId));
+}
+
+Currency readContactTotalOutstanding(int contactId) {
+  DataSet ds;
+  if (!mainDatabase().selectRow(ds, "select calc_TotalOutstanding from contacts where ContactId=?", {contactId}))
+    return Currency();
+  return ds.field(0).asCurrency();
+}

@@ -12,3 +12,9 @@ void updateTotalOutstanding(int contactId);
 // The contact's credit balance: the sum of InAmount less the sum of OutAmount of its
 // CreditTransactions, 0 when it has none. Throws DatabaseError when the read fails.
 Currency calcCreditBalance(int contactId);
+
+// Stores calcCreditBalance of the contact in its calc_CreditBalance, with two decimals.
+void updateCreditBalance(int contactId);
+
+// The contact's stored calc_TotalOutstanding; 0 when the contact is not found.
+Currency readContactTotalOutstanding(int contactId);

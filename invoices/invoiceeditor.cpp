@@ -763,6 +763,7 @@ bool TForm_EditInvoice::saveInvoice() {
     throw;
   }
 
+  unsavedRecord_ = std::move(record_);
   record_ = std::make_unique<RecordEditor>(row);
   binder_->setRecord(record_.get());
   savedInvoiceId_ = invoiceId;
@@ -781,6 +782,18 @@ bool TForm_EditInvoice::saveInvoice() {
   savedCustomerAddressId_ = Frame_AddressPicker_CustomerAddress->getAddressId();
   callScriptEvent("onInvoiceEditorSaved", {getScriptWindowHandle(this)});
   return true;
+}
+
+void TForm_EditInvoice::forgetRolledBackSave() {
+  if (!unsavedRecord_) return;
+  record_ = std::move(unsavedRecord_);
+  binder_->setRecord(record_.get());
+  savedInvoiceId_ = -1;
+  savedInvoiceNumber_ = -1;
+  savedInvoiceAddressId_ = -1;
+  savedCustomerAddressId_ = -1;
+  saved_ = false;
+  JvArrowButton_Save->setEnabled(true);
 }
 
 void TForm_EditInvoice::JvArrowButton_SaveClick() {

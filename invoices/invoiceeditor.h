@@ -72,6 +72,9 @@ class TForm_EditInvoice : public QDialog {
   // Writes everything in one transaction and returns true; a database error rolls it all back,
   // enables Save again and reaches the caller as DatabaseError.
   bool saveInvoice();
+  // After saveInvoice ran inside a caller's transaction that then rolled back: the window goes
+  // back to the invoice as it was before that save, unsaved, for another try.
+  void forgetRolledBackSave();
 
   bool wasSaved() const { return saved_; }
   int getSavedInvoiceId() const { return savedInvoiceId_; }
@@ -185,6 +188,7 @@ class TForm_EditInvoice : public QDialog {
   void addressChanged(TFrame_AddressPicker* frame);
 
   std::unique_ptr<RecordEditor> record_;
+  std::unique_ptr<RecordEditor> unsavedRecord_;  // the row before the last save, until it is kept
   RecordBinder* binder_ = nullptr;
   ComboBoxData locations_;
   ComboBoxData statuses_;

@@ -7,8 +7,10 @@
 
 #include <memory>
 
+#include "platform/modal.h"
 #include "platform/outputsink.h"
 #include "till/basket.h"
+#include "till/transactionedit.h"
 #include "till/transactionrecords.h"
 
 namespace {
@@ -34,7 +36,15 @@ class TillSection : public Section {
     layout->addWidget(scroller);
     setMainWindowBasket(frame_);
   }
-  void addOpeners(SectionOpeners& openers) override { openers.scan.transactionIdForNumber = transactions::getTransactionId; }
+  void addOpeners(SectionOpeners& openers) override {
+    openers.scan.transactionIdForNumber = transactions::getTransactionId;
+    QWidget* mainWindow = openers.mainWindow;
+    openers.scan.openTransaction = [mainWindow](int transId) {
+      TForm_TransactionEdit editor(mainWindow);
+      editor.editTransaction(transId);
+      showModal(editor);
+    };
+  }
   void setUp() override {
     writeOutput("Initalising Checkout section...");
     if (!frame_) return;

@@ -188,7 +188,7 @@ TEST_F(InvoiceEditorTest, ANewInvoiceIsEmptyAtTheSiteInTheDefaultStatus) {
     EXPECT_TRUE(e->JvArrowButton_Save->isHidden());
     EXPECT_TRUE(e->Button_Cancel->isHidden());
     EXPECT_FALSE(e->Button_CancelSale->isHidden());
-    EXPECT_FALSE(e->Button_ArrangeDelivery->isEnabled()) << "completing a sale comes later";
+    EXPECT_TRUE(e->Button_ArrangeDelivery->isEnabled()) << "the program registers the payment window";
     EXPECT_FALSE(e->PageControl1->isTabVisible(e->PageControl1->indexOf(e->TabSheet_Transactions)));
     EXPECT_TRUE(e->Label_Balance->isHidden());
     EXPECT_TRUE(e->GroupBox_Refund->isHidden());

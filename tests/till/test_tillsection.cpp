@@ -35,12 +35,17 @@ TEST(TillSection, ATransactionBarcodeIsLookedUpByItsNumber) {
   EXPECT_EQ(scan.transactionIdForNumber(107), 7);
   EXPECT_EQ(scan.transactionIdForNumber(7), -1);
 
-  // Until the transaction editor opens it, the barcode is not recognised.
+  // The barcode opens the transaction in its editor.
+  testsupport::ModalDriver driver;
+  driver.expect("TForm_TransactionEdit", [](QDialog& d) {
+    EXPECT_EQ(d.windowTitle().toStdString(), "Editing Payment Transaction 107");
+    d.reject();
+  });
   std::vector<std::string> statuses;
   scan.showStatus = [&statuses](const std::string& text) { statuses.push_back(text); };
   scan.showScanPanel = [](bool) {};
   routeScannedCode("TR-107", scan);
-  EXPECT_EQ(statuses, (std::vector<std::string>{"Barcode was not recognised, please rescan."}));
+  EXPECT_EQ(driver.pending(), 0u);
 }
 
 // The program's registration puts the basket on the Checkout tab of every main window.
