@@ -14,8 +14,7 @@ bool masterSupportCodeMatches(const std::string& code);
 // Reads one secret line (false at the end of the input); the prompt is shown only where the
 // reader asks a terminal.
 using SecretLineReader = std::function<bool(const char* prompt, std::string& line)>;
-// From standard input: on a terminal without echo, the prompt on standard error; else as piped.
-bool readSecretLineFromStdin(const char* prompt, std::string& line);
+// From standard input it is readSecretLine (platform/secretline.h).
 
 // The settings command: reads the master code (seven characters; an empty line leaves it unset)
 // and the daily code's constant (a whole number; an empty line leaves it unset), stores the

@@ -32,6 +32,7 @@
 #include "platform/messagebox.h"
 #include "platform/modal.h"
 #include "platform/printerchoice.h"
+#include "platform/secretline.h"
 #include "printing/selectprinter.h"
 #include "ui/appnotification.h"
 #include "shell/about.h"
@@ -147,7 +148,7 @@ int runProgram(int argc, char** argv) {
   // The support staff's command: the codes come from the terminal or standard input only.
   if (argc == 2 && std::string(argv[1]) == "--set-support-codes") {
     QCoreApplication app(argc, argv);
-    return setSupportCodesCommand(&readSecretLineFromStdin, std::cout, std::cerr);
+    return setSupportCodesCommand(&readSecretLine, std::cout, std::cerr);
   }
   TApplication app(argc, argv);
   crashHandler::installCrashHandlers({appTitle, appVersion, getBuildTimestamp()});

@@ -23,6 +23,18 @@ const char* defaultLogin(DatabaseLoginKind kind) { return kind == DatabaseLoginK
 // are never readable by others either.
 std::string credentialsFilePath() { return RegistryKey::storeRoot() + "/Ardmere IT/private/Quenlow 5 credentials.ini"; }
 
+bool preparePrivateFile(const std::string& path) {
+  const QString folder = QFileInfo(toQ(path)).absolutePath();
+  QDir().mkpath(folder);
+  if (::chmod(folder.toLocal8Bit().constData(), S_IRWXU) != 0) return false;
+  // Create the file owner-only before anything is written into it.
+  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, S_IRUSR | S_IWUSR);
+  if (fd < 0) return false;
+  const bool modeOk = ::fchmod(fd, S_IRUSR | S_IWUSR) == 0;
+  ::close(fd);
+  return modeOk;
+}
+
 DatabaseLogin loadDatabaseLogin(DatabaseLoginKind kind) {
   DatabaseLogin l;
   l.login = defaultLogin(kind);
@@ -37,15 +49,7 @@ DatabaseLogin loadDatabaseLogin(DatabaseLoginKind kind) {
 
 bool saveDatabaseLogin(DatabaseLoginKind kind, const DatabaseLogin& login) {
   const std::string path = credentialsFilePath();
-  const QString folder = QFileInfo(toQ(path)).absolutePath();
-  QDir().mkpath(folder);
-  if (::chmod(folder.toLocal8Bit().constData(), S_IRWXU) != 0) return false;
-  // Create the file owner-only before anything is written into it.
-  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, S_IRUSR | S_IWUSR);
-  if (fd < 0) return false;
-  const bool modeOk = ::fchmod(fd, S_IRUSR | S_IWUSR) == 0;
-  ::close(fd);
-  if (!modeOk) return false;
+  if (!preparePrivateFile(path)) return false;
   QSettings s(toQ(path), QSettings::IniFormat);
   s.beginGroup(group(kind));
   s.setValue("Login", toQ(login.login));

@@ -11,6 +11,10 @@ struct DatabaseLogin {
   std::string password;  // no built-in value
 };
 
+// Makes the folder of a secrets file owner-only (mode 0700) and the file itself, created empty
+// when missing, mode 0600 before anything is written into it; false when it cannot.
+bool preparePrivateFile(const std::string& path);
+
 // The file: "<settings folder>/Ardmere IT/private/Quenlow 5 credentials.ini" (folder mode 0700).
 std::string credentialsFilePath();
 DatabaseLogin loadDatabaseLogin(DatabaseLoginKind kind);

@@ -9,6 +9,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include "core/credentials.h"
 #include "platform/qtext.h"
 #include "platform/settingsstore.h"
 
@@ -31,15 +32,7 @@ SupportCodeSettings loadSupportCodeSettings() {
 
 bool saveSupportCodeSettings(const SupportCodeSettings& settings) {
   const std::string path = supportCodesFilePath();
-  const QString folder = QFileInfo(toQ(path)).absolutePath();
-  QDir().mkpath(folder);
-  if (::chmod(folder.toLocal8Bit().constData(), S_IRWXU) != 0) return false;
-  // Create the file owner-only before anything is written into it.
-  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_CLOEXEC, S_IRUSR | S_IWUSR);
-  if (fd < 0) return false;
-  const bool modeOk = ::fchmod(fd, S_IRUSR | S_IWUSR) == 0;
-  ::close(fd);
-  if (!modeOk) return false;
+  if (!preparePrivateFile(path)) return false;
   QSettings s(toQ(path), QSettings::IniFormat);
   s.beginGroup("SupportCodes");
   if (settings.masterCodeHash.empty())

@@ -5,9 +5,6 @@
 #include <QSettings>
 #include <QStandardPaths>
 
-#include <termios.h>
-#include <unistd.h>
-
 #include <cstdio>
 #include <iostream>
 #include <string>
@@ -19,6 +16,7 @@
 #include "database/session.h"
 #include "database/postgresengine.h"
 #include "database/sqliteengine.h"
+#include "platform/secretline.h"
 #include "platform/settingsstore.h"
 
 namespace {
@@ -136,27 +134,6 @@ int query(const db::DatabaseTarget& target, const std::string& sql) {
     ds.next();
   }
   return 0;
-}
-
-// One line of standard input: from the terminal without echo (the prompt on standard error),
-// else as piped. False at the end of the input.
-bool readSecretLine(const char* prompt, std::string& line) {
-  const bool terminal = isatty(STDIN_FILENO) == 1;
-  termios saved{};
-  if (terminal) {
-    std::cerr << prompt << std::flush;
-    tcgetattr(STDIN_FILENO, &saved);
-    termios quiet = saved;
-    quiet.c_lflag &= static_cast<tcflag_t>(~ECHO);
-    tcsetattr(STDIN_FILENO, TCSAFLUSH, &quiet);
-  }
-  const bool ok = static_cast<bool>(std::getline(std::cin, line));
-  if (terminal) {
-    tcsetattr(STDIN_FILENO, TCSAFLUSH, &saved);
-    std::cerr << "\n";
-  }
-  if (!line.empty() && line.back() == '\r') line.pop_back();
-  return ok;
 }
 
 int addAdmin(const db::DatabaseTarget& target, const std::string& userName) {
