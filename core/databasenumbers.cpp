@@ -6,6 +6,7 @@
 #include "core/datamodule_sqlserver.h"
 #include "database/databaseerror.h"
 #include "database/dataset.h"
+#include "database/recordeditor.h"
 #include "core/remoteoptions.h"
 
 namespace {
@@ -20,6 +21,19 @@ struct NumberKind {
   int remoteOptions_t::*minimum;
   bool reloadOptions;
 };
+
+// The kind's name in messages.
+const char* nounOf(recordNumberKind_t kind) {
+  switch (kind) {
+    case recordNumberKind_t::Item: return "item";
+    case recordNumberKind_t::Batch: return "batch";
+    case recordNumberKind_t::Invoice: return "invoice";
+    case recordNumberKind_t::Transaction: return "transaction";
+    case recordNumberKind_t::Service: return "service";
+    case recordNumberKind_t::Contact: return "contact";
+  }
+  return "record";
+}
 
 const NumberKind itemKind{"items", "ItemNumber", "ItemId", "MaxItemNumber", &remoteOptions_t::LowestItemNumber, true};
 const NumberKind batchKind{"batches", "BatchNumber", "BatchId", "MaxBatchNumber", &remoteOptions_t::LowestBatchNumber, true};
@@ -134,4 +148,18 @@ int insertWithNextNumber(recordNumberKind_t kind, const std::function<void(int n
   if (repaired < 0) return -1;
   guard.commit();
   return repaired;
+}
+
+postedRecord_t postWithNextNumber(recordNumberKind_t kind, RecordEditor& row) {
+  const NumberKind& k = kindOf(kind);
+  int64_t id = -1;
+  const int number = insertWithNextNumber(kind, [&](int n) {
+    row.setValue(k.numberColumn, n);
+    id = row.post();
+  });
+  if (number == -1 || id == -1)
+    throw DatabaseError(std::string("The next ") + nounOf(kind) + " number could not be read");
+  const std::string sql = std::string("select ") + k.numberColumn + " from " + k.table + " where " + k.idColumn + "=?";
+  const int held = static_cast<int>(mainDatabase().selectInteger(sql, {id}).value_or(number));
+  return {static_cast<int>(id), held};
 }

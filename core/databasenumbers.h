@@ -37,3 +37,16 @@ enum class recordNumberKind_t { Item, Batch, Invoice, Transaction, Service, Cont
 // row's final number. Returns -1 with everything rolled back when a read fails; an exception
 // from insertRow or from the database rolls back and propagates.
 int insertWithNextNumber(recordNumberKind_t kind, const std::function<void(int number)>& insertRow);
+
+class RecordEditor;
+
+struct postedRecord_t {
+  int id;      // the new row's identity
+  int number;  // the number it holds after the repair
+};
+
+// A record editor's new row posted with the kind's next number in its number column, through
+// insertWithNextNumber (so inside its write transaction, or a savepoint of the caller's); the
+// number is read back by the row's id, since a repair may renumber rows. Throws DatabaseError
+// ("The next <noun> number could not be read") when no number or no id came back.
+postedRecord_t postWithNextNumber(recordNumberKind_t kind, RecordEditor& row);

@@ -721,16 +721,9 @@ bool TForm_EditInvoice::saveInvoice() {
     } else {
       row.setValue("InvoiceAddedByOperatorId", currentOperator.getOperatorId());
       row.setDateTime("InvoiceAddedDate", now);
-      int64_t newId = -1;
-      const int number = insertWithNextNumber(recordNumberKind_t::Invoice, [&row, &newId](int n) {
-        row.setValue("InvoiceNumber", n);
-        newId = row.post();
-      });
-      if (number == -1 || newId == -1) throw DatabaseError("The next invoice number could not be read");
-      invoiceId = static_cast<int>(newId);
-      // The repair may have renumbered this row or another's: read this row's own number.
-      invoiceNumber = static_cast<int>(
-          database.selectInteger("select InvoiceNumber from invoices where InvoiceId=?", {invoiceId}).value_or(number));
+      const postedRecord_t posted = postWithNextNumber(recordNumberKind_t::Invoice, row);
+      invoiceId = posted.id;
+      invoiceNumber = posted.number;
     }
     for (const InvoiceLine& line : lines_) {
       invoices::insertInvoiceLine(invoiceId, line);

@@ -992,16 +992,9 @@ void TForm_TransactionEdit::writeTransaction() {
   if (editTransId == -1) {
     row.setValue("TransAddedByOperatorId", currentOperator.getOperatorId());
     row.setDateTime("TransAddedDate", now);
-    int64_t newId = -1;
-    const int number = insertWithNextNumber(recordNumberKind_t::Transaction, [&row, &newId](int n) {
-      row.setValue("TransNumber", n);
-      newId = row.post();
-    });
-    if (number == -1 || newId == -1) throw DatabaseError("The next transaction number could not be read");
-    transId = static_cast<int>(newId);
-    // The repair may have renumbered this row: the number is the one it holds now.
-    transNumber = static_cast<int>(
-        database.selectInteger("select TransNumber from transactions where TransId=?", {transId}).value_or(number));
+    const postedRecord_t posted = postWithNextNumber(recordNumberKind_t::Transaction, row);
+    transId = posted.id;
+    transNumber = posted.number;
   } else {
     transNumber = static_cast<int>(row.asLargeInt("TransNumber"));
     row.post();
