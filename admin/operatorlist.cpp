@@ -26,27 +26,14 @@
 #include "printing/labelprint.h"
 #include "ui/controls.h"
 #include "ui/listviewutils.h"
+#include "ui/windowplace.h"
 
 namespace {
 
 constexpr int maxNumberLength = 16;
 
 MsgButton box(QWidget* owner, const std::string& caption, const std::string& text, MsgIcon icon,
-              unsigned buttons = MsgOk) {
-  MessageBoxRequest r;
-  r.caption = caption;
-  r.text = text;
-  r.icon = icon;
-  r.buttons = buttons;
-  r.parent = owner;
-  return showMessageBox(r);
-}
-
-void centreOnMainWindow(QWidget* dialog, QWidget* owner) {
-  if (!owner) return;
-  const QRect area = owner->window()->frameGeometry();
-  dialog->move(area.center() - dialog->rect().center());
-}
+              unsigned buttons = MsgOk) { return showMessageBox(owner, caption, text, icon, buttons); }
 
 // The values a new operator starts with besides its rights.
 struct NewRight {
@@ -209,7 +196,7 @@ TForm_Operator_Edit::TForm_Operator_Edit(QWidget* owner) : QDialog(owner) {
   connect(Button_RegenerateLoginBarcode, &QPushButton::clicked, this, [this] { Button_RegenerateLoginBarcodeClick(); });
   connect(Button_Save, &QPushButton::clicked, this, [this] { Button_SaveClick(); });
   connect(Button_Cancel, &QPushButton::clicked, this, [this] { Button_CancelClick(); });
-  centreOnMainWindow(this, owner);
+  centreOverOwner(this, owner);
 }
 
 TForm_Operator_Edit::~TForm_Operator_Edit() { binder_.setRecord(nullptr); }
@@ -417,7 +404,7 @@ TForm_OperatorList::TForm_OperatorList(QWidget* owner) : QDialog(owner) {
   connect(ToolButton_Exit, &QToolButton::clicked, this, [this] { reject(); });
   connect(ComboBox_FilterOperators, &QComboBox::activated, this, [this] { loadOperators(false); });
   connect(CheckBox_LogActivity, &QCheckBox::clicked, this, [this] { CheckBox_LogActivityClick(); });
-  centreOnMainWindow(this, owner);
+  centreOverOwner(this, owner);
 }
 
 void TForm_OperatorList::initialise() {

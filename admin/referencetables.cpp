@@ -18,6 +18,7 @@
 #include "platform/qtext.h"
 #include "ui/controls.h"
 #include "ui/listviewutils.h"
+#include "ui/windowplace.h"
 
 namespace referenceTables {
 
@@ -304,19 +305,7 @@ using referenceTables::Guards;
 using referenceTables::Member;
 
 MsgButton box(QWidget* owner, const std::string& caption, const std::string& text, MsgIcon icon, unsigned buttons) {
-  MessageBoxRequest r;
-  r.caption = caption;
-  r.text = text;
-  r.icon = icon;
-  r.buttons = buttons;
-  r.parent = owner;
-  return showMessageBox(r);
-}
-
-void centreOnMainWindow(QWidget* dialog, QWidget* owner) {
-  if (!owner) return;
-  const QRect area = owner->window()->frameGeometry();
-  dialog->move(area.center() - dialog->rect().center());
+  return showMessageBox(owner, caption, text, icon, buttons);
 }
 
 QToolButton* toolButton(QToolBar* bar, QWidget* owner, const std::string& name, const std::string& caption,
@@ -371,7 +360,7 @@ ReferenceTableEdit::ReferenceTableEdit(const Member& member, QWidget* owner) : Q
 
   connect(Button_Save, &QPushButton::clicked, this, [this] { Button_SaveClick(); });
   connect(Button_Cancel, &QPushButton::clicked, this, [this] { Button_CancelClick(); });
-  centreOnMainWindow(this, owner);
+  centreOverOwner(this, owner);
 }
 
 ReferenceTableEdit::~ReferenceTableEdit() { binder_.setRecord(nullptr); }
@@ -483,7 +472,7 @@ ReferenceTableList::ReferenceTableList(const Member& member, QWidget* owner) : Q
     connect(ToolButton_ToggleDefault, &QToolButton::clicked, this, [this] { ToolButton_ToggleDefaultClick(); });
   connect(ToolButton_Refresh, &QToolButton::clicked, this, [this] { fillList(true); });
   connect(ToolButton_Exit, &QToolButton::clicked, this, [this] { reject(); });
-  centreOnMainWindow(this, owner);
+  centreOverOwner(this, owner);
 }
 
 int ReferenceTableList::defaultRegionId() {

@@ -31,6 +31,7 @@
 #include "ui/controls.h"
 #include "ui/listviewutils.h"
 #include "ui/pickers.h"
+#include "ui/windowplace.h"
 
 const char* const TForm_ServerOptions::defaultMapURL =
     "https://maps.google.com/maps?f=q&hl=en&geocode=&time=&date=&ttype=&q=<POST_CODE>&ie=UTF8&z=16&iwloc=addr&om=1";
@@ -236,14 +237,7 @@ const char* const summaryTags =
     "[drop_instructions_entered] ... [/drop_instructions_entered]\n"
     "[not_drop_instructions_entered] ... [/not_drop_instructions_entered]";
 
-void errorBox(QWidget* owner, const std::string& text) {
-  MessageBoxRequest r;
-  r.caption = "";
-  r.text = text;
-  r.icon = MsgIcon::Error;
-  r.parent = owner;
-  showMessageBox(r);
-}
+void errorBox(QWidget* owner, const std::string& text) { showMessageBox(owner, "", text, MsgIcon::Error); }
 
 }  // namespace
 
@@ -300,10 +294,7 @@ TForm_ServerOptions::TForm_ServerOptions(QWidget* owner) : QDialog(owner) {
 
   connect(Button_Save, &QPushButton::clicked, this, [this] { Button_SaveClick(); });
   connect(Button_Cancel, &QPushButton::clicked, this, [this] { Button_CancelClick(); });
-  if (owner) {
-    const QRect area = owner->window()->frameGeometry();
-    move(area.center() - rect().center());
-  }
+  centreOverOwner(this, owner);
 }
 
 TForm_ServerOptions::~TForm_ServerOptions() { binder_.setRecord(nullptr); }

@@ -55,13 +55,7 @@ TForm_AddressPicker::ContactEditorOpener& contactEditorOpener() {
 }
 
 void showError(QWidget* owner, const std::string& caption, const std::string& text) {
-  MessageBoxRequest r;
-  r.caption = caption;
-  r.text = text;
-  r.icon = MsgIcon::Error;
-  r.buttons = MsgOk;
-  r.parent = owner;
-  showMessageBox(r);
+  showMessageBox(owner, caption, text, MsgIcon::Error);
 }
 
 // Runs a handler; a statement the database refuses is shown and the dialog stays as it is.
@@ -115,7 +109,9 @@ void setLabelColour(QLabel* label, const QColor& colour) {
 
 }  // namespace
 
-void TForm_AddressPicker::setContactScanOpener(ContactScanOpener opener) { contactScanOpener() = std::move(opener); }
+void TForm_AddressPicker::setContactScanOpener(ContactScanOpener opener) {
+  contactScanOpener() = std::move(opener);
+}
 void TForm_AddressPicker::setContactEditorOpener(ContactEditorOpener opener) {
   contactEditorOpener() = std::move(opener);
 }

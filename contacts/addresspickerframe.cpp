@@ -44,13 +44,7 @@ TFrame_AddressPicker::ContactEditorOpener& contactEditorOpener() {
 }
 
 void showError(QWidget* owner, const std::string& caption, const std::string& text) {
-  MessageBoxRequest r;
-  r.caption = caption;
-  r.text = text;
-  r.icon = MsgIcon::Error;
-  r.buttons = MsgOk;
-  r.parent = owner;
-  showMessageBox(r);
+  showMessageBox(owner, caption, text, MsgIcon::Error);
 }
 
 // The window in front, which owns the boxes that are not the frame's own.

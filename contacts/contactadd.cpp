@@ -44,13 +44,7 @@ TForm_ContactAdd::AddressLookupOpener& addressLookupOpener() {
 }
 
 void showError(QWidget* owner, const std::string& caption, const std::string& text) {
-  MessageBoxRequest r;
-  r.caption = caption;
-  r.text = text;
-  r.icon = MsgIcon::Error;
-  r.buttons = MsgOk;
-  r.parent = owner;
-  showMessageBox(r);
+  showMessageBox(owner, caption, text, MsgIcon::Error);
 }
 
 // Spaces and control characters (line breaks included) off both ends.
@@ -68,7 +62,9 @@ std::string upper(std::string text) {
 }
 
 // The memo holds line feeds; stored addresses hold CR LF.
-std::string memoText(const QPlainTextEdit* memo) { return replaceAll(fromQ(memo->toPlainText()), "\n", "\r\n"); }
+std::string memoText(const QPlainTextEdit* memo) {
+  return replaceAll(fromQ(memo->toPlainText()), "\n", "\r\n");
+}
 void setMemoText(QPlainTextEdit* memo, const std::string& text) {
   memo->setPlainText(toQ(replaceAll(text, "\r\n", "\n")));
 }

@@ -31,13 +31,7 @@ namespace {
 constexpr int kPlaceholderBatchId = 1;
 
 void errorBox(QWidget* owner, const std::string& caption, const std::string& text) {
-  MessageBoxRequest r;
-  r.caption = caption;
-  r.text = text;
-  r.icon = MsgIcon::Error;
-  r.buttons = MsgOk;
-  r.parent = owner;
-  showMessageBox(r);
+  showMessageBox(owner, caption, text, MsgIcon::Error);
 }
 
 bool runSelect(DataSet& ds, const std::string& sql) {

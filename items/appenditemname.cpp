@@ -16,12 +16,7 @@
 namespace {
 
 void showError(QWidget* owner, const std::string& caption, const std::string& text) {
-  MessageBoxRequest r;
-  r.caption = caption;
-  r.text = text;
-  r.icon = MsgIcon::Error;
-  r.parent = owner;
-  showMessageBox(r);
+  showMessageBox(owner, caption, text, MsgIcon::Error);
 }
 
 void setTextColour(QLabel* label, const QColor& colour) {

@@ -17,6 +17,7 @@
 #include "platform/qtext.h"
 #include "ui/controls.h"
 #include "ui/listviewutils.h"
+#include "ui/windowplace.h"
 #include "values/datetimetext.h"
 
 namespace {
@@ -24,15 +25,7 @@ namespace {
 constexpr int kIdentColumn = 2;
 
 MsgButton showBox(QWidget* owner, const std::string& caption, const std::string& text, MsgIcon icon,
-                  unsigned buttons = MsgOk) {
-  MessageBoxRequest r;
-  r.caption = caption;
-  r.text = text;
-  r.icon = icon;
-  r.buttons = buttons;
-  r.parent = owner;
-  return showMessageBox(r);
-}
+                  unsigned buttons = MsgOk) { return showMessageBox(owner, caption, text, icon, buttons); }
 
 }  // namespace
 
@@ -73,10 +66,7 @@ TForm_ItemHistory::TForm_ItemHistory(QWidget* owner) : QDialog(owner) {
   connect(Button_RemoveEntry, &QPushButton::clicked, this, [this] { Button_RemoveEntryClick(); });
   connect(Button_Close, &QPushButton::clicked, this, [this] { Button_CloseClick(); });
 
-  if (owner) {
-    const QRect area = owner->window()->frameGeometry();
-    move(area.center() - rect().center());
-  }
+  centreOverOwner(this, owner);
 }
 
 void TForm_ItemHistory::initialise(int id) {

@@ -78,3 +78,14 @@ MessageBoxPresenter setMessageBoxPresenter(MessageBoxPresenter p) {
   presenter() = std::move(p);
   return old;
 }
+
+MsgButton showMessageBox(QWidget* parent, const std::string& caption, const std::string& text, MsgIcon icon,
+                         unsigned buttons) {
+  MessageBoxRequest r;
+  r.caption = caption;
+  r.text = text;
+  r.icon = icon;
+  r.buttons = buttons;
+  r.parent = parent;
+  return showMessageBox(r);
+}

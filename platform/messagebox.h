@@ -39,6 +39,9 @@ using MessageBoxPresenter = std::function<MsgButton(const MessageBoxRequest&)>;
 MsgButton showMessageBox(const MessageBoxRequest& request);
 MsgButton showMessageBox(const std::string& caption, const std::string& text, MsgIcon icon,
                          unsigned buttons = MsgOk, MsgButton defaultButton = MsgNone);
+// The same, owned by parent: the box stands over that window.
+MsgButton showMessageBox(QWidget* parent, const std::string& caption, const std::string& text, MsgIcon icon,
+                         unsigned buttons = MsgOk);
 
 // Installs a presenter in place of the real boxes; an empty function restores them.
 // Returns the presenter that was installed before.

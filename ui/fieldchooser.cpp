@@ -10,6 +10,7 @@
 #include "platform/messagebox.h"
 #include "platform/qtext.h"
 #include "ui/controls.h"
+#include "ui/windowplace.h"
 
 namespace {
 
@@ -94,10 +95,7 @@ TForm_FieldChooser::TForm_FieldChooser(QWidget* owner) : QDialog(owner) {
   connect(Button_OK, &QPushButton::clicked, this, [this] { Button_OKClick(); });
   connect(Button_Cancel, &QPushButton::clicked, this, [this] { Button_CancelClick(); });
 
-  if (owner) {
-    const QRect area = owner->window()->frameGeometry();
-    move(area.center() - rect().center());
-  }
+  centreOverOwner(this, owner);
 }
 
 void TForm_FieldChooser::setFieldList(const FieldList& list) {

@@ -7,6 +7,7 @@
 #include <QVBoxLayout>
 
 #include "ui/controls.h"
+#include "ui/windowplace.h"
 #include "platform/qtext.h"
 #include "core/localoptions.h"
 
@@ -63,10 +64,7 @@ TForm_Progress::TForm_Progress(QWidget* owner, int maximum, const std::string& s
   setPosition(0);
 
   // Centred over the owner's window.
-  if (owner) {
-    const QRect area = owner->window()->frameGeometry();
-    move(area.center() - rect().center());
-  }
+  centreOverOwner(this, owner);
 }
 
 void TForm_Progress::closeEvent(QCloseEvent* event) {

@@ -20,6 +20,7 @@
 #include "ui/controls.h"
 #include "ui/scannersettings.h"
 #include "ui/validate.h"
+#include "ui/windowplace.h"
 #include "values/currencytext.h"
 
 namespace {
@@ -125,10 +126,7 @@ TEPOS_Form_ScanItems::TEPOS_Form_ScanItems(QWidget* owner) : QDialog(owner) {
   installEventFilter(this);
   for (QWidget* child : findChildren<QWidget*>()) child->installEventFilter(this);
 
-  if (owner) {
-    const QRect area = owner->window()->frameGeometry();
-    move(area.center() - rect().center());
-  }
+  centreOverOwner(this, owner);
 }
 
 void TEPOS_Form_ScanItems::setup(bool singleItem) {

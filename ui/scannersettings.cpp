@@ -9,6 +9,7 @@
 
 #include "core/localoptions.h"
 #include "ui/controls.h"
+#include "ui/windowplace.h"
 
 TForm_ScannerSettings::TForm_ScannerSettings(QWidget* owner) : QDialog(owner) {
   setObjectName("Form_ScannerSettings");
@@ -38,10 +39,7 @@ TForm_ScannerSettings::TForm_ScannerSettings(QWidget* owner) : QDialog(owner) {
   connect(Button_OK, &QPushButton::clicked, this, [this] { Button_OKClick(); });
   connect(Button_Cancel, &QPushButton::clicked, this, [this] { Button_CancelClick(); });
 
-  if (owner) {
-    const QRect area = owner->window()->frameGeometry();
-    move(area.center() - rect().center());
-  }
+  centreOverOwner(this, owner);
 }
 
 void TForm_ScannerSettings::setup() {

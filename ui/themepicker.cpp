@@ -8,6 +8,7 @@
 #include "ui/controls.h"
 #include "platform/qtext.h"
 #include "ui/themes.h"
+#include "ui/windowplace.h"
 
 TForm_ThemePicker::TForm_ThemePicker(QWidget* owner) : QDialog(owner) {
   setObjectName("Form_ThemePicker");
@@ -31,10 +32,7 @@ TForm_ThemePicker::TForm_ThemePicker(QWidget* owner) : QDialog(owner) {
   connect(Button_Close, &QPushButton::clicked, this, [this] { Button_CloseClick(); });
   connect(ListBox_Themes, &QListWidget::itemDoubleClicked, this, [this] { ListBox_ThemesDblClick(); });
 
-  if (owner) {
-    const QRect area = owner->window()->frameGeometry();
-    move(area.center() - rect().center());
-  }
+  centreOverOwner(this, owner);
 }
 
 void TForm_ThemePicker::fillThemes() {

@@ -1,5 +1,6 @@
 #include "ui/windowplace.h"
 
+#include <QRect>
 #include <QWidget>
 
 void applyWindowPosition(QWidget* window, const windowPosition_t& place) {
@@ -23,4 +24,10 @@ void storeWindowPosition(const QWidget* window, windowPosition_t& place) {
   place.left = normal.x();
   place.width = normal.width();
   place.height = normal.height();
+}
+
+void centreOverOwner(QWidget* window, QWidget* owner) {
+  if (!owner) return;
+  const QRect area = owner->window()->frameGeometry();
+  window->move(area.center() - window->rect().center());
 }

@@ -9,3 +9,5 @@ class QWidget;
 void applyWindowPosition(QWidget* window, const windowPosition_t& place);
 // Stores the window's state, top, left, width and height.
 void storeWindowPosition(const QWidget* window, windowPosition_t& place);
+// Centres the window over its owner's top window; nothing without an owner.
+void centreOverOwner(QWidget* window, QWidget* owner);
