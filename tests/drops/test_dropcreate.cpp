@@ -20,6 +20,7 @@
 #include "platform/outputsink.h"
 #include "platform/qtext.h"
 #include "support/modaldriver.h"
+#include "support/tracecounter.h"
 #include "values/identity.h"
 
 namespace {
@@ -34,29 +35,7 @@ const QColor kRed{255, 0, 0};
 std::string text(const QLabel* l) { return fromQ(l->text()); }
 QColor colour(const QLabel* l) { return l->palette().color(QPalette::WindowText); }
 
-// Counts the traced statements that contain a text.
-class Trace : public OutputSink {
- public:
-  Trace() : previous_(outputSink()) {
-    setOutputSink(this);
-    supportModeEnabled = true;
-  }
-  ~Trace() override {
-    supportModeEnabled = false;
-    setOutputSink(previous_);
-  }
-  void addStyledLine(const std::string& t, const QColor&, bool) override { lines.push_back(t); }
-  void clearLines() override {}
-  int count(const std::string& part) const {
-    int n = 0;
-    for (const std::string& l : lines) n += l.find(part) != std::string::npos ? 1 : 0;
-    return n;
-  }
-  std::vector<std::string> lines;
-
- private:
-  OutputSink* previous_;
-};
+using Trace = testsupport::TraceCounter;
 
 class DropCreateTest : public dropsTest::DropsUiTest {
  protected:

@@ -39,6 +39,7 @@
 #include "platform/qtext.h"
 #include "support/messageboxrecorder.h"
 #include "support/modaldriver.h"
+#include "support/tracecounter.h"
 #include "ui/entrydialogs.h"
 #include "ui/eposwidgets.h"
 #include "ui/fieldlist.h"
@@ -54,31 +55,7 @@ using itemsTest::number;
 using testsupport::click;
 using testsupport::ModalDriver;
 
-// Counts the traced statements that contain a text.
-class StatementTrace : public OutputSink {
- public:
-  StatementTrace() {
-    previous_ = outputSink();
-    setOutputSink(this);
-    supportModeEnabled = true;
-  }
-  ~StatementTrace() override {
-    supportModeEnabled = false;
-    setOutputSink(previous_);
-  }
-  void addStyledLine(const std::string& text, const QColor&, bool) override { lines_.push_back(text); }
-  void clearLines() override {}
-  int count(const std::string& part) const {
-    int n = 0;
-    for (const std::string& line : lines_)
-      if (line.find(part) != std::string::npos) ++n;
-    return n;
-  }
-
- private:
-  OutputSink* previous_ = nullptr;
-  std::vector<std::string> lines_;
-};
+using StatementTrace = testsupport::TraceCounter;
 
 std::string text(const QLabel* label) { return fromQ(label->text()); }
 

@@ -16,6 +16,7 @@
 #include "support/messageboxrecorder.h"
 #include "support/programstate.h"
 #include "support/testdatabase.h"
+#include "support/tracecounter.h"
 #include "values/identity.h"
 
 namespace giftAidTest {
@@ -32,31 +33,7 @@ inline std::string daysAgo(int days, const std::string& time = "") {
   return "'" + (time.empty() ? text : text + " " + time) + "'";
 }
 
-// The statements written to the output window while it lives (support mode on).
-class SqlTrace : public OutputSink {
- public:
-  SqlTrace() {
-    previous_ = outputSink();
-    setOutputSink(this);
-    supportModeEnabled = true;
-  }
-  ~SqlTrace() override {
-    supportModeEnabled = false;
-    setOutputSink(previous_);
-  }
-  void addStyledLine(const std::string& text, const QColor&, bool) override { lines.push_back(text); }
-  void clearLines() override {}
-  int count(const std::string& part) const {
-    int n = 0;
-    for (const std::string& line : lines)
-      if (line.find(part) != std::string::npos) ++n;
-    return n;
-  }
-  std::vector<std::string> lines;
-
- private:
-  OutputSink* previous_ = nullptr;
-};
+using SqlTrace = testsupport::TraceCounter;
 
 struct Sale {
   int invoiceId = 1;  // the placeholder: not sold

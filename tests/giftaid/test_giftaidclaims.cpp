@@ -13,7 +13,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
-#include <QProcess>
 #include <QTabWidget>
 #include <QTemporaryDir>
 #include <QThread>
@@ -27,6 +26,7 @@
 #include "platform/modal.h"
 #include "platform/qtext.h"
 #include "support/modaldriver.h"
+#include "support/workers.h"
 #include "ui/messageslist.h"
 #include "values/currencytext.h"
 #include "values/datetimetext.h"
@@ -245,17 +245,13 @@ TEST_F(ClaimTest, AnItemClaimedElsewhereSinceTheChecksIsNotClaimedAgain) {
 
 // ---- two workstations -------------------------------------------------------------------------
 
-const char* const kWorkerLocation = "QUENLOW_TEST_CLAIM_LOCATION";
-const char* const kWorkerReady = "QUENLOW_TEST_CLAIM_READY";
-const char* const kWorkerGo = "QUENLOW_TEST_CLAIM_GO";
-
 TEST(GiftAidClaimWorker, ClaimEveryReadyItem) {
-  const char* location = std::getenv(kWorkerLocation);
-  if (location == nullptr) GTEST_SKIP() << "run by ClaimTest.TwoProcessesClaimingAtOnceClaimEachItemOnce";
+  if (!testsupport::isWorker()) GTEST_SKIP() << "run by ClaimTest.TwoProcessesClaimingAtOnceClaimEachItemOnce";
   testsupport::ProgramState state;
   TDataModule_SQLServer module(nullptr);
   DataModule_SQLServer = &module;
-  ASSERT_TRUE(testsupport::openLocation(module, location)) << module.getLastError();
+  ASSERT_TRUE(testsupport::openLocation(module, testsupport::workerSetting("db").toStdString()))
+      << module.getLastError();
   ASSERT_TRUE(loadServerOptions());
   currentOperator.setRight(OperatorRight::AllowGiftAid, true);
   testsupport::MessageBoxRecorder boxes;
@@ -268,10 +264,7 @@ TEST(GiftAidClaimWorker, ClaimEveryReadyItem) {
   tracker.RzPageControl_GiftAid->setCurrentWidget(tracker.TabSheet_Ready);
   tracker.RzListView_Ready_Items->selectAll();
   std::printf("listed %d\n", tracker.RzListView_Ready_Items->topLevelItemCount());
-  QFile(qEnvironmentVariable(kWorkerReady)).open(QIODevice::WriteOnly);
-  QElapsedTimer waited;
-  waited.start();
-  while (!QFileInfo::exists(qEnvironmentVariable(kWorkerGo)) && waited.elapsed() < 60000) QThread::msleep(2);
+  testsupport::workerReadyWaitForGo();
   tracker.claimSelectedItems(TForm_GiftAid::kReady);
   for (const MessageBoxRequest& box : boxes.boxes()) std::printf("box %s\n", box.text.c_str());
   setModalPresenter(previous);
@@ -283,29 +276,11 @@ TEST(GiftAidClaimWorker, ClaimEveryReadyItem) {
 TEST_F(ClaimTest, TwoProcessesClaimingAtOnceClaimEachItemOnce) {
   constexpr int kItems = 40;
   for (int i = 0; i < kItems; ++i) addReadyItem(100 + i, i % 2 ? 10 : 20);
-  QTemporaryDir signalDir;
-  const QString go = signalDir.filePath("go");
-  QProcess workers[2];
-  for (int i = 0; i < 2; ++i) {
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(kWorkerLocation, QString::fromStdString(testsupport::locationText(db.location())));
-    env.insert(kWorkerGo, go);
-    env.insert(kWorkerReady, signalDir.filePath(i == 0 ? "ready-A" : "ready-B"));
-    workers[i].setProcessEnvironment(env);
-    workers[i].setProcessChannelMode(QProcess::MergedChannels);
-    workers[i].start(QCoreApplication::applicationFilePath(), {"--gtest_filter=GiftAidClaimWorker.ClaimEveryReadyItem"});
-  }
-  for (QProcess& w : workers) ASSERT_TRUE(w.waitForStarted());
-  QElapsedTimer waited;
-  waited.start();
-  while (!(QFileInfo::exists(signalDir.filePath("ready-A")) && QFileInfo::exists(signalDir.filePath("ready-B"))) &&
-         waited.elapsed() < 120000)
-    if (workers[0].waitForFinished(2) || workers[1].waitForFinished(2)) break;
-  QFile(go).open(QIODevice::WriteOnly);
-  for (QProcess& w : workers) {
-    ASSERT_TRUE(w.waitForFinished(240000));
-    const std::string output = QString::fromUtf8(w.readAll()).toStdString();
-    ASSERT_EQ(w.exitCode(), 0) << output;
+  const auto runs = testsupport::runWorkers("GiftAidClaimWorker.ClaimEveryReadyItem", {"A", "B"},
+                                            {{"db", QString::fromStdString(testsupport::locationText(db.location()))}});
+  for (const auto& run : runs) {
+    const std::string output = run.output.toStdString();
+    ASSERT_EQ(run.exitCode, 0) << output;
     EXPECT_NE(output.find("listed 40"), std::string::npos) << "both saw every item ready: " << output;
     EXPECT_EQ(output.find("box "), std::string::npos) << output;
   }

@@ -15,8 +15,6 @@
 #include <QLineEdit>
 #include <QMenu>
 #include <QPlainTextEdit>
-#include <QProcess>
-#include <QProcessEnvironment>
 #include <QPushButton>
 #include <QStatusBar>
 #include <QTabWidget>
@@ -44,6 +42,8 @@
 #include "shell/mainwindow.h"
 #include "support/loggedinwindow.h"
 #include "support/modaldriver.h"
+#include "support/tracecounter.h"
+#include "support/workers.h"
 #include "tests/items/itemsfixture.h"
 #include "ui/eposwidgets.h"
 #include "ui/operatordenied.h"
@@ -78,31 +78,7 @@ Currency money(const std::string& sql) {
 }
 std::string sign(const char* amount) { return formatCurrency(Currency::fromDouble(std::stod(amount)), true); }
 
-// The statements traced and the lines written, in order.
-class Trace : public OutputSink {
- public:
-  Trace() {
-    previous_ = outputSink();
-    setOutputSink(this);
-    supportModeEnabled = true;
-  }
-  ~Trace() override {
-    supportModeEnabled = false;
-    setOutputSink(previous_);
-  }
-  void addStyledLine(const std::string& line, const QColor&, bool) override { lines.push_back(line); }
-  void clearLines() override {}
-  int count(const std::string& part) const {
-    int n = 0;
-    for (const std::string& line : lines)
-      if (line.find(part) != std::string::npos) ++n;
-    return n;
-  }
-  std::vector<std::string> lines;
-
- private:
-  OutputSink* previous_ = nullptr;
-};
+using Trace = testsupport::TraceCounter;
 
 InvoiceLine serviceLine(const std::string& description, const char* price) {
   InvoiceLine line;
@@ -774,19 +750,15 @@ TEST_F(InvoiceEditorTest, ANewInvoiceThatFailedIsInsertedWholeByTheNextSave) {
 
 // Two workstations saving new invoices at once: each process saves its share, one window each,
 // and prints the id, number and log line of every save.
-constexpr const char* workerDbVariable = "QUENLOW_INVOICE_WORKER_DB";
-constexpr const char* workerGoVariable = "QUENLOW_INVOICE_WORKER_GO";
-constexpr const char* workerNameVariable = "QUENLOW_INVOICE_WORKER_NAME";
-constexpr const char* workerReadyVariable = "QUENLOW_INVOICE_WORKER_READY";
 constexpr int invoicesPerWorker = 25;
 
 TEST(InvoiceEditorWorker, SaveNewInvoices) {
-  const char* location = std::getenv(workerDbVariable);
-  if (location == nullptr) GTEST_SKIP() << "run by InvoiceEditorTest.TwoProcessesSavingAtOnceKeepTheirOwnRows";
+  if (!testsupport::isWorker()) GTEST_SKIP() << "run by InvoiceEditorTest.TwoProcessesSavingAtOnceKeepTheirOwnRows";
   testsupport::ProgramState state;
   TDataModule_SQLServer module(nullptr);
   DataModule_SQLServer = &module;
-  ASSERT_TRUE(testsupport::openLocation(module, location)) << module.getLastError();
+  ASSERT_TRUE(testsupport::openLocation(module, testsupport::workerSetting("db").toStdString()))
+      << module.getLastError();
   databaseConnection_t profile;
   profile.locationId = 2;
   localOptions.databaseConnections = {profile};
@@ -794,11 +766,8 @@ TEST(InvoiceEditorWorker, SaveNewInvoices) {
   resetSystemPlaceholderIds();
   ASSERT_TRUE(loadServerOptions());
   ASSERT_TRUE(currentOperator.login("1234"));
-  const std::string name = std::getenv(workerNameVariable);
-  QFile(qEnvironmentVariable(workerReadyVariable)).open(QIODevice::WriteOnly);
-  QElapsedTimer waited;
-  waited.start();
-  while (!QFileInfo::exists(qEnvironmentVariable(workerGoVariable)) && waited.elapsed() < 60000) QThread::msleep(5);
+  const std::string name = testsupport::workerName();
+  testsupport::workerReadyWaitForGo();
   for (int i = 0; i < invoicesPerWorker; ++i) {
     Trace log;
     TForm_EditInvoice e;
@@ -816,37 +785,14 @@ TEST(InvoiceEditorWorker, SaveNewInvoices) {
 }
 
 TEST_F(InvoiceEditorTest, TwoProcessesSavingAtOnceKeepTheirOwnRows) {
-  QTemporaryDir signalDir;
-  const QString go = signalDir.filePath("go");
-  QProcess workers[2];
-  for (int i = 0; i < 2; ++i) {
-    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-    env.insert(workerDbVariable, QString::fromStdString(testsupport::locationText(db->location())));
-    env.insert(workerGoVariable, go);
-    env.insert(workerNameVariable, i == 0 ? "A" : "B");
-    env.insert(workerReadyVariable, signalDir.filePath(i == 0 ? "ready-A" : "ready-B"));
-    workers[i].setProcessEnvironment(env);
-    workers[i].setProcessChannelMode(QProcess::SeparateChannels);
-    workers[i].start(QCoreApplication::applicationFilePath(), {"--gtest_filter=InvoiceEditorWorker.SaveNewInvoices"});
-  }
-  for (QProcess& w : workers) ASSERT_TRUE(w.waitForStarted());
-  QElapsedTimer waited;
-  waited.start();
-  while (!(QFileInfo::exists(signalDir.filePath("ready-A")) && QFileInfo::exists(signalDir.filePath("ready-B"))) &&
-         waited.elapsed() < 120000)
-    if (workers[0].waitForFinished(2) || workers[1].waitForFinished(2)) break;
-  QFile(go).open(QIODevice::WriteOnly);
-
+  const auto runs = testsupport::runWorkers("InvoiceEditorWorker.SaveNewInvoices", {"A", "B"},
+                                            {{"db", QString::fromStdString(testsupport::locationText(db->location()))}});
   std::set<int> numbers;
   int saves = 0;
-  for (QProcess& w : workers) {
-    ASSERT_TRUE(w.waitForFinished(240000));
-    const QString output = QString::fromUtf8(w.readAllStandardOutput());
-    EXPECT_EQ(w.exitCode(), 0) << fromQ(output) << w.readAllStandardError().toStdString();
-    for (const QString& line : output.split('\n')) {
-      if (!line.startsWith("saved ")) continue;
-      const QStringList parts = line.split(' ');
-      ASSERT_EQ(parts.size(), 6) << fromQ(line);
+  for (const auto& run : runs) {
+    EXPECT_EQ(run.exitCode, 0) << fromQ(run.output);
+    for (const QStringList& parts : testsupport::workerLines(run, "saved")) {
+      ASSERT_EQ(parts.size(), 6) << fromQ(parts.join(' '));
       const int id = parts[1].toInt();
       const int savedNumber = parts[2].toInt();
       ++saves;

@@ -13,37 +13,14 @@
 #include "platform/outputsink.h"
 #include "support/programstate.h"
 #include "support/testdatabase.h"
+#include "support/tracecounter.h"
 #include "values/currencytext.h"
 #include "values/datetimetext.h"
 #include "values/identity.h"
 
 namespace {
 
-// Counts the traced statements that contain a text.
-class TraceCounter : public OutputSink {
- public:
-  TraceCounter() {
-    previous_ = outputSink();
-    setOutputSink(this);
-    supportModeEnabled = true;
-  }
-  ~TraceCounter() override {
-    supportModeEnabled = false;
-    setOutputSink(previous_);
-  }
-  void addStyledLine(const std::string& text, const QColor&, bool) override { lines_.push_back(text); }
-  void clearLines() override {}
-  int count(const std::string& part) const {
-    int n = 0;
-    for (const std::string& line : lines_)
-      if (line.find(part) != std::string::npos) ++n;
-    return n;
-  }
-
- private:
-  OutputSink* previous_ = nullptr;
-  std::vector<std::string> lines_;
-};
+using TraceCounter = testsupport::TraceCounter;
 
 // Reference rows: van 1, slot 1, address 1, the placeholder invoice 1.
 class ItemBookkeepingTest : public ::testing::Test {
