@@ -29,6 +29,7 @@
 #include <map>
 #include <set>
 
+#include "invoicelines.h"
 #include "contacts/addresspicker.h"
 #include "contacts/addresspickerframe.h"
 #include "core/connectsequence.h"
@@ -80,23 +81,8 @@ std::string sign(const char* amount) { return formatCurrency(Currency::fromDoubl
 
 using Trace = testsupport::TraceCounter;
 
-InvoiceLine serviceLine(const std::string& description, const char* price) {
-  InvoiceLine line;
-  line.assign(description, 1.0f, Currency::fromDouble(std::stod(price)), -1, 1, 0, Currency(), Currency(),
-              remoteOptions.NoDiscountReasonId, -1, -2, "", "", false, 0);
-  return line;
-}
-
-InvoiceLine itemLine(int itemId, const char* price, int newStatusId = 0) {
-  InvoiceLine line;
-  line.assign("Item " + std::to_string(itemId), 1.0f, Currency::fromDouble(std::stod(price)), 1, 1, 0, Currency(),
-              Currency(), remoteOptions.NoDiscountReasonId, itemId, -2, "", "", false, 0);
-  if (newStatusId != 0) {
-    line.setChangeItemStatus(true);
-    line.setNewItemStatusId(newStatusId);
-  }
-  return line;
-}
+using invoicetest::itemLine;
+using invoicetest::serviceLine;
 
 std::vector<std::vector<std::string>> listCells(const TForm_EditInvoice& e) {
   std::vector<std::vector<std::string>> rows;

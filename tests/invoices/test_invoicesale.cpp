@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "invoicelines.h"
 #include "contacts/addresspickerframe.h"
 #include "core/barcodeprinters.h"
 #include "invoices/invoiceeditor.h"
@@ -43,23 +44,8 @@ constexpr int kScrapped = 7;   // status "Scrapped": discarded and scrap
 constexpr int kAnnHollis = 2;  // demo address
 constexpr int kServicesInvoice = 2;  // number 500
 
-InvoiceLine serviceLine(const std::string& description, const char* price) {
-  InvoiceLine line;
-  line.assign(description, 1.0f, Currency::fromDouble(std::stod(price)), -1, 1, 0, Currency(), Currency(),
-              remoteOptions.NoDiscountReasonId, -1, -2, "", "", false, 0);
-  return line;
-}
-
-InvoiceLine itemLine(int itemId, const char* price, int newStatusId = 0) {
-  InvoiceLine line;
-  line.assign("Item " + std::to_string(itemId), 1.0f, Currency::fromDouble(std::stod(price)), 1, 1, 0, Currency(),
-              Currency(), remoteOptions.NoDiscountReasonId, itemId, -2, "", "", false, 0);
-  if (newStatusId != 0) {
-    line.setChangeItemStatus(true);
-    line.setNewItemStatusId(newStatusId);
-  }
-  return line;
-}
+using invoicetest::itemLine;
+using invoicetest::serviceLine;
 
 // The payment's editor as the sale sees it. Paying saves the invoice first, when it is new,
 // and then a transaction that pays it in full, all in one transaction.

@@ -81,7 +81,7 @@ TEST(PaymentStatusText, TextsAndColoursFollowTheTotals) {
   }
 }
 
-class TransactionEditTest : public TillTest {
+class TransactionEditTest : public TransactionWindowTest {
  protected:
   void SetUp() override {
     TillTest::SetUp();
@@ -147,18 +147,6 @@ class TransactionEditTest : public TillTest {
     }
     // Leaving the cell ends its editing.
     if (QLineEdit* editor = openEditor()) QTest::keyClick(editor, Qt::Key_Return);
-  }
-  std::unique_ptr<TForm_TransactionEdit> openNew(int addressId) {
-    auto w = std::make_unique<TForm_TransactionEdit>();
-    w->newForAddress(addressId);
-    w->show();
-    return w;
-  }
-  std::unique_ptr<TForm_TransactionEdit> openExisting(int transId) {
-    auto w = std::make_unique<TForm_TransactionEdit>();
-    w->editTransaction(transId);
-    w->show();
-    return w;
   }
 };
 

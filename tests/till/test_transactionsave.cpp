@@ -40,7 +40,7 @@ std::string pdfText(const QString& file) {
 
 bool contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
 
-class TransactionSaveTest : public TillTest {
+class TransactionSaveTest : public TransactionWindowTest {
  protected:
   void SetUp() override {
     TillTest::SetUp();
@@ -56,18 +56,6 @@ class TransactionSaveTest : public TillTest {
     TillTest::TearDown();
   }
   void exec(const std::string& sql) { DataModule_SQLServer->RunExecQuery(sql); }
-  std::unique_ptr<TForm_TransactionEdit> openNew(int addressId) {
-    auto w = std::make_unique<TForm_TransactionEdit>();
-    w->newForAddress(addressId);
-    w->show();
-    return w;
-  }
-  std::unique_ptr<TForm_TransactionEdit> openExisting(int transId) {
-    auto w = std::make_unique<TForm_TransactionEdit>();
-    w->editTransaction(transId);
-    w->show();
-    return w;
-  }
   static void setCell(TForm_TransactionEdit& w, int row, int column, const std::string& text) {
     w.StringGrid_Payments->item(row, column)->setText(toQ(text));
     w.StringGrid_Payments->setCurrentCell(row, column);

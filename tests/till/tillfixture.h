@@ -11,6 +11,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -21,6 +22,7 @@
 #include "operators/operator.h"
 #include "platform/outputsink.h"
 #include "platform/qtext.h"
+#include "till/transactionedit.h"
 #include "support/messageboxrecorder.h"
 #include "support/modaldriver.h"
 #include "support/programstate.h"
@@ -110,6 +112,23 @@ class TillTest : public ::testing::Test {
   testsupport::MessageBoxRecorder boxes;
   testsupport::ModalDriver driver;
   OutputLines output;
+};
+
+// The payment transaction window, made and shown the ways the tests open it.
+class TransactionWindowTest : public TillTest {
+ protected:
+  std::unique_ptr<TForm_TransactionEdit> openNew(int addressId) {
+    auto w = std::make_unique<TForm_TransactionEdit>();
+    w->newForAddress(addressId);
+    w->show();
+    return w;
+  }
+  std::unique_ptr<TForm_TransactionEdit> openExisting(int transId) {
+    auto w = std::make_unique<TForm_TransactionEdit>();
+    w->editTransaction(transId);
+    w->show();
+    return w;
+  }
 };
 
 }  // namespace tillTest
