@@ -235,7 +235,7 @@ class LabelDatabase : public ::testing::Test {
 // The expected bytes of a golden label, kept in tests/printing/labels; with QUENLOW_WRITE_GOLDEN
 // set, the bytes printed are written there instead (review them before committing).
 inline std::string goldenPath(const std::string& name) {
-  return (std::filesystem::path(__FILE__).parent_path() / "labels" / (name + ".txt")).string();
+  return (std::filesystem::path(QUENLOW_SOURCE_DIR) / "tests" / "printing" / "labels" / (name + ".txt")).string();
 }
 inline std::string readGolden(const std::string& name) {
   QFile f(QString::fromStdString(goldenPath(name)));

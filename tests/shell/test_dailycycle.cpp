@@ -440,10 +440,7 @@ TEST_F(DailyCycle, ServerOutOfReach) {
 // ---- the program as ./dev.sh run starts it ----
 
 QString sourceRoot() {
-  QDir dir = QFileInfo(QStringLiteral(__FILE__)).absoluteDir();  // tests/shell
-  dir.cdUp();
-  dir.cdUp();
-  return dir.absolutePath();
+  return QDir(QStringLiteral(QUENLOW_SOURCE_DIR)).absolutePath();
 }
 
 TEST(DevRun, DemoOperatorLogsInOnTheDefaultProfile) {
