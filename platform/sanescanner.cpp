@@ -7,7 +7,9 @@
 #include <QRgba64>
 
 #include <algorithm>
+#include <chrono>
 #include <cstring>
+#include <thread>
 
 namespace sane {
 
@@ -275,8 +277,12 @@ ReadOutcome Device::readImage(QImage& image) {
     last = p.last_frame || !separate;
     frames.push_back(std::move(frame));
   }
+  // A backend that reads on a thread of its own stops that thread in sane_cancel, abruptly: when
+  // a read failed, the thread is given a moment to finish or to wait in its write first, since
+  // stopping it inside the C library can leave a lock of the library taken for good.
+  if (outcome == ReadOutcome::Failed || outcome == ReadOutcome::Unsupported)
+    std::this_thread::sleep_for(std::chrono::milliseconds(200));
   // Ends the scan after the last frame, as SANE asks; a feeder's further pages are not scanned.
-  // Closing the device or leaving the library without it can leave the backend's reader waiting.
   functions_.cancel(handle_);
   if (outcome != ReadOutcome::Image) return outcome;
 
