@@ -28,6 +28,9 @@ struct Functions {
 
 namespace {
 
+// How long a backend's reading thread is given to end by itself before it is stopped.
+constexpr std::chrono::milliseconds kReaderSettles(150);
+
 template <typename F>
 bool take(void* file, const char* name, F& function) {
   function = reinterpret_cast<F>(dlsym(file, name));
@@ -246,10 +249,25 @@ ReadOutcome Device::readImage(QImage& image) {
     if (frames.empty()) bytesExpected_ = frameBytes * (separate ? 3 : 1);
     // Enough room for the known lines up front; a page of unknown height grows as it comes.
     frame.data.reserve(size_t(std::min<int64_t>(frameBytes, int64_t(512) << 20)));
+    bool settled = false;
     for (;;) {
+      // A backend reading on a thread of its own stops it, abruptly, as the frame's last byte is
+      // read; stopped while it is still on its way out, it can leave a lock of the C library
+      // taken for good, and the program hangs. The last byte is left unread until that thread,
+      // whose writing is done once only that byte waits, has had a moment to end by itself.
+      int64_t want = int64_t(buffer.size());
+      if (frameBytes > 0) {
+        const int64_t left = frameBytes - int64_t(frame.data.size());
+        if (left > 1) {
+          want = std::min(want, left - 1);
+        } else if (left == 1 && !settled) {
+          settled = true;
+          std::this_thread::sleep_for(kReaderSettles);
+          if (cancelled_) break;
+        }
+      }
       SANE_Int length = 0;
-      const SANE_Status status =
-          functions_.read(handle_, buffer.data(), static_cast<SANE_Int>(buffer.size()), &length);
+      const SANE_Status status = functions_.read(handle_, buffer.data(), static_cast<SANE_Int>(want), &length);
       if (status == SANE_STATUS_EOF) break;
       if (status != SANE_STATUS_GOOD) {
         outcome = status == SANE_STATUS_CANCELLED ? ReadOutcome::Cancelled : ReadOutcome::Failed;
@@ -277,11 +295,10 @@ ReadOutcome Device::readImage(QImage& image) {
     last = p.last_frame || !separate;
     frames.push_back(std::move(frame));
   }
-  // A backend that reads on a thread of its own stops that thread in sane_cancel, abruptly: when
-  // a read failed, the thread is given a moment to finish or to wait in its write first, since
-  // stopping it inside the C library can leave a lock of the library taken for good.
+  // The same thread is stopped by sane_cancel: when the reading did not run to its end, it is
+  // first given a moment to finish, or to come to rest in its write.
   if (outcome == ReadOutcome::Failed || outcome == ReadOutcome::Unsupported)
-    std::this_thread::sleep_for(std::chrono::milliseconds(200));
+    std::this_thread::sleep_for(kReaderSettles);
   // Ends the scan after the last frame, as SANE asks; a feeder's further pages are not scanned.
   functions_.cancel(handle_);
   if (outcome != ReadOutcome::Image) return outcome;
