@@ -29,6 +29,7 @@
 #include "shell/about.h"
 #include "shell/mainwindow.h"
 #include "values/identity.h"
+#include "support/linkrecorder.h"
 #include "support/messageboxrecorder.h"
 #include "support/modaldriver.h"
 #include "support/programstate.h"
@@ -41,14 +42,6 @@ constexpr int testIterations = 1000;
 const std::string masterCode = "Qx7mP2k";
 constexpr long long dailyConstant = 37;
 const DateTime today(2026, 3, 14, 9, 30);
-
-class LinkRecorder : public QObject {
-  Q_OBJECT
- public:
-  std::vector<std::string> links;
- public slots:
-  void open(const QUrl& url) { links.push_back(url.toString().toStdString()); }
-};
 
 void addUser(const std::string& name, const std::string& password, bool admin) {
   DataModule_SQLServer->RunExecQuery(
@@ -141,26 +134,22 @@ TEST_F(AboutWindow, LabelsAndTheSupportModeLabel) {
 }
 
 TEST_F(AboutWindow, TheWebLinkOpensTheSettingOnly) {
-  LinkRecorder recorder;
-  QDesktopServices::setUrlHandler("http", &recorder, "open");
-  QDesktopServices::setUrlHandler("https", &recorder, "open");
+  testsupport::LinkRecorder recorder;
   {
     setWebSiteAddress("");
     TForm_About about(&main);
     about.initialise();
     EXPECT_TRUE(about.Label_WebLink->text().isEmpty());
     about.Label_WebLinkClick();
-    EXPECT_TRUE(recorder.links.empty());
+    EXPECT_TRUE(recorder.empty());
   }
   setWebSiteAddress("https://ardmere.example/");
   TForm_About about(&main);
   about.initialise();
   EXPECT_EQ(about.Label_WebLink->text(), "https://ardmere.example/");
   about.Label_WebLinkClick();
-  EXPECT_EQ(recorder.links, std::vector<std::string>{"https://ardmere.example/"});
+  EXPECT_EQ(recorder.texts(), std::vector<std::string>{"https://ardmere.example/"});
   setWebSiteAddress("");
-  QDesktopServices::unsetUrlHandler("http");
-  QDesktopServices::unsetUrlHandler("https");
 }
 
 TEST_F(AboutWindow, TheHelpMenuOpensItOnTheLoginAndWorkingPages) {
@@ -357,5 +346,3 @@ TEST(AboutWindowDemo, TheDemoAdministratorsPasswordSwitchesTheModeOn) {
 }
 
 }  // namespace
-
-#include "test_about.moc"

@@ -597,18 +597,8 @@ TEST_F(BasketTest, ButtonsWaitForTheirOpeners) {
   TFrame_Basket::setNewTransactionOpener({});
 }
 
-class LinkRecorder : public QObject {
-  Q_OBJECT
- public:
-  std::vector<std::string> links;
- public slots:
-  void open(const QUrl& url) { links.push_back(url.toEncoded().toStdString()); }
-};
-
 TEST_F(BasketTest, EnterInThePostCodeOpensTheDirections) {
-  LinkRecorder recorder;
-  QDesktopServices::setUrlHandler("http", &recorder, "open");
-  QDesktopServices::setUrlHandler("https", &recorder, "open");
+  testsupport::LinkRecorder recorder;
   remoteOptions.MapDirectionsURL = "https://maps.example/dir?from=<SOURCE_POST_CODE>&to=<DEST_POST_CODE>";
   sitePostcode = "QX1 1AA";
   auto enter = [this](const char* text) {
@@ -616,12 +606,12 @@ TEST_F(BasketTest, EnterInThePostCodeOpensTheDirections) {
     QTest::keyClick(basket.Edit_PostCode, Qt::Key_Return);
   };
   enter("QX1 2BD");
-  EXPECT_EQ(recorder.links, std::vector<std::string>{"https://maps.example/dir?from=QX1%201AA&to=QX1%202BD"});
+  EXPECT_EQ(recorder.encoded(), std::vector<std::string>{"https://maps.example/dir?from=QX1%201AA&to=QX1%202BD"});
   EXPECT_TRUE(boxes.empty());
   // Other keys are typed.
   QTest::keyClicks(basket.Edit_PostCode, "&x");
   EXPECT_EQ(basket.Edit_PostCode->text(), "QX1 2BD&x");
-  EXPECT_EQ(recorder.links.size(), 1u);
+  EXPECT_EQ(recorder.count(), 1u);
 
   enter("");
   ASSERT_EQ(boxes.count(), 1u);
@@ -638,11 +628,7 @@ TEST_F(BasketTest, EnterInThePostCodeOpensTheDirections) {
   ASSERT_EQ(boxes.count(), 3u);
   EXPECT_EQ(boxes.last().caption, "Cannot Display Directions");
   EXPECT_NE(boxes.last().text.find("not a web address"), std::string::npos);
-  EXPECT_EQ(recorder.links.size(), 1u);
-  QDesktopServices::unsetUrlHandler("http");
-  QDesktopServices::unsetUrlHandler("https");
+  EXPECT_EQ(recorder.count(), 1u);
 }
 
 }  // namespace
-
-#include "test_basket.moc"
