@@ -3,7 +3,6 @@
 // the check, and the licence printed into PDF.
 #include <gtest/gtest.h>
 
-#include <QDesktopServices>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>

@@ -1,7 +1,6 @@
 // The till basket on the offscreen platform, with the real item number dialog, scan list and
 // item type picker, on the demo database.
 #include <QApplication>
-#include <QDesktopServices>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -20,6 +19,7 @@
 #include "invoices/saletransactioneditor.h"
 #include "items/items.h"
 #include "items/itemtypepicker.h"
+#include "support/linkrecorder.h"
 #include "till/basket.h"
 #include "till/basketlinedelegate.h"
 #include "tillfixture.h"
