@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QLabel>
 #include <QDir>
 #include <QTableWidget>
 #include <QTemporaryDir>
@@ -287,6 +288,27 @@ TEST_F(SaleTest, TwoWorkstationsSellingOneItemSaveOneSale) {
   EXPECT_EQ(count("select count(*) from InvoiceLines where fkItemId=" + std::to_string(kCrockery)), 1);
   EXPECT_EQ(count("select count(*) from invoices"), invoices + 1);
   EXPECT_EQ(count("select count(*) from transactions"), transactions + 1);
+}
+
+// ---- money the basket cannot hold ---------------------------------------------------------------
+
+TEST_F(SaleTest, TheBasketRefusesALineWhoseTotalMoneyCannotHold) {
+  DataModule_SQLServer->RunExecQuery(
+      "update items set ItemPrice=500000000000000, ItemPriceVatCalcMethod=1 where ItemId in (8, 9)");
+  DataModule_SQLServer->RunExecQuery("update items set ItemPrice=950000000000000 where ItemId=5");
+  TFrame_Basket basket;
+  basket.initialise(true);
+  basket.clearBasket();
+  ASSERT_TRUE(basket.addItem(kCrockery));
+  const std::string refusal = "Amount too large.  Arithmetic overflow error converting expression to data type money.";
+  EXPECT_FALSE(basket.addItem(kBookcase)) << "two lines of 500,000,000,000,000 do not fit in money";
+  EXPECT_EQ(basket.getLastError(), refusal);
+  EXPECT_FALSE(basket.addItem(5)) << "a stored price money cannot hold";
+  EXPECT_EQ(basket.getLastError(), refusal);
+  EXPECT_EQ(basket.getLineCount(), 1);
+  EXPECT_EQ(fromQ(basket.Panel_BasketTotal->text()), "Total: \u00a3500,000,000,000,000.00");
+  EXPECT_TRUE(boxes.empty());
+  basket.clearBasket();
 }
 
 // ---- the credit booking -----------------------------------------------------------------------
