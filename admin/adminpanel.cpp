@@ -16,10 +16,14 @@
 #include <map>
 #include <type_traits>
 
+#include "admin/locationsandvans.h"
 #include "admin/operatorlist.h"
+#include "admin/paymentmethods.h"
 #include "admin/referencetables.h"
 #include "admin/serveroptions.h"
+#include "admin/vatcodes.h"
 #include "core/localoptions.h"
+#include "invoices/vathelpers.h"
 #include "platform/messagebox.h"
 #include "platform/modal.h"
 #include "platform/qtext.h"
@@ -318,7 +322,8 @@ std::vector<TForm_AdminPanel::CommandButton> TForm_AdminPanel::commandButtons() 
          options.loadOptions();
          showModal(options);
        }},
-      {"Organisation", "Organisation", "Site Locations", "Button_SiteLocations", {}},
+      {"Organisation", "Organisation", "Site Locations", "Button_SiteLocations",
+       list(static_cast<TForm_Locations_List*>(nullptr))},
       {"Organisation", "Users and Security", "Operators and Permissions", "Button_Operators",
        [owner] {
          TForm_OperatorList list(owner);
@@ -333,10 +338,20 @@ std::vector<TForm_AdminPanel::CommandButton> TForm_AdminPanel::commandButtons() 
          list.initialise();
          showModal(list);
        }},
-      {"Organisation", "Invoices", "Payment Methods", "Button_PaymentMethods", {}},
-      {"Organisation", "Invoices", "VAT Codes", "Button_VatCodes", {}},
+      {"Organisation", "Invoices", "Payment Methods", "Button_PaymentMethods",
+       list(static_cast<TForm_PaymentMethod_List*>(nullptr))},
+      {"Organisation", "Invoices", "VAT Codes", "Button_VatCodes",
+       [owner] {
+         {
+           TForm_VatCodeList list(owner);
+           list.initialise();
+           showModal(list);
+         }
+         // Changed codes and a new default take effect at once.
+         vatHelpers::getDefaultVatCodeId();
+       }},
       {"Organisation", "Invoices", "Discount Reasons", "Button_DiscountReasons", {}},
-      {"Drops", "Vehicles", "Vans", "Button_Vans", {}},
+      {"Drops", "Vehicles", "Vans", "Button_Vans", list(static_cast<TForm_Van_List*>(nullptr))},
       {"Drops", "Collection and Delivery Drops", "Drop Time Slots", "Button_DropTimeSlots", {}},
       {"Drops", "Collection and Delivery Drops", "Drop Options", "Button_DropOptions", {}},
       {"Drops", "Collection and Delivery Drops", "Day Options", "Button_DayOptions", {}},

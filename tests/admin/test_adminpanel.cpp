@@ -17,6 +17,7 @@
 #include "admin/operatorlist.h"
 #include "admin/referencetables.h"
 #include "admin/serveroptions.h"
+#include "admin/tableforms.h"
 #include "core/datamodule_datasnap.h"
 #include "core/datamodule_sqlserver.h"
 #include "core/connectsequence.h"
@@ -112,7 +113,9 @@ TEST_F(Panel, TheTabsButtonsAndTheWindowsTheyOpen) {
       {"Button_Ethnicities", "TForm_Ethnicity_List"},        {"Button_Benefits", "TForm_Benefit_List"},
       {"Button_ContactGDPRStatuses", "TForm_ContactGDPRStatusList"},
       {"Button_ChangeAdminPassword", "TForm_ChangePassword"}, {"Button_Operators", "TForm_OperatorList"},
-      {"Button_OrganisationOptions", "TForm_ServerOptions"}};
+      {"Button_OrganisationOptions", "TForm_ServerOptions"},
+      {"Button_VatCodes", "TForm_VatCodeList"},             {"Button_PaymentMethods", "TForm_PaymentMethod_List"},
+      {"Button_SiteLocations", "TForm_Locations_List"},     {"Button_Vans", "TForm_Van_List"}};
   std::set<std::string> enabled, disabled;
   for (QPushButton* b : panel.findChildren<QPushButton*>()) {
     const std::string name = b->objectName().toStdString();
@@ -123,8 +126,7 @@ TEST_F(Panel, TheTabsButtonsAndTheWindowsTheyOpen) {
   for (const auto& [name, form] : built) expectedEnabled.insert(name);
   EXPECT_EQ(enabled, expectedEnabled);
   EXPECT_EQ(disabled,
-            (std::set<std::string>{"Button_SiteLocations",
-                                   "Button_PaymentMethods", "Button_VatCodes", "Button_DiscountReasons", "Button_Vans",
+            (std::set<std::string>{"Button_DiscountReasons",
                                    "Button_DropTimeSlots", "Button_DropOptions", "Button_DayOptions",
                                    "Button_ItemCategories", "Button_ItemStatuses", "Button_AttachmentDescriptions",
                                    "Button_ServicesTemplates", "Button_ContactTypes", "Button_GDPROptions",
@@ -136,6 +138,9 @@ TEST_F(Panel, TheTabsButtonsAndTheWindowsTheyOpen) {
       EXPECT_EQ(d.parentWidget(), &panel) << "owned by the panel";
       if (auto* list = dynamic_cast<ReferenceTableList*>(&d)) {
         EXPECT_GT(list->ListView->topLevelItemCount(), 0);
+      }
+      if (dynamic_cast<TableListForm*>(&d)) {
+        EXPECT_GT(d.findChild<QTreeWidget*>()->topLevelItemCount(), 0);
       }
       if (auto* options = dynamic_cast<TForm_ServerOptions*>(&d)) {
         EXPECT_FALSE(options->findChild<QLineEdit*>("DBEdit_LowestItemNumber")->text().isEmpty());
