@@ -14,30 +14,16 @@
 #include "admin/locationsandvans.h"
 #include "core/datamodule_sqlserver.h"
 #include "database/databaseerror.h"
+#include "support/listlines.h"
 #include "support/messageboxrecorder.h"
 #include "support/modaldriver.h"
 #include "support/testdatabase.h"
 
 namespace {
 
+using testsupport::columnTexts;
+
 int count(const std::string& sql) { return static_cast<int>(DataModule_SQLServer->selectInteger(sql).value_or(-1)); }
-
-std::vector<std::string> column(const QTreeWidget* list, int c) {
-  std::vector<std::string> out;
-  for (int i = 0; i < list->topLevelItemCount(); ++i) out.push_back(list->topLevelItem(i)->text(c).toStdString());
-  return out;
-}
-
-void selectLine(QTreeWidget* list, const QString& caption) {
-  for (int i = 0; i < list->topLevelItemCount(); ++i)
-    if (list->topLevelItem(i)->text(0) == caption) {
-      list->clearSelection();
-      list->topLevelItem(i)->setSelected(true);
-      list->setCurrentItem(list->topLevelItem(i));
-      return;
-    }
-  ADD_FAILURE() << "no line " << caption.toStdString();
-}
 
 int addLocation(const std::string& name, bool builtIn) {
   DataModule_SQLServer->RunExecQuery("insert into ItemLocations (LocationName, system) values (?, ?)",
@@ -66,17 +52,17 @@ TEST_F(LocationsAndVans, TheLocationsListShowsBuiltInAndHiddenRows) {
   list.fillList(false);
   QTreeWidget* view = list.ListView_Locations;
   EXPECT_EQ(list.windowTitle(), "Manage Locations");
-  EXPECT_EQ(column(view, 0), (std::vector<std::string>{"Old Market Stall", "Returns cage", "Riverside Centre",
+  EXPECT_EQ(columnTexts(view, 0), (std::vector<std::string>{"Old Market Stall", "Returns cage", "Riverside Centre",
                                                        "Station Road Shop", "Thornby Warehouse"}));
-  EXPECT_EQ(column(view, 1), (std::vector<std::string>{"True", "False", "False", "False", "False"}));
-  EXPECT_EQ(column(view, 2)[1], std::to_string(builtIn));
+  EXPECT_EQ(columnTexts(view, 1), (std::vector<std::string>{"True", "False", "False", "False", "False"}));
+  EXPECT_EQ(columnTexts(view, 2)[1], std::to_string(builtIn));
   EXPECT_EQ(view->columnWidth(1), 96);
   EXPECT_EQ(view->header()->sectionResizeMode(1), QHeaderView::Fixed);
   EXPECT_EQ(view->columnWidth(2), 80);
   EXPECT_EQ(list.Label_Tip->text(),
             "Tip: The default location can be set in the Client Options so each site can view its own stock by "
             "default.");
-  selectLine(view, "Station Road Shop");
+  testsupport::selectLineNamed(view, "Station Road Shop");
   EXPECT_EQ(list.getSelectedId(), 2);
 }
 
@@ -89,7 +75,7 @@ TEST_F(LocationsAndVans, TheLocationGuardCountsItemsThatAreNotBuiltIn) {
   TForm_Locations_List list;
   list.fillList(false);
 
-  selectLine(list.ListView_Locations, "Loft");
+  testsupport::selectLineNamed(list.ListView_Locations, "Loft");
   list.deleteSelected();
   ASSERT_EQ(boxes.count(), 1u);
   EXPECT_EQ(boxes.last().caption, "Location in Use");
@@ -100,7 +86,7 @@ TEST_F(LocationsAndVans, TheLocationGuardCountsItemsThatAreNotBuiltIn) {
   EXPECT_EQ(count("select count(*) from ItemLocations where LocationName='Loft'"), 1);
 
   // Built-in items only: the guard passes, the question is asked, and the database refuses.
-  selectLine(list.ListView_Locations, "Archive");
+  testsupport::selectLineNamed(list.ListView_Locations, "Archive");
   boxes.clear();
   boxes.answerNext(MsgYes);
   EXPECT_THROW(list.deleteSelected(), DatabaseError);
@@ -114,7 +100,7 @@ TEST_F(LocationsAndVans, TheLocationGuardCountsItemsThatAreNotBuiltIn) {
   // An unused location goes after Yes, not after No.
   addLocation("Spare room", false);
   list.fillList(true);
-  selectLine(list.ListView_Locations, "Spare room");
+  testsupport::selectLineNamed(list.ListView_Locations, "Spare room");
   boxes.answerNext(MsgNo);
   list.deleteSelected();
   EXPECT_EQ(count("select count(*) from ItemLocations where LocationName='Spare room'"), 1);
@@ -153,10 +139,10 @@ TEST_F(LocationsAndVans, ANewLocationIsVisibleWithACentredHeaderAndALeftFooter) 
   EXPECT_FALSE(ds.fieldByName("system").asBoolean());
   EXPECT_FALSE(ds.fieldByName("disabled").asBoolean());
   EXPECT_FALSE(ds.fieldByName("localSoldLabels").asBoolean());
-  EXPECT_EQ(column(list.ListView_Locations, 0)[0], "Canal Street Shop");
+  EXPECT_EQ(columnTexts(list.ListView_Locations, 0)[0], "Canal Street Shop");
 
   // Disabling keeps the row in the list, shown hidden.
-  selectLine(list.ListView_Locations, "Canal Street Shop");
+  testsupport::selectLineNamed(list.ListView_Locations, "Canal Street Shop");
   modals.expect("TForm_Location_Edit", [](QDialog& d) {
     auto& edit = static_cast<TForm_Location_Edit&>(d);
     EXPECT_EQ(d.windowTitle(), "Edit Location");
@@ -165,7 +151,7 @@ TEST_F(LocationsAndVans, ANewLocationIsVisibleWithACentredHeaderAndALeftFooter) 
     testsupport::click(d, "Button_Save");
   });
   testsupport::click(list, "ToolButton_EditLocation");
-  EXPECT_EQ(column(list.ListView_Locations, 1)[0], "True");
+  EXPECT_EQ(columnTexts(list.ListView_Locations, 1)[0], "True");
 }
 
 TEST_F(LocationsAndVans, VansNewEditAndARefusedDelete) {
@@ -175,12 +161,12 @@ TEST_F(LocationsAndVans, VansNewEditAndARefusedDelete) {
   QStringList headers;
   for (int c = 0; c < view->columnCount(); ++c) headers << view->headerItem()->text(c);
   EXPECT_EQ(headers.join(","), "Name,Status,Max Items,Max Weight,Max Drops,Available");
-  EXPECT_EQ(column(view, 0), (std::vector<std::string>{"Blue van", "Hire van", "White van"}));
-  EXPECT_EQ(column(view, 1), (std::vector<std::string>{"Active", "Active", "Active"}));
-  EXPECT_EQ(column(view, 2), (std::vector<std::string>{"25", "20", "15"}));
-  EXPECT_EQ(column(view, 3), (std::vector<std::string>{"1200", "1000", "800"}));
-  EXPECT_EQ(column(view, 4), (std::vector<std::string>{"4", "3", "5"}));
-  EXPECT_EQ(column(view, 5), (std::vector<std::string>{"True", "False", "True"}));
+  EXPECT_EQ(columnTexts(view, 0), (std::vector<std::string>{"Blue van", "Hire van", "White van"}));
+  EXPECT_EQ(columnTexts(view, 1), (std::vector<std::string>{"Active", "Active", "Active"}));
+  EXPECT_EQ(columnTexts(view, 2), (std::vector<std::string>{"25", "20", "15"}));
+  EXPECT_EQ(columnTexts(view, 3), (std::vector<std::string>{"1200", "1000", "800"}));
+  EXPECT_EQ(columnTexts(view, 4), (std::vector<std::string>{"4", "3", "5"}));
+  EXPECT_EQ(columnTexts(view, 5), (std::vector<std::string>{"True", "False", "True"}));
 
   // New: visible and available by default; the capacities left empty take the table's.
   modals.expect("TForm_Van_Edit", [](QDialog& d) {
@@ -193,12 +179,12 @@ TEST_F(LocationsAndVans, VansNewEditAndARefusedDelete) {
     testsupport::click(d, "Button_Save");
   });
   testsupport::click(list, "ToolButton_NewVan");
-  EXPECT_EQ(column(view, 0), (std::vector<std::string>{"Blue van", "Hire van", "New van", "White van"}));
-  EXPECT_EQ(column(view, 1)[2], "Active");
-  EXPECT_EQ(column(view, 5)[2], "True");
+  EXPECT_EQ(columnTexts(view, 0), (std::vector<std::string>{"Blue van", "Hire van", "New van", "White van"}));
+  EXPECT_EQ(columnTexts(view, 1)[2], "Active");
+  EXPECT_EQ(columnTexts(view, 5)[2], "True");
 
   // Edit: the procedure's row, posted back; hiding keeps the van listed.
-  selectLine(view, "White van");
+  testsupport::selectLineNamed(view, "White van");
   modals.expect("TForm_Van_Edit", [](QDialog& d) {
     auto& edit = static_cast<TForm_Van_Edit&>(d);
     EXPECT_EQ(d.windowTitle(), "Edit Van");
@@ -212,9 +198,9 @@ TEST_F(LocationsAndVans, VansNewEditAndARefusedDelete) {
   testsupport::click(list, "ToolButton_EditVan");
   EXPECT_EQ(count("select MaxItems from vans where VanId=2"), 18);
   EXPECT_EQ(count("select count(*) from vans where VanId=2 and VanNotes='Two-person crew\nTail lift' and disabled=1"), 1);
-  EXPECT_EQ(column(view, 0)[3], "White van");
-  EXPECT_EQ(column(view, 1)[3], "Hidden");
-  EXPECT_EQ(column(view, 2)[3], "18");
+  EXPECT_EQ(columnTexts(view, 0)[3], "White van");
+  EXPECT_EQ(columnTexts(view, 1)[3], "Hidden");
+  EXPECT_EQ(columnTexts(view, 2)[3], "18");
 
   // A van with drops: asked, then refused by the database, and still listed.
   ASSERT_GT(count("select count(*) from drops where fkVanId=2"), 0);
@@ -227,14 +213,14 @@ TEST_F(LocationsAndVans, VansNewEditAndARefusedDelete) {
             "\"Hidden\" box.\n\nIf a van is associated with existing data it can not be deleted until these "
             "associations have been removed and the deletion will fail.\n\nAttempt to delete now?");
   EXPECT_EQ(count("select count(*) from vans where VanId=2"), 1);
-  EXPECT_EQ(column(view, 0)[3], "White van");
+  EXPECT_EQ(columnTexts(view, 0)[3], "White van");
 
   // The new van, unused, goes.
-  selectLine(view, "New van");
+  testsupport::selectLineNamed(view, "New van");
   boxes.answerNext(MsgYes);
   list.deleteSelected();
   EXPECT_EQ(count("select count(*) from vans where VanName='New van'"), 0);
-  EXPECT_EQ(column(view, 0), (std::vector<std::string>{"Blue van", "Hire van", "White van"}));
+  EXPECT_EQ(columnTexts(view, 0), (std::vector<std::string>{"Blue van", "Hire van", "White van"}));
 }
 
 TEST_F(LocationsAndVans, TheVanDeleteProcedure) {

@@ -12,6 +12,7 @@
 
 #include "admin/paymentmethods.h"
 #include "core/datamodule_sqlserver.h"
+#include "support/listlines.h"
 #include "support/messageboxrecorder.h"
 #include "support/modaldriver.h"
 #include "support/testdatabase.h"
@@ -31,17 +32,6 @@ std::pair<int, int> storedColours(const std::string& name) {
 
 int idOf(const std::string& name) {
   return count("select PaymentMethodId from PaymentMethods where PaymentMethodName='" + name + "'");
-}
-
-void selectLine(QTreeWidget* list, const QString& caption) {
-  for (int i = 0; i < list->topLevelItemCount(); ++i)
-    if (list->topLevelItem(i)->text(0) == caption) {
-      list->clearSelection();
-      list->topLevelItem(i)->setSelected(true);
-      list->setCurrentItem(list->topLevelItem(i));
-      return;
-    }
-  ADD_FAILURE() << "no line " << caption.toStdString();
 }
 
 TEST(PaymentMethodDraw, TheRuleOfTheLinesColours) {
@@ -104,7 +94,7 @@ TEST_F(PaymentMethods, TheListShowsEveryMethodInItsColours) {
   EXPECT_EQ(view->columnWidth(0), 120);
   EXPECT_EQ(view->columnWidth(1), 100);
   ASSERT_EQ(list.entries().size(), 5u);
-  selectLine(view, "Cheque");
+  testsupport::selectLineNamed(view, "Cheque");
   EXPECT_EQ(list.getSelectedId(), 3);
 
   // Card: white text on the list's background; Cash: the normal colours.
@@ -230,7 +220,7 @@ TEST_F(PaymentMethods, DeletionGuards) {
   list.fillList(false);
   QTreeWidget* view = list.ListView_PaymentMethods;
   // Used by payments: refused.
-  selectLine(view, "Cash");
+  testsupport::selectLineNamed(view, "Cash");
   list.deleteSelected();
   ASSERT_EQ(boxes.count(), 1u);
   EXPECT_EQ(boxes.last().caption, "Cannot Delete");
@@ -241,7 +231,7 @@ TEST_F(PaymentMethods, DeletionGuards) {
   // Unused and hidden: asked, and No keeps it.
   DataModule_SQLServer->RunExecQuery("insert into PaymentMethods (PaymentMethodName, disabled) values ('Old tokens', 1)");
   list.fillList(true);
-  selectLine(view, "Old tokens");
+  testsupport::selectLineNamed(view, "Old tokens");
   boxes.clear();
   boxes.answerNext(MsgNo);
   list.deleteSelected();
@@ -263,7 +253,7 @@ TEST(PaymentMethodsAlone, TheOnlyListedMethodIsRefusedAndHiddenOnesCount) {
   TForm_PaymentMethod_List list;
   list.fillList(false);
   ASSERT_EQ(list.ListView_PaymentMethods->topLevelItemCount(), 1);
-  selectLine(list.ListView_PaymentMethods, "Cash");
+  testsupport::selectLineNamed(list.ListView_PaymentMethods, "Cash");
   list.deleteSelected();
   ASSERT_EQ(boxes.count(), 1u);
   EXPECT_EQ(boxes.last().caption, "Cannot Delete");
@@ -275,7 +265,7 @@ TEST(PaymentMethodsAlone, TheOnlyListedMethodIsRefusedAndHiddenOnesCount) {
   DataModule_SQLServer->RunExecQuery("insert into PaymentMethods (PaymentMethodName, disabled) values ('Old tokens', 1)");
   list.fillList(true);
   ASSERT_EQ(list.ListView_PaymentMethods->topLevelItemCount(), 2);
-  selectLine(list.ListView_PaymentMethods, "Cash");
+  testsupport::selectLineNamed(list.ListView_PaymentMethods, "Cash");
   boxes.clear();
   boxes.answerNext(MsgNo);
   list.deleteSelected();

@@ -21,23 +21,13 @@
 #include "core/datamodule_sqlserver.h"
 #include "database/passwordhash.h"
 #include "invoices/vathelpers.h"
+#include "support/listlines.h"
 #include "support/messageboxrecorder.h"
 #include "support/modaldriver.h"
 #include "support/programstate.h"
 #include "support/testdatabase.h"
 
 namespace {
-
-void selectLine(QTreeWidget* list, const QString& caption) {
-  for (int i = 0; i < list->topLevelItemCount(); ++i)
-    if (list->topLevelItem(i)->text(0) == caption) {
-      list->clearSelection();
-      list->topLevelItem(i)->setSelected(true);
-      list->setCurrentItem(list->topLevelItem(i));
-      return;
-    }
-  ADD_FAILURE() << "no line " << caption.toStdString();
-}
 
 int count(const std::string& sql) { return static_cast<int>(DataModule_SQLServer->selectInteger(sql).value_or(-1)); }
 
@@ -71,7 +61,7 @@ TEST(TablesThroughThePanel, AnAdministratorSetsUpVatPaymentsASiteAndAVan) {
       newCode = static_cast<TForm_VatCode_Edit&>(edit).getId();
     });
     testsupport::click(d, "ToolButton_NewVatCode");
-    selectLine(list.ListView_VatCodes, "Second-hand margin");
+    testsupport::selectLineNamed(list.ListView_VatCodes, "Second-hand margin");
     testsupport::click(d, "ToolButton_SetAsDefault");
     EXPECT_EQ(vatHelpers::defaultVatCodeId, 1) << "not before the list closes";
     testsupport::click(d, "ToolButton_Exit");

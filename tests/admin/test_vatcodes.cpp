@@ -18,6 +18,7 @@
 #include "database/databaseerror.h"
 #include "values/currencytext.h"
 #include "values/datetimetext.h"
+#include "support/listlines.h"
 #include "support/messageboxrecorder.h"
 #include "support/modaldriver.h"
 #include "support/programstate.h"
@@ -25,22 +26,7 @@
 
 namespace {
 
-std::vector<std::string> column(const QTreeWidget* list, int c) {
-  std::vector<std::string> out;
-  for (int i = 0; i < list->topLevelItemCount(); ++i) out.push_back(list->topLevelItem(i)->text(c).toStdString());
-  return out;
-}
-
-void selectLine(QTreeWidget* list, const QString& caption) {
-  for (int i = 0; i < list->topLevelItemCount(); ++i)
-    if (list->topLevelItem(i)->text(0) == caption) {
-      list->clearSelection();
-      list->topLevelItem(i)->setSelected(true);
-      list->setCurrentItem(list->topLevelItem(i));
-      return;
-    }
-  ADD_FAILURE() << "no line " << caption.toStdString();
-}
+using testsupport::columnTexts;
 
 std::vector<std::string> memoLines(QDialog& d) {
   std::vector<std::string> out;
@@ -153,10 +139,10 @@ TEST_F(VatCodes, TheListNewEditDeleteAndSetAsDefault) {
   QStringList headers;
   for (int c = 0; c < view->columnCount(); ++c) headers << view->headerItem()->text(c);
   EXPECT_EQ(headers.join(","), "Name,Code,Rate,Default,Ident");
-  EXPECT_EQ(column(view, 0), (std::vector<std::string>{"Exempt", "Reduced rate", "Standard rate", "Zero rate"}));
-  EXPECT_EQ(column(view, 2), (std::vector<std::string>{"0", "5", "20", "0"}));
-  EXPECT_EQ(column(view, 3), (std::vector<std::string>{"", "", "True", ""}));
-  EXPECT_EQ(column(view, 4), (std::vector<std::string>{"4", "3", "1", "2"}));
+  EXPECT_EQ(columnTexts(view, 0), (std::vector<std::string>{"Exempt", "Reduced rate", "Standard rate", "Zero rate"}));
+  EXPECT_EQ(columnTexts(view, 2), (std::vector<std::string>{"0", "5", "20", "0"}));
+  EXPECT_EQ(columnTexts(view, 3), (std::vector<std::string>{"", "", "True", ""}));
+  EXPECT_EQ(columnTexts(view, 4), (std::vector<std::string>{"4", "3", "1", "2"}));
   EXPECT_EQ(view->columnWidth(2), 80);
   EXPECT_EQ(view->columnWidth(3), 80);
 
@@ -171,7 +157,7 @@ TEST_F(VatCodes, TheListNewEditDeleteAndSetAsDefault) {
   EXPECT_EQ(boxes.last().icon, MsgIcon::Error);
 
   // New: the code sorts into its place; the selection keeps its position.
-  selectLine(view, "Reduced rate");
+  testsupport::selectLineNamed(view, "Reduced rate");
   modals.expect("TForm_VatCode_Edit", [](QDialog& d) {
     testsupport::typeText(d, "DBEdit_VatCodeName", "Children's clothes");
     testsupport::typeText(d, "DBEdit_VatCode", "C");
@@ -179,7 +165,7 @@ TEST_F(VatCodes, TheListNewEditDeleteAndSetAsDefault) {
     testsupport::click(d, "Button_Save");
   });
   testsupport::click(list, "ToolButton_NewVatCode");
-  EXPECT_EQ(column(view, 0),
+  EXPECT_EQ(columnTexts(view, 0),
             (std::vector<std::string>{"Children's clothes", "Exempt", "Reduced rate", "Standard rate", "Zero rate"}));
   EXPECT_EQ(list.getSelectedId(), 4) << "the second line again";
 
@@ -187,13 +173,13 @@ TEST_F(VatCodes, TheListNewEditDeleteAndSetAsDefault) {
   view->topLevelItem(1)->setText(0, "stale");
   testsupport::click(list, "ToolButton_DeleteVatCode");
   EXPECT_EQ(count("select count(*) from VatCodes"), 5);
-  EXPECT_EQ(column(view, 0)[1], "Exempt");
+  EXPECT_EQ(columnTexts(view, 0)[1], "Exempt");
   EXPECT_EQ(list.getSelectedId(), 4);
 
   // Set as Default: exactly one "True", in the list and in the table.
-  selectLine(view, "Reduced rate");
+  testsupport::selectLineNamed(view, "Reduced rate");
   testsupport::click(list, "ToolButton_SetAsDefault");
-  EXPECT_EQ(column(view, 3), (std::vector<std::string>{"", "", "True", "", ""}));
+  EXPECT_EQ(columnTexts(view, 3), (std::vector<std::string>{"", "", "True", "", ""}));
   EXPECT_EQ(count("select count(*) from VatCodes where VatCodeDefault=1"), 1);
   EXPECT_EQ(count("select VatCodeId from VatCodes where VatCodeDefault=1"), 3);
 }
@@ -204,11 +190,11 @@ TEST_F(VatCodes, SetAsDefaultRefusedHalfWayLeavesTheOldDefault) {
                           "NEW.\"VatCodeDefault\" <> OLD.\"VatCodeDefault\" AND NEW.\"VatCodeId\" = 3");
   TForm_VatCodeList list;
   list.initialise();
-  selectLine(list.ListView_VatCodes, "Reduced rate");
+  testsupport::selectLineNamed(list.ListView_VatCodes, "Reduced rate");
   EXPECT_THROW(list.ToolButton_SetAsDefaultClick(), DatabaseError);
   EXPECT_EQ(count("select count(*) from VatCodes where VatCodeDefault=1"), 1);
   EXPECT_EQ(count("select VatCodeId from VatCodes where VatCodeDefault=1"), 1);
-  EXPECT_EQ(column(list.ListView_VatCodes, 3), (std::vector<std::string>{"", "", "True", ""}));
+  EXPECT_EQ(columnTexts(list.ListView_VatCodes, 3), (std::vector<std::string>{"", "", "True", ""}));
   EXPECT_EQ(DataModule_SQLServer->transactionDepth(), 0);
 }
 
@@ -299,14 +285,14 @@ TEST_F(VatCodes, TheOrganisationOptionsAddAndEditPivotDates) {
     testsupport::click(d, "Button_OK");
   });
   testsupport::click(options, "Button_AddVatRoundingPivotDate");
-  EXPECT_EQ(column(list, 0), (std::vector<std::string>{"31/12/2019", "01/04/2020"}));
-  EXPECT_EQ(column(list, 1), (std::vector<std::string>{"Round Down", "Round Up"}));
+  EXPECT_EQ(columnTexts(list, 0), (std::vector<std::string>{"31/12/2019", "01/04/2020"}));
+  EXPECT_EQ(columnTexts(list, 1), (std::vector<std::string>{"Round Down", "Round Up"}));
 
   // Edit without a selection opens nothing; with one it opens that row.
   list->clearSelection();
   testsupport::click(options, "Button_EditVatRoundingPivotDate");
   EXPECT_EQ(modals.shown().size(), 1u);
-  selectLine(list, "01/04/2020");
+  testsupport::selectLineNamed(list, "01/04/2020");
   modals.expect("TForm_VatRoundingPivotEdit", [&](QDialog& d) {
     auto& edit = static_cast<TForm_VatRoundingPivotEdit&>(d);
     EXPECT_EQ(d.windowTitle(), "Edit VAT Rounding Pivot Date");
@@ -316,8 +302,8 @@ TEST_F(VatCodes, TheOrganisationOptionsAddAndEditPivotDates) {
     testsupport::click(d, "Button_OK");
   });
   testsupport::click(options, "Button_EditVatRoundingPivotDate");
-  EXPECT_EQ(column(list, 0), (std::vector<std::string>{"31/12/2019", "06/04/2020"}));
-  EXPECT_EQ(column(list, 1), (std::vector<std::string>{"Round Down", "Round Down"}));
+  EXPECT_EQ(columnTexts(list, 0), (std::vector<std::string>{"31/12/2019", "06/04/2020"}));
+  EXPECT_EQ(columnTexts(list, 1), (std::vector<std::string>{"Round Down", "Round Down"}));
 
   // Cancel leaves the list as it was.
   modals.expect("TForm_VatRoundingPivotEdit", [&](QDialog& d) { testsupport::click(d, "Button_Cancel"); });
