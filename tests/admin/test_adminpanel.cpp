@@ -112,7 +112,9 @@ TEST_F(Panel, TheTabsButtonsAndTheWindowsTheyOpen) {
       {"Button_Ethnicities", "TForm_Ethnicity_List"},        {"Button_Benefits", "TForm_Benefit_List"},
       {"Button_ContactGDPRStatuses", "TForm_ContactGDPRStatusList"},
       {"Button_ChangeAdminPassword", "TForm_ChangePassword"}, {"Button_Operators", "TForm_OperatorList"},
-      {"Button_OrganisationOptions", "TForm_ServerOptions"}};
+      {"Button_OrganisationOptions", "TForm_ServerOptions"},
+      {"Button_GDPROptions", "TForm_GDPROptions"}, {"Button_MissingAddresses", "TForm_MissingAddresses"},
+      {"Button_SQLConsole", "TForm_SupportSQLConsole"}, {"Button_DuplicateIdFinder", "TForm_DuplicateIdFinder"}};
   std::set<std::string> enabled, disabled;
   for (QPushButton* b : panel.findChildren<QPushButton*>()) {
     const std::string name = b->objectName().toStdString();
@@ -127,9 +129,9 @@ TEST_F(Panel, TheTabsButtonsAndTheWindowsTheyOpen) {
                                    "Button_PaymentMethods", "Button_VatCodes", "Button_DiscountReasons", "Button_Vans",
                                    "Button_DropTimeSlots", "Button_DropOptions", "Button_DayOptions",
                                    "Button_ItemCategories", "Button_ItemStatuses", "Button_AttachmentDescriptions",
-                                   "Button_ServicesTemplates", "Button_ContactTypes", "Button_GDPROptions",
-                                   "Button_LabelTemplates", "Button_CleanUpContacts", "Button_MissingAddresses",
-                                   "Button_DateDiscardedChecker", "Button_SQLConsole", "Button_DuplicateIdFinder"}));
+                                   "Button_ServicesTemplates", "Button_ContactTypes",
+                                   "Button_LabelTemplates", "Button_CleanUpContacts",
+                                   "Button_DateDiscardedChecker"}));
   for (const auto& [button, form] : built) {
     SCOPED_TRACE(button);
     modals.expect(form, [&, form = form](QDialog& d) {
