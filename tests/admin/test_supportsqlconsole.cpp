@@ -4,10 +4,9 @@
 #include <gtest/gtest.h>
 
 #include <QPlainTextEdit>
+#include <QPushButton>
 #include <QTest>
 #include <QTextEdit>
-
-#include <QPushButton>
 
 #include "admin/supportsqlconsole.h"
 #include "core/datamodule_sqlserver.h"
