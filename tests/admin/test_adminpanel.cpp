@@ -32,6 +32,7 @@
 #include "support/programstate.h"
 #include "support/testdatabase.h"
 #include "support/testserver.h"
+#include "support/workstation.h"
 
 namespace {
 
@@ -328,18 +329,7 @@ TEST(AdminPath, TheDataToolsThroughTheMainWindow) {
   TForm_Output output;
   DataModule_DataSnap = &dataSnap;
   const int64_t vans = DataModule_SQLServer->selectInteger("select count(*) from vans").value_or(0);
-  db.module().closeDatabase();
-  server.setMainDatabase(db.location().server, db.location().instance, db.location().database);
-  server.setPostcodeDatabase(false, "", "", "");
-  server.start();
-  localOptions = localOptions_t{};
-  databaseConnection_t profile;
-  profile.friendlyName = "Riverside";
-  profile.serverName = server.host();
-  profile.serverPort = server.port();
-  localOptions.databaseConnections = {profile};
-  saveLocalOptions();
-  localOptions = localOptions_t{};
+  testsupport::serveAsWorkstation(db, server);
   setSupportKeys("k3wq");
   TForm_Main form;
   form.show();
