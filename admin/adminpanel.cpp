@@ -16,11 +16,15 @@
 #include <map>
 #include <type_traits>
 
+#include "admin/duplicateidfinder.h"
+#include "admin/gdproptions.h"
 #include "admin/locationsandvans.h"
+#include "admin/missingaddresses.h"
 #include "admin/operatorlist.h"
 #include "admin/paymentmethods.h"
 #include "admin/referencetables.h"
 #include "admin/serveroptions.h"
+#include "admin/supportsqlconsole.h"
 #include "admin/vatcodes.h"
 #include "core/localoptions.h"
 #include "invoices/vathelpers.h"
@@ -74,6 +78,14 @@ QString readSupportKeys() {
   } catch (const RegistryError&) {
     return {};
   }
+}
+
+// A window's opening: created with the panel as owner, given its first call, shown modally, freed.
+template <typename Window>
+void openWindow(QWidget* owner) {
+  Window window(owner);
+  window.initialise();
+  showModal(window);
 }
 
 // A list window's opening: created with the panel as owner, filled, shown modally, freed.
@@ -269,11 +281,12 @@ TForm_AdminPanel::TForm_AdminPanel(QWidget* owner) : QDialog(owner) {
     f.setBold(true);
     title->setFont(f);
     supportLayout->addWidget(title);
-    for (const char* name : {"Button_SQLConsole", "Button_DuplicateIdFinder"}) {
-      // Their windows are not built yet.
-      QPushButton* b = button(std::string(name) == "Button_SQLConsole" ? "SQL Console" : "Duplicate ID Finder",
-                              TabSheet_SupportPanel, name);
-      b->setEnabled(false);
+    const std::pair<QPushButton*, void (*)(QWidget*)> tools[] = {
+        {button("SQL Console", TabSheet_SupportPanel, "Button_SQLConsole"), &openWindow<TForm_SupportSQLConsole>},
+        {button("Duplicate ID Finder", TabSheet_SupportPanel, "Button_DuplicateIdFinder"),
+         &openWindow<TForm_DuplicateIdFinder>}};
+    for (const auto& [b, open] : tools) {
+      connect(b, &QPushButton::clicked, this, [this, open = open] { open(this); });
       supportLayout->addWidget(b, 0, Qt::AlignLeft);
     }
     supportLayout->addStretch(1);
@@ -374,10 +387,12 @@ std::vector<TForm_AdminPanel::CommandButton> TForm_AdminPanel::commandButtons() 
        list(static_cast<TForm_Benefit_List*>(nullptr))},
       {"GDPR", "General", "Contact GDPR Statuses", "Button_ContactGDPRStatuses",
        list(static_cast<TForm_ContactGDPRStatusList*>(nullptr))},
-      {"GDPR", "General", "GDPR and Data Anonymisation Options", "Button_GDPROptions", {}},
+      {"GDPR", "General", "GDPR and Data Anonymisation Options", "Button_GDPROptions",
+       [owner] { openWindow<TForm_GDPROptions>(owner); }},
       {"Printing", "Labels", "Barcode Label Templates", "Button_LabelTemplates", {}},
       {"Tools", "Data Integrity", "Clean up Contacts", "Button_CleanUpContacts", cleanUp},
-      {"Tools", "Data Integrity", "Missing Addresses Finder", "Button_MissingAddresses", {}},
+      {"Tools", "Data Integrity", "Missing Addresses Finder", "Button_MissingAddresses",
+       [owner] { openWindow<TForm_MissingAddresses>(owner); }},
       {"Tools", "Data Integrity", "Items Date Discarded Checker", "Button_DateDiscardedChecker", {}},
   };
 }
