@@ -153,7 +153,7 @@ TEST(Workstations, TwoClientsShareOneServerDatabase) {
   ASSERT_TRUE(dir.isValid());
   const QString bin = QStringLiteral(QUENLOW_BINARY_DIR);
 
-  // The database, as the README makes it: quenlow-db create, then demo.
+  // The database, as docs/installing.md makes it: quenlow-db create, then demo.
   QString target, server, instance, database;
   DroppedAtEnd dropped;
   if (testsupport::testEngine() == testsupport::TestEngine::Postgres) {
@@ -174,7 +174,7 @@ TEST(Workstations, TwoClientsShareOneServerDatabase) {
     ASSERT_EQ(runTool(bin + "/quenlow-db", {command, target}, output), 0) << command << ": " << output.toStdString();
   }
 
-  // The server's configuration, as the README shows it.
+  // The server's configuration, as docs/installing.md shows it.
   const int port = testsupport::freeLoopbackPort();
   ASSERT_GT(port, 0);
   ASSERT_TRUE(QDir(dir.path()).mkpath("storage"));
