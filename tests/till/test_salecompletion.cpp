@@ -89,6 +89,7 @@ class SaleWindow : public testsupport::LoggedInMainWindow {
  protected:
   void SetUp() override {
     LoggedInMainWindow::SetUp();
+    transactions::registerSaleTransactionEditor();  // as the program entry does; other tests take it away
     mainDatabase().RunExecQuery("update options set ShowLogoutAfterSale=0");
     mainDatabase().RunExecQuery("update weights set PATEmptyWarning=0");
     loadServerOptions();
@@ -110,9 +111,10 @@ class SaleWindow : public testsupport::LoggedInMainWindow {
   }
   // Pays the sale's balance in cash, with the receipt asked for, and finishes it.
   static void payInCash(QDialog& d) {
-    auto& w = static_cast<TForm_TransactionEdit&>(d);
-    w.setPrintReceipt(true);
-    w.StringGrid_PaymentsDblClick(2, 1);
+    auto* w = dynamic_cast<TForm_TransactionEdit*>(&d);
+    ASSERT_NE(w, nullptr);
+    w->setPrintReceipt(true);
+    w->StringGrid_PaymentsDblClick(2, 1);
     click(d, "SpeedButton_Save");
   }
   int soldLines(int itemId) { return count("select count(*) from InvoiceLines where fkItemId=" + std::to_string(itemId)); }
@@ -142,7 +144,8 @@ TEST_F(SaleWindow, ACompletedSaleEmptiesTheBasketWithOrWithoutAReceiptPrinter) {
     bool loopEnded = false, saved = false;
     driver.expect("TForm_EditInvoice", [&](QDialog& d) {
       loopEnded = runOwnModalLoop(d, [&d] { click(d, "Button_DontDeliver"); });
-      saved = static_cast<TForm_EditInvoice&>(d).wasSaved();
+      auto* editor = dynamic_cast<TForm_EditInvoice*>(&d);
+      saved = editor && editor->wasSaved();
     });
     driver.expect("TForm_TransactionEdit", payInCash);
     if (!c.printer) tillTest::expectEposMessage(driver, "Cannot Print", "No printers are installed.");
@@ -203,7 +206,8 @@ TEST_F(SaleWindow, AnItemSoldMeanwhileOnAnotherInvoiceIsRefused) {
     invoices = count("select count(*) from invoices");
     transactions = count("select count(*) from transactions");
     payInCash(d);
-    EXPECT_FALSE(static_cast<TForm_TransactionEdit&>(d).wasSaved());
+    auto* w = dynamic_cast<TForm_TransactionEdit*>(&d);
+    EXPECT_TRUE(w && !w->wasSaved());
   });
   boxes.clear();
   click(*basket, "SpeedButton_RegisterSale");
