@@ -70,15 +70,20 @@ bool runOwnModalLoop(QDialog& d, const std::function<void()>& action) {
   return !stuck;
 }
 
-// The item sold on an invoice saved by another window, as another till would: its number.
-int sellElsewhere(int itemId) {
-  TForm_EditInvoice other;
-  other.loadInvoice(-1);
+// A new invoice selling the item, as the basket hands it over.
+void addSaleLine(TForm_EditInvoice& editor, int itemId) {
   InvoiceLine line;
   EXPECT_TRUE(line.loadFromItem(itemId));
   line.setChangeItemStatus(true);
   line.setNewItemStatusId(remoteOptions.DefaultSoldItemStatusId);
-  other.addLine(line, true);
+  editor.addLine(line, true);
+}
+
+// The item sold on an invoice saved by another window, as another till would: its number.
+int sellElsewhere(int itemId) {
+  TForm_EditInvoice other;
+  other.loadInvoice(-1);
+  addSaleLine(other, itemId);
   EXPECT_TRUE(other.saveInvoice());
   return other.getSavedInvoiceNumber();
 }
@@ -228,17 +233,9 @@ TEST(SaleWorker, SellTheCrockery) {
   if (!testsupport::isWorker()) GTEST_SKIP() << "run by SaleTest.TwoWorkstationsSellingOneItemSaveOneSale";
   testsupport::ProgramState state;
   TDataModule_SQLServer module(nullptr);
-  DataModule_SQLServer = &module;
-  ASSERT_TRUE(testsupport::openLocation(module, testsupport::workerSetting("db").toStdString()));
-  databaseConnection_t profile;
-  profile.locationId = 2;
-  localOptions.databaseConnections = {profile};
-  localOptions.currentConnectionIndex = 0;
+  tillTest::openAsWorkstation(module, testsupport::workerSetting("db").toStdString());
+  if (::testing::Test::HasFatalFailure()) return;
   localOptions.EPOS.printReceiptsByDefault = false;
-  resetSystemPlaceholderIds();
-  ASSERT_TRUE(loadServerOptions());
-  vatHelpers::getDefaultVatCodeId();
-  ASSERT_TRUE(currentOperator.login("1234"));
   testsupport::MessageBoxRecorder boxes;
   const ModalPresenter previous = setModalPresenter([](QDialog& d) {
     std::printf("dialog %s\n", d.objectName().toStdString().c_str());
@@ -247,11 +244,7 @@ TEST(SaleWorker, SellTheCrockery) {
   {
     TForm_EditInvoice editor;
     editor.loadInvoice(-1);
-    InvoiceLine line;
-    ASSERT_TRUE(line.loadFromItem(kCrockery));
-    line.setChangeItemStatus(true);
-    line.setNewItemStatusId(remoteOptions.DefaultSoldItemStatusId);
-    editor.addLine(line, true);
+    addSaleLine(editor, kCrockery);
     ASSERT_TRUE(editor.validateInvoice());
     TForm_TransactionEdit payment;
     payment.editForInvoiceEditor(&editor);
