@@ -372,7 +372,7 @@ void TForm_Main::buildScanSection() {
   Frame_TopBar_ScanBarcode->setColours(kTopBarHostColour, Qt::white);
   Frame_TopBar_ScanBarcode->setCaption("Scan Barcode");
   layout->addWidget(Frame_TopBar_ScanBarcode);
-  Label3 = new QLabel("Scan any Quenlow printed barcode now to go directly to it's related data.",
+  Label3 = new QLabel("Scan any Quenlow printed barcode now to go directly to its related data.",
                       TabSheet_ScanBarcode);
   Label3->setObjectName("Label3");
   layout->addWidget(Label3);

@@ -155,7 +155,7 @@ TEST_F(AddressPickerTest, TypingWaitsForAQuarterSecondOfQuietAndShowsOnlyTheNewe
   QTest::qWait(TForm_AddressPicker::kTypingQuietMs + 50);
   EXPECT_EQ(trace.searches, 1);
   EXPECT_EQ(column(picker->ListView_Addresses, 3), std::vector<std::string>{std::to_string(hollis.addressId)});
-  EXPECT_EQ(result(), "Showing all 1 results for \"Hollis\"");
+  EXPECT_EQ(result(), "Showing 1 result for \"Hollis\"");
 
   // A change made after the search began leaves only the newer search's rows.
   picker->Edit_SearchText->setText("Brandt");
@@ -207,7 +207,7 @@ TEST_F(AddressPickerTest, ContactNumberSearches) {
   findNumber(std::to_string(number));
   EXPECT_EQ(column(picker->ListView_Addresses, 3), std::vector<std::string>{std::to_string(oneill.addressId)});
   EXPECT_EQ(column(picker->ListView_Addresses, 1), std::vector<std::string>{"Individual"});
-  EXPECT_EQ(result(), "Showing all 1 results for \"" + std::to_string(number) + "\"");
+  EXPECT_EQ(result(), "Showing 1 result for \"" + std::to_string(number) + "\"");
 
   // The key filter drops letters in the number box.
   picker->Edit_ContactNumber->clear();

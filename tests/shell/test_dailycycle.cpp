@@ -179,8 +179,8 @@ TEST_F(DailyCycle, LogInLockResumeLogOut) {
   std::size_t at = 0;
   for (const char* line : {"Connecting to database...", "Connected", "Checking client location info...",
                            "Location info OK", "Validating item label template...", "Item label validated",
-                           "Attmpting operator login...", "Operator login OK", "Initalising Checkout section...",
-                           "Initalising Stock Items section...", "Switching to Drops section...",
+                           "Attempting operator login...", "Operator login OK", "Initialising Checkout section...",
+                           "Initialising Stock Items section...", "Switching to Drops section...",
                            "Clearing last created item and contact IDs...", "Applying current operators theme...",
                            "Opening Quenlow...", "Login complete"}) {
     at = log.find(line, at);

@@ -76,7 +76,7 @@ TEST_F(TillSectionSteps, LogInSetsTheBasketUpAndLogOutEmptiesIt) {
   ASSERT_NE(basket, nullptr);
 
   section.setUp();
-  EXPECT_EQ(output.lines, std::vector<std::string>{"Initalising Checkout section..."});
+  EXPECT_EQ(output.lines, std::vector<std::string>{"Initialising Checkout section..."});
   EXPECT_FALSE(basket->SpeedButton_OpenCashDrawer->isHidden());
   EXPECT_FALSE(basket->Frame_AddressPicker1->isHidden());
   EXPECT_EQ(basket->Frame_AddressPicker1->getAddressId(), remoteOptions.NoAddressId);
