@@ -1,11 +1,13 @@
 // The script console: its gate, running typed text, its menu and its place; and the scripts of
 // the application server at work through the real main window.
 #include <QApplication>
+#include <QDesktopServices>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
 #include <QTextDocument>
+#include <QUrl>
 
 #include <gtest/gtest.h>
 
@@ -17,6 +19,7 @@
 #include "core/localoptions.h"
 #include "operators/operator.h"
 #include "platform/qtext.h"
+#include "platform/settingsstore.h"
 #include "shell/mainwindow.h"
 #include "shell/scriptconsole.h"
 #include "support/messageboxrecorder.h"
@@ -112,6 +115,51 @@ TEST_F(ScriptConsole, ExecRunsTheTypedTextInTheOneState) {
   EXPECT_EQ(getScriptStackSize(), 1) << "a failed run leaves its error value";
   EXPECT_EQ(globalText("counter"), "1");
   EXPECT_TRUE(boxes.empty());
+}
+
+class LinkRecorder : public QObject {
+  Q_OBJECT
+ public:
+  std::vector<std::string> links;
+ public slots:
+  void open(const QUrl& url) { links.push_back(url.toString().toStdString()); }
+};
+
+void setWebRedirectAddress(const std::string& address) {
+  RegistryKey key;
+  ASSERT_TRUE(key.openKey(localOptionsKeyPath, true));
+  if (address.empty())
+    key.deleteValue("webRedirectAddress");
+  else
+    key.writeString("webRedirectAddress", address);
+}
+
+// The stored redirect address may or may not end in "?" or "&"; the query is joined as it needs.
+TEST_F(ScriptConsole, TheScriptingReferenceJoinsTheRedirectAddressAsItNeeds) {
+  const std::string query = "goto=qvx5_scripting";
+  const std::vector<std::pair<std::string, std::string>> cases = {
+      {"https://ardmere.example/redir/?", "https://ardmere.example/redir/?goto=qvx5_scripting"},
+      {"https://ardmere.example/redir/", "https://ardmere.example/redir/?goto=qvx5_scripting"},
+      {"https://ardmere.example/redir", "https://ardmere.example/redir?goto=qvx5_scripting"},
+      {"https://ardmere.example/redir/?site=4", "https://ardmere.example/redir/?site=4&goto=qvx5_scripting"},
+      {"https://ardmere.example/redir/?site=4&", "https://ardmere.example/redir/?site=4&goto=qvx5_scripting"},
+  };
+  LinkRecorder recorder;
+  QDesktopServices::setUrlHandler("https", &recorder, "open");
+  for (const auto& [address, expected] : cases) {
+    EXPECT_EQ(webRedirectUrl(address, query), expected) << address;
+    setWebRedirectAddress(address);
+    TForm_ScriptConsole reference;
+    ASSERT_TRUE(reference.ScriptingReference1->isEnabled()) << "the setting enables the item";
+    recorder.links.clear();
+    reference.ScriptingReference1->trigger();
+    EXPECT_EQ(recorder.links, std::vector<std::string>{expected}) << address;
+  }
+  setWebRedirectAddress("");
+  EXPECT_EQ(webRedirectUrl("", query), "");
+  TForm_ScriptConsole unset;
+  EXPECT_FALSE(unset.ScriptingReference1->isEnabled());
+  QDesktopServices::unsetUrlHandler("https");
 }
 
 TEST_F(ScriptConsole, MenuAndPlace) {
@@ -296,3 +344,5 @@ TEST_F(ScriptsAtWork, LockHidesTheConsoleAndItsGateRefusesUntilTheResume) {
 }
 
 }  // namespace
+
+#include "test_scriptconsole.moc"
