@@ -1,13 +1,11 @@
 // The script console: its gate, running typed text, its menu and its place; and the scripts of
 // the application server at work through the real main window.
 #include <QApplication>
-#include <QDesktopServices>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
 #include <QTextDocument>
-#include <QUrl>
 
 #include <gtest/gtest.h>
 
@@ -19,9 +17,9 @@
 #include "core/localoptions.h"
 #include "operators/operator.h"
 #include "platform/qtext.h"
-#include "platform/settingsstore.h"
 #include "shell/mainwindow.h"
 #include "shell/scriptconsole.h"
+#include "support/linkrecorder.h"
 #include "support/messageboxrecorder.h"
 #include "support/modaldriver.h"
 #include "support/programstate.h"
@@ -117,21 +115,8 @@ TEST_F(ScriptConsole, ExecRunsTheTypedTextInTheOneState) {
   EXPECT_TRUE(boxes.empty());
 }
 
-class LinkRecorder : public QObject {
-  Q_OBJECT
- public:
-  std::vector<std::string> links;
- public slots:
-  void open(const QUrl& url) { links.push_back(url.toString().toStdString()); }
-};
-
 void setWebRedirectAddress(const std::string& address) {
-  RegistryKey key;
-  ASSERT_TRUE(key.openKey(localOptionsKeyPath, true));
-  if (address.empty())
-    key.deleteValue("webRedirectAddress");
-  else
-    key.writeString("webRedirectAddress", address);
+  testsupport::setInstallationSetting("webRedirectAddress", address);
 }
 
 // The stored redirect address may or may not end in "?" or "&"; the query is joined as it needs.
@@ -144,8 +129,7 @@ TEST_F(ScriptConsole, TheScriptingReferenceJoinsTheRedirectAddressAsItNeeds) {
       {"https://ardmere.example/redir/?site=4", "https://ardmere.example/redir/?site=4&goto=qvx5_scripting"},
       {"https://ardmere.example/redir/?site=4&", "https://ardmere.example/redir/?site=4&goto=qvx5_scripting"},
   };
-  LinkRecorder recorder;
-  QDesktopServices::setUrlHandler("https", &recorder, "open");
+  testsupport::LinkRecorder recorder;
   for (const auto& [address, expected] : cases) {
     EXPECT_EQ(webRedirectUrl(address, query), expected) << address;
     setWebRedirectAddress(address);
@@ -159,7 +143,6 @@ TEST_F(ScriptConsole, TheScriptingReferenceJoinsTheRedirectAddressAsItNeeds) {
   EXPECT_EQ(webRedirectUrl("", query), "");
   TForm_ScriptConsole unset;
   EXPECT_FALSE(unset.ScriptingReference1->isEnabled());
-  QDesktopServices::unsetUrlHandler("https");
 }
 
 TEST_F(ScriptConsole, MenuAndPlace) {
@@ -344,5 +327,3 @@ TEST_F(ScriptsAtWork, LockHidesTheConsoleAndItsGateRefusesUntilTheResume) {
 }
 
 }  // namespace
-
-#include "test_scriptconsole.moc"
