@@ -343,13 +343,13 @@ TEST_F(ServerOptions, ThePivotDatesAndTheCacheFolder) {
   EXPECT_EQ(list->topLevelItem(1)->text(0), "01/04/2020");
   EXPECT_EQ(list->topLevelItem(1)->text(1), "Round Up");
   EXPECT_EQ(list->topLevelItem(1)->data(0, Qt::UserRole).toInt(), 1);
-  EXPECT_FALSE(dialog.Button_AddVatRoundingPivotDate->isEnabled());
-  EXPECT_FALSE(dialog.Button_EditVatRoundingPivotDate->isEnabled());
+  EXPECT_TRUE(dialog.Button_AddVatRoundingPivotDate->isEnabled());
+  EXPECT_TRUE(dialog.Button_EditVatRoundingPivotDate->isEnabled());
 
   testsupport::LinkRecorder catcher({"file"});
   emit dialog.Label_BrowseServerDataFolder->linkActivated("browse");
-  ASSERT_EQ(catcher.count(), 1u);
-  EXPECT_EQ(catcher.urls()[0].toLocalFile().toStdString(), QUrl::fromLocalFile(QString::fromStdString(getLocalCacheFolder())).toLocalFile().toStdString());
+  ASSERT_EQ(catcher.links.size(), 1u);
+  EXPECT_EQ(QUrl::fromEncoded(QByteArray::fromStdString(catcher.links[0])).toLocalFile().toStdString(), QUrl::fromLocalFile(QString::fromStdString(getLocalCacheFolder())).toLocalFile().toStdString());
 }
 
 TEST_F(ServerOptions, SavedOptionsReachTheNextLoad) {

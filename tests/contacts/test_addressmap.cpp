@@ -40,15 +40,15 @@ TEST_F(AddressMapTest, ThePostCodeReachesTheLinkEncoded) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.postCode);
-    recorder.clear();
+    recorder.links.clear();
     setPostCode(c.postCode);
     openAddressMap(9);
-    EXPECT_EQ(recorder.encoded(), std::vector<std::string>{c.link});
+    EXPECT_EQ(recorder.links, std::vector<std::string>{c.link});
   }
   remoteOptions.MapURL = "http://maps.example/<POST_CODE>/<POST_CODE>";
-  recorder.clear();
+  recorder.links.clear();
   openAddressMap(9);
-  EXPECT_EQ(recorder.encoded(), std::vector<std::string>{"http://maps.example/..%2F..%2Fetc/..%2F..%2Fetc"});
+  EXPECT_EQ(recorder.links, std::vector<std::string>{"http://maps.example/..%2F..%2Fetc/..%2F..%2Fetc"});
   EXPECT_TRUE(boxes.empty());
 }
 
@@ -64,7 +64,7 @@ TEST_F(AddressMapTest, ALinkThatIsNotAWebAddressOpensNothing) {
     EXPECT_EQ(boxes.last().icon, MsgIcon::Error);
     EXPECT_NE(boxes.last().text.find("not a web address"), std::string::npos);
   }
-  EXPECT_TRUE(recorder.empty());
+  EXPECT_TRUE(recorder.links.empty());
 }
 
 TEST_F(AddressMapTest, AMissingAddressOrPostCodeIsReportedAndNoAddressDoesNothing) {
@@ -79,7 +79,7 @@ TEST_F(AddressMapTest, AMissingAddressOrPostCodeIsReportedAndNoAddressDoesNothin
   openAddressMap(-1);
   openAddressMap(remoteOptions.NoAddressId);
   EXPECT_EQ(boxes.count(), 2u);
-  EXPECT_TRUE(recorder.empty());
+  EXPECT_TRUE(recorder.links.empty());
 }
 
 TEST_F(AddressMapTest, DirectionsToAPostCodeTakeBothPostCodesEncoded) {
@@ -88,7 +88,7 @@ TEST_F(AddressMapTest, DirectionsToAPostCodeTakeBothPostCodesEncoded) {
   openPostCodeDirections("AB1&q=x#y");
   sitePostcode = "../x";
   openPostCodeDirections("QX1 2BD");
-  EXPECT_EQ(recorder.encoded(), (std::vector<std::string>{"https://maps.example/dir/QX1%201AA/AB1%26q%3Dx%23y?to=AB1%26q%3Dx%23y",
+  EXPECT_EQ(recorder.links, (std::vector<std::string>{"https://maps.example/dir/QX1%201AA/AB1%26q%3Dx%23y?to=AB1%26q%3Dx%23y",
                                                       "https://maps.example/dir/..%2Fx/QX1%202BD?to=QX1%202BD"}));
   EXPECT_TRUE(boxes.empty());
   // The empty site post code is named before the empty destination.
@@ -97,14 +97,14 @@ TEST_F(AddressMapTest, DirectionsToAPostCodeTakeBothPostCodesEncoded) {
   ASSERT_EQ(boxes.count(), 1u);
   EXPECT_EQ(boxes.last().caption, "Cannot Display Directions");
   EXPECT_EQ(boxes.last().text, "No source post code specified.");
-  EXPECT_EQ(recorder.count(), 2u);
+  EXPECT_EQ(recorder.links.size(), 2u);
 }
 
 TEST_F(AddressMapTest, DirectionsToAnAddressTakeItsPostCode) {
   remoteOptions.MapDirectionsURL = "https://maps.example/dir/<SOURCE_POST_CODE>/<DEST_POST_CODE>";
   sitePostcode = "QX1 1AA";
   openAddressDirections(9);
-  EXPECT_EQ(recorder.encoded(), std::vector<std::string>{"https://maps.example/dir/QX1%201AA/QX1%203EF"});
+  EXPECT_EQ(recorder.links, std::vector<std::string>{"https://maps.example/dir/QX1%201AA/QX1%203EF"});
   EXPECT_TRUE(boxes.empty());
 
   struct Case {
@@ -135,7 +135,7 @@ TEST_F(AddressMapTest, DirectionsToAnAddressTakeItsPostCode) {
     EXPECT_EQ(boxes.last().text, c.text);
     EXPECT_EQ(boxes.last().icon, MsgIcon::Error);
   }
-  EXPECT_EQ(recorder.count(), 1u);
+  EXPECT_EQ(recorder.links.size(), 1u);
 }
 
 TEST_F(AddressMapTest, TheSiteLocationsPostCodeTakesThePlaceOfTheInvoicePostCode) {
@@ -157,7 +157,7 @@ TEST_F(AddressMapTest, TheSiteLocationsPostCodeTakesThePlaceOfTheInvoicePostCode
   ASSERT_TRUE(loadServerOptions()) << getServerOptionsError();
   setPostCode("");
   openAddressDirections(9);
-  EXPECT_EQ(recorder.encoded(), (std::vector<std::string>{"https://maps.example/dir?from=QX2%207HT&to=QX1%203EF",
+  EXPECT_EQ(recorder.links, (std::vector<std::string>{"https://maps.example/dir?from=QX2%207HT&to=QX1%203EF",
                                                           "https://maps.example/dir?from=QX9%209ZZ&to=QX1%203EF"}));
   ASSERT_EQ(boxes.count(), 1u);
   EXPECT_EQ(boxes.last().text, "No source post code specified.");

@@ -10,7 +10,6 @@
 #include <QPushButton>
 #include <QDir>
 #include <QTemporaryDir>
-#include <QUrl>
 
 #include <functional>
 #include <string>
@@ -24,16 +23,16 @@
 #include "platform/printerchoice.h"
 #include "platform/qtext.h"
 #include "platform/richtext.h"
-#include "platform/settingsstore.h"
 #include "shell/about.h"
 #include "shell/mainwindow.h"
 #include "values/identity.h"
-#include "support/linkrecorder.h"
 #include "support/messageboxrecorder.h"
 #include "support/modaldriver.h"
 #include "support/programstate.h"
 #include "support/testdatabase.h"
+#include "support/linkrecorder.h"
 #include "support/tracecounter.h"
+#include "support/workstation.h"
 
 namespace {
 
@@ -48,14 +47,7 @@ void addUser(const std::string& name, const std::string& password, bool admin) {
       {db::Value(name), db::Value(adminPassword::hashPassword(password, testIterations)), db::Value(admin)});
 }
 
-void setWebSiteAddress(const std::string& address) {
-  RegistryKey key;
-  ASSERT_TRUE(key.openKey(localOptionsKeyPath, true));
-  if (address.empty())
-    key.deleteValue("webSiteAddress");
-  else
-    key.writeString("webSiteAddress", address);
-}
+void setWebSiteAddress(const std::string& address) { testsupport::setInstallationSetting("webSiteAddress", address); }
 
 std::string readFile(const std::string& path) {
   QFile f(toQ(path));
@@ -140,14 +132,14 @@ TEST_F(AboutWindow, TheWebLinkOpensTheSettingOnly) {
     about.initialise();
     EXPECT_TRUE(about.Label_WebLink->text().isEmpty());
     about.Label_WebLinkClick();
-    EXPECT_TRUE(recorder.empty());
+    EXPECT_TRUE(recorder.links.empty());
   }
   setWebSiteAddress("https://ardmere.example/");
   TForm_About about(&main);
   about.initialise();
   EXPECT_EQ(about.Label_WebLink->text(), "https://ardmere.example/");
   about.Label_WebLinkClick();
-  EXPECT_EQ(recorder.texts(), std::vector<std::string>{"https://ardmere.example/"});
+  EXPECT_EQ(recorder.links, std::vector<std::string>{"https://ardmere.example/"});
   setWebSiteAddress("");
 }
 

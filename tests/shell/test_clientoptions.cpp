@@ -488,7 +488,7 @@ TEST_F(ClientOptionsTest, QueryLogBrowseAndView) {
   log.write("select 1");
   log.close();
   click(dialog, "Button_ViewQueryLog");
-  EXPECT_EQ(recorder.localFiles(), (std::vector<std::string>{fromQ(chosen) + ".txt"}));
+  EXPECT_EQ(recorder.links, (std::vector<std::string>{QUrl::fromLocalFile(chosen + ".txt").toEncoded().toStdString()}));
   EXPECT_EQ(boxes.count(), 1u);
 }
 

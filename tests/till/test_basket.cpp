@@ -204,7 +204,7 @@ TEST_F(BasketTest, RemovingAndMovingLines) {
 
 TEST_F(BasketTest, PagingReachesTheListOnlyWhileItShows) {
   for (int i = 0; i < 30; ++i) basket.appendLine(otherLine("Line " + std::to_string(i), 1.00));
-  basket.resize(600, 700);
+  basket.resize(600, 800);  // the list shows three lines or more
   QApplication::processEvents();
   EXPECT_TRUE(basket.isBasketListShowing());
   EXPECT_EQ(basket.getSelectedIndex(), 29);
@@ -606,12 +606,12 @@ TEST_F(BasketTest, EnterInThePostCodeOpensTheDirections) {
     QTest::keyClick(basket.Edit_PostCode, Qt::Key_Return);
   };
   enter("QX1 2BD");
-  EXPECT_EQ(recorder.encoded(), std::vector<std::string>{"https://maps.example/dir?from=QX1%201AA&to=QX1%202BD"});
+  EXPECT_EQ(recorder.links, std::vector<std::string>{"https://maps.example/dir?from=QX1%201AA&to=QX1%202BD"});
   EXPECT_TRUE(boxes.empty());
   // Other keys are typed.
   QTest::keyClicks(basket.Edit_PostCode, "&x");
   EXPECT_EQ(basket.Edit_PostCode->text(), "QX1 2BD&x");
-  EXPECT_EQ(recorder.count(), 1u);
+  EXPECT_EQ(recorder.links.size(), 1u);
 
   enter("");
   ASSERT_EQ(boxes.count(), 1u);
@@ -628,7 +628,7 @@ TEST_F(BasketTest, EnterInThePostCodeOpensTheDirections) {
   ASSERT_EQ(boxes.count(), 3u);
   EXPECT_EQ(boxes.last().caption, "Cannot Display Directions");
   EXPECT_NE(boxes.last().text.find("not a web address"), std::string::npos);
-  EXPECT_EQ(recorder.count(), 1u);
+  EXPECT_EQ(recorder.links.size(), 1u);
 }
 
 }  // namespace
