@@ -23,16 +23,11 @@
 #include "support/modaldriver.h"
 #include "support/programstate.h"
 #include "support/testdatabase.h"
-
-class UrlCatcher : public QObject {
-  Q_OBJECT
- public:
-  std::vector<QUrl> urls;
- public slots:
-  void open(const QUrl& url) { urls.push_back(url); }
-};
+#include "support/urlcatcher.h"
 
 namespace {
+
+using testsupport::UrlCatcher;
 
 std::string stored(const std::string& column) {
   DataSet ds;
@@ -379,4 +374,3 @@ TEST_F(ServerOptions, SavedOptionsReachTheNextLoad) {
 
 }  // namespace
 
-#include "test_serveroptions.moc"
