@@ -23,11 +23,16 @@
 #include "support/modaldriver.h"
 #include "support/programstate.h"
 #include "support/testdatabase.h"
-#include "support/urlcatcher.h"
+
+class UrlCatcher : public QObject {
+  Q_OBJECT
+ public:
+  std::vector<QUrl> urls;
+ public slots:
+  void open(const QUrl& url) { urls.push_back(url); }
+};
 
 namespace {
-
-using testsupport::UrlCatcher;
 
 std::string stored(const std::string& column) {
   DataSet ds;
@@ -374,3 +379,4 @@ TEST_F(ServerOptions, SavedOptionsReachTheNextLoad) {
 
 }  // namespace
 
+#include "test_serveroptions.moc"

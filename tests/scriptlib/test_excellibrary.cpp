@@ -1,8 +1,9 @@
 // The excel table: handles, cells by worksheet, column and row, files read back by an
 // independent reader, missing handles, and workbooks shown in the desktop's program.
-#include <QDesktopServices>
+#include <QByteArray>
 #include <QFile>
 #include <QTemporaryDir>
+#include <QUrl>
 
 #include <gtest/gtest.h>
 #include <xlsxwriter.h>
@@ -14,7 +15,7 @@
 
 #include "scriptfixture.h"
 #include "support/smtpserver.h"
-#include "support/urlcatcher.h"
+#include "support/linkrecorder.h"
 #include "support/workers.h"
 
 namespace {
@@ -168,8 +169,7 @@ TEST_F(ExcelTable, ADuplicateHasNoFileUntilSavedAs) {
 }
 
 TEST_F(ExcelTable, AShownWorkbookOpensInTheDesktopsProgram) {
-  testsupport::UrlCatcher catcher;
-  QDesktopServices::setUrlHandler("file", &catcher, "open");
+  testsupport::LinkRecorder opened({"file"});
   const std::string h = create();
   ASSERT_EQ(eval("excel.setCell(" + h + ", 1, 1, 2, 'shown')"), "boolean:true");
   EXPECT_EQ(eval("excel.getExcelVisible(" + h + ")"), "boolean:false");
@@ -177,9 +177,8 @@ TEST_F(ExcelTable, AShownWorkbookOpensInTheDesktopsProgram) {
   EXPECT_EQ(eval("excel.getExcelVisible(" + h + ")"), "boolean:true");
   ASSERT_TRUE(runScriptText("excel.setExcelVisible(" + h + ", false)"));
   EXPECT_EQ(eval("excel.getExcelVisible(" + h + ")"), "boolean:false");
-  QDesktopServices::unsetUrlHandler("file");
-  ASSERT_EQ(catcher.urls.size(), 1u) << "hiding opens nothing";
-  const std::string shown = fromQ(catcher.urls[0].toLocalFile());
+  ASSERT_EQ(opened.links.size(), 1u) << "hiding opens nothing";
+  const std::string shown = fromQ(QUrl::fromEncoded(QByteArray::fromStdString(opened.links[0])).toLocalFile());
   EXPECT_EQ(testsupport::readXlsxIndependently(shown), (std::vector<std::string>{"sheet Sheet1", "A2\tstr\tshown"}));
   QFile::remove(toQ(shown));
 }

@@ -1,8 +1,9 @@
 // The net table: its SMTP settings, e-mail through a real SMTP server that upgrades with
 // STARTTLS, the red lines of a failed send, addresses opened by the desktop, and a server script
 // that builds a workbook and sends a notice at log-in.
-#include <QDesktopServices>
+#include <QByteArray>
 #include <QDir>
+#include <QUrl>
 
 #include <gtest/gtest.h>
 
@@ -24,7 +25,7 @@
 #include "support/loggedinwindow.h"
 #include "support/scriptedlistener.h"
 #include "support/smtpserver.h"
-#include "support/urlcatcher.h"
+#include "support/linkrecorder.h"
 
 namespace {
 
@@ -161,19 +162,15 @@ TEST_F(NetTable, AuthenticationWaitsForTheUpgrade) {
 }
 
 TEST_F(NetTable, AddressesOpenOnTheDesktopAndTheServerNameIsTheProfiles) {
-  testsupport::UrlCatcher web;
-  testsupport::UrlCatcher files;
-  QDesktopServices::setUrlHandler("https", &web, "open");
-  QDesktopServices::setUrlHandler("file", &files, "open");
+  testsupport::LinkRecorder opened({"https", "file"});
   ASSERT_TRUE(runScriptText("net.openUrl('https://example.org/a?b=1&c=\"; rm -rf /')"));
   ASSERT_TRUE(runScriptText("net.openUrl('" + fromQ(QDir::tempPath()) + "')"));
-  QDesktopServices::unsetUrlHandler("https");
-  QDesktopServices::unsetUrlHandler("file");
-  ASSERT_EQ(web.urls.size(), 1u);
-  EXPECT_EQ(web.urls[0].host(), "example.org");
-  EXPECT_EQ(web.urls[0].query(QUrl::FullyDecoded).toStdString(), "b=1&c=\"; rm -rf /");
-  ASSERT_EQ(files.urls.size(), 1u);
-  EXPECT_EQ(files.urls[0].toLocalFile(), QDir::tempPath());
+  ASSERT_EQ(opened.links.size(), 2u);
+  const QUrl web = QUrl::fromEncoded(QByteArray::fromStdString(opened.links[0]));
+  EXPECT_EQ(web.scheme(), "https");
+  EXPECT_EQ(web.host(), "example.org");
+  EXPECT_EQ(web.query(QUrl::FullyDecoded).toStdString(), "b=1&c=\"; rm -rf /");
+  EXPECT_EQ(QUrl::fromEncoded(QByteArray::fromStdString(opened.links[1])).toLocalFile(), QDir::tempPath());
   EXPECT_EQ(eval("net.getServerName()"), "string:" + getCurrentServerName());
 }
 

@@ -125,7 +125,9 @@ TEST_F(SmtpClient, ARefusedReplyEndsTheSend) {
     const std::string bytes = received(server);
     const std::string tail = std::string(c.sentLast ? c.sentLast : "") + "QUIT\r\n";
     EXPECT_EQ(bytes.size() >= tail.size() ? bytes.substr(bytes.size() - tail.size()) : bytes, tail) << c.name;
-    if (c.step < 8) EXPECT_EQ(bytes.find("Subject:"), std::string::npos) << c.name << ": no message sent";
+    if (c.step < 8) {
+      EXPECT_EQ(bytes.find("Subject:"), std::string::npos) << c.name << ": no message sent";
+    }
   }
   // With the end of data refused, the earlier replies are not the error.
   Replies replies = acceptingServer();

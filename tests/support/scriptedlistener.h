@@ -15,6 +15,8 @@
 #include <thread>
 #include <vector>
 
+#include "support/waits.h"
+
 namespace testsupport {
 
 class ScriptedListener {
@@ -30,7 +32,7 @@ class ScriptedListener {
   int accepted() const;
   // Waits, at most timeoutMs, until count connections have ended; returns the bytes received
   // on every ended connection, in order.
-  std::vector<std::string> waitForConnections(size_t count, int timeoutMs = 20000);
+  std::vector<std::string> waitForConnections(size_t count, int timeoutMs = kOutsideWaitMs);
 
  private:
   void run();

@@ -38,7 +38,7 @@ SmtpServer::SmtpServer(const std::string& user, const std::string& password) {
   process_.setProcessChannelMode(QProcess::SeparateChannels);
   process_.setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGTERM); });
   process_.start();
-  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kOutsideWaitMs);
   while (std::chrono::steady_clock::now() < deadline) {
     if (process_.canReadLine()) {
       if (process_.readLine().trimmed() == "ready") return;

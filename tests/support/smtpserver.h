@@ -16,6 +16,8 @@
 #include <string>
 #include <vector>
 
+#include "support/waits.h"
+
 namespace testsupport {
 
 class SmtpServer {
@@ -30,7 +32,7 @@ class SmtpServer {
 
   // Waits, at most timeoutMs, until count messages have been stored; returns every stored
   // message so far, in order (the bytes after DATA, dot-stuffing undone).
-  std::vector<std::string> waitForMessages(size_t count, int timeoutMs = 20000);
+  std::vector<std::string> waitForMessages(size_t count, int timeoutMs = kOutsideWaitMs);
   // The MAIL FROM and RCPT TO addresses of message n (from 1), a line each.
   std::string envelope(size_t n) const;
 
