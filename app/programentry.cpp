@@ -48,6 +48,7 @@
 #include "core/localoptions.h"
 #include "operators/operator.h"
 #include "platform/statusline.h"
+#include "scriptlib/netlibrary.h"
 #include "scriptlib/scriptlibrary.h"
 #include "ui/listviewutils.h"
 #include "ui/operatordenied.h"
@@ -135,6 +136,7 @@ void connectSeams() {
   });
   setListPaddingReceiver(setListViewColumnPadding);
   setScriptLibraryRegistration(registerScriptLibrary);
+  setScriptReloadStep(clearSmtpServerSettings);
   setServerOptionsLoadedStep(&vatHelpers::getDefaultVatCodeId);
   installDropTotalsHook();
   registerProgramSections();
