@@ -101,6 +101,11 @@ ELSE
   SELECT * FROM [vans] WHERE [VanId] = @vanId
 GO
 
+-- Deletes the van; the declared keys refuse it while drops, day overrides or the options name it.
+CREATE PROCEDURE sp_vans_deleteVan @vanId int AS
+DELETE FROM [vans] WHERE [VanId] = @vanId
+GO
+
 -- The time slots of a day in their sort order; @excludeDisabled=1 leaves the disabled ones out.
 -- With the id that one slot's whole row (updatable), for the administration's edit.
 CREATE PROCEDURE sp_DropSlots_selectDropSlots @excludeDisabled bit, @dropSlotId int = NULL AS
