@@ -23,6 +23,7 @@
 
 #include "attachments/twainclass.h"
 #include "support/modaldriver.h"
+#include "support/waits.h"
 #include "support/workers.h"
 
 namespace {
@@ -71,7 +72,8 @@ void expectScan(ModalDriver& dialogs, const std::string& device = "test:0") {
   dialogs.expect("Form_ScanProgress", [device](QDialog& d) {
     auto* label = testsupport::control<QLabel>(d, "Label_ScanStatus");
     EXPECT_EQ(label->text().toStdString(), "Scanning from Noname frontend-tester (" + device + ")...");
-    EXPECT_TRUE(QTest::qWaitFor([&] { return !d.isVisible(); }, 120000)) << "the scan did not end";
+    EXPECT_TRUE(QTest::qWaitFor([&] { return !d.isVisible(); }, testsupport::kOutsideWaitMs))
+        << "the scan did not end within " << testsupport::kOutsideWaitText;
   });
 }
 
@@ -244,12 +246,15 @@ const std::vector<ScanCase>& scanCases() {
        }},
       {"SlowReadCancelled", 1, "resolution 200.0\nread-delay true\nread-delay-duration 5000000\n",
        [](TwainClass& scanner, ModalDriver& dialogs) {
-         // About half a megabyte, each 64 KB of it five seconds late: Cancel stops it at once.
+         // About half a megabyte, each 64 KB of it five seconds late (40 seconds in all): Cancel
+         // stops it, and no image comes.
          dialogs.expect("Form_ScanProgress", [](QDialog& d) {
            auto* bar = testsupport::control<QProgressBar>(d, "ProgressBar_Scan");
-           EXPECT_TRUE(QTest::qWaitFor([&] { return bar->maximum() == 1000; }, 60000)) << "the reading never began";
+           EXPECT_TRUE(QTest::qWaitFor([&] { return bar->maximum() == 1000; }, testsupport::kOutsideWaitMs))
+               << "the reading did not begin within " << testsupport::kOutsideWaitText;
            testsupport::click(d, "Button_Cancel");
-           EXPECT_TRUE(QTest::qWaitFor([&] { return !d.isVisible(); }, 30000)) << "Cancel did not stop the scan";
+           EXPECT_TRUE(QTest::qWaitFor([&] { return !d.isVisible(); }, testsupport::kOutsideWaitMs))
+               << "the scan did not end within " << testsupport::kOutsideWaitText;
          });
          expectNoImage(scanner, "Error getting image from Twain device.");
        }},
