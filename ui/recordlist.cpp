@@ -34,11 +34,33 @@ RecordListRows::Line& RecordListRows::current() {
   return lines_.back();
 }
 
+namespace {
+
+// The length of a UTF-8 text as QString counts it: one for each character, two for those
+// beyond U+FFFF.
+qsizetype utf16Length(std::string_view utf8) {
+  qsizetype units = 0;
+  for (const char c : utf8) {
+    const auto b = static_cast<unsigned char>(c);
+    if ((b & 0xC0) != 0x80) ++units;
+    if (b >= 0xF0) ++units;
+  }
+  return units;
+}
+
+}  // namespace
+
 void RecordListRows::addCell(std::string_view utf8) {
   Line& line = current();
   if (line.cellCount == std::numeric_limits<std::uint16_t>::max()) return;  // beyond any column
   if (utf8.size() > std::numeric_limits<std::uint32_t>::max() - text_.size())
     throw std::length_error("The list cannot hold more text");
+  // The columns' longest texts are counted while the text is at hand: a text never has fewer
+  // bytes than characters, so most need no count.
+  const size_t column = line.cellCount;
+  if (column >= longest_.size()) longest_.resize(column + 1, 0);
+  if (static_cast<qsizetype>(utf8.size()) > longest_[column])
+    longest_[column] = std::max(longest_[column], utf16Length(utf8));
   text_.append(utf8);
   ends_.push_back(static_cast<std::uint32_t>(text_.size()));
   ++line.cellCount;
@@ -88,6 +110,7 @@ void RecordListRows::clear() {
   std::vector<Line>().swap(lines_);
   std::vector<std::uint32_t>().swap(ends_);
   std::string().swap(text_);
+  longest_.clear();
 }
 
 std::string_view RecordListRows::cell(const Line& line, int column) const {
@@ -174,25 +197,19 @@ Qt::CheckState RecordListModel::checkState(int row) const {
 }
 
 qsizetype RecordListModel::longestText(int column) const {
-  qsizetype longest = 0;
-  for (const RecordListRows::Line& l : rows_.lines_) {
-    const std::string_view t = rows_.cell(l, column);
-    if (static_cast<qsizetype>(t.size()) <= longest) continue;  // never fewer bytes than characters
-    // QString counts UTF-16 units: one for each character, two for those beyond U+FFFF.
-    qsizetype units = 0;
-    for (const char c : t) {
-      const auto b = static_cast<unsigned char>(c);
-      if ((b & 0xC0) != 0x80) ++units;
-      if (b >= 0xF0) ++units;
-    }
-    longest = std::max(longest, units);
-  }
-  return longest;
+  return column >= 0 && static_cast<size_t>(column) < rows_.longest_.size() ? rows_.longest_[static_cast<size_t>(column)] : 0;
 }
 
 void RecordListModel::setImages(const QList<QIcon>& images) {
   images_ = images;
   if (!rows_.lines_.empty()) emit dataChanged(index(0, 0), index(rowCount() - 1, 0), {Qt::DecorationRole});
+}
+
+QModelIndex RecordListModel::index(int row, int column, const QModelIndex& parent) const {
+  if (parent.isValid() || row < 0 || column < 0 || static_cast<size_t>(row) >= rows_.lines_.size() ||
+      column >= captions_.size())
+    return {};
+  return createIndex(row, column);
 }
 
 int RecordListModel::rowCount(const QModelIndex& parent) const {

@@ -91,6 +91,7 @@ class RecordListRows {
   std::vector<Line> lines_;
   std::vector<std::uint32_t> ends_;  // each text's end in text_, the texts of a line in a run
   std::string text_;
+  std::vector<qsizetype> longest_;  // per column, the longest text as QString counts it
 };
 
 class RecordListModel : public QAbstractTableModel {
@@ -117,6 +118,8 @@ class RecordListModel : public QAbstractTableModel {
   qsizetype longestText(int column) const;
   void setImages(const QList<QIcon>& images);
 
+  // Without the checks through rowCount and columnCount: views ask for an index of every line.
+  QModelIndex index(int row, int column, const QModelIndex& parent = QModelIndex()) const override;
   int rowCount(const QModelIndex& parent = QModelIndex()) const override;
   int columnCount(const QModelIndex& parent = QModelIndex()) const override;
   QVariant data(const QModelIndex& index, int role) const override;
