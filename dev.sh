@@ -1,6 +1,6 @@
 #!/usr/bin/env bash
 # Set-up, build, run and test on a Debian machine.
-#   ./dev.sh run    install what is missing, build, start the client
+#   ./dev.sh run    install what is missing, build the three programs, start the client
 #   ./dev.sh test   install what is missing, build, run every test on SQLite, then on PostgreSQL
 #   ./dev.sh build  install what is missing and build only
 #   ./dev.sh package  build, then make the Debian packages in build/packages/
@@ -30,15 +30,24 @@ install_packages() {
   fi
 }
 
+# Configures when needed, then builds the targets named (everything when none is named).
 build() {
   install_packages
   if [ ! -f "$BUILD_DIR/build.ninja" ]; then
     log "configuring in $BUILD_DIR"
     cmake -S "$ROOT" -B "$BUILD_DIR" -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo
   fi
-  log "building"
-  cmake --build "$BUILD_DIR" -j "$JOBS"
+  if [ $# -gt 0 ]; then
+    log "building $* in $BUILD_DIR"
+    cmake --build "$BUILD_DIR" -j "$JOBS" --target "$@"
+  else
+    log "building everything in $BUILD_DIR (programs, tests and benchmarks)"
+    cmake --build "$BUILD_DIR" -j "$JOBS"
+  fi
 }
+
+# What ./dev.sh run needs: the client, the application server and the database tool.
+RUN_TARGETS=(quenlow quenlow-server quenlow-db)
 
 run_ctest() {
   ctest --test-dir "$BUILD_DIR" --output-on-failure -j "$JOBS" --timeout 300 "$@"
@@ -84,7 +93,7 @@ with_display() {
 }
 
 run_client() {
-  build
+  build "${RUN_TARGETS[@]}"
   # shellcheck source=tools/demo-env.sh
   . "$ROOT/tools/demo-env.sh"
   demo_prepare

@@ -16,10 +16,18 @@
 #include <map>
 #include <type_traits>
 
+#include "admin/duplicateidfinder.h"
+#include "admin/gdproptions.h"
+#include "admin/locationsandvans.h"
+#include "admin/missingaddresses.h"
 #include "admin/operatorlist.h"
+#include "admin/paymentmethods.h"
 #include "admin/referencetables.h"
 #include "admin/serveroptions.h"
+#include "admin/supportsqlconsole.h"
+#include "admin/vatcodes.h"
 #include "core/localoptions.h"
+#include "invoices/vathelpers.h"
 #include "platform/messagebox.h"
 #include "platform/modal.h"
 #include "platform/qtext.h"
@@ -70,6 +78,14 @@ QString readSupportKeys() {
   } catch (const RegistryError&) {
     return {};
   }
+}
+
+// A window's opening: created with the panel as owner, given its first call, shown modally, freed.
+template <typename Window>
+void openWindow(QWidget* owner) {
+  Window window(owner);
+  window.initialise();
+  showModal(window);
 }
 
 // A list window's opening: created with the panel as owner, filled, shown modally, freed.
@@ -265,11 +281,12 @@ TForm_AdminPanel::TForm_AdminPanel(QWidget* owner) : QDialog(owner) {
     f.setBold(true);
     title->setFont(f);
     supportLayout->addWidget(title);
-    for (const char* name : {"Button_SQLConsole", "Button_DuplicateIdFinder"}) {
-      // Their windows are not built yet.
-      QPushButton* b = button(std::string(name) == "Button_SQLConsole" ? "SQL Console" : "Duplicate ID Finder",
-                              TabSheet_SupportPanel, name);
-      b->setEnabled(false);
+    const std::pair<QPushButton*, void (*)(QWidget*)> tools[] = {
+        {button("SQL Console", TabSheet_SupportPanel, "Button_SQLConsole"), &openWindow<TForm_SupportSQLConsole>},
+        {button("Duplicate ID Finder", TabSheet_SupportPanel, "Button_DuplicateIdFinder"),
+         &openWindow<TForm_DuplicateIdFinder>}};
+    for (const auto& [b, open] : tools) {
+      connect(b, &QPushButton::clicked, this, [this, open = open] { open(this); });
       supportLayout->addWidget(b, 0, Qt::AlignLeft);
     }
     supportLayout->addStretch(1);
@@ -318,7 +335,8 @@ std::vector<TForm_AdminPanel::CommandButton> TForm_AdminPanel::commandButtons() 
          options.loadOptions();
          showModal(options);
        }},
-      {"Organisation", "Organisation", "Site Locations", "Button_SiteLocations", {}},
+      {"Organisation", "Organisation", "Site Locations", "Button_SiteLocations",
+       list(static_cast<TForm_Locations_List*>(nullptr))},
       {"Organisation", "Users and Security", "Operators and Permissions", "Button_Operators",
        [owner] {
          TForm_OperatorList list(owner);
@@ -333,10 +351,20 @@ std::vector<TForm_AdminPanel::CommandButton> TForm_AdminPanel::commandButtons() 
          list.initialise();
          showModal(list);
        }},
-      {"Organisation", "Invoices", "Payment Methods", "Button_PaymentMethods", {}},
-      {"Organisation", "Invoices", "VAT Codes", "Button_VatCodes", {}},
+      {"Organisation", "Invoices", "Payment Methods", "Button_PaymentMethods",
+       list(static_cast<TForm_PaymentMethod_List*>(nullptr))},
+      {"Organisation", "Invoices", "VAT Codes", "Button_VatCodes",
+       [owner] {
+         {
+           TForm_VatCodeList list(owner);
+           list.initialise();
+           showModal(list);
+         }
+         // Changed codes and a new default take effect at once.
+         vatHelpers::getDefaultVatCodeId();
+       }},
       {"Organisation", "Invoices", "Discount Reasons", "Button_DiscountReasons", {}},
-      {"Drops", "Vehicles", "Vans", "Button_Vans", {}},
+      {"Drops", "Vehicles", "Vans", "Button_Vans", list(static_cast<TForm_Van_List*>(nullptr))},
       {"Drops", "Collection and Delivery Drops", "Drop Time Slots", "Button_DropTimeSlots", {}},
       {"Drops", "Collection and Delivery Drops", "Drop Options", "Button_DropOptions", {}},
       {"Drops", "Collection and Delivery Drops", "Day Options", "Button_DayOptions", {}},
@@ -359,10 +387,12 @@ std::vector<TForm_AdminPanel::CommandButton> TForm_AdminPanel::commandButtons() 
        list(static_cast<TForm_Benefit_List*>(nullptr))},
       {"GDPR", "General", "Contact GDPR Statuses", "Button_ContactGDPRStatuses",
        list(static_cast<TForm_ContactGDPRStatusList*>(nullptr))},
-      {"GDPR", "General", "GDPR and Data Anonymisation Options", "Button_GDPROptions", {}},
+      {"GDPR", "General", "GDPR and Data Anonymisation Options", "Button_GDPROptions",
+       [owner] { openWindow<TForm_GDPROptions>(owner); }},
       {"Printing", "Labels", "Barcode Label Templates", "Button_LabelTemplates", {}},
       {"Tools", "Data Integrity", "Clean up Contacts", "Button_CleanUpContacts", cleanUp},
-      {"Tools", "Data Integrity", "Missing Addresses Finder", "Button_MissingAddresses", {}},
+      {"Tools", "Data Integrity", "Missing Addresses Finder", "Button_MissingAddresses",
+       [owner] { openWindow<TForm_MissingAddresses>(owner); }},
       {"Tools", "Data Integrity", "Items Date Discarded Checker", "Button_DateDiscardedChecker", {}},
   };
 }

@@ -35,11 +35,13 @@ foreach(size 16 22 24 32 48 64 128 256)
 endforeach()
 add_custom_target(quenlow_icons ALL DEPENDS ${_icons})
 
-# Each package has its own documentation folder: the README and the copyright notice.
+# Each package has its own documentation folder: the README, the documents it links (docs/) and
+# the copyright notice.
 foreach(component client server)
   string(TOUPPER ${component} _c)
   set(_docdir ${CMAKE_INSTALL_DATADIR}/doc/${QUENLOW_${_c}_PACKAGE})
   install(FILES ${CMAKE_SOURCE_DIR}/README.md DESTINATION ${_docdir} COMPONENT ${component})
+  install(DIRECTORY ${CMAKE_SOURCE_DIR}/docs DESTINATION ${_docdir} COMPONENT ${component})
   install(FILES ${CMAKE_SOURCE_DIR}/LICENSE DESTINATION ${_docdir} RENAME copyright COMPONENT ${component})
 endforeach()
 install(FILES ${QUENLOW_PACKAGING_DIR}/server.ini.example

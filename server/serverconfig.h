@@ -1,5 +1,5 @@
 #pragma once
-// The configuration of quenlow-server, read from an INI file (see README, "Application server").
+// The configuration of quenlow-server, read from an INI file (see docs/server.md).
 #include <cstdint>
 #include <string>
 

@@ -148,16 +148,18 @@ void TFrame_Basket::buildControls() {
   ListBox1->setSelectionMode(QAbstractItemView::SingleSelection);
   ListBox1->setItemDelegate(new BasketLineDelegate([this](int row) { return getLine(row); }, ListBox1));
   listRow->addWidget(ListBox1, 1);
-  auto* arrows = new QVBoxLayout;
+  // The arrows in pairs, up at the top and down at the bottom, so that the list row is no taller
+  // than two touch buttons need and the whole basket fits the window at 1024x768.
+  auto* arrows = new QGridLayout;
   SpeedButton_ScrollUp = hintButton(area, "SpeedButton_ScrollUp", "\u21DE", "Prior Page");
   SpeedButton_MoveItemUp = hintButton(area, "SpeedButton_MoveItemUp", "\u25B2", "Move Item Up");
   SpeedButton_MoveItemDown = hintButton(area, "SpeedButton_MoveItemDown", "\u25BC", "Move Item Down");
   SpeedButton_ScrollDown = hintButton(area, "SpeedButton_ScrollDown", "\u21DF", "Next Page");
-  arrows->addWidget(SpeedButton_ScrollUp);
-  arrows->addWidget(SpeedButton_MoveItemUp);
-  arrows->addStretch(1);
-  arrows->addWidget(SpeedButton_MoveItemDown);
-  arrows->addWidget(SpeedButton_ScrollDown);
+  arrows->addWidget(SpeedButton_MoveItemUp, 0, 0);
+  arrows->addWidget(SpeedButton_ScrollUp, 0, 1);
+  arrows->setRowStretch(1, 1);
+  arrows->addWidget(SpeedButton_MoveItemDown, 2, 0);
+  arrows->addWidget(SpeedButton_ScrollDown, 2, 1);
   listRow->addLayout(arrows);
   layout->addLayout(listRow, 1);
 

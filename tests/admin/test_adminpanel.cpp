@@ -3,11 +3,14 @@
 // Login page's Admin button through the real main window.
 #include <gtest/gtest.h>
 
+#include <QLabel>
 #include <QLineEdit>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QStackedWidget>
 #include <QTabWidget>
 #include <QTest>
+#include <QTextEdit>
 #include <QToolButton>
 #include <QTreeWidget>
 
@@ -17,6 +20,7 @@
 #include "admin/operatorlist.h"
 #include "admin/referencetables.h"
 #include "admin/serveroptions.h"
+#include "admin/tableforms.h"
 #include "core/datamodule_datasnap.h"
 #include "core/datamodule_sqlserver.h"
 #include "core/connectsequence.h"
@@ -29,6 +33,7 @@
 #include "support/programstate.h"
 #include "support/testdatabase.h"
 #include "support/testserver.h"
+#include "support/workstation.h"
 
 namespace {
 
@@ -112,7 +117,11 @@ TEST_F(Panel, TheTabsButtonsAndTheWindowsTheyOpen) {
       {"Button_Ethnicities", "TForm_Ethnicity_List"},        {"Button_Benefits", "TForm_Benefit_List"},
       {"Button_ContactGDPRStatuses", "TForm_ContactGDPRStatusList"},
       {"Button_ChangeAdminPassword", "TForm_ChangePassword"}, {"Button_Operators", "TForm_OperatorList"},
-      {"Button_OrganisationOptions", "TForm_ServerOptions"}};
+      {"Button_OrganisationOptions", "TForm_ServerOptions"},
+      {"Button_VatCodes", "TForm_VatCodeList"},             {"Button_PaymentMethods", "TForm_PaymentMethod_List"},
+      {"Button_SiteLocations", "TForm_Locations_List"},     {"Button_Vans", "TForm_Van_List"},
+      {"Button_GDPROptions", "TForm_GDPROptions"}, {"Button_MissingAddresses", "TForm_MissingAddresses"},
+      {"Button_SQLConsole", "TForm_SupportSQLConsole"}, {"Button_DuplicateIdFinder", "TForm_DuplicateIdFinder"}};
   std::set<std::string> enabled, disabled;
   for (QPushButton* b : panel.findChildren<QPushButton*>()) {
     const std::string name = b->objectName().toStdString();
@@ -123,19 +132,21 @@ TEST_F(Panel, TheTabsButtonsAndTheWindowsTheyOpen) {
   for (const auto& [name, form] : built) expectedEnabled.insert(name);
   EXPECT_EQ(enabled, expectedEnabled);
   EXPECT_EQ(disabled,
-            (std::set<std::string>{"Button_SiteLocations",
-                                   "Button_PaymentMethods", "Button_VatCodes", "Button_DiscountReasons", "Button_Vans",
+            (std::set<std::string>{"Button_DiscountReasons",
                                    "Button_DropTimeSlots", "Button_DropOptions", "Button_DayOptions",
                                    "Button_ItemCategories", "Button_ItemStatuses", "Button_AttachmentDescriptions",
-                                   "Button_ServicesTemplates", "Button_ContactTypes", "Button_GDPROptions",
-                                   "Button_LabelTemplates", "Button_CleanUpContacts", "Button_MissingAddresses",
-                                   "Button_DateDiscardedChecker", "Button_SQLConsole", "Button_DuplicateIdFinder"}));
+                                   "Button_ServicesTemplates", "Button_ContactTypes",
+                                   "Button_LabelTemplates", "Button_CleanUpContacts",
+                                   "Button_DateDiscardedChecker"}));
   for (const auto& [button, form] : built) {
     SCOPED_TRACE(button);
     modals.expect(form, [&, form = form](QDialog& d) {
       EXPECT_EQ(d.parentWidget(), &panel) << "owned by the panel";
       if (auto* list = dynamic_cast<ReferenceTableList*>(&d)) {
         EXPECT_GT(list->ListView->topLevelItemCount(), 0);
+      }
+      if (dynamic_cast<TableListForm*>(&d)) {
+        EXPECT_GT(d.findChild<QTreeWidget*>()->topLevelItemCount(), 0);
       }
       if (auto* options = dynamic_cast<TForm_ServerOptions*>(&d)) {
         EXPECT_FALSE(options->findChild<QLineEdit*>("DBEdit_LowestItemNumber")->text().isEmpty());
@@ -306,6 +317,76 @@ TEST(AdminPath, ThroughTheMainWindow) {
   EXPECT_EQ(DataModule_SQLServer->selectInteger("select DefaultRegionId from options"), newRegionId);
   EXPECT_EQ(DataModule_SQLServer->selectInteger("select count(*) from agencies where AgencyName='Riverside Tenancy Project'"),
             0);
+  disconnectFromDatabases();
+}
+
+
+// The data tools an administrator and a support engineer reach through the Login page's Admin
+// button: the GDPR options saved, the missing addresses report, and on the support page an
+// UPDATE in the SQL console and the duplicated values of a column.
+TEST(AdminPath, TheDataToolsThroughTheMainWindow) {
+  testsupport::ProgramState state;
+  testsupport::TestDatabase db{testsupport::TestDatabase::WithDemo};
+  testsupport::TestServer server;
+  TDataModule_DataSnap dataSnap;
+  testsupport::MessageBoxRecorder boxes;
+  testsupport::ModalDriver dialogs;
+  TForm_Output output;
+  DataModule_DataSnap = &dataSnap;
+  const int64_t vans = DataModule_SQLServer->selectInteger("select count(*) from vans").value_or(0);
+  testsupport::serveAsWorkstation(db, server);
+  setSupportKeys("k3wq");
+  TForm_Main form;
+  form.show();
+
+  std::string report, consoleOutput, duplicates;
+  dialogs.expect("TForm_AdminPanel", [&](QDialog& d) {
+    auto& panel = static_cast<TForm_AdminPanel&>(d);
+    testsupport::typeText(d, "Edit_Admin_Username", "admin");
+    testsupport::typeText(d, "Edit_Admin_Password", "quenlow-demo-admin");
+    testsupport::click(d, "Button_Admin_Login");
+    ASSERT_EQ(panel.PageControl_AdminPanel->currentWidget(), panel.TabSheet_Administration);
+    dialogs.expect("TForm_GDPROptions", [&](QDialog& options) {
+      testsupport::typeText(options, "DBEdit_DefaultContactsInteractionAgeDays", "900");
+      testsupport::click(options, "Button_Save");
+    });
+    testsupport::click(d, "Button_GDPROptions");
+    dialogs.expect("TForm_MissingAddresses", [&](QDialog& finder) {
+      testsupport::click(finder, "Button_Search");
+      report = testsupport::control<QPlainTextEdit>(finder, "Memo1")->toPlainText().toStdString();
+    });
+    testsupport::click(d, "Button_MissingAddresses");
+
+    QTest::keyClicks(panel.PageControl_AdminCategories, "k3wq");
+    ASSERT_EQ(panel.PageControl_AdminPanel->currentWidget(), panel.TabSheet_SupportPanel);
+    dialogs.expect("TForm_SupportSQLConsole", [&](QDialog& console) {
+      testsupport::control<QTextEdit>(console, "RichEdit_SQL")->setPlainText("UPDATE vans SET VanNotes = \"Serviced\"");
+      testsupport::click(console, "Button_ExecSQL");
+      consoleOutput = testsupport::control<QPlainTextEdit>(console, "Memo_Output")->toPlainText().toStdString();
+    });
+    testsupport::click(d, "Button_SQLConsole");
+    dialogs.expect("TForm_DuplicateIdFinder", [&](QDialog& finder) {
+      testsupport::typeText(finder, "Edit_TableName", "items");
+      testsupport::typeText(finder, "Edit_FieldName", "fkItemTypeId");
+      testsupport::click(finder, "Button_FindDuplicates");
+      duplicates = testsupport::control<QLabel>(finder, "Label_Duplicates")->text().toStdString();
+    });
+    testsupport::click(d, "Button_DuplicateIdFinder");
+    testsupport::click(d, "Button_CloseSupportPanel");
+    testsupport::click(d, "Button_Close");
+  });
+  form.SpeedButton_DatabaseAdmin->click();
+  EXPECT_EQ(dialogs.pending(), 0u);
+  form.hide();
+  setSupportKeys(nullptr);
+
+  EXPECT_NE(report.find("0 drops have missing drop addresses"), std::string::npos) << report;
+  EXPECT_EQ(consoleOutput, "Exec query affected " + std::to_string(vans) + " record(s)");
+  EXPECT_NE(duplicates, "0 duplicate(s)");
+  EXPECT_NE(duplicates.find(" duplicate(s)"), std::string::npos) << duplicates;
+  ASSERT_TRUE(db.reopen());
+  EXPECT_EQ(DataModule_SQLServer->selectInteger("select DefaultContactsInteractionAgeDays from GDPROptions"), 900);
+  EXPECT_EQ(DataModule_SQLServer->selectInteger("select count(*) from vans where VanNotes = 'Serviced'"), vans);
   disconnectFromDatabases();
 }
 

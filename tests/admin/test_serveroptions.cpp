@@ -351,8 +351,8 @@ TEST_F(ServerOptions, ThePivotDatesAndTheCacheFolder) {
   EXPECT_EQ(list->topLevelItem(1)->text(0), "01/04/2020");
   EXPECT_EQ(list->topLevelItem(1)->text(1), "Round Up");
   EXPECT_EQ(list->topLevelItem(1)->data(0, Qt::UserRole).toInt(), 1);
-  EXPECT_FALSE(dialog.Button_AddVatRoundingPivotDate->isEnabled());
-  EXPECT_FALSE(dialog.Button_EditVatRoundingPivotDate->isEnabled());
+  EXPECT_TRUE(dialog.Button_AddVatRoundingPivotDate->isEnabled());
+  EXPECT_TRUE(dialog.Button_EditVatRoundingPivotDate->isEnabled());
 
   UrlCatcher catcher;
   QDesktopServices::setUrlHandler("file", &catcher, "open");

@@ -690,7 +690,7 @@ TEST_F(StockManager, TheSectionSetsUpAtLogInAndClosesAtLogOut) {
 
   section.setUp();
   setOutputSink(nullptr);
-  EXPECT_EQ(output.lines, std::vector<std::string>{"Initalising Stock Items section..."});
+  EXPECT_EQ(output.lines, std::vector<std::string>{"Initialising Stock Items section..."});
   EXPECT_EQ(f->Frame_TopBar_Stock->getCaption(), "Stock Items");
   EXPECT_EQ(f->RzListView_StockItems->columnCount(), 15);
   f->Button_ListItemsClick();

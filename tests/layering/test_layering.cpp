@@ -1,7 +1,9 @@
-// The layers of the README's layout table hold: no source includes a folder of a higher layer.
+// The layers of the layer table in docs/architecture.md hold: no source includes a folder of a
+// higher layer, and the build takes its layers from the same table.
 #include <gtest/gtest.h>
 
 #include <QDir>
+#include <QProcess>
 #include <QDirIterator>
 #include <QFile>
 #include <QRegularExpression>
@@ -20,16 +22,18 @@ struct Layer {
   bool beside = false;  // sees the layers up to its number; no other folder may include it
 };
 
-// The rows "| n | `folder/` ... |" and "| beside n | `folder/` |" of the README's layout table,
+// The rows "| n | `folder/` ... |" and "| beside n | `folder/` |" of the layer table,
 // and the lines "- `file` climbs to `header`" of the includes that wait for their seams.
 struct LayerTable {
   std::map<QString, Layer> folders;
   std::vector<std::pair<QString, QString>> pending;
 };
 
-LayerTable readLayerTable(const QString& readmePath) {
+const char* const kTablePath = "docs/architecture.md";  // below the source root
+
+LayerTable readLayerTable(const QString& tablePath) {
   LayerTable table;
-  QFile file(readmePath);
+  QFile file(tablePath);
   if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) return table;
   const QRegularExpression row(R"(^\| *(beside )?([0-9]+) *\|([^|]*)\|)");
   const QRegularExpression folder("`([a-z]+)/`");
@@ -56,7 +60,7 @@ QString label(const Layer& layer) { return (layer.beside ? "beside " : "") + QSt
 
 // Every include of a higher layer under root, as "file:line: text (layer a includes layer b)".
 std::vector<std::string> layeringViolations(const QString& root) {
-  const LayerTable table = readLayerTable(root + "/README.md");
+  const LayerTable table = readLayerTable(root + "/" + kTablePath);
   std::vector<std::string> found;
   const QRegularExpression include(R"(^\s*#\s*include\s*"([a-z]+)/([^"]*)\")");
   for (const auto& [name, layer] : table.folders) {
@@ -99,7 +103,7 @@ TEST(Layering, NoSourceIncludesAHigherLayer) {
 }
 
 TEST(Layering, EveryFolderWithSourcesIsInTheTable) {
-  const LayerTable table = readLayerTable(QString(QUENLOW_SOURCE_DIR) + "/README.md");
+  const LayerTable table = readLayerTable(QString(QUENLOW_SOURCE_DIR) + "/" + kTablePath);
   ASSERT_GE(table.folders.size(), 11u) << "the layout table was not read";
   for (const QString& name : QDir(QUENLOW_SOURCE_DIR).entryList(QDir::Dirs | QDir::NoDotAndDotDot)) {
     if (name == "tests" || name == "bench" || name == "tools" || name.startsWith("build")) continue;
@@ -120,7 +124,7 @@ void writeFile(const QString& path, const QString& text) {
 
 TEST(Layering, PlantedIncludesAreNamedByFileAndLine) {
   QTemporaryDir root;
-  writeFile(root.filePath("README.md"),
+  writeFile(root.filePath(kTablePath),
             "| layer | folders | what it holds |\n|---|---|---|\n"
             "| 1 | `platform/` | x |\n| 2 | `values/` | x |\n| 3 | `core/` | x |\n"
             "| 4 | `printing/` `items/` | x |\n| 5 | `shell/` | x |\n| beside 2 | `server/` | x |\n\n"
@@ -145,6 +149,67 @@ TEST(Layering, PlantedIncludesAreNamedByFileAndLine) {
                        "shell/login.cpp:2: #include \"server/other.h\" (layer 5 includes layer beside 2)",
                        "values/deep/x.h:2: #include \"server/activitylog.h\" (layer 2 includes layer beside 2)",
                    }));
+}
+
+// The folders of a table as the build writes them into layers.txt, one "folder n" or
+// "folder beside n" each, sorted.
+std::vector<std::string> layerLines(const LayerTable& table) {
+  std::vector<std::string> lines;
+  for (const auto& [name, layer] : table.folders) lines.push_back((name + " " + label(layer)).toStdString());
+  std::sort(lines.begin(), lines.end());
+  return lines;
+}
+
+std::vector<std::string> sortedLines(const QString& path) {
+  std::vector<std::string> lines;
+  QFile file(path);
+  if (!file.open(QIODevice::ReadOnly | QIODevice::Text)) return lines;
+  for (const QByteArray& line : file.readAll().split('\n')) {
+    if (!line.isEmpty()) lines.push_back(line.toStdString());
+  }
+  std::sort(lines.begin(), lines.end());
+  return lines;
+}
+
+// What CMake's own reading (cmake/layers.cmake, as the build includes it) takes from a table.
+std::vector<std::string> cmakeLayerLines(const QString& tablePath, const QString& outPath) {
+  QProcess cmake;
+  cmake.start(QUENLOW_CMAKE_COMMAND, {"-DTABLE=" + tablePath, "-DOUT=" + outPath, "-P",
+                                      QString(QUENLOW_SOURCE_DIR) + "/cmake/layers.cmake"});
+  const bool finished = cmake.waitForFinished(120000);
+  EXPECT_TRUE(finished) << "cmake -P cmake/layers.cmake did not finish within two minutes";
+  EXPECT_EQ(cmake.exitCode(), 0) << cmake.readAllStandardError().toStdString();
+  return sortedLines(outPath);
+}
+
+TEST(Layering, TheBuildTakesItsLayersFromTheSameTable) {
+  const LayerTable table = readLayerTable(QString(QUENLOW_SOURCE_DIR) + "/" + kTablePath);
+  ASSERT_FALSE(table.folders.empty());
+  EXPECT_EQ(sortedLines(QString(QUENLOW_BINARY_DIR) + "/layers.txt"), layerLines(table))
+      << "layers.txt of the configured build differs from " << kTablePath;
+}
+
+// A row moved in docs/architecture.md changes what both readings enforce; a layout table left in
+// a README no longer counts.
+TEST(Layering, MovingARowChangesWhatIsEnforced) {
+  QTemporaryDir root;
+  const QString head = "| layer | folders | what it holds |\n|---|---|---|\n| 1 | `platform/` | x; y |\n";
+  writeFile(root.filePath("README.md"), head + "| 2 | `values/` | x |\n| 3 | `items/` | x |\n| 4 | `shell/` | x |\n");
+  writeFile(root.filePath("items/editor.cpp"), "#include \"items/editor.h\"\n#include \"values/money.h\"\n");
+  writeFile(root.filePath("shell/window.cpp"), "#include \"items/editor.h\"\n");
+
+  writeFile(root.filePath(kTablePath), head + "| 2 | `values/` `shell/` | x |\n| 3 | `items/` | x |\n");
+  EXPECT_EQ(layeringViolations(root.path()),
+            (std::vector<std::string>{"shell/window.cpp:1: #include \"items/editor.h\" (layer 2 includes layer 3)"}));
+  EXPECT_EQ(cmakeLayerLines(root.filePath(kTablePath), root.filePath("before.txt")),
+            (std::vector<std::string>{"items 3", "platform 1", "shell 2", "values 2"}));
+
+  // shell/ moved above items/.
+  writeFile(root.filePath(kTablePath),
+            head + "| 2 | `values/` | x |\n| 3 | `items/` | x |\n| 4 | `shell/` | x |\n| beside 2 | `server/` | x |\n");
+  EXPECT_EQ(layeringViolations(root.path()), std::vector<std::string>{});
+  EXPECT_EQ(cmakeLayerLines(root.filePath(kTablePath), root.filePath("after.txt")),
+            (std::vector<std::string>{"items 3", "platform 1", "server beside 2", "shell 4", "values 2"}));
 }
 
 }  // namespace

@@ -15,7 +15,9 @@ for f in bin/quenlow bin/quenlow-db bin/quenlow-server \
          share/applications/quenlow.desktop share/icons/hicolor/scalable/apps/quenlow.svg \
          share/icons/hicolor/{16x16,22x22,24x24,32x32,48x48,64x64,128x128,256x256}/apps/quenlow.png \
          share/doc/quenlow5-client/README.md share/doc/quenlow5-client/copyright \
+         share/doc/quenlow5-client/docs/architecture.md share/doc/quenlow5-client/docs/screens/till.md \
          share/doc/quenlow5-server/README.md share/doc/quenlow5-server/copyright \
+         share/doc/quenlow5-server/docs/server.md \
          share/doc/quenlow5-server/server.ini.example lib/systemd/system/quenlow-server.service; do
   [ -s "$PREFIX/$f" ] || fail "$f is not installed"
 done

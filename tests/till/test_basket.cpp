@@ -204,7 +204,7 @@ TEST_F(BasketTest, RemovingAndMovingLines) {
 
 TEST_F(BasketTest, PagingReachesTheListOnlyWhileItShows) {
   for (int i = 0; i < 30; ++i) basket.appendLine(otherLine("Line " + std::to_string(i), 1.00));
-  basket.resize(600, 700);
+  basket.resize(600, 800);  // the list shows three lines or more
   QApplication::processEvents();
   EXPECT_TRUE(basket.isBasketListShowing());
   EXPECT_EQ(basket.getSelectedIndex(), 29);
