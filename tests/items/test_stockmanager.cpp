@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QListView>
 #include <QListWidget>
+#include <QLocale>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QTabBar>
@@ -467,6 +468,25 @@ TEST_F(StockManager, RowsCellsAndTotals) {
   EXPECT_EQ(f.Frame_TopBar_Stock->getCaption(), "Stock Items - 0 items");
   EXPECT_EQ(fromQ(f.Label_Price1GrossTotal->text()), "£0.00");
   EXPECT_TRUE(boxes.empty());
+}
+
+TEST_F(StockManager, WeightsAsTheEnglishLocaleWritesThem) {
+  setUpFrame();
+  Frame& f = *frame;
+  f.Edit_TextSearch->setText("farmhouse");
+  const QLocale english(QLocale::English, QLocale::UnitedKingdom);
+  // Exact halves (odd eighths) round away from zero; thousands are grouped.
+  for (const char* weight : {"0", "2.5", "1.125", "92.125", "0.375", "1234.5", "1234567.875", "0.004", "-0.004",
+                             "-1.125", "999.995"}) {
+    exec(std::string("update items set ItemWeight = ") + weight + " where ItemNumber = 12");
+    f.Button_ListItemsClick();
+    ASSERT_EQ(f.RzListView_StockItems->rowCount(), 1);
+    const QString expected = english.toString(static_cast<double>(f.getRows()[0].ItemWeight), 'f', 2);
+    EXPECT_EQ(f.RzListView_StockItems->text(0, 14), expected) << weight;
+  }
+  exec("update items set ItemWeight = 1234.5 where ItemNumber = 12");
+  f.Button_ListItemsClick();
+  EXPECT_EQ(f.RzListView_StockItems->text(0, 14), "1,234.50");
 }
 
 TEST_F(StockManager, AReloadKeepsTheSelectedPositions) {
