@@ -10,8 +10,6 @@
 #include <QApplication>
 #include <QTemporaryDir>
 
-#include <time.h>
-
 #include <algorithm>
 #include <cstdio>
 #include <map>
@@ -20,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/processortime.h"
 #include "core/datamodule_sqlserver.h"
 #include "core/remoteoptions.h"
 #include "database/databasecreation.h"
@@ -106,14 +105,6 @@ void BM_ActiveDonors(benchmark::State& state) {
 
 BENCHMARK(BM_ReadyList)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_ActiveDonors)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(3);
-
-double processorMilliseconds(const std::function<void()>& run) {
-  timespec start{}, end{};
-  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &start);
-  run();
-  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &end);
-  return static_cast<double>(end.tv_sec - start.tv_sec) * 1e3 + static_cast<double>(end.tv_nsec - start.tv_nsec) / 1e6;
-}
 
 // The Ready list's own query, and every field of every row read as the list reads it.
 void readReadyRows(int items) {

@@ -14,7 +14,6 @@
 #include <QTemporaryDir>
 
 #include <malloc.h>
-#include <time.h>
 #include <unistd.h>
 
 #include <algorithm>
@@ -25,6 +24,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/processortime.h"
 #include "core/datamodule_sqlserver.h"
 #include "core/localoptions.h"
 #include "core/remoteoptions.h"
@@ -42,16 +42,6 @@ namespace {
 constexpr int kItems = 100000;
 constexpr int kRuns = 7;
 const char* const kStatement = "EXEC sp_stockman_selectItemsList @locationIds='1',  @itemStatusIds='1'";
-
-// The processor time the run takes on this thread: on a machine shared with other work, the
-// time a run waits for a processor is no part of it.
-double milliseconds(const std::function<void()>& run) {
-  timespec start{}, end{};
-  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &start);
-  run();
-  clock_gettime(CLOCK_THREAD_CPUTIME_ID, &end);
-  return static_cast<double>(end.tv_sec - start.tv_sec) * 1e3 + static_cast<double>(end.tv_nsec - start.tv_nsec) / 1e6;
-}
 
 // The process's resident memory in MB, once the allocator has returned its free pages.
 double residentMegabytes() {
@@ -159,11 +149,11 @@ int main(int argc, char** argv) {
     double whole = 1e300, queryTime = 1e300, splitTime = 1e300, sizingTime = 1e300, after = 0;
     std::vector<double> ratios;
     for (int run = 0; run < kRuns; ++run) {
-      const double q = milliseconds(query);
-      const double w = milliseconds(load);
-      sizingTime = std::min(sizingTime, milliseconds(sizing));
+      const double q = processorMilliseconds(query);
+      const double w = processorMilliseconds(load);
+      sizingTime = std::min(sizingTime, processorMilliseconds(sizing));
       after = std::max(after, residentMegabytes());
-      const double sp = milliseconds(splits);
+      const double sp = processorMilliseconds(splits);
       ratios.push_back(w / (q + sp));
       queryTime = std::min(queryTime, q);
       whole = std::min(whole, w);
