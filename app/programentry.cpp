@@ -46,6 +46,7 @@
 #include "core/localoptions.h"
 #include "operators/operator.h"
 #include "platform/statusline.h"
+#include "scriptlib/netlibrary.h"
 #include "scriptlib/scriptlibrary.h"
 #include "ui/listviewutils.h"
 #include "ui/operatordenied.h"
@@ -133,6 +134,7 @@ void connectSeams() {
   });
   setListPaddingReceiver(setListViewColumnPadding);
   setScriptLibraryRegistration(registerScriptLibrary);
+  setScriptReloadStep(clearSmtpServerSettings);
   setServerOptionsLoadedStep(&vatHelpers::getDefaultVatCodeId);
   installDropTotalsHook();
   registerProgramSections();
