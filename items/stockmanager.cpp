@@ -25,6 +25,7 @@
 #include <cmath>
 #include <memory>
 
+#include "attachments/attachmentsmanager.h"
 #include "core/datamodule_sqlserver.h"
 #include "core/localoptions.h"
 #include "core/remoteoptions.h"
@@ -259,6 +260,8 @@ TFrame_StockManager::TFrame_StockManager(QWidget* parent) : QWidget(parent) {
     if (!a->isSeparator() && a->text().isEmpty()) a->setText(a->toolTip());
   ToolButton_RefreshList->setEnabled(true);
   ToolButton_ResetList->setEnabled(true);
+  ToolButton_ItemFileAttachments->setEnabled(true);
+  connect(ToolButton_ItemFileAttachments, &QAction::triggered, this, [this] { openSelectedItemAttachments(); });
   connect(ToolButton_RefreshList, &QAction::triggered, this, [this] { ToolButton_RefreshListClick(); });
   connect(ToolButton_ResetList, &QAction::triggered, this, [this] { ToolButton_ResetListClick(); });
   layout->addWidget(ToolBar_Stock);
@@ -769,6 +772,16 @@ void TFrame_StockManager::showNoItemSelected() {
 
 void TFrame_StockManager::showMultipleItemsSelected() {
   errorBox("Multiple Items Selected", "Multiple items are selected.  Select exactly one item from the list and try again.");
+}
+
+void TFrame_StockManager::openSelectedItemAttachments() {
+  const qsizetype selected = RzPageControl_Items->currentWidget() == TabSheet_Images
+                                 ? ListBox_ItemTiles->selectionModel()->selectedIndexes().size()
+                                 : RzListView_StockItems->selectedCount();
+  if (selected == 0) return showNoItemSelected();
+  if (selected > 1) return showMultipleItemsSelected();
+  const int itemId = getSelectedItemId();
+  if (itemId != -1) openAttachmentsManager(window(), itemId, -1);
 }
 
 void TFrame_StockManager::ToolButton_RefreshListClick() { loadItems(true); }

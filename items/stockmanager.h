@@ -87,6 +87,8 @@ class TFrame_StockManager : public QWidget {
   int getSelectedBatchId() const;
   void showNoItemSelected();
   void showMultipleItemsSelected();
+  // "Item File Attachments": the documents of the one selected item.
+  void openSelectedItemAttachments();
 
   // The filters.
   void loadFilterLists();
