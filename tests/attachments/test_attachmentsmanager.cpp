@@ -276,7 +276,7 @@ TEST_F(ManagerTest, RefreshAllKeepsTheSelectionAndTheScrollPosition) {
 // ---- new, edited, deleted and merged documents ----
 
 TEST_F(ManagerTest, NewEditedAndQuickPickDocumentsAreSelectedAfterwards) {
-  addDocument("Old letter", -1, kDonor, false, DateTime::emptyDate(), "2020-01-01");
+  const int old = addDocument("Old letter", -1, kDonor, false, DateTime::emptyDate(), "2020-01-01");
   TForm_AttachmentsManager m;
   m.openForItemOrContact(-1, kDonor);
   dialogs.expect("Form_AttachmentEdit", [](QDialog& d) {
@@ -290,8 +290,8 @@ TEST_F(ManagerTest, NewEditedAndQuickPickDocumentsAreSelectedAfterwards) {
   EXPECT_EQ(m.RzListView_Docs->selectedCount(), 1);
 
   // Edited: the same row, still selected.
-  m.selectDocument(number("select min(AttachmentId) from attachments"), true);
-  const int old = m.getSelectedDocumentId();
+  m.selectDocument(old, true);
+  ASSERT_EQ(m.getSelectedDocumentId(), old);
   dialogs.expect("Form_AttachmentEdit", [](QDialog& d) {
     control<QComboBox>(d, "DBComboBox_AttachmentDescription")->setEditText("Older letter");
     click(d, "Button_Save");

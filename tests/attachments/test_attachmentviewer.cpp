@@ -21,9 +21,15 @@
 #include "attachmentsfixture.h"
 #include "core/localoptions.h"
 #include "platform/richtext.h"
+#include "ui/recordlist.h"
+#include "support/listlines.h"
+
+#include <map>
 
 namespace attachmentsTest {
 namespace {
+
+std::string title(const QWidget& w) { return fromQ(w.windowTitle()); }
 
 // A JPEG of that size: the left half red, the right half blue.
 QByteArray jpegOf(int width, int height, bool grey = false) {
@@ -276,6 +282,41 @@ TEST_F(ViewerTest, RichTextWithAnEmbeddedPngShowsTheTextAndThePictureReadOnly) {
         EXPECT_EQ(shownPicture.size(), QSize(30, 20));
       }
   EXPECT_EQ(pictures, 1);
+}
+
+// ---- the demo's documents ----
+
+TEST_F(ViewerTest, TheDemoBookcasesDocumentsHaveTheirFilesAndShowInTheViewer) {
+  TForm_AttachmentsManager bookcase;
+  ASSERT_TRUE(bookcase.openForItemOrContact(9, -1));
+  EXPECT_EQ(title(bookcase), "Attachments for item 1007 (Bookcase, oak veneer)");
+  EXPECT_EQ(testsupport::columnTexts(bookcase.RzListView_Docs, 0),
+            (std::vector<std::string>{"Photo", "Goods received", "Thank-you letter"}));
+  struct Shown {
+    std::string viewer;
+    std::string description;
+  };
+  const std::map<std::string, Shown> expected{{".jpg", {"Image_Display", "JPEG Image"}},
+                                              {".pdf", {"Frame_EdgeBrowser1", "PDF (Portable Document Format) Document"}},
+                                              {".rtf", {"JvRichEdit_Display", "Rich Text Document"}}};
+  DataSet ds;
+  ASSERT_TRUE(DataModule_SQLServer->RunSelectQuery(ds, "select FileName from AttachmentFiles order by FileId"));
+  int files = 0;
+  for (; !ds.eof(); ds.next(), ++files) {
+    const std::string name = ds.field(0).asString();
+    SCOPED_TRACE(name);
+    const QString demo = QStringLiteral(QUENLOW_SOURCE_DIR "/tools/demo-storage/") + onDisk(getItemAttachmentsSubfolder()) +
+                         toQ(name);
+    ASSERT_TRUE(QFileInfo::exists(demo)) << "every demo file row has its file";
+    const std::string path = cachedFile(name, readBytes(demo));
+    m.Image_Display->resize(400, 500);
+    m.renderAttachmentFile(path, "2024-06-18", false);
+    const Shown& want = expected.at(fromQ("." + QFileInfo(toQ(name)).suffix()));
+    EXPECT_EQ(fileType(), want.description);
+    EXPECT_EQ(shown(), std::vector<std::string>{want.viewer});
+  }
+  EXPECT_EQ(files, 3);
+  EXPECT_EQ(m.Frame_EdgeBrowser1->document()->pageCount(), 2);
 }
 
 // ---- the JPEG decoder ----
