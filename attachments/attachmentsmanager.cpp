@@ -62,6 +62,7 @@ class ViewerPanel : public QFrame {
   }
 };
 
+// A text-only tool button; without a hint of its own its text is its hint.
 QToolButton* addTool(QToolBar* bar, const char* name, const char* text, const char* hint) {
   auto* b = makeControl<QToolButton>(bar, name);
   b->setText(text);
@@ -134,10 +135,10 @@ void TForm_AttachmentsManager::buildToolBar() {
   ToolBar1->setToolButtonStyle(Qt::ToolButtonTextOnly);
   ToolButton_NewAttachment = addTool(ToolBar1, "ToolButton_NewAttachment", "New Document", "");
   ToolButton_EditDocumentProperties =
-      addTool(ToolBar1, "ToolButton_EditDocumentProperties", "Edit Properties", "Edit document properties");
-  ToolButton_DeleteSelectedDocuments = addTool(ToolBar1, "ToolButton_DeleteSelectedDocuments", "Delete",
-                                               "Delete selected documents and attachments.");
-  ToolButton_MergeDocuments = addTool(ToolBar1, "ToolButton_MergeDocuments", "Merge", "Merge selected documents");
+      addTool(ToolBar1, "ToolButton_EditDocumentProperties", "Edit document properties", "");
+  ToolButton_DeleteSelectedDocuments =
+      addTool(ToolBar1, "ToolButton_DeleteSelectedDocuments", "Delete selected documents and attachments.", "");
+  ToolButton_MergeDocuments = addTool(ToolBar1, "ToolButton_MergeDocuments", "Merge selected documents", "");
   ToolBar1->addSeparator();
   ToolButton_Settings = addTool(ToolBar1, "ToolButton_Settings", "Settings", "");
   ToolButton_Refresh =
@@ -191,12 +192,18 @@ QWidget* TForm_AttachmentsManager::buildDocumentsColumn() {
       addTool(ToolBar_QuickPickTemplates, "ToolButton_MoveQuickPickTemplateUp", "Up", "Move template up");
   ToolButton_MoveQuickPickTemplateDown =
       addTool(ToolBar_QuickPickTemplates, "ToolButton_MoveQuickPickTemplateDown", "Down", "Move template down");
-  ToolButton_CreateDocumentFromQuickPickTemplate = addTool(
-      ToolBar_QuickPickTemplates, "ToolButton_CreateDocumentFromQuickPickTemplate", "Create Document", "");
+  // The tool bar's last button on a line of its own: the column is too narrow for all six.
+  ToolButton_CreateDocumentFromQuickPickTemplate =
+      makeControl<QToolButton>(GroupBox_QuickPickTemplates, "ToolButton_CreateDocumentFromQuickPickTemplate");
+  ToolButton_CreateDocumentFromQuickPickTemplate->setText("Create Document");
+  ToolButton_CreateDocumentFromQuickPickTemplate->setToolTip("Create Document");
+  ToolButton_CreateDocumentFromQuickPickTemplate->setToolButtonStyle(Qt::ToolButtonTextOnly);
+  ToolButton_CreateDocumentFromQuickPickTemplate->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
   ListBox_QuickPickTemplates = makeControl<QListWidget>(GroupBox_QuickPickTemplates, "ListBox_QuickPickTemplates");
   auto* templatesLayout = new QVBoxLayout(GroupBox_QuickPickTemplates);
   templatesLayout->addWidget(ToolBar_QuickPickTemplates);
   templatesLayout->addWidget(ListBox_QuickPickTemplates);
+  templatesLayout->addWidget(ToolButton_CreateDocumentFromQuickPickTemplate);
   layout->addWidget(GroupBox_QuickPickTemplates);
   return column;
 }
@@ -264,7 +271,10 @@ QWidget* TForm_AttachmentsManager::buildFilesColumn() {
   Button_MoveFileDown->setToolTip("Move Right");
   Button_FixFileTitles = makeControl<QPushButton>(GroupBox_Files, "Button_FixFileTitles", "Fix Titles");
   Button_FixFileTitles->setToolTip("Automatically name all files in this document");
-  for (QPushButton* b : {Button_MoveFileUp, Button_MoveFileDown, Button_FixFileTitles}) b->setAutoDefault(false);
+  for (QPushButton* b : {Button_MoveFileUp, Button_MoveFileDown, Button_FixFileTitles}) {
+    b->setAutoDefault(false);
+    b->setSizePolicy(QSizePolicy::Fixed, QSizePolicy::Fixed);
+  }
   Label_NoFiles =
       makeControl<QLabel>(GroupBox_Files, "Label_NoFiles", "No files have been created for this document..");
   Label_NoFiles->setAlignment(Qt::AlignCenter);
@@ -280,6 +290,7 @@ QWidget* TForm_AttachmentsManager::buildFilesColumn() {
 
   auto* tabRow = new QHBoxLayout;
   tabRow->addWidget(TabControl_File, 1);
+  tabRow->addStretch(0);
   tabRow->addWidget(Button_MoveFileUp);
   tabRow->addWidget(Button_MoveFileDown);
   tabRow->addWidget(Button_FixFileTitles);
@@ -489,7 +500,6 @@ void TForm_AttachmentsManager::loadFiles(int tabIndex) {
     while (TabControl_File->count() > 0) TabControl_File->removeTab(0);
     tabChangeGuard = false;
   }
-  static_cast<void>(tabIndex);
 }
 
 void TForm_AttachmentsManager::TabControl_FileChange(int index) {
@@ -559,7 +569,13 @@ void TForm_AttachmentsManager::ToolButton_DeleteSelectedDocumentsClick() {
   }
   refreshDocuments(true, true);
   // A deleted declaration document moves the contact's declaration date.
-  if (contactId > 0) giftaid::updateDeclarationDate(contactId);
+  if (contactId > 0) {
+    try {
+      giftaid::updateDeclarationDate(contactId);
+    } catch (const DatabaseError& e) {
+      problems.addMessage(std::string("The contact's Gift Aid declaration date was not updated: ") + e.what());
+    }
+  }
   if (problems.getMessageCount() > 0) showModal(problems);
 }
 
