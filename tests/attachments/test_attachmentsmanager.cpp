@@ -59,6 +59,9 @@ class ManagerTest : public AttachmentsTest {
     savedPlace = localOptions.attachmentsForm;
     localOptions.contactAttachmentDocumentTemplates = {"Letter", "Photo", "Receipt"};
     localOptions.dropSheetAttachmentDocumentTemplates = {"Drop sheet"};
+    // The demo's own documents are seen in the viewer's tests; these start without any.
+    exec("delete from AttachmentFiles");
+    exec("delete from attachments");
   }
   void TearDown() override {
     localOptions.contactAttachmentDocumentTemplates = savedContactTemplates;

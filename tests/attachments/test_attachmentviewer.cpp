@@ -15,11 +15,14 @@
 #include <QTextFragment>
 #include <QTextImageFormat>
 
+#include "attachments/attachmentsdata.h"
 #include "attachments/attachmentsmanager.h"
 #include "attachments/edgebrowser.h"
 #include "attachments/imagedisplay.h"
 #include "attachmentsfixture.h"
 #include "core/localoptions.h"
+#include "giftaid/giftaiddeclarations.h"
+#include "values/datetimetext.h"
 #include "platform/richtext.h"
 #include "ui/recordlist.h"
 #include "support/listlines.h"
@@ -28,8 +31,6 @@
 
 namespace attachmentsTest {
 namespace {
-
-std::string title(const QWidget& w) { return fromQ(w.windowTitle()); }
 
 // A JPEG of that size: the left half red, the right half blue.
 QByteArray jpegOf(int width, int height, bool grey = false) {
@@ -286,37 +287,43 @@ TEST_F(ViewerTest, RichTextWithAnEmbeddedPngShowsTheTextAndThePictureReadOnly) {
 
 // ---- the demo's documents ----
 
-TEST_F(ViewerTest, TheDemoBookcasesDocumentsHaveTheirFilesAndShowInTheViewer) {
-  TForm_AttachmentsManager bookcase;
-  ASSERT_TRUE(bookcase.openForItemOrContact(9, -1));
-  EXPECT_EQ(title(bookcase), "Attachments for item 1007 (Bookcase, oak veneer)");
-  EXPECT_EQ(testsupport::columnTexts(bookcase.RzListView_Docs, 0),
-            (std::vector<std::string>{"Photo", "Goods received", "Thank-you letter"}));
+TEST_F(ViewerTest, TheDemosDocumentsHaveTheirFilesAndShowInTheViewer) {
+  // The drop sheets of drop 101's day, and the Gift Aid donor 5 (contact 6).
+  DataSet day;
+  ASSERT_TRUE(DataModule_SQLServer->selectRow(day, "select DropDate from drops where DropId=101"));
+  TForm_AttachmentsManager sheets;
+  sheets.open(-1, -1, true, day.field(0).asDateTime());
+  EXPECT_EQ(testsupport::columnTexts(sheets.RzListView_Docs, 0),
+            (std::vector<std::string>{"Van 1 - Morning", "Goods received"}));
+  TForm_AttachmentsManager donor;
+  donor.openForItemOrContact(-1, 6);
+  EXPECT_EQ(testsupport::columnTexts(donor.RzListView_Docs, 0),
+            (std::vector<std::string>{"Gift Aid Donor Declaration", "Thank-you letter"}));
+  EXPECT_EQ(dateToSqlText(giftaid::getDeclarationDate(6)), "2024-06-03") << "the declaration document's day";
+
   struct Shown {
     std::string viewer;
     std::string description;
   };
-  const std::map<std::string, Shown> expected{{".jpg", {"Image_Display", "JPEG Image"}},
-                                              {".pdf", {"Frame_EdgeBrowser1", "PDF (Portable Document Format) Document"}},
-                                              {".rtf", {"JvRichEdit_Display", "Rich Text Document"}}};
+  const std::map<std::string, Shown> expected{{"jpg", {"Image_Display", "JPEG Image"}},
+                                              {"pdf", {"Frame_EdgeBrowser1", "PDF (Portable Document Format) Document"}},
+                                              {"rtf", {"JvRichEdit_Display", "Rich Text Document"}}};
   DataSet ds;
-  ASSERT_TRUE(DataModule_SQLServer->RunSelectQuery(ds, "select FileName from AttachmentFiles order by FileId"));
+  ASSERT_TRUE(DataModule_SQLServer->RunSelectQuery(ds, "select fkAttachmentId, FileName from AttachmentFiles order by FileId"));
   int files = 0;
   for (; !ds.eof(); ds.next(), ++files) {
-    const std::string name = ds.field(0).asString();
-    SCOPED_TRACE(name);
-    const QString demo = QStringLiteral(QUENLOW_SOURCE_DIR "/tools/demo-storage/") + onDisk(getItemAttachmentsSubfolder()) +
-                         toQ(name);
+    const std::string relative = getAttachmentFolder(ds.field(0).asInteger()) + ds.field(1).asString();
+    SCOPED_TRACE(relative);
+    const QString demo = QStringLiteral(QUENLOW_SOURCE_DIR "/tools/demo-storage/") + onDisk(relative);
     ASSERT_TRUE(QFileInfo::exists(demo)) << "every demo file row has its file";
-    const std::string path = cachedFile(name, readBytes(demo));
-    m.Image_Display->resize(400, 500);
-    m.renderAttachmentFile(path, "2024-06-18", false);
-    const Shown& want = expected.at(fromQ("." + QFileInfo(toQ(name)).suffix()));
+    cache(relative, readBytes(demo));
+    m.Image_Display->resize(400, 560);
+    m.renderAttachmentFile(fromQ(cached(relative)), "2024-06-18", false);
+    const Shown& want = expected.at(fromQ(QFileInfo(demo).suffix()));
     EXPECT_EQ(fileType(), want.description);
     EXPECT_EQ(shown(), std::vector<std::string>{want.viewer});
   }
-  EXPECT_EQ(files, 3);
-  EXPECT_EQ(m.Frame_EdgeBrowser1->document()->pageCount(), 2);
+  EXPECT_EQ(files, 4);
 }
 
 // ---- the JPEG decoder ----
