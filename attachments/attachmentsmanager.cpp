@@ -331,8 +331,8 @@ bool TForm_AttachmentsManager::open(int item, int contact, bool dropSheet, DateT
   isDropSheet = dropSheet;
   dropSheetDate = date;
   itemMissing = false;
-  for (QWidget* w : std::initializer_list<QWidget*>{ToolBar1, GroupBox_Documents, GroupBox_QuickPickTemplates})
-    w->setEnabled(true);
+  setWindowTitle("Attachments Manager");
+  setDocumentToolsEnabled(true);
 
   if (isDropSheet) {
     GroupBox_QuickPickTemplates->setTitle("Drop sheet document templates");
@@ -363,12 +363,7 @@ bool TForm_AttachmentsManager::open(int item, int contact, bool dropSheet, DateT
       if (!mainDatabase().selectRow(ds, sp.getText())) {
         // Nothing may be made for an item that is not there: only Settings and Exit work.
         itemMissing = true;
-        for (QWidget* w : std::initializer_list<QWidget*>{GroupBox_Documents, GroupBox_QuickPickTemplates})
-          w->setEnabled(false);
-        for (QWidget* w : std::initializer_list<QWidget*>{ToolButton_NewAttachment, ToolButton_EditDocumentProperties,
-                                                          ToolButton_DeleteSelectedDocuments, ToolButton_MergeDocuments,
-                                                          ToolButton_Refresh})
-          w->setEnabled(false);
+        setDocumentToolsEnabled(false);
         return false;
       }
       setWindowTitle(toQ("Attachments for item " + ds.fieldByName("ItemNumber").asString() + " (" +
@@ -383,6 +378,13 @@ bool TForm_AttachmentsManager::open(int item, int contact, bool dropSheet, DateT
   refreshDocuments(false, true);
   fillTemplateList(false);
   return true;
+}
+
+void TForm_AttachmentsManager::setDocumentToolsEnabled(bool enabled) {
+  for (QWidget* w : std::initializer_list<QWidget*>{
+           GroupBox_Documents, GroupBox_QuickPickTemplates, ToolButton_NewAttachment, ToolButton_EditDocumentProperties,
+           ToolButton_DeleteSelectedDocuments, ToolButton_MergeDocuments, ToolButton_Refresh})
+    w->setEnabled(enabled);
 }
 
 void TForm_AttachmentsManager::showDropSheetCaption() {

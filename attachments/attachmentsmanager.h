@@ -159,6 +159,8 @@ class TForm_AttachmentsManager : public QDialog {
   void createDocument(const std::string* templateText);
   // The selected template's index; -1 when none.
   int selectedTemplate() const;
+  // The documents list, its tools and the templates; off while item mode has no item.
+  void setDocumentToolsEnabled(bool enabled);
   // Shows one of the viewer's controls filling the viewer, the others hidden.
   void fillViewer(QWidget* viewer);
 

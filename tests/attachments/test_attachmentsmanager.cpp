@@ -192,6 +192,12 @@ TEST_F(ManagerTest, AnItemThatDoesNotExistGivesFalseAndNothingToActOn) {
   EXPECT_FALSE(m.GroupBox_QuickPickTemplates->isEnabled());
   EXPECT_TRUE(m.ToolButton_Exit->isEnabled());
   EXPECT_EQ(count("attachments", "ItemId=987654"), 0);
+  // Opened again on an item that is there, everything works again.
+  EXPECT_TRUE(m.openForItemOrContact(kSofa, -1));
+  EXPECT_TRUE(m.ToolButton_NewAttachment->isEnabled());
+  EXPECT_TRUE(m.GroupBox_QuickPickTemplates->isEnabled());
+  EXPECT_FALSE(m.openForItemOrContact(987654, -1));
+  EXPECT_EQ(title(m), "Attachments Manager") << "not the caption of the item before";
 }
 
 TEST_F(ManagerTest, ANewDayInTheCalendarRecaptionsAndRefills) {
