@@ -18,6 +18,7 @@
 #include "items/appenditemname.h"
 #include "drops/dropssection.h"
 #include "items/itemssection.h"
+#include "items/stocklevelssection.h"
 #include "values/identity.h"
 #include "core/datamodule_datasnap.h"
 #include "core/datamodule_paf.h"
@@ -61,6 +62,7 @@ void registerProgramSections() {
   sections.push_back(registerAttachmentsSection());
   sections.push_back(registerDropsSection());
   sections.push_back(registerItemsSection());
+  sections.push_back(registerStockLevelsSection());
   sections.push_back(registerContactsSection());
   sections.push_back(registerTillSection());
   sections.push_back(registerGiftAidSection());
