@@ -245,7 +245,7 @@ void TForm_ItemCategoryList::loadItemTypes(bool keepSelection) {
           "SELECT WeightId, WeightDescription, TypeCode, weight, DefaultPrice, DefaultPrice2, MonitorStockLevel, "
           "LowStockTrigger, VisibleUserLevel, IncludeInReuseCredits FROM weights WHERE fkCategoryId=? AND system=0 "
           "ORDER BY WeightDescription",
-          {categoryId})) {
+          db::Values{db::Value(categoryId)})) {
     QList<QTreeWidgetItem*> rows;
     for (; !ds.eof(); ds.next()) {
       auto* row = new QTreeWidgetItem;
