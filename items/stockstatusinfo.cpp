@@ -72,6 +72,7 @@ bool StockStatusInfo::hasLowStock() {
   DataSet types;
   if (!selectForStock(types, typesSql)) return false;
   const std::string statusIds = getStatusIdsText();
+  const DateTime today = stockCountToday();
   std::string sql = typesSql;
   try {
     const Field typeId = types.fieldByName("WeightId");
@@ -88,8 +89,9 @@ bool StockStatusInfo::hasLowStock() {
       const Field dropId = items.fieldByName("deliveryDropId");
       const Field dropDate = items.fieldByName("deliveryDropDate");
       int count = 0;
+      const std::function<DateTime()> readDropDate = [&dropDate] { return dropDate.asDateTime(); };
       for (; !items.eof(); items.next())
-        if (isStockItem(*this, status.asInteger(), dropId.asInteger(), dropDate.asDateTime())) ++count;
+        if (isStockItem(*this, status.asInteger(), dropId.asInteger(), readDropDate, today)) ++count;
       if (static_cast<int64_t>(count) <= trigger.asLargeInt()) return true;
     }
   } catch (const DatabaseError& e) {
@@ -98,11 +100,18 @@ bool StockStatusInfo::hasLowStock() {
   return false;
 }
 
-bool isStockItem(StockStatusInfo& statuses, int statusId, int deliveryDropId, DateTime deliveryDropDate,
-                 int* entryIndex) {
+bool isStockItem(StockStatusInfo& statuses, int statusId, int deliveryDropId,
+                 const std::function<DateTime()>& deliveryDropDate, DateTime today, int* entryIndex) {
   const int index = statuses.countStatus(statusId);
   if (entryIndex) *entryIndex = index;
   if (index == -1) return false;
   if (!statuses.getEntry(index).NotStockAfterDelivery) return true;
-  return deliveryDropId != -1 && deliveryDropDate.date() >= stockCountToday().date();
+  return deliveryDropId != -1 && deliveryDropDate().date() >= today.date();
+}
+
+bool isStockItem(StockStatusInfo& statuses, int statusId, int deliveryDropId, DateTime deliveryDropDate,
+                 int* entryIndex) {
+  return isStockItem(
+      statuses, statusId, deliveryDropId, [deliveryDropDate] { return deliveryDropDate; }, stockCountToday(),
+      entryIndex);
 }

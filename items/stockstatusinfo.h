@@ -52,6 +52,10 @@ class StockStatusInfo {
 // can take the count back down for an item the delivery rule rejects.
 bool isStockItem(StockStatusInfo& statuses, int statusId, int deliveryDropId, DateTime deliveryDropDate,
                  int* entryIndex = nullptr);
+// The same for a count of many items: today read once by the caller (stockCountToday()), and the
+// delivery day read only for an item whose status has the delivery rule and that has a drop.
+bool isStockItem(StockStatusInfo& statuses, int statusId, int deliveryDropId,
+                 const std::function<DateTime()>& deliveryDropDate, DateTime today, int* entryIndex = nullptr);
 
 // The day the stock counts take as today: the clock's, unless a test has set another source
 // (an empty function restores the clock).

@@ -3,6 +3,7 @@
 // low-stock test with its trigger, its first low type and its failed reads.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -84,6 +85,15 @@ TEST_F(StockStatusTest, TheCountAsStockTestOfOneItem) {
     EXPECT_EQ(entry, c.entry);
     for (int i = 0; i < statuses.getEntryCount(); ++i)
       EXPECT_EQ(statuses.getEntry(i).count, i == c.entry ? 1 : 0) << "entry " << i;
+
+    // The form for counting many: the same answer, the delivery day read only when it decides.
+    int reads = 0;
+    const std::function<DateTime()> day = [&reads, &c] {
+      ++reads;
+      return c.dropDate;
+    };
+    EXPECT_EQ(isStockItem(statuses, c.status, c.dropId, day, kToday), c.stock);
+    EXPECT_EQ(reads, c.status == 10 && c.dropId != -1 ? 1 : 0);
   }
 }
 
