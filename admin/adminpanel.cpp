@@ -18,12 +18,17 @@
 
 #include "admin/duplicateidfinder.h"
 #include "admin/gdproptions.h"
+#include "admin/locationsandvans.h"
 #include "admin/missingaddresses.h"
 #include "admin/operatorlist.h"
+#include "admin/paymentmethods.h"
 #include "admin/referencetables.h"
 #include "admin/serveroptions.h"
 #include "admin/supportsqlconsole.h"
+#include "admin/vatcodes.h"
 #include "core/localoptions.h"
+#include "database/databaseerror.h"
+#include "invoices/vathelpers.h"
 #include "items/itemcategorylist.h"
 #include "items/statuslist.h"
 #include "platform/messagebox.h"
@@ -333,7 +338,8 @@ std::vector<TForm_AdminPanel::CommandButton> TForm_AdminPanel::commandButtons() 
          options.loadOptions();
          showModal(options);
        }},
-      {"Organisation", "Organisation", "Site Locations", "Button_SiteLocations", {}},
+      {"Organisation", "Organisation", "Site Locations", "Button_SiteLocations",
+       list(static_cast<TForm_Locations_List*>(nullptr))},
       {"Organisation", "Users and Security", "Operators and Permissions", "Button_Operators",
        [owner] {
          TForm_OperatorList list(owner);
@@ -348,10 +354,20 @@ std::vector<TForm_AdminPanel::CommandButton> TForm_AdminPanel::commandButtons() 
          list.initialise();
          showModal(list);
        }},
-      {"Organisation", "Invoices", "Payment Methods", "Button_PaymentMethods", {}},
-      {"Organisation", "Invoices", "VAT Codes", "Button_VatCodes", {}},
+      {"Organisation", "Invoices", "Payment Methods", "Button_PaymentMethods",
+       list(static_cast<TForm_PaymentMethod_List*>(nullptr))},
+      {"Organisation", "Invoices", "VAT Codes", "Button_VatCodes",
+       [owner] {
+         {
+           TForm_VatCodeList list(owner);
+           list.initialise();
+           showModal(list);
+         }
+         // Changed codes and a new default take effect at once.
+         vatHelpers::getDefaultVatCodeId();
+       }},
       {"Organisation", "Invoices", "Discount Reasons", "Button_DiscountReasons", {}},
-      {"Drops", "Vehicles", "Vans", "Button_Vans", {}},
+      {"Drops", "Vehicles", "Vans", "Button_Vans", list(static_cast<TForm_Van_List*>(nullptr))},
       {"Drops", "Collection and Delivery Drops", "Drop Time Slots", "Button_DropTimeSlots", {}},
       {"Drops", "Collection and Delivery Drops", "Drop Options", "Button_DropOptions", {}},
       {"Drops", "Collection and Delivery Drops", "Day Options", "Button_DayOptions", {}},
@@ -442,7 +458,15 @@ void TForm_AdminPanel::Button_CleanUpContactsClick() {
                      "You should be the only user on the system to perform this task.\n\nClean up contacts now?",
                      MsgIcon::None, MsgYes | MsgNo) != MsgYes)
     return;
-  contactsCleanUp()();
+  try {
+    contactsCleanUp()();
+  } catch (const DatabaseError& e) {
+    // The clean-up runs in one transaction: a refused statement leaves every row as it was.
+    showMessageBox(this, "Clean up Failed",
+                   std::string("The contacts could not be cleaned up; nothing was changed.\n\n") + e.what(),
+                   MsgIcon::Error);
+    return;
+  }
   showMessageBox("Clean up Complete", "Contacts clean up is complete.", MsgIcon::Information, MsgOk);
 }
 

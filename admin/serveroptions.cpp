@@ -20,12 +20,14 @@
 #include <cstdio>
 #include <map>
 
+#include "admin/vatcodes.h"
 #include "attachments/localcache.h"
 #include "core/datamodule_sqlserver.h"
 #include "database/databaseerror.h"
 #include "database/recordeditor.h"
 #include "invoices/vathelpers.h"
 #include "platform/messagebox.h"
+#include "platform/modal.h"
 #include "platform/qtext.h"
 #include "ui/colourcombo.h"
 #include "ui/controls.h"
@@ -429,11 +431,12 @@ void TForm_ServerOptions::buildTabs() {
       ListView_VatRoundingPivotDates->setSelectionBehavior(QAbstractItemView::SelectRows);
       ListView_VatRoundingPivotDates->setSelectionMode(QAbstractItemView::SingleSelection);
       ListView_VatRoundingPivotDates->setEditTriggers(QAbstractItemView::NoEditTriggers);
-      // The pivot date dialog is not built yet: Add and Edit stay disabled until it lands.
       Button_AddVatRoundingPivotDate = makeControl<QPushButton>(this, "Button_AddVatRoundingPivotDate", "Add");
       Button_EditVatRoundingPivotDate = makeControl<QPushButton>(this, "Button_EditVatRoundingPivotDate", "Edit");
-      Button_AddVatRoundingPivotDate->setEnabled(false);
-      Button_EditVatRoundingPivotDate->setEnabled(false);
+      connect(Button_AddVatRoundingPivotDate, &QPushButton::clicked, this,
+              [this] { Button_AddVatRoundingPivotDateClick(); });
+      connect(Button_EditVatRoundingPivotDate, &QPushButton::clicked, this,
+              [this] { Button_EditVatRoundingPivotDateClick(); });
       Button_AddVatRoundingPivotDate->setAutoDefault(false);
       Button_EditVatRoundingPivotDate->setAutoDefault(false);
       form->addRow(ListView_VatRoundingPivotDates);
@@ -576,6 +579,21 @@ void TForm_ServerOptions::loadVatRoundingPivotDates() {
     item->setData(0, Qt::UserRole, d.VatRoundingPivotDateId);
   }
   autoSizeListViewColumns(ListView_VatRoundingPivotDates, 1.0f, -1);
+}
+
+void TForm_ServerOptions::openPivotDate(int id) {
+  TForm_VatRoundingPivotEdit edit(this);
+  edit.loadPivotDate(id);
+  showModal(edit);
+  if (edit.wasSaved()) loadVatRoundingPivotDates();
+}
+
+void TForm_ServerOptions::Button_AddVatRoundingPivotDateClick() { openPivotDate(-1); }
+
+void TForm_ServerOptions::Button_EditVatRoundingPivotDateClick() {
+  const int index = listViewItemIndex(ListView_VatRoundingPivotDates);
+  if (index < 0) return;
+  openPivotDate(ListView_VatRoundingPivotDates->topLevelItem(index)->data(0, Qt::UserRole).toInt());
 }
 
 void TForm_ServerOptions::updateDropColourPreviews() {

@@ -55,6 +55,9 @@ class TForm_ServerOptions : public QDialog {
   void Button_SetDefaultRefundedInvoiceLineTextClick();
   void Label_BrowseServerDataFolderClick();
   void DBCheckBox_UseCustomDropColoursClick();
+  // The pivot date dialog for a new date, and for the selected one (nothing without one).
+  void Button_AddVatRoundingPivotDateClick();
+  void Button_EditVatRoundingPivotDateClick();
 
   // The default addresses of the two map buttons.
   static const char* const defaultMapURL;
@@ -101,6 +104,7 @@ class TForm_ServerOptions : public QDialog {
     const char* column;
   };
   void buildTabs();
+  void openPivotDate(int id);
   void setDefaultText(const char* column, const std::string& text);
   int loadedInteger(const char* column) const;
 

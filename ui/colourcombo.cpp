@@ -1,10 +1,13 @@
 #include "ui/colourcombo.h"
 
+#include <QColorDialog>
 #include <QPainter>
 #include <QPixmap>
 #include <QSignalBlocker>
 
 #include <cstdio>
+
+#include "platform/modal.h"
 
 namespace {
 
@@ -69,6 +72,11 @@ QColor toolkitColour(std::uint32_t colour, const QPalette& palette) {
                 static_cast<int>((colour >> 16) & 0xFFu));
 }
 
+std::uint32_t toolkitColourOf(const QColor& colour) {
+  return static_cast<std::uint32_t>(colour.red()) | (static_cast<std::uint32_t>(colour.green()) << 8) |
+         (static_cast<std::uint32_t>(colour.blue()) << 16);
+}
+
 const std::vector<ColourComboEntry>& colourComboEntries() {
   static const std::vector<ColourComboEntry> entries = {
       {0x000000, "Black"},
@@ -121,10 +129,43 @@ const std::vector<ColourComboEntry>& colourComboEntries() {
   return entries;
 }
 
-ColourCombo::ColourCombo(QWidget* parent) : QComboBox(parent) {
+ColourCombo::ColourCombo(QWidget* parent) : ColourCombo(colourComboEntries(), false, parent) {}
+
+ColourCombo::ColourCombo(const std::vector<ColourComboEntry>& entries, bool customEntry, QWidget* parent)
+    : QComboBox(parent) {
   setEditable(false);
-  for (const ColourComboEntry& e : colourComboEntries()) addEntry(e.colour, QString::fromLatin1(e.name));
-  connect(this, &QComboBox::currentIndexChanged, this, [this](int) { emit colourChanged(colour()); });
+  for (const ColourComboEntry& e : entries) addEntry(e.colour, QString::fromLatin1(e.name));
+  if (customEntry) {
+    addItem("Custom...");
+    pickerIndex_ = count() - 1;
+    // activated: a choice by the user; code selecting entries never opens the dialog.
+    connect(this, &QComboBox::activated, this, [this](int index) {
+      if (index == pickerIndex_) pickCustomColour();
+    });
+  }
+  lastIndex_ = currentIndex();
+  connect(this, &QComboBox::currentIndexChanged, this, [this](int index) {
+    if (index == pickerIndex_) return;  // passing; the dialog decides
+    lastIndex_ = index;
+    emit colourChanged(colour());
+  });
+}
+
+void ColourCombo::pickCustomColour() {
+  QColorDialog dialog(toolkitColour(lastIndex_ >= 0 ? static_cast<std::uint32_t>(itemData(lastIndex_).toULongLong()) : 0,
+                                    palette()),
+                      this);
+  dialog.setObjectName("ColorDialog");
+  dialog.setOption(QColorDialog::DontUseNativeDialog);
+  const bool accepted = showModal(dialog) == QDialog::Accepted;
+  {
+    // Back on the entry chosen before, which still holds the colour: nothing changed yet.
+    const QSignalBlocker quiet(this);
+    setCurrentIndex(lastIndex_);
+  }
+  if (!accepted) return;
+  const QColor picked = dialog.selectedColor().isValid() ? dialog.selectedColor() : dialog.currentColor();
+  setColour(toolkitColourOf(picked));
 }
 
 void ColourCombo::addEntry(std::uint32_t colour, const QString& name, int at) {
@@ -145,26 +186,32 @@ void ColourCombo::addEntry(std::uint32_t colour, const QString& name, int at) {
 void ColourCombo::setColour(std::uint32_t colour) {
   int index = -1;
   for (int i = 0; i < count(); ++i)
-    if (i != customIndex_ && itemData(i).toULongLong() == colour) {
+    if (i != customIndex_ && i != pickerIndex_ && itemData(i).toULongLong() == colour) {
       index = i;
       break;
     }
   if (index < 0) {
+    const QSignalBlocker quiet(this);
     if (customIndex_ >= 0) {
-      const QSignalBlocker quiet(this);
       removeItem(customIndex_);
+      if (pickerIndex_ > customIndex_) --pickerIndex_;
     }
-    customIndex_ = 0;
-    {
-      const QSignalBlocker quiet(this);
+    if (pickerIndex_ >= 0) {
+      // Before "Custom...", under the name the colour dialog gives its colours.
+      customIndex_ = pickerIndex_;
+      addEntry(colour, "Custom", customIndex_);
+      ++pickerIndex_;
+    } else {
+      customIndex_ = 0;
       addEntry(colour, customName(colour), 0);
     }
-    index = 0;
+    index = customIndex_;
   }
   setCurrentIndex(index);
 }
 
 std::uint32_t ColourCombo::colour() const {
-  const int i = currentIndex();
+  int i = currentIndex();
+  if (i == pickerIndex_) i = lastIndex_;
   return i < 0 ? 0u : static_cast<std::uint32_t>(itemData(i).toULongLong());
 }

@@ -101,6 +101,11 @@ ELSE
   SELECT * FROM [vans] WHERE [VanId] = @vanId
 GO
 
+-- Deletes the van; the declared keys refuse it while drops, day overrides or the options name it.
+CREATE PROCEDURE sp_vans_deleteVan @vanId int AS
+DELETE FROM [vans] WHERE [VanId] = @vanId
+GO
+
 -- The name of a time slot; no row when there is none.
 CREATE PROCEDURE sp_DropSlots_selectDropSlotName @dropSlotId int AS
 SELECT [DropSlotName] FROM [DropSlots] WHERE [DropSlotId] = @dropSlotId

@@ -21,6 +21,8 @@
 #include "admin/operatorlist.h"
 #include "admin/referencetables.h"
 #include "admin/serveroptions.h"
+#include "admin/tableforms.h"
+#include "contacts/contactbalances.h"
 #include "items/itemcategorylist.h"
 #include "items/statuslist.h"
 #include "core/datamodule_datasnap.h"
@@ -120,6 +122,8 @@ TEST_F(Panel, TheTabsButtonsAndTheWindowsTheyOpen) {
       {"Button_ContactGDPRStatuses", "TForm_ContactGDPRStatusList"},
       {"Button_ChangeAdminPassword", "TForm_ChangePassword"}, {"Button_Operators", "TForm_OperatorList"},
       {"Button_OrganisationOptions", "TForm_ServerOptions"},
+      {"Button_VatCodes", "TForm_VatCodeList"},             {"Button_PaymentMethods", "TForm_PaymentMethod_List"},
+      {"Button_SiteLocations", "TForm_Locations_List"},     {"Button_Vans", "TForm_Van_List"},
       {"Button_GDPROptions", "TForm_GDPROptions"}, {"Button_MissingAddresses", "TForm_MissingAddresses"},
       {"Button_SQLConsole", "TForm_SupportSQLConsole"}, {"Button_DuplicateIdFinder", "TForm_DuplicateIdFinder"},
       {"Button_ItemCategories", "TForm_ItemCategoryList"}, {"Button_ItemStatuses", "TForm_StatusList"}};
@@ -131,21 +135,23 @@ TEST_F(Panel, TheTabsButtonsAndTheWindowsTheyOpen) {
   }
   std::set<std::string> expectedEnabled;
   for (const auto& [name, form] : built) expectedEnabled.insert(name);
+  expectedEnabled.insert("Button_CleanUpContacts");  // the program entry registers the contacts clean-up
   EXPECT_EQ(enabled, expectedEnabled);
   EXPECT_EQ(disabled,
-            (std::set<std::string>{"Button_SiteLocations",
-                                   "Button_PaymentMethods", "Button_VatCodes", "Button_DiscountReasons", "Button_Vans",
+            (std::set<std::string>{"Button_DiscountReasons",
                                    "Button_DropTimeSlots", "Button_DropOptions", "Button_DayOptions",
                                    "Button_AttachmentDescriptions",
                                    "Button_ServicesTemplates", "Button_ContactTypes",
-                                   "Button_LabelTemplates", "Button_CleanUpContacts",
-                                   "Button_DateDiscardedChecker"}));
+                                   "Button_LabelTemplates", "Button_DateDiscardedChecker"}));
   for (const auto& [button, form] : built) {
     SCOPED_TRACE(button);
     modals.expect(form, [&, form = form](QDialog& d) {
       EXPECT_EQ(d.parentWidget(), &panel) << "owned by the panel";
       if (auto* list = dynamic_cast<ReferenceTableList*>(&d)) {
         EXPECT_GT(list->ListView->topLevelItemCount(), 0);
+      }
+      if (dynamic_cast<TableListForm*>(&d)) {
+        EXPECT_GT(d.findChild<QTreeWidget*>()->topLevelItemCount(), 0);
       }
       if (auto* options = dynamic_cast<TForm_ServerOptions*>(&d)) {
         EXPECT_FALSE(options->findChild<QLineEdit*>("DBEdit_LowestItemNumber")->text().isEmpty());
@@ -191,7 +197,7 @@ TEST_F(Panel, CleanUpContactsAsksFirst) {
     EXPECT_EQ(boxes.last().text, "Contacts clean up is complete.");
     EXPECT_EQ(boxes.last().icon, MsgIcon::Information);
   }
-  TForm_AdminPanel::setContactsCleanUp({});
+  TForm_AdminPanel::setContactsCleanUp(&cleanUpContacts);  // as the program entry registers it
 }
 
 TEST_F(Panel, TheSupportKeySequence) {

@@ -3,12 +3,15 @@
 #include <gtest/gtest.h>
 
 #include <QApplication>
+#include <QColorDialog>
+#include <QTest>
 
 #include <cstdint>
 #include <set>
 #include <vector>
 
 #include "ui/colourcombo.h"
+#include "support/modaldriver.h"
 
 namespace {
 
@@ -46,6 +49,42 @@ TEST(ColourCombo, AColourOutsideTheListIsShownAsItselfAndKept) {
   QObject::connect(&combo, &ColourCombo::colourChanged, [&](std::uint32_t c) { changes.push_back(c); });
   combo.setCurrentIndex(combo.findText("Teal"));
   EXPECT_EQ(changes, (std::vector<std::uint32_t>{0x808000u}));
+}
+
+TEST(ColourCombo, AListOfItsOwnWithCustom) {
+  testsupport::ModalDriver modals;
+  const std::vector<ColourComboEntry> entries = {{0x000000, "None"}, {0x0000FF, "Red"}, {0xFF000005u, "Window"}};
+  ColourCombo combo(entries, true);
+  ASSERT_EQ(combo.count(), 4);
+  EXPECT_EQ(combo.itemText(3), "Custom...");
+  // A colour outside the entries is "Custom", before "Custom...", replaced by the next one.
+  for (std::uint32_t colour : {0x00123456u, 0xFF000019u}) {
+    combo.setColour(colour);
+    EXPECT_EQ(combo.currentText(), "Custom");
+    EXPECT_EQ(combo.currentIndex(), 3);
+    EXPECT_EQ(combo.colour(), colour);
+    EXPECT_EQ(combo.count(), 5);
+    EXPECT_EQ(combo.itemText(4), "Custom...");
+  }
+  combo.setColour(0xFF000005u);
+  EXPECT_EQ(combo.currentText(), "Window");
+
+  // "Custom..." opens the colour dialog: a picked colour becomes "Custom", a listed one its entry.
+  std::vector<std::uint32_t> changes;
+  QObject::connect(&combo, &ColourCombo::colourChanged, [&](std::uint32_t c) { changes.push_back(c); });
+  for (const QColor& picked : {QColor(1, 2, 3), QColor(255, 0, 0)}) {
+    modals.expect("ColorDialog", [&](QDialog& d) {
+      static_cast<QColorDialog&>(d).setCurrentColor(picked);
+      d.accept();
+    });
+    QTest::keyClick(&combo, Qt::Key_End);
+  }
+  EXPECT_EQ(changes, (std::vector<std::uint32_t>{0x030201u, 0x0000FFu}));
+  EXPECT_EQ(combo.currentText(), "Red");
+  modals.expect("ColorDialog", [](QDialog& d) { d.reject(); });
+  QTest::keyClick(&combo, Qt::Key_End);
+  EXPECT_EQ(combo.currentText(), "Red");
+  EXPECT_EQ(changes.size(), 2u) << "a cancelled dialog changes nothing";
 }
 
 TEST(ToolkitColour, PlainAndSystemColours) {
