@@ -9,6 +9,7 @@
 #include "admin/adminlogin.h"
 #include "admin/adminpanel.h"
 #include "admin/supportcodecheck.h"
+#include "attachments/attachmentdialogs.h"
 #include "attachments/attachmentssection.h"
 #include "contacts/addresspicker.h"
 #include "contacts/contactbalances.h"
@@ -113,7 +114,9 @@ void ProgramObjects::create() {
   add(Form_Output);
   add<TForm_AppendItemName>();  // exists only; the item editor makes its own
   add<TForm_ThemePicker>();  // exists only; pickers are made by their callers
+  add<TForm_AttachmentSettings>();  // exists only; the attachments manager makes its own
   add(DataModule_PAF);
+  add<TForm_AttachmentDocTemplateEdit>();  // exists only; the attachments manager makes its own
   add(Form_SupportCode);  // exists only; the About window makes its own for each use
   add(Form_AppNotification);
   add(Form_ScriptConsole);
