@@ -25,7 +25,7 @@ namespace {
 
 class LowStockIndicator : public testsupport::LoggedInMainWindow {
  protected:
-  // Enough stock of the demo's three monitored types (Sofa trigger 2, Washing machine and
+  // Enough stock of the demo's three low monitored types (Sofa trigger 2, Washing machine and
   // Fridge freezer trigger 1) for none of them to be low.
   void restock() {
     int number = 8000;
