@@ -11,6 +11,8 @@
 #include "admin/supportcodecheck.h"
 #include "attachments/attachmentssection.h"
 #include "contacts/addresspicker.h"
+#include "contacts/contactbalances.h"
+#include "contacts/contactprints.h"
 #include "contacts/contactssection.h"
 #include "drops/dropeditorsection.h"
 #include "drops/dropsdata.h"
@@ -144,6 +146,8 @@ void connectSeams() {
   setPrinterChooser(&TForm_SelectPrinter::choose);
   TForm_About::setSupportCodeChecks({&masterSupportCodeMatches, &isAdministratorPassword});
   transactions::registerSaleTransactionEditor();
+  TForm_AdminPanel::setContactsCleanUp(&cleanUpContacts);
+  TForm_TransactionEdit::setStatementPrinter([](int contactId) { printOutstandingInvoicesStatement(contactId); });
 }
 
 int runProgram(int argc, char** argv) {
