@@ -616,13 +616,13 @@ void TFrame_DropsList::loadSelectors() {
     data.loadFromQuery(mainDatabase(), allEntry, box, false);
     box.setCurrentIndex(data.count() > 0 ? 0 : -1);
   };
-  const char* slots = "EXEC sp_DropSlots_selectDropSlots @excludeDisabled=1";
+  const char* slotsQuery = "EXEC sp_DropSlots_selectDropSlots @excludeDisabled=1";
   const char* vans = "EXEC sp_vans_selectVans @excludeDisabled=1";
   const char* options = "EXEC sp_DropOptions_selectDropOptions";
-  load(daySlots, "DropSlotId", "DropSlotName", slots, !isPickerMode, *ComboBox_DropSlots);
+  load(daySlots, "DropSlotId", "DropSlotName", slotsQuery, !isPickerMode, *ComboBox_DropSlots);
   load(dayVans, "VanId", "VanName", vans, !isPickerMode, *ComboBox_Vans);
   load(dayOptions, "DropOptionId", "DropOptionName", options, true, *ComboBox_DropOptions);
-  load(searchSlots, "DropSlotId", "DropSlotName", slots, true, *ComboBox_Search_DropSlots);
+  load(searchSlots, "DropSlotId", "DropSlotName", slotsQuery, true, *ComboBox_Search_DropSlots);
   load(searchVans, "VanId", "VanName", vans, true, *ComboBox_Search_Vans);
   load(searchOptions, "DropOptionId", "DropOptionName", options, true, *ComboBox_Search_DropOptions);
   load(itemCategories, "CategoryId", "CategoryName", "EXEC sp_ItemCategories_selectCategories", true,

@@ -2,6 +2,7 @@
 // linked item in the items views), the row colours and the script's say in them, the page
 // summaries and the limit warning, the columns of each view, the display-mode strip, the
 // Settings page and the two highlight actions.
+#include <QDate>
 #include <QHeaderView>
 #include <QLocale>
 #include <QMessageBox>
