@@ -252,6 +252,10 @@ class TFrame_DropsList : public QWidget {
 
   QTabBar* TabSet_DisplayMode = nullptr;
 
+ protected:
+  // The call that reads the item lines of the listed drops in an items view.
+  virtual StoredProc itemsDataQuery() const;
+
  private:
   QWidget* buildDayPage();
   QWidget* buildIdentPage();

@@ -171,14 +171,18 @@ void TFrame_DropsList::fillDropsView(RecordListRows& lines, bool askScript) {
   }
 }
 
-void TFrame_DropsList::fillItemsView(RecordListRows& lines) {
+StoredProc TFrame_DropsList::itemsDataQuery() const {
   StoredProc items;
   items.setProcedure("sp_drops_selectDropsItemsData");
   items.addString("dropIds", dropRecords.getIdsText());
   items.addBoolean("showCollectionItems", displayMode != kShowDeliveryItems);
   items.addBoolean("showDeliveryItems", displayMode != kShowCollectionItems);
+  return items;
+}
+
+void TFrame_DropsList::fillItemsView(RecordListRows& lines) {
   DataSet ds;
-  if (!mainDatabase().RunSelectQuery(ds, items.getText())) {
+  if (!mainDatabase().RunSelectQuery(ds, itemsDataQuery().getText())) {
     showMessageBox(this, "Error", mainDatabase().getLastError(), MsgIcon::Error);
     return;
   }
