@@ -367,7 +367,7 @@ TEST_F(DropsListFillTest, TheHighlightActions) {
   frame->DateTimePicker_Search_StartDate->setDate(day(-5));
   frame->DateTimePicker_Search_EndDate->setDate(day(5));
   click(*frame, "Button_Search");
-  ASSERT_EQ(listedDrops(), (std::vector<int>{101, 102, 103, 104, 105}));
+  ASSERT_EQ(listedDrops(), (std::vector<int>{101, 102, 108, 110, 109, 103, 104, 105}));
   // Nothing selected: nothing happens.
   frame->HighlightDropsItemsinItemsView1->trigger();
   EXPECT_EQ(frame->getDisplayMode(), 0);
