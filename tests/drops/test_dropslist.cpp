@@ -500,15 +500,21 @@ TEST_F(DropsListTest, ShowDayWithAVanNoLongerListedListsTheDayForAllVans) {
 
 struct FindCase {
   const char* typed;
-  const char* caption;  // of the box; empty: none, the drop is listed
+  const char* caption;  // of the box; empty: none, the ident is looked for
+  std::vector<int> listed;
 };
 
 TEST_F(DropsListTest, FindTakesOnlyAWholeIdentAboveZero) {
   setUpOn(0);
   frame->RzPageControl1->setCurrentWidget(frame->TabSheet_DropIdent);
-  const FindCase cases[] = {{"", "No Drop Ident"},    {"1.5", "Invalid Drop Ident"}, {"-", "Invalid Drop Ident"},
-                            {"0", "Invalid Drop Ident"}, {"12a", "Invalid Drop Ident"},
-                            {"99999999999", "Invalid Drop Ident"}, {"105", ""}};
+  const std::vector<FindCase> cases = {{"", "No Drop Ident", {}},
+                                       {"1.5", "Invalid Drop Ident", {}},
+                                       {"-", "Invalid Drop Ident", {}},
+                                       {"0", "Invalid Drop Ident", {}},
+                                       {"12a", "Invalid Drop Ident", {}},
+                                       {"99999999999", "Invalid Drop Ident", {}},
+                                       {"12", "", {}},
+                                       {"105", "", {105}}};
   for (const FindCase& c : cases) {
     boxes->clear();
     frame->Edit_DropIdentSearch->setText(c.typed);
@@ -523,7 +529,8 @@ TEST_F(DropsListTest, FindTakesOnlyAWholeIdentAboveZero) {
       EXPECT_EQ(frame->getDropsQuery().getText(), before) << "nothing queried";
     } else {
       EXPECT_TRUE(boxes->empty()) << c.typed;
-      EXPECT_EQ(listedDrops(), std::vector<int>{105});
+      EXPECT_EQ(frame->getDropsQuery().getText(), std::string("EXEC sp_drops_selectDropsData @dropId=") + c.typed);
+      EXPECT_EQ(listedDrops(), c.listed) << c.typed;
       EXPECT_EQ(frame->Frame_TopBar1->getCaption(), "Find Drop Ident Results");
     }
   }
