@@ -5,6 +5,7 @@
 #include <QCalendarWidget>
 #include <QComboBox>
 #include <QDate>
+#include <QLocale>
 
 #include <memory>
 #include <string>
@@ -34,6 +35,14 @@ class DropsListTest : public DropsUiTest {
     frame->setup(picker, DateTime::now().date().addDays(days), vanId, slotId);
   }
   static QDate day(int days) { return QDate::currentDate().addDays(days); }
+  // "Wednesday 16 July 2025", as the caption bar writes a day.
+  static std::string longDay(const QDate& d) {
+    return QLocale(QLocale::English, QLocale::UnitedKingdom).toString(d, "dddd d MMMM yyyy").toStdString();
+  }
+  static void link(int dropId, int itemId, bool delivery) {
+    exec("insert into ItemDropLinks (fkDropId, fkItemId, delivery) values (" + std::to_string(dropId) + ", " +
+         std::to_string(itemId) + ", " + (delivery ? "1" : "0") + ")");
+  }
 
   // The drop ids of the list's lines, in the list's order.
   std::vector<int> listedDrops() const {

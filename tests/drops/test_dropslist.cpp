@@ -39,9 +39,6 @@ using dropsTest::number;
 using testsupport::click;
 
 std::string sqlDay(const QDate& d) { return dateToSqlText(DateTime::fromQDate(d)); }
-std::string longDay(const QDate& d) {
-  return fromQ(QLocale(QLocale::English, QLocale::UnitedKingdom).toString(d, "dddd d MMMM yyyy"));
-}
 
 // ---- the prepared query --------------------------------------------------------------------
 
@@ -178,10 +175,6 @@ class DropsProcedureTest : public DropsListTest {
     return out;
   }
   static std::string at(int days) { return "'" + sqlDay(day(days)) + "'"; }
-  static void link(int dropId, int itemId, bool delivery) {
-    exec("insert into ItemDropLinks (fkDropId, fkItemId, delivery) values (" + std::to_string(dropId) + ", " +
-         std::to_string(itemId) + ", " + (delivery ? "1" : "0") + ")");
-  }
 };
 
 TEST_F(DropsProcedureTest, DaysRangesSelectorsIdentsAndIdLists) {

@@ -61,10 +61,6 @@ class DropsListFillTest : public DropsListTest {
     exec("update drops set calc_collectionCount=" + std::to_string(collections) +
          ", calc_deliveryCount=" + std::to_string(deliveries) + " where DropId=" + std::to_string(dropId));
   }
-  static void link(int dropId, int itemId, bool delivery) {
-    exec("insert into ItemDropLinks (fkDropId, fkItemId, delivery) values (" + std::to_string(dropId) + ", " +
-         std::to_string(itemId) + ", " + (delivery ? "1" : "0") + ")");
-  }
   int rowOf(int dropId) const {
     for (int r = 0; r < frame->RzListView_Drops->rowCount(); ++r)
       if (frame->getDropIdAt(r) == dropId) return r;
@@ -209,10 +205,7 @@ TEST_F(DropsListFillTest, TheLimitWarningAtTenThousandDropsStandsOnce) {
     guard.commit();
   }
   setUpOn(370);
-  const std::string caption = "Drops for " +
-                              fromQ(QLocale(QLocale::English, QLocale::UnitedKingdom).toString(day(370),
-                                                                                           "dddd d MMMM yyyy")) +
-                              " - All vans";
+  const std::string caption = "Drops for " + longDay(day(370)) + " - All vans";
   ASSERT_EQ(frame->RzListView_Drops->rowCount(), 10000);
   frame->refreshList(true);
   frame->ToolButton_RefreshList->trigger();
