@@ -77,8 +77,9 @@ void TFrame_DropsList::clearList() {
 }
 
 void TFrame_DropsList::refreshList(bool keepState) {
-  // A box shown during a fill lets events run: a second request meanwhile is dropped.
-  if (filling_) return;
+  // A box shown during a fill lets events run: a second request meanwhile is dropped. Before
+  // the first set-up there is no query to run.
+  if (filling_ || dropsQuery.getText().empty()) return;
   filling_ = true;
   struct Done {
     bool& flag;
