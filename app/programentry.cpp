@@ -16,6 +16,7 @@
 #include "drops/dropsdata.h"
 #include "giftaid/giftaidsection.h"
 #include "items/appenditemname.h"
+#include "items/bulkcreateitems.h"
 #include "drops/dropssection.h"
 #include "items/itemssection.h"
 #include "values/identity.h"
@@ -108,6 +109,7 @@ void ProgramObjects::create() {
   add(Form_Output);
   add<TForm_AppendItemName>();  // exists only; the item editor makes its own
   add<TForm_ThemePicker>();  // exists only; pickers are made by their callers
+  add<TForm_BulkItemNameEdit>();  // exists only; the bulk create dialog makes its own
   add(DataModule_PAF);
   add(Form_SupportCode);  // exists only; the About window makes its own for each use
   add(Form_AppNotification);
