@@ -45,14 +45,8 @@ std::string weightText(Currency kilograms) { return formatCurrency(kilograms, fa
 
 QTreeWidget* makeReportList(QWidget* parent, const char* name, const QStringList& columns) {
   auto* list = makeControl<QTreeWidget>(parent, name);
-  list->setRootIsDecorated(false);
-  list->setUniformRowHeights(true);
-  list->setItemsExpandable(false);
-  list->setSelectionMode(QAbstractItemView::SingleSelection);
-  list->setSelectionBehavior(QAbstractItemView::SelectRows);
-  list->setAllColumnsShowFocus(true);
-  list->setEditTriggers(QAbstractItemView::NoEditTriggers);
   list->setHeaderLabels(columns);
+  setReportListStyle(list);
   return list;
 }
 

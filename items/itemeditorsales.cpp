@@ -44,21 +44,10 @@ DateTime today() { return panelsToday() ? panelsToday()() : DateTime::now(); }
 
 std::string shownDate(DateTime d) { return fromQ(d.toQDate().toString("dd/MM/yyyy")); }
 
-// A read-only report list of whole lines whose selection stays visible without the focus.
 QTreeWidget* makeReportList(QWidget* parent, const char* name, const QStringList& columns) {
   auto* list = makeControl<QTreeWidget>(parent, name);
-  list->setRootIsDecorated(false);
-  list->setUniformRowHeights(true);
-  list->setItemsExpandable(false);
-  list->setSelectionMode(QAbstractItemView::SingleSelection);
-  list->setSelectionBehavior(QAbstractItemView::SelectRows);
-  list->setAllColumnsShowFocus(true);
-  list->setEditTriggers(QAbstractItemView::NoEditTriggers);
   list->setHeaderLabels(columns);
-  QPalette p = list->palette();
-  for (QPalette::ColorRole role : {QPalette::Highlight, QPalette::HighlightedText})
-    p.setColor(QPalette::Inactive, role, p.color(QPalette::Active, role));
-  list->setPalette(p);
+  setReportListStyle(list);
   return list;
 }
 

@@ -59,6 +59,9 @@ void setListColumnWidthLimits(QTreeWidget* listView, int column, int minChars, i
 int getListViewColumnPadding();
 void setListViewColumnPadding(int pixels);
 
+// A read-only report list: whole lines, one selected at a time, no tree decoration, and the
+// selection drawn as clearly without the focus as with it.
+void setReportListStyle(QTreeWidget* listView);
 // Selects the last line and scrolls it fully into view; nothing for an empty list.
 void selectLastListItem(QTreeWidget* listView);
 // asSubItem false: the line's caption (first column); true: the text in the line's next column.

@@ -182,7 +182,11 @@ TEST_F(ItemEditorSalesTest, TheListsStartEmptyAndFillWhenTheirTabsAreShown) {
   ASSERT_EQ(drops->columnCount(), 4);
   EXPECT_EQ(fromQ(drops->headerItem()->text(3)), "Ident");
   EXPECT_EQ(fromQ(editor->RzListView_Invoices->headerItem()->text(6)), "Ident");
-  EXPECT_EQ(editor->RzListView_Drops->selectionBehavior(), QAbstractItemView::SelectRows);
+  EXPECT_EQ(drops->selectionBehavior(), QAbstractItemView::SelectRows);
+  EXPECT_EQ(drops->editTriggers(), QAbstractItemView::NoEditTriggers);
+  EXPECT_EQ(drops->palette().color(QPalette::Inactive, QPalette::Highlight),
+            drops->palette().color(QPalette::Active, QPalette::Highlight))
+      << "the selection shows without the focus";
 
   showTab(editor->TabSheet_Drops);
   EXPECT_EQ(columnTexts(drops, 1), (std::vector<std::string>{"Collection", "Delivery"}));
