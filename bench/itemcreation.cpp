@@ -2,7 +2,9 @@
 // does, in two databases made by the creation code that already hold 1,000 and 100,000 items.
 // Prints the time per item in each; it must not grow with the table. The creations alternate
 // between the two databases in rounds of 50, so that other load on the machine weighs on both
-// alike.
+// alike. Then the cost of durable commits: the same creations in the small database with the
+// log synced at every commit (synchronous FULL, as the program opens SQLite files) against
+// synced only at checkpoints (NORMAL), alternating in rounds too.
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QTemporaryDir>
@@ -53,6 +55,11 @@ struct Stock {
         "WITH RECURSIVE n(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM n WHERE x < " + std::to_string(count) +
         ") INSERT INTO items (ItemNumber, ItemName, fkItemTypeId, fkItemStatusId, fkLocationId) "
         "SELECT x, 'Stock item', 1, 1, 1 FROM n; PRAGMA wal_checkpoint(TRUNCATE)");
+  }
+
+  // The commits' syncing on this database's connection: "FULL" or "NORMAL".
+  void setSynchronous(const char* mode) {
+    module->session()->engine().runScript(std::string("PRAGMA synchronous = ") + mode);
   }
 
   // Makes this the program's database and creates n items in it, timed.
@@ -106,5 +113,26 @@ int main(int argc, char** argv) {
                 s->wallMicroseconds / kCreations, s->cpuMicroseconds / kCreations);
   std::printf("  ratio: %.2f / %.2f\n", large.wallMicroseconds / small.wallMicroseconds,
               large.cpuMicroseconds / small.cpuMicroseconds);
+
+  // Durable commits: the same database timed under each mode, in alternating rounds.
+  struct Mode {
+    const char* name;
+    double wall = 0, cpu = 0;
+  } modes[] = {{"NORMAL (before)"}, {"FULL (now)"}};
+  for (int done = 0; done < kCreations; done += kRound) {
+    for (Mode& mode : modes) {
+      small.setSynchronous(mode.name[0] == 'N' ? "NORMAL" : "FULL");
+      small.wallMicroseconds = small.cpuMicroseconds = 0;
+      small.create(kRound, true);
+      mode.wall += small.wallMicroseconds;
+      mode.cpu += small.cpuMicroseconds;
+    }
+  }
+  small.setSynchronous("FULL");
+  std::printf("the cost of syncing every commit (1,000 items held, WAL):\n");
+  for (const Mode& mode : modes)
+    std::printf("  synchronous %-16s %8.1f / %8.1f us per item\n", mode.name, mode.wall / kCreations,
+                mode.cpu / kCreations);
+  std::printf("  ratio: %.2f\n", modes[1].wall / modes[0].wall);
   return 0;
 }

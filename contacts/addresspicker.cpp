@@ -441,7 +441,9 @@ void TForm_AddressPicker::findAddresses(bool byContactNumber) {
     return;
   }
   ListView_Addresses->show();
-  if (count < kMaxRows)
+  if (count == 1)
+    showResult("Showing 1 result for \"" + text + "\"", kGreen);
+  else if (count < kMaxRows)
     showResult("Showing all " + std::to_string(count) + " results for \"" + text + "\"", kGreen);
   else
     showResult("More than " + std::to_string(kMaxRows) + " addresses were found.  Showing the first found " +

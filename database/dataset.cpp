@@ -14,22 +14,6 @@
 
 namespace {
 
-// The short money text: rounded to four decimals, no trailing zeros ("0", "12.5", "-3.25").
-std::string moneyText(double d) {
-  const long long raw = std::llround(d * 10000.0);
-  const unsigned long long a = raw < 0 ? static_cast<unsigned long long>(-raw) : static_cast<unsigned long long>(raw);
-  std::string r = (raw < 0 ? "-" : "") + std::to_string(a / 10000);
-  unsigned long long frac = a % 10000;
-  if (frac) {
-    char buf[8];
-    std::snprintf(buf, sizeof buf, "%04llu", frac);
-    std::string f = buf;
-    while (!f.empty() && f.back() == '0') f.pop_back();
-    r += "." + f;
-  }
-  return r;
-}
-
 // Fifteen significant digits, an exponent as the toolkit writes it ("1E20", "1E-5").
 std::string floatText(double d) {
   char buf[40];
@@ -42,6 +26,25 @@ std::string floatText(double d) {
   if (!exp.empty() && (exp[0] == '+' || exp[0] == '-')) exp.erase(0, 1);
   while (exp.size() > 1 && exp[0] == '0') exp.erase(0, 1);
   return r.substr(0, e) + "E" + (negative ? "-" : "") + exp;
+}
+
+// The short money text: rounded to four decimals, no trailing zeros ("0", "12.5", "-3.25").
+// A value money cannot hold (written by another program) shows as the number it is.
+std::string moneyText(double d) {
+  Currency c;
+  if (!Currency::fromStoredDouble(d, c)) return floatText(d);
+  const int64_t raw = c.raw();
+  const uint64_t a = raw < 0 ? 0 - static_cast<uint64_t>(raw) : static_cast<uint64_t>(raw);
+  std::string r = (raw < 0 ? "-" : "") + std::to_string(a / 10000);
+  uint64_t frac = a % 10000;
+  if (frac) {
+    char buf[8];
+    std::snprintf(buf, sizeof buf, "%04llu", static_cast<unsigned long long>(frac));
+    std::string f = buf;
+    while (!f.empty() && f.back() == '0') f.pop_back();
+    r += "." + f;
+  }
+  return r;
 }
 
 // The toolkit's date-time text: "dd/mm/yyyy", with " hh:nn:ss" unless the time is midnight.
@@ -208,8 +211,10 @@ bool Field::asBoolean() const {
 Currency Field::asCurrency() const {
   const db::Cell& c = cell();
   if (c.type == db::Cell::Null) return Currency();
-  if (c.type == db::Cell::Integer) return Currency::fromRaw(c.i * Currency::kScale);
-  return Currency::fromDouble(asFloat());
+  if (c.type == db::Cell::Integer) return Currency(c.i);
+  Currency out;
+  if (!Currency::fromStoredDouble(asFloat(), out)) throw MoneyOverflowError();
+  return out;
 }
 
 DateTime Field::asDateTime() const {

@@ -548,6 +548,8 @@ void PostgresEngine::failResult(PGresult* r, const std::string& sql, const Value
     const char* type = message.find("boolean") != std::string::npos ? "bit" : "int";
     throw DatabaseError("Conversion failed when converting the varchar value '" + value + "' to data type " + type + ".");
   }
+  if (state == "22003" && message.find("numeric") != std::string::npos)
+    throw DatabaseError("Arithmetic overflow error converting expression to data type money.");
   if (state == "42P01") {
     // relation "x" does not exist
     const size_t a = message.find('"'), b = message.rfind('"');

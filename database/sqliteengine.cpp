@@ -176,7 +176,9 @@ void SqliteEngine::open(const ConnectionParams& p) {
   sqlite3_busy_timeout(db_, p.busyTimeoutMs);
   sqlite3_extended_result_codes(db_, 1);
   try {
-    runScript("PRAGMA foreign_keys = ON; PRAGMA journal_mode = WAL; PRAGMA synchronous = NORMAL;");
+    // WAL with every commit synced (FULL): a sale, a payment or a claim confirmed to the operator
+    // survives a power cut, not only a program that is killed.
+    runScript("PRAGMA foreign_keys = ON; PRAGMA journal_mode = WAL; PRAGMA synchronous = FULL;");
     // Reading the schema proves the file is a database.
     runScript("SELECT count(*) FROM sqlite_master;");
   } catch (...) {

@@ -9,6 +9,7 @@
 
 #include <cctype>
 #include <cmath>
+#include <limits>
 #include <cstring>
 #include <string>
 #include <string_view>
@@ -419,11 +420,23 @@ bool moneyText(std::string_view s, int64_t& out) {
 
 constexpr int64_t kMoneyScale = 10000;
 
-// A number's whole ten-thousandths, rounded half away from zero.
+// A number's whole ten-thousandths, rounded half away from zero. A stored REAL holds the ends
+// of the money range only to the nearest double, just outside them: those count as the ends.
 bool moneyUnits(double d, int64_t& out) {
-  const double scaled = d * kMoneyScale;
-  if (!(std::fabs(scaled) < 9.2e18)) return false;
-  out = std::llround(scaled);
+  if (!std::isfinite(d)) return false;
+  const long double scaled = std::round(static_cast<long double>(d) * kMoneyScale);
+  constexpr long double limit = 9223372036854775808.0L;  // 2^63
+  constexpr long double slack = 1250.0L;                  // the spacing of doubles there
+  constexpr int64_t end = std::numeric_limits<int64_t>::max();
+  if (scaled >= limit) {
+    if (scaled > limit + slack) return false;
+    out = end;
+  } else if (scaled <= -limit) {
+    if (scaled < -limit - slack) return false;
+    out = -end;
+  } else {
+    out = static_cast<int64_t>(scaled);
+  }
   return true;
 }
 

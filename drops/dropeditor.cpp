@@ -604,7 +604,11 @@ void TForm_EditDrop::addItem(int itemId, bool delivery, bool soldLabelChanged, b
 }
 
 void TForm_EditDrop::newItem(bool delivery) {
-  const int itemId = delivery ? createNewItem(true) : createItemFromType(true, -1, "", 1, addressId, -1, true);
+  // A collected item's supplier (and so its Gift Aid donor) is the address the frame shows now,
+  // not the one the drop was loaded with.
+  const int itemId = delivery ? createNewItem(true)
+                              : createItemFromType(true, -1, "", 1, Frame_AddressPicker_DropAddress->getAddressId(), -1,
+                                                   true);
   if (itemId == -1) return;
   addItem(itemId, delivery, delivery, true);
 }

@@ -134,13 +134,15 @@ std::string claimItem(TDataModule_SQLServer& module, int itemId, int batchId) {
                           ", fkGiftAidStatusId=6 where ItemId=" + id +
                           " and fkGiftAidBatchId=" + std::to_string(kPlaceholderBatchId)) != 1)
     return itemLine(itemNumber, "Has already been claimed");
+  // The donor's names and the item's name are frozen exactly as they are stored.
   module.RunExecQuery(
       "insert into GiftAidBatchedItems (fkDonorAddressId, DonorName, DonorNameAndAddress, ItemNumber, ItemName, "
       "SaleSubTotal, SaleTaxTotal, SaleTotal, DateDonated, DateSold, fkBatchId) values (" +
-      std::to_string(addressId) + ", '" + escapeSqlText(donorName) + "', '" + escapeSqlText(donorNameAndAddress) +
-      "', " + std::to_string(itemNumber) + ", '" + escapeSqlText(itemName) + "', " + formatCurrencyPlain4dp(subTotal) +
-      ", " + formatCurrencyPlain4dp(taxTotal) + ", " + formatCurrencyPlain4dp(lineTotal) + ", '" +
-      dateToSqlText(dateAdded) + "', '" + dateToSqlText(dateSold) + "', " + std::to_string(batchId) + ")");
+          std::to_string(addressId) + ", ?, ?, " + std::to_string(itemNumber) + ", ?, " +
+          formatCurrencyPlain4dp(subTotal) + ", " + formatCurrencyPlain4dp(taxTotal) + ", " +
+          formatCurrencyPlain4dp(lineTotal) + ", '" + dateToSqlText(dateAdded) + "', '" + dateToSqlText(dateSold) +
+          "', " + std::to_string(batchId) + ")",
+      {db::Value(donorName), db::Value(donorNameAndAddress), db::Value(itemName)});
   return {};
 }
 
@@ -161,31 +163,33 @@ void TForm_GiftAid::claimSelectedItems(int listIndex) {
   messages.reset("List contains invalid items");
   std::vector<int> ids;
   int invalid = 0;
-  for (int row = 0; row < list->topLevelItemCount(); ++row) {
-    if (!list->topLevelItem(row)->isSelected()) continue;
-    const int itemId = getRowItemId(list, row);
-    const std::string refusal = claimRefusal(itemId);
-    if (refusal.empty()) {
-      ids.push_back(itemId);
-    } else {
-      messages.addMessage(refusal);
-      ++invalid;
-    }
-  }
-  if (invalid == 0 && ids.empty()) {
-    errorBox(this, "", "No items are selected in the list");
-    return;
-  }
-  if (invalid > 0) {
-    showModal(messages);  // nothing written: the valid items wait too
-    return;
-  }
-
-  // The batch, its number, the items and their frozen rows are one transaction: its writes are
-  // serialised with every other workstation's, so no number and no item is claimed twice, and a
-  // refused statement leaves no batch and no claimed item.
-  messages.reset("Some items could not be batched");
+  int claimed = 0;
   try {
+    for (int row = 0; row < list->topLevelItemCount(); ++row) {
+      if (!list->topLevelItem(row)->isSelected()) continue;
+      const int itemId = getRowItemId(list, row);
+      const std::string refusal = claimRefusal(itemId);
+      if (refusal.empty()) {
+        ids.push_back(itemId);
+      } else {
+        messages.addMessage(refusal);
+        ++invalid;
+      }
+    }
+    if (invalid == 0 && ids.empty()) {
+      errorBox(this, "", "No items are selected in the list");
+      return;
+    }
+    if (invalid > 0) {
+      showModal(messages);  // nothing written: the valid items wait too
+      return;
+    }
+
+    // The batch, its number, the items and their frozen rows are one transaction: its writes are
+    // serialised with every other workstation's, so no number and no item is claimed twice, and
+    // a refused statement leaves no batch and no claimed item. A batch that would claim nothing
+    // (every item taken meanwhile, or dropping out here) is rolled back with the rest.
+    messages.reset("Some items could not be batched");
     TDataModule_SQLServer& module = mainDatabase();
     TransactionGuard transaction(module);
     const int number = giftaid::getNextBatchNumber();
@@ -195,15 +199,23 @@ void TForm_GiftAid::claimSelectedItems(int listIndex) {
     const int batchId = static_cast<int>(module.lastInsertId());
     for (int itemId : ids) {
       const std::string problem = claimItem(module, itemId, batchId);
-      if (!problem.empty()) messages.addMessage(problem);
+      if (problem.empty())
+        ++claimed;
+      else
+        messages.addMessage(problem);
     }
-    transaction.commit();
-  } catch (const DatabaseError& e) {
+    if (claimed > 0) transaction.commit();
+  } catch (const std::exception& e) {
+    // Whatever failed, nothing of the claim was kept and the window stays as it was.
     errorBox(this, "", e.what());
     refreshStageList(listIndex, true);
     return;
   }
   refreshStageList(listIndex, true);
+  if (claimed == 0)
+    errorBox(this, "Nothing to Claim",
+             "There was nothing left to claim: every selected item was claimed meanwhile or could not be batched, "
+             "so no claim batch was made.");
   if (messages.getMessageCount() > 0) showModal(messages);
 }
 

@@ -2,6 +2,7 @@
 
 #include "core/datamodule_sqlserver.h"
 #include "core/remoteoptions.h"
+#include "database/databaseerror.h"
 #include "values/datetimetext.h"
 
 namespace giftaid {
@@ -23,9 +24,9 @@ std::string getLastError() { return lastError; }
 
 int getNextBatchNumber() {
   DataSet ds;
-  if (!select(ds, "select top 1 GiftAidBatchNumber from GiftAidBatches order by GiftAidBatchNumber desc") ||
-      ds.eof())
-    return 1;
+  if (!select(ds, "select top 1 GiftAidBatchNumber from GiftAidBatches order by GiftAidBatchNumber desc"))
+    throw DatabaseError("The next claim batch number cannot be read.\n\n" + lastError);
+  if (ds.eof()) return 1;
   return ds.fieldByName("GiftAidBatchNumber").asInteger() + 1;
 }
 

@@ -10,7 +10,7 @@
 namespace giftaid {
 
 // The highest claim batch number plus one; 1 while only the "(no claim)" placeholder (number 0)
-// is there, or no batch at all.
+// is there, or no batch at all. A read that fails throws DatabaseError: no number is guessed.
 int getNextBatchNumber();
 // The contact's stored declaration date; the zero date for NULL or an unknown contact. A value
 // not after 1980-01-01 means the contact has no declaration.

@@ -278,10 +278,10 @@ void TForm_GiftAid::buildWelcomePage() {
   Memo1->setReadOnly(true);
   Memo1->setPlainText(
       "Welcome to Ardmere Gift Aid Tracker.\n\n"
-      "Use this tool to manage items through the Gift Aid process and generate data for completeing R68(i) "
+      "Use this tool to manage items through the Gift Aid process and generate data for completing R68(i) "
       "claim forms.\n\n"
       "Once a Gift Aid item is sold it will appear under the \"Letter Not Sent\" tab.  Once a letter is sent from "
-      "within that that the item(s) will move along to the next tab and so on.\n\n"
+      "within that tab the item(s) will move along to the next tab and so on.\n\n"
       "Use the Gift aid Options button to set options such as your organisation's accounting period (year end) and "
       "the post-sale letter template.\n\n"
       "Press the \"Gift Aid Declaration Form\" button below to open or print copies of the Gift Aid declaration "

@@ -25,7 +25,6 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
-#include <charconv>
 
 #include "contacts/addresspickerframe.h"
 #include "contacts/contactbalances.h"
@@ -79,13 +78,6 @@ QDateTime storedDateTime(const db::Value& v) {
   if (!dt.isValid()) dt = QDateTime(QDate::fromString(text.left(10), "yyyy-MM-dd"), QTime(0, 0));
   if (!dt.isValid()) dt = QDateTime::currentDateTime();
   return dt;
-}
-
-// The quantity in its shortest decimal form: "1", "2.5", "-1".
-std::string quantityText(float quantity) {
-  char buffer[32];
-  const auto result = std::to_chars(buffer, buffer + sizeof buffer, quantity);
-  return std::string(buffer, result.ptr);
 }
 
 bool lineHasItem(const InvoiceLine& line) {
@@ -488,9 +480,22 @@ std::string TForm_EditInvoice::lineStatusText(InvoiceLine& line) {
 }
 
 void TForm_EditInvoice::refreshLinesAndTotals(bool keepListState) {
+  // The totals first: when money cannot hold one (MoneyOverflowError) the window stays as it was.
+  Currency subTotal, taxTotal, discountNetTotal, discountGrossTotal, invoiceTotal;
+  for (const InvoiceLine& line : lines_) {
+    subTotal += line.getSubTotal();
+    taxTotal += line.getTaxTotal();
+    discountNetTotal += line.getDiscountNetTotal();
+    discountGrossTotal += line.getDiscountGrossTotal();
+    invoiceTotal += line.getLineTotal();
+  }
+  subTotal_ = subTotal;
+  taxTotal_ = taxTotal;
+  discountNetTotal_ = discountNetTotal;
+  discountGrossTotal_ = discountGrossTotal;
+  invoiceTotal_ = invoiceTotal;
   ListViewState state(ListView_Lines);
   if (keepListState) state.save();
-  subTotal_ = taxTotal_ = discountNetTotal_ = discountGrossTotal_ = invoiceTotal_ = Currency();
   ListView_Lines->clear();
   QList<QTreeWidgetItem*> entries;
   entries.reserve(static_cast<qsizetype>(lines_.size()));
@@ -502,7 +507,7 @@ void TForm_EditInvoice::refreshLinesAndTotals(bool keepListState) {
     QStringList cells;
     cells << toQ(line.getDescription()) << (item ? QString::number(itemNumber) : QString())
           << (item ? toQ(line.getItemLocationName()) : QString()) << (item ? toQ(lineStatusText(line)) : QString())
-          << toQ(quantityText(line.getQuantity())) << (line.itemHasDualPrices() ? "DP" : "")
+          << toQ(invoices::quantityText(line.getQuantity())) << (line.itemHasDualPrices() ? "DP" : "")
           << toQ(formatCurrencyOrBlank(line.getDiscountNetTotal(), true))
           << toQ(formatCurrencyOrBlank(line.getDiscountGrossTotal(), true))
           << toQ(formatCurrency(line.getSubTotal(), true)) << toQ(vatHelpers::getVatCodeName(line.getVatCodeId()))
@@ -511,11 +516,6 @@ void TForm_EditInvoice::refreshLinesAndTotals(bool keepListState) {
     entry->setData(0, Qt::UserRole, static_cast<qlonglong>(i));
     for (int c : {4, 6, 7, 8, 10, 11}) entry->setTextAlignment(c, Qt::AlignRight | Qt::AlignVCenter);
     entries << entry;
-    subTotal_ += line.getSubTotal();
-    taxTotal_ += line.getTaxTotal();
-    discountNetTotal_ += line.getDiscountNetTotal();
-    discountGrossTotal_ += line.getDiscountGrossTotal();
-    invoiceTotal_ += line.getLineTotal();
   }
   ListView_Lines->addTopLevelItems(entries);
 
@@ -541,7 +541,12 @@ void TForm_EditInvoice::refreshBalanceLabel() {
 void TForm_EditInvoice::addLine(InvoiceLine line, bool refresh) {
   lines_.push_back(std::move(line));
   if (!refresh) return;
-  refreshLinesAndTotals(false);
+  try {
+    refreshLinesAndTotals(false);
+  } catch (...) {
+    lines_.pop_back();
+    throw;
+  }
   selectLastListItem(ListView_Lines);
 }
 
@@ -623,6 +628,15 @@ bool TForm_EditInvoice::checkPatNumbers() {
 
 bool TForm_EditInvoice::validateInvoice() {
   if (!currentOperator.checkAllowSellItems(true)) return false;
+  // An item sold elsewhere since its line was added is refused before the sale goes on; the
+  // save checks again inside its transaction.
+  for (const InvoiceLine& line : lines_) {
+    const std::string refusal = line.soldSinceAddedRefusal(existing_ ? invoiceId_ : -1);
+    if (!refusal.empty()) {
+      showMessageBox("Cannot Sell Item", refusal, MsgIcon::Error);
+      return false;
+    }
+  }
   patWarningsOverlooked_ = false;
   if (!checkPatNumbers()) {
     if (showMessageBox("Confirm", "One or more items in this invoice are missing PAT numbers.\n\nContinue?",
@@ -707,6 +721,12 @@ bool TForm_EditInvoice::saveInvoice() {
   TDataModule_SQLServer& database = mainDatabase();
   try {
     TransactionGuard transaction(database);
+    // Writers are serialised from the start of the transaction, so what these reads find
+    // holds until the commit: no item is sold by two invoices.
+    for (const InvoiceLine& line : lines_) {
+      const std::string refusal = line.soldSinceAddedRefusal(existing_ ? invoiceId_ : -1);
+      if (!refusal.empty()) throw SaleRefusedError(refusal);
+    }
     IntsList itemIds;
     const auto addItem = [&itemIds](int itemId) {
       if (itemId == -1 || itemId == remoteOptions.NoItemId) return;
@@ -773,7 +793,9 @@ bool TForm_EditInvoice::saveInvoice() {
   });
   savedInvoiceAddressId_ = Frame_AddressPicker_InvoiceAddress->getAddressId();
   savedCustomerAddressId_ = Frame_AddressPicker_CustomerAddress->getAddressId();
-  callScriptEvent("onInvoiceEditorSaved", {getScriptWindowHandle(this)});
+  // The scripts hear of the save once it is stored: after the payment's commit when the sale
+  // saves the invoice inside its transaction, and not at all when that rolls back.
+  database.runAfterCommit([handle = getScriptWindowHandle(this)] { callScriptEvent("onInvoiceEditorSaved", {handle}); });
   return true;
 }
 
@@ -789,19 +811,32 @@ void TForm_EditInvoice::forgetRolledBackSave() {
   JvArrowButton_Save->setEnabled(true);
 }
 
+bool TForm_EditInvoice::validateAndSave() {
+  try {
+    if (!validateInvoice()) return false;
+    saveInvoice();
+  } catch (const MoneyOverflowError& e) {
+    showMessageBox(this, "Amount too large", std::string("The invoice could not be saved.\n\n") + e.what(),
+                   MsgIcon::Error);
+    return false;
+  } catch (const SaleRefusedError& e) {
+    showMessageBox(this, "Cannot Sell Item", e.what(), MsgIcon::Error);
+    return false;
+  } catch (const std::exception& e) {
+    // Whatever failed, the transaction rolled back and Save is enabled again.
+    showMessageBox(this, "Cannot Save Invoice", std::string("The invoice could not be saved.\n\n") + e.what(),
+                   MsgIcon::Error);
+    return false;
+  }
+  return true;
+}
+
 void TForm_EditInvoice::JvArrowButton_SaveClick() {
   if (readOnly_) {
     accept();
     return;
   }
-  try {
-    if (!validateInvoice()) return;
-    saveInvoice();
-  } catch (const DatabaseError& e) {
-    showMessageBox("Cannot Save Invoice", std::string("The invoice could not be saved.\n\n") + e.what(), MsgIcon::Error);
-    return;
-  }
-  accept();
+  if (validateAndSave()) accept();
 }
 
 void TForm_EditInvoice::Button_CancelClick() { reject(); }
@@ -863,6 +898,9 @@ void openInvoiceEditor(QWidget* owner, int invoiceId) {
   TForm_EditInvoice editor(owner);
   try {
     editor.loadInvoice(invoiceId);
+  } catch (const MoneyOverflowError& e) {
+    showMessageBox("Amount too large", std::string("The invoice cannot be opened.\n\n") + e.what(), MsgIcon::Error);
+    return;
   } catch (const DatabaseError& e) {
     showMessageBox("Cannot Open Invoice", e.what(), MsgIcon::Error);
     return;

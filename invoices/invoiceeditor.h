@@ -19,6 +19,7 @@
 #include <QDialog>
 
 #include <memory>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -47,6 +48,13 @@ class TFrame_AddressPicker;
 class TFrame_TopBar;
 struct SectionOpeners;
 
+// A save refused because a line's item was sold elsewhere since it was added; the text names
+// the item and the invoice.
+class SaleRefusedError : public std::runtime_error {
+ public:
+  using std::runtime_error::runtime_error;
+};
+
 class TForm_EditInvoice : public QDialog {
   Q_OBJECT
  public:
@@ -55,9 +63,11 @@ class TForm_EditInvoice : public QDialog {
 
   // Fills the window with the invoice (-1: a new one). Database errors reach the caller.
   void loadInvoice(int invoiceId);
-  // Appends a copy of the line; with refresh the list is rebuilt and its last line selected.
+  // Appends a copy of the line; with refresh the list is rebuilt and its last line selected
+  // (totals money cannot hold throw MoneyOverflowError and leave the line out).
   void addLine(InvoiceLine line, bool refresh);
   // Rebuilds the lines list and the five totals; keepListState keeps selection and scrolling.
+  // Totals money cannot hold throw MoneyOverflowError and leave the window as it was.
   void refreshLinesAndTotals(bool keepListState);
   // Raises "onInvoiceEditorAddressChanged" with the window's handle and the two address ids.
   void notifyAddressChanged();
@@ -65,12 +75,15 @@ class TForm_EditInvoice : public QDialog {
   // the customer address's contact when the two addresses differ.
   void applyDefaultInvoiceReference();
 
-  // The rights, the missing PAT numbers and the status levels; false when refused (shown).
+  // The rights, the items sold elsewhere since their lines were added, the missing PAT numbers
+  // and the status levels; false when refused (shown).
   bool validateInvoice();
   // False when an item of the lines lacks the PAT number its type asks for (the list shown).
   bool checkPatNumbers();
-  // Writes everything in one transaction and returns true; a database error rolls it all back,
-  // enables Save again and reaches the caller as DatabaseError.
+  // Writes everything in one transaction and returns true; a failure of any kind rolls it all
+  // back, enables Save again and reaches the caller: SaleRefusedError for a line whose item was
+  // sold elsewhere since it was added, MoneyOverflowError for totals money cannot hold,
+  // DatabaseError for a refused statement. "onInvoiceEditorSaved" follows the outermost commit.
   bool saveInvoice();
   // After saveInvoice ran inside a caller's transaction that then rolled back: the window goes
   // back to the invoice as it was before that save, unsaved, for another try.
@@ -176,6 +189,8 @@ class TForm_EditInvoice : public QDialog {
 
  private:
   void buildLinesTab();
+  // Validates and saves for the save buttons; a failure is shown and leaves the window usable.
+  bool validateAndSave();
   void fillLookup(ComboBoxData& data, QComboBox* list);
   void loadInvoiceLines();
   void applyReadOnly();

@@ -3,6 +3,7 @@
 #include <QPushButton>
 
 #include <algorithm>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -83,17 +84,30 @@ void TForm_EditInvoice::completeSale(bool withDelivery) {
   // Not paid: the invoice stays open with its lines, unsaved; a drop booked stays booked.
   if (!payment->wasSaved()) return;
 
-  // Paid, and so saved by the payment's editor. Hidden as HiddenWhile hides, until it closes.
-  QWidget::setVisible(false);
-  const int invoiceId = savedInvoiceId_;
-  if (payment->getPrintInvoice()) {
-    PrintJobClass job;
-    invoices::printInvoice(invoiceId, job, "");
-  }
-  if (payment->getPrintSoldLabels()) printSaleSoldLabels();
-  callScriptEvent("onSaleCompleted", {payment->getTransactionId(), invoiceId, dropId});
+  // Paid, and so saved by the payment's editor: the sale is complete, whatever happens to its
+  // prints and its script event now. The window closes first (a dialog hidden in any other way
+  // would keep its modal loop running, and the basket would never hear of the sale); the prints
+  // and the end of the sale follow while it is gone.
   accept();
-  endSale();
+  const int invoiceId = savedInvoiceId_;
+  const auto afterSale = [this](const char* step, const std::function<void()>& run) {
+    try {
+      run();
+    } catch (const std::exception& e) {
+      showMessageBox(parentWidget(), "Sale Completed",
+                     std::string("The sale was saved, but ") + step + " failed.\n\n" + e.what(), MsgIcon::Error);
+    }
+  };
+  if (payment->getPrintInvoice())
+    afterSale("printing the invoice", [invoiceId] {
+      PrintJobClass job;
+      invoices::printInvoice(invoiceId, job, "");
+    });
+  if (payment->getPrintSoldLabels()) afterSale("printing the sold labels", [this] { printSaleSoldLabels(); });
+  const int transId = payment->getTransactionId();
+  afterSale("the script event after the sale",
+            [transId, invoiceId, dropId] { callScriptEvent("onSaleCompleted", {transId, invoiceId, dropId}); });
+  afterSale("ending the sale", [this] { endSale(); });
 }
 
 bool TForm_EditInvoice::bookSaleDelivery(int& dropId) {
@@ -164,13 +178,7 @@ void TForm_EditInvoice::endSale() {
 void TForm_EditInvoice::SaveandPrintInvoice1Click() {
   int invoiceId = invoiceId_;
   if (!readOnly_) {
-    try {
-      if (!validateInvoice()) return;
-      saveInvoice();
-    } catch (const DatabaseError& e) {
-      showMessageBox("Cannot Save Invoice", std::string("The invoice could not be saved.\n\n") + e.what(), MsgIcon::Error);
-      return;
-    }
+    if (!validateAndSave()) return;
     invoiceId = savedInvoiceId_;
   }
   PrintJobClass job;

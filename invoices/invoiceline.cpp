@@ -53,6 +53,8 @@ void InvoiceLine::assign(const std::string& description, float quantity, Currenc
   changeItemStatus_ = false;
   newItemStatusId_ = remoteOptions.DefaultSoldItemStatusId;
   quickCreated_ = false;
+  soldCheckLineId_ = -1;
+  soldCheckStatusId_ = -1;
   recalculate();
 }
 
@@ -66,13 +68,57 @@ bool InvoiceLine::loadFromItem(int itemId) {
                      std::to_string(ds.fieldByName("ItemNumber").asInteger()) + ")";
   const std::string pat = ds.fieldByName("PATNumber").asString();
   if (remoteOptions.ShowPATNumberOnInvoices && !pat.empty()) text += " PAT No: " + pat;
-  const Currency price = Currency::fromDouble(ds.fieldByName("ItemPrice").asFloat());
+  const Currency price = ds.fieldByName("ItemPrice").asCurrency();
   const int vatCodeId = ds.fieldByName("fkItemPriceVatCodeId").asInteger();
   const int method = ds.fieldByName("ItemPriceVatCalcMethod").asInteger();
+  const int statusId = ds.fieldByName("fkItemStatusId").asInteger();
   ds.close();
-  assign(text, 1.0f, price, vatCodeId, method, Discount::kNone, Currency(), Currency(),
-         remoteOptions.NoDiscountReasonId, itemId, -2, "", "", false, 0);
+  const int lastLineId = static_cast<int>(
+      mainDatabase().selectInteger("select max(InvoiceLineId) from InvoiceLines where fkItemId=?", {itemId}).value_or(0));
+  InvoiceLine line;
+  line.assign(text, 1.0f, price, vatCodeId, method, Discount::kNone, Currency(), Currency(),
+              remoteOptions.NoDiscountReasonId, itemId, -2, "", "", false, 0);
+  line.soldCheckLineId_ = lastLineId;
+  line.soldCheckStatusId_ = statusId;
+  *this = std::move(line);
   return true;
+}
+
+std::string InvoiceLine::soldSinceAddedRefusal(int invoiceId) const {
+  if (soldCheckLineId_ < 0 || !hasItem()) return {};
+  TDataModule_SQLServer& database = mainDatabase();
+  DataSet item;
+  if (!database.selectRow(item,
+                          "select items.ItemNumber, items.fkItemStatusId, items.LastInvoiceId, ItemStatus.discarded from "
+                          "items left join ItemStatus on ItemStatus.ItemStatusId=items.fkItemStatusId where "
+                          "items.ItemId=?",
+                          {itemId_}))
+    return "Item " + std::to_string(cachedItemNumber_ > 0 ? cachedItemNumber_ : ::getItemNumber(itemId_)) +
+           " no longer exists";
+  const std::string itemText = "Item " + std::to_string(item.fieldByName("ItemNumber").asInteger());
+  const int statusId = item.fieldByName("fkItemStatusId").asInteger();
+  const bool discarded = item.fieldByName("discarded").asBoolean();
+  const int lastInvoiceId = item.fieldByName("LastInvoiceId").asInteger();
+  item.close();
+  // Sold on another invoice since: a line of that invoice newer than the newest line then.
+  DataSet sale;
+  if (database.selectRow(sale,
+                         "select top 1 invoices.InvoiceNumber from InvoiceLines inner join invoices on "
+                         "invoices.InvoiceId=InvoiceLines.fkInvoiceId where InvoiceLines.fkItemId=? and "
+                         "InvoiceLines.InvoiceLineId>? and InvoiceLines.fkInvoiceId<>? order by InvoiceLines.InvoiceLineId desc",
+                         {itemId_, soldCheckLineId_, invoiceId}))
+    return itemText + " has already been sold on invoice " + std::to_string(sale.fieldByName("InvoiceNumber").asInteger());
+  // Taken out of stock since (unless the organisation sells sold items).
+  if (remoteOptions.SellSoldItems || statusId == soldCheckStatusId_) return {};
+  if (statusId != remoteOptions.DefaultSoldItemStatusId && !discarded) return {};
+  std::string text = itemText + (statusId == remoteOptions.DefaultSoldItemStatusId ? " has already been sold"
+                                                                                : " has already been discarded");
+  if (lastInvoiceId >= 0 && lastInvoiceId != remoteOptions.NoInvoiceId && lastInvoiceId != invoiceId) {
+    DataSet number;
+    if (database.selectRow(number, "select InvoiceNumber from invoices where InvoiceId=?", {lastInvoiceId}))
+      text += " on invoice " + std::to_string(number.fieldByName("InvoiceNumber").asInteger());
+  }
+  return text;
 }
 
 void InvoiceLine::recalculate() {
@@ -127,25 +173,26 @@ void InvoiceLine::recalculate() {
   cDiscountGrossTotal_ = discountGross;
 }
 
-void InvoiceLine::setQuantity(float quantity) {
-  quantity_ = quantity;
-  recalculate();
+// Changes a field and recalculates; when the totals cannot be held the line stays as it was.
+template <typename T>
+void InvoiceLine::change(T& field, T value) {
+  const InvoiceLine before = *this;
+  field = value;
+  try {
+    recalculate();
+  } catch (...) {
+    *this = before;
+    throw;
+  }
 }
 
-void InvoiceLine::setPrice(Currency price) {
-  price_ = price;
-  recalculate();
-}
+void InvoiceLine::setQuantity(float quantity) { change(quantity_, quantity); }
 
-void InvoiceLine::setVatCodeId(int vatCodeId) {
-  vatCodeId_ = vatCodeId;
-  recalculate();
-}
+void InvoiceLine::setPrice(Currency price) { change(price_, price); }
 
-void InvoiceLine::setVatCalcMethod(int vatCalcMethod) {
-  vatCalcMethod_ = vatCalcMethod;
-  recalculate();
-}
+void InvoiceLine::setVatCodeId(int vatCodeId) { change(vatCodeId_, vatCodeId); }
+
+void InvoiceLine::setVatCalcMethod(int vatCalcMethod) { change(vatCalcMethod_, vatCalcMethod); }
 
 void InvoiceLine::setItemId(int itemId) {
   itemId_ = itemId == -1 ? remoteOptions.NoItemId : itemId;

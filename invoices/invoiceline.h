@@ -50,19 +50,28 @@ class InvoiceLine {
   InvoiceLine();
 
   // Sets every field, the item status change off (to the organisation's default sold status)
-  // and the quick-created mark off, turns an item id of -1 into NoItemId and recalculates.
+  // and the quick-created mark off, turns an item id of -1 into NoItemId and recalculates. A
+  // quantity or price whose totals money cannot hold (1e30, NaN) throws MoneyOverflowError.
   // Callers that know nothing of the item pass -2, "", "", false, 0 for the cached values.
   void assign(const std::string& description, float quantity, Currency price, int vatCodeId, int vatCalcMethod,
               int discountType, Currency discountPercentage, Currency discountAmount, int discountReasonId,
               int itemId, int cachedItemNumber, const std::string& cachedItemLocationName,
               const std::string& cachedItemStatusName, bool cachedItemDiscarded, int cachedDualPrices);
   // A line of one unit of the item at its first price, VAT code and method. A missing item
-  // shows "Item does not exist" and returns false with the line unchanged.
+  // shows "Item does not exist" and returns false with the line unchanged. The line remembers
+  // the item's sales as they stand, for soldSinceAddedRefusal.
   bool loadFromItem(int itemId);
+  // Why the line's item may no longer be sold on the invoice (invoiceId, -1 for a new one): it
+  // was sold on another invoice, or given a sold or discarded status, since loadFromItem filled
+  // the line. Empty when it may; always empty for a line not filled from an item. Reads the
+  // database: inside a save's transaction its answer holds until the commit.
+  std::string soldSinceAddedRefusal(int invoiceId) const;
   // Recomputes the five totals from quantity, price, VAT code, method and discount.
   void recalculate();
 
   void setDescription(const std::string& text) { description_ = text; }
+  // The setters recalculate; a quantity or price whose totals money cannot hold throws
+  // MoneyOverflowError and leaves the line as it was.
   void setQuantity(float quantity);
   void setPrice(Currency price);
   void setVatCodeId(int vatCodeId);
@@ -109,6 +118,8 @@ class InvoiceLine {
 
  private:
   bool hasItem() const;
+  template <typename T>
+  void change(T& field, T value);
 
   std::string description_;
   float quantity_ = 0.0f;
@@ -130,4 +141,8 @@ class InvoiceLine {
   std::string cachedItemStatusName_;
   bool cachedItemDiscarded_ = false;
   int cachedDualPrices_ = 0;
+  // The item's newest invoice line and its status when loadFromItem filled the line; -1 when
+  // the line was not filled from an item.
+  int soldCheckLineId_ = -1;
+  int soldCheckStatusId_ = -1;
 };

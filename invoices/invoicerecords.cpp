@@ -1,6 +1,8 @@
 #include "invoices/invoicerecords.h"
 
+#include <charconv>
 #include <string>
+#include <system_error>
 
 #include "core/datamodule_sqlserver.h"
 #include "core/remoteoptions.h"
@@ -76,20 +78,28 @@ bool getInvoicePayments(int invoiceId, invoicePaymentData_t& data) {
   return true;
 }
 
+std::string quantityText(float quantity) {
+  char buffer[64];
+  const auto result = std::to_chars(buffer, buffer + sizeof buffer, quantity, std::chars_format::fixed);
+  if (result.ec != std::errc()) return "0";
+  return std::string(buffer, result.ptr);
+}
+
 void insertInvoiceLine(int invoiceId, InvoiceLine line) {
   const Discount& discount = line.getDiscount();
   mainDatabase().RunExecQuery(
       "insert into InvoiceLines (fkInvoiceId, LineDescription, price, qty, fkPriceVatCodeId, PriceVatCalcMethod, "
       "DiscountType, DiscountPercentage, DiscountAmount, fkDiscountReasonId, fkItemId, cSubTotal, cTaxTotal, "
       "cDiscountNetTotal, cDiscountGrossTotal, cLineTotal) values (" +
-          std::to_string(invoiceId) + ", ?, " + formatCurrencyPlain4dp(line.getPrice()) + ", ?, " +
+          std::to_string(invoiceId) + ", ?, " + formatCurrencyPlain4dp(line.getPrice()) + ", " +
+          quantityText(line.getQuantity()) + ", " +
           std::to_string(line.getVatCodeId()) + ", " + std::to_string(line.getVatCalcMethod()) + ", " +
           std::to_string(discount.getType()) + ", " + formatCurrencyPlain4dp(discount.getPercentage()) + ", " +
           formatCurrencyPlain4dp(discount.getAmount()) + ", " + std::to_string(discount.getReasonId()) + ", " +
           std::to_string(line.getItemId()) + ", " + formatCurrencyPlain(line.getSubTotal()) + ", " +
           formatCurrencyPlain(line.getTaxTotal()) + ", " + formatCurrencyPlain(line.getDiscountNetTotal()) + ", " +
           formatCurrencyPlain(line.getDiscountGrossTotal()) + ", " + formatCurrencyPlain(line.getLineTotal()) + ")",
-      {db::Value(line.getDescription()), db::Value(static_cast<double>(line.getQuantity()))});
+      {db::Value(line.getDescription())});
 }
 
 void recalculateInvoice(int invoiceId, DateTime /*invoiceDate*/) {

@@ -30,6 +30,9 @@ int getInvoiceIdForNumber(int invoiceNumber);
 bool getInvoicePayments(int invoiceId, invoicePaymentData_t& data);
 // Inserts one line with its cached totals; price and discount keep their four decimals.
 void insertInvoiceLine(int invoiceId, InvoiceLine line);
+// A line's quantity as a plain decimal number: the shortest text that reads back as the same
+// single-precision value ("0.1", "2.5", "3", "0.0001"), never an exponent.
+std::string quantityText(float quantity);
 // Recomputes every line of the invoice with the VAT codes and options in force now, and the
 // invoice's five totals, all or nothing. The balance and item numbers are left alone. The date
 // is what callers pass; the computation does not use it.

@@ -209,7 +209,7 @@ void TForm_BatchEdit::Button_SaveClick() {
     record_->setValue("BatchNotes", fromQ(DBMemo1->toPlainText()));
     record_->post();
   } catch (const DatabaseError& e) {
-    showMessageBox("Cannot Save Batch", std::string("The batch notes could not be saved_.\n\n") + e.what(),
+    showMessageBox("Cannot Save Batch", std::string("The batch notes could not be saved.\n\n") + e.what(),
                    MsgIcon::Error);
     return;
   }

@@ -34,7 +34,7 @@ class ItemsSection : public Section {
     if (frame_) frame_->adjustLayout();
   }
   void setUp() override {
-    writeOutput("Initalising Stock Items section...");
+    writeOutput("Initialising Stock Items section...");
     if (frame_) frame_->setup();
   }
   void clearLastCreated() override { setLastCreatedItemId(-1); }

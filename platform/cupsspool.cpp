@@ -54,10 +54,14 @@ class CupsJob : public Job {
     return false;
   }
 
-  void finish() override {
-    if (finished_) return;
+  bool finish(std::string& error) override {
+    if (finished_) return true;
     finished_ = true;
-    cupsFinishDocument(http_, queue_.c_str());
+    const ipp_status_t status = cupsFinishDocument(http_, queue_.c_str());
+    if (status <= IPP_STATUS_OK_CONFLICTING) return true;
+    const char* reason = cupsLastErrorString();
+    error = reason && *reason ? reason : ippErrorString(status);
+    return false;
   }
 
  private:

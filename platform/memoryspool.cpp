@@ -16,7 +16,14 @@ class MemoryJob : public Job {
     spool_.jobs_[index_].bytes.append(data, size);
     return true;
   }
-  void finish() override { spool_.jobs_[index_].finished = true; }
+  bool finish(std::string& error) override {
+    if (!spool_.finishFailure_.empty()) {
+      error = spool_.finishFailure_;
+      return false;
+    }
+    spool_.jobs_[index_].finished = true;
+    return true;
+  }
 
  private:
   MemorySpool& spool_;

@@ -30,6 +30,8 @@ class MemorySpool : public Spool {
   void denyAccess(const std::string& queue) { denied_.insert(queue); }
   // Every write from now on fails with this code; 0 lets writes succeed again.
   void failWrites(int code) { writeFailure_ = code; }
+  // Every job ended from now on is refused at its end with this reason; empty lets them end.
+  void failFinishing(const std::string& reason) { finishFailure_ = reason; }
 
   const std::vector<ReceivedJob>& jobs() const { return jobs_; }
 
@@ -46,6 +48,7 @@ class MemorySpool : public Spool {
   std::set<std::string> rejecting_;
   std::set<std::string> denied_;
   int writeFailure_ = 0;
+  std::string finishFailure_;
   std::vector<ReceivedJob> jobs_;
   Spool* previous_ = nullptr;
 };

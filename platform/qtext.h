@@ -4,4 +4,11 @@
 #include <string>
 
 inline QString toQ(const std::string& s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
-inline std::string fromQ(const QString& s) { return s.toUtf8().toStdString(); }
+// Text that comes from a control loses any NUL character: none can be meant, and one would cut a
+// statement or a search value short.
+inline std::string fromQ(const QString& s) {
+  if (!s.contains(QChar(u'\0'))) return s.toUtf8().toStdString();
+  QString clean = s;
+  clean.remove(QChar(u'\0'));
+  return clean.toUtf8().toStdString();
+}

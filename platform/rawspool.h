@@ -20,8 +20,9 @@ class Job {
   virtual ~Job() = default;
   // Sends the bytes as they are; false with the spooler's number for the failure.
   virtual bool write(const char* data, size_t size, int& errorCode) = 0;
-  // Ends the document and hands the job to the queue; called once.
-  virtual void finish() = 0;
+  // Ends the document and hands the job to the queue; called once. False, with the spooler's
+  // reason, when the spooler refuses the job at its end (nothing then reaches the printer).
+  virtual bool finish(std::string& error) = 0;
 };
 
 class Spool {

@@ -253,9 +253,13 @@ bool LabelClass::sendLabel(const std::string& printerName, const std::string& do
     lastError_ = job.GetLastError();
     return false;
   }
-  const bool written = job.WriteLine(utf8ToWindows1252(text)) >= 0;
-  job.Close();
-  if (!written) {
+  if (job.WriteLine(utf8ToWindows1252(text)) < 0) {
+    lastError_ = job.GetLastError();
+    job.Close();
+    return false;
+  }
+  // A job the spooler refuses at its end never printed.
+  if (!job.Close()) {
     lastError_ = job.GetLastError();
     return false;
   }

@@ -50,9 +50,12 @@ int PrintRawClass::WriteLine(const std::string& text) {
   return write(line);
 }
 
-void PrintRawClass::Close() {
-  if (!isOpen) return;
-  job->finish();
+bool PrintRawClass::Close() {
+  if (!isOpen) return true;
+  std::string error;
+  const bool ended = job->finish(error);
   job.reset();
   isOpen = false;
+  if (!ended) lastError = "Unable to end print job: " + error;
+  return ended;
 }

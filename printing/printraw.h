@@ -23,8 +23,9 @@ class PrintRawClass {
   // written, or -1 with the last error set.
   int write(const char* data, size_t size);
   int write(const std::string& bytes) { return write(bytes.data(), bytes.size()); }
-  // Ends the document when one is open; does nothing otherwise.
-  void Close();
+  // Ends the document when one is open (true when nothing is open). False, with the last error
+  // set, when the spooler refused the job at its end: then nothing was printed.
+  bool Close();
   bool opened() const { return isOpen; }
 
   static constexpr size_t kMaxLineLength = 4094;

@@ -354,7 +354,7 @@ void TForm_ClientOptions::buildSellingTab() {
   widths->addStretch(1);
   receiptBox->addLayout(widths);
   auto* note = new QLabel(
-      "Note: Receipt headers and footers are setup on a per-location basis.  Open \"Database Administraion\" from the "
+      "Note: Receipt headers and footers are setup on a per-location basis.  Open \"Database Administration\" from the "
       "login screen and select \"Site Locations\" to change the headers and footers used for receipts.",
       receipt);
   note->setWordWrap(true);

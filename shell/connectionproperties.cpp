@@ -134,6 +134,8 @@ TForm_ConnectionProperties::TForm_ConnectionProperties(QWidget* owner) : QDialog
 
 void TForm_ConnectionProperties::setup(int index) {
   localSettingsLoaded = false;
+  locationsFilled = itemLabelTemplatesFilled = soldLabelTemplatesFilled = false;
+  collectionVansFilled = deliveryVansFilled = coloursShown = false;
   saved = false;
   profileIndex = index;
   {
@@ -180,25 +182,35 @@ void TForm_ConnectionProperties::tabChanged(int index) {
 
 void TForm_ConnectionProperties::TabSheet_LocalSettingsShow() {
   const databaseConnection_t& profile = localOptions.databaseConnections.at(static_cast<size_t>(profileIndex));
-  try {
-    TDataModule_SQLServer& data = mainDatabase();
-    locations.loadFromQuery(data, false, *ComboBox_Location, false);
-    itemLabelTemplates.loadFromQuery(data, true, *ComboBox_ItemLabelTemplate, false);
-    soldLabelTemplates.loadFromQuery(data, true, *ComboBox_SoldLabelTemplate, false);
-    vans.loadFromQuery(data, true, *ComboBox_DefaultCollectionVan, false);
-    vans.loadFromQuery(data, true, *ComboBox_DefaultDeliveryVan, false);
-  } catch (const DatabaseError& e) {
-    showMessageBox("", e.what(), MsgIcon::Error);
-  }
-  ComboBox_Location->setCurrentIndex(locations.indexOfId(profile.locationId));
-  ComboBox_ItemLabelTemplate->setCurrentIndex(itemLabelTemplates.indexOfId(profile.itemLabelTemplateId));
-  ComboBox_SoldLabelTemplate->setCurrentIndex(soldLabelTemplates.indexOfId(profile.soldLabelTemplateId));
-  ComboBox_DefaultCollectionVan->setCurrentIndex(vans.indexOfId(profile.defaultCollectionVanId));
-  ComboBox_DefaultDeliveryVan->setCurrentIndex(vans.indexOfId(profile.defaultDeliveryVanId));
+  // Each list is filled on its own: one whose query fails is left out of Save (the profile keeps
+  // its stored id) and the lists after it are still filled. The first failure is shown.
+  std::string firstError;
+  auto fill = [this, &firstError](ComboBoxData& list, bool withAllEntry, QComboBox& box, int storedId) {
+    try {
+      list.loadFromQuery(mainDatabase(), withAllEntry, box, false);
+      box.setCurrentIndex(list.indexOfId(storedId));
+      return true;
+    } catch (const DatabaseError& e) {
+      if (firstError.empty()) firstError = e.what();
+      box.clear();  // no stale lines that Save would not take
+      return false;
+    }
+  };
+  locationsFilled = fill(locations, false, *ComboBox_Location, profile.locationId);
+  itemLabelTemplatesFilled =
+      fill(itemLabelTemplates, true, *ComboBox_ItemLabelTemplate, profile.itemLabelTemplateId);
+  soldLabelTemplatesFilled =
+      fill(soldLabelTemplates, true, *ComboBox_SoldLabelTemplate, profile.soldLabelTemplateId);
+  collectionVansFilled = fill(vans, true, *ComboBox_DefaultCollectionVan, profile.defaultCollectionVanId);
+  deliveryVansFilled = fill(vans, true, *ComboBox_DefaultDeliveryVan, profile.defaultDeliveryVanId);
+  if (!firstError.empty()) showMessageBox("", firstError, MsgIcon::Error);
   ColorBox_BackgroundColour->setColour(profile.backColour);
   ColorBox_TextColour->setColour(profile.textColour);
   updateColourPreview();
-  localSettingsLoaded = true;
+  coloursShown = true;
+  // A list that could not be filled is tried again at the tab's next showing.
+  localSettingsLoaded = locationsFilled && itemLabelTemplatesFilled && soldLabelTemplatesFilled &&
+                        collectionVansFilled && deliveryVansFilled;
 }
 
 void TForm_ConnectionProperties::updateColourPreview() {
@@ -216,12 +228,15 @@ void TForm_ConnectionProperties::Button_SaveClick() {
   profile.friendlyName = fromQ(Edit_ConnectionName->text());
   profile.serverName = fromQ(Edit_ServerName->text());
   profile.serverPort = *port;
-  if (localSettingsLoaded) {
-    profile.locationId = locations.getSelectedId(*ComboBox_Location);
+  // Only what the Local Settings tab showed filled is written; the rest keeps its stored value.
+  if (locationsFilled) profile.locationId = locations.getSelectedId(*ComboBox_Location);
+  if (itemLabelTemplatesFilled)
     profile.itemLabelTemplateId = itemLabelTemplates.getSelectedId(*ComboBox_ItemLabelTemplate);
+  if (soldLabelTemplatesFilled)
     profile.soldLabelTemplateId = soldLabelTemplates.getSelectedId(*ComboBox_SoldLabelTemplate);
-    profile.defaultCollectionVanId = vans.getSelectedId(*ComboBox_DefaultCollectionVan);
-    profile.defaultDeliveryVanId = vans.getSelectedId(*ComboBox_DefaultDeliveryVan);
+  if (collectionVansFilled) profile.defaultCollectionVanId = vans.getSelectedId(*ComboBox_DefaultCollectionVan);
+  if (deliveryVansFilled) profile.defaultDeliveryVanId = vans.getSelectedId(*ComboBox_DefaultDeliveryVan);
+  if (coloursShown) {
     profile.backColour = ColorBox_BackgroundColour->colour();
     profile.textColour = ColorBox_TextColour->colour();
   }

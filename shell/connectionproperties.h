@@ -72,7 +72,11 @@ class TForm_ConnectionProperties : public QDialog {
   std::optional<int> portFromEdit();
 
   int profileIndex = -1;
-  bool localSettingsLoaded = false;
+  bool localSettingsLoaded = false;  // every list of the Local Settings tab filled at its last showing
+  // Which of the tab's lists were filled at its last showing (Save writes only those), and
+  // whether its colours were shown.
+  bool locationsFilled = false, itemLabelTemplatesFilled = false, soldLabelTemplatesFilled = false;
+  bool collectionVansFilled = false, deliveryVansFilled = false, coloursShown = false;
   bool saved = false;
   ComboBoxData locations, itemLabelTemplates, soldLabelTemplates, vans;
 };

@@ -143,7 +143,7 @@ void TForm_Main::login() {
   writeOutput("Item label validated");
   updateCaption();
 
-  writeOutput("Attmpting operator login...");
+  writeOutput("Attempting operator login...");
   if (!currentOperator.login(number)) {
     showEposMessage(currentOperator.getLastError(), "Login Failed", MB_ICONERROR);
     connection.close();
@@ -186,7 +186,7 @@ const std::vector<std::string> closeOrder = {"TabSheet_Drops",    "TabSheet_Cont
 }  // namespace
 
 void TForm_Main::setUpSections() {
-  // Each logs its own line before its step ("Initalising Drops section...").
+  // Each logs its own line before its step ("Initialising Drops section...").
   for (Section* section : sectionsInOrder(setUpOrder)) section->setUp();
 }
 

@@ -91,6 +91,13 @@ void setPanelColour(QWidget* panel, const QColor& back, const QColor& text) {
 std::string getWebSiteAddress() { return readInstallationSetting("webSiteAddress"); }
 std::string getWebRedirectAddress() { return readInstallationSetting("webRedirectAddress"); }
 
+std::string webRedirectUrl(const std::string& redirectAddress, const std::string& query) {
+  if (redirectAddress.empty()) return {};
+  const char last = redirectAddress.back();
+  if (last == '?' || last == '&') return redirectAddress + query;
+  return redirectAddress + (redirectAddress.find('?') == std::string::npos ? "?" : "&") + query;
+}
+
 // ---- status bar ----------------------------------------------------------------------------
 
 TStatusBar::TStatusBar(QWidget* parent) : QWidget(parent) {
@@ -372,7 +379,7 @@ void TForm_Main::buildScanSection() {
   Frame_TopBar_ScanBarcode->setColours(kTopBarHostColour, Qt::white);
   Frame_TopBar_ScanBarcode->setCaption("Scan Barcode");
   layout->addWidget(Frame_TopBar_ScanBarcode);
-  Label3 = new QLabel("Scan any Quenlow printed barcode now to go directly to it's related data.",
+  Label3 = new QLabel("Scan any Quenlow printed barcode now to go directly to its related data.",
                       TabSheet_ScanBarcode);
   Label3->setObjectName("Label3");
   layout->addWidget(Label3);
@@ -897,9 +904,9 @@ void TForm_Main::MenuItem_ViewChangelogClick() {
 }
 
 void TForm_Main::openWebRedirect(const std::string& query) {
-  const std::string base = getWebRedirectAddress();
-  if (base.empty()) return;
-  QDesktopServices::openUrl(QUrl(toQ(base + query)));
+  const std::string url = webRedirectUrl(getWebRedirectAddress(), query);
+  if (url.empty()) return;
+  QDesktopServices::openUrl(QUrl(toQ(url)));
 }
 
 void TForm_Main::MenuItem_AboutClick() {

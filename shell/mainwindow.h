@@ -291,7 +291,11 @@ class TForm_Main : public QMainWindow {
 
 extern TForm_Main* Form_Main;
 
-// Settings of the installation: the maker's web site and its redirect address (the part up to
-// and including "/redir/?"). Empty when not configured.
+// Settings of the installation: the maker's web site and its redirect address (such as
+// "https://example.org/redir/" or ".../redir/?"). Empty when not configured.
 std::string getWebSiteAddress();
 std::string getWebRedirectAddress();
+// The redirect address with the query ("goto=...") joined as it needs: straight on after a
+// closing "?" or "&", after "&" when it already holds a query, else after "?". Empty when no
+// address is configured.
+std::string webRedirectUrl(const std::string& redirectAddress, const std::string& query);

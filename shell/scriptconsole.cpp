@@ -98,9 +98,9 @@ void TForm_ScriptConsole::ExecuteScript1Click() { runTypedText(); }
 void TForm_ScriptConsole::ReloadScriptsfromServer1Click() { loadServerScripts(); }
 
 void TForm_ScriptConsole::ScriptingReference1Click() {
-  const std::string base = getWebRedirectAddress();
-  if (base.empty()) return;
-  QDesktopServices::openUrl(QUrl(toQ(base + "goto=qvx5_scripting")));
+  const std::string url = webRedirectUrl(getWebRedirectAddress(), "goto=qvx5_scripting");
+  if (url.empty()) return;
+  QDesktopServices::openUrl(QUrl(toQ(url)));
 }
 
 void TForm_ScriptConsole::Close1Click() { close(); }

@@ -148,16 +148,18 @@ void TFrame_Basket::buildControls() {
   ListBox1->setSelectionMode(QAbstractItemView::SingleSelection);
   ListBox1->setItemDelegate(new BasketLineDelegate([this](int row) { return getLine(row); }, ListBox1));
   listRow->addWidget(ListBox1, 1);
-  auto* arrows = new QVBoxLayout;
+  // The arrows in pairs, up at the top and down at the bottom, so that the list row is no taller
+  // than two touch buttons need and the whole basket fits the window at 1024x768.
+  auto* arrows = new QGridLayout;
   SpeedButton_ScrollUp = hintButton(area, "SpeedButton_ScrollUp", "\u21DE", "Prior Page");
   SpeedButton_MoveItemUp = hintButton(area, "SpeedButton_MoveItemUp", "\u25B2", "Move Item Up");
   SpeedButton_MoveItemDown = hintButton(area, "SpeedButton_MoveItemDown", "\u25BC", "Move Item Down");
   SpeedButton_ScrollDown = hintButton(area, "SpeedButton_ScrollDown", "\u21DF", "Next Page");
-  arrows->addWidget(SpeedButton_ScrollUp);
-  arrows->addWidget(SpeedButton_MoveItemUp);
-  arrows->addStretch(1);
-  arrows->addWidget(SpeedButton_MoveItemDown);
-  arrows->addWidget(SpeedButton_ScrollDown);
+  arrows->addWidget(SpeedButton_MoveItemUp, 0, 0);
+  arrows->addWidget(SpeedButton_ScrollUp, 0, 1);
+  arrows->setRowStretch(1, 1);
+  arrows->addWidget(SpeedButton_MoveItemDown, 2, 0);
+  arrows->addWidget(SpeedButton_ScrollDown, 2, 1);
   listRow->addLayout(arrows);
   layout->addLayout(listRow, 1);
 
@@ -232,6 +234,13 @@ void TFrame_Basket::enableOpenerButtons() {
   RegisterTransactionWithoutInvoice1->setEnabled(static_cast<bool>(newTransactionOpener()));
 }
 
+namespace {
+
+// The refusal of a line or total that money cannot hold.
+std::string amountTooLarge(const MoneyOverflowError& e) { return std::string("Amount too large.  ") + e.what(); }
+
+}  // namespace
+
 // ---- the section's steps -------------------------------------------------------------------
 
 void TFrame_Basket::initialise(bool show) {
@@ -280,9 +289,14 @@ bool TFrame_Basket::addItemToBasket(int itemId, bool quickCreated) {
     }
   }
   InvoiceLine line;
-  if (!line.loadFromItem(itemId)) {
-    // The item went after it was vetted: the text the line showed, not an earlier refusal.
-    lastError = "Item does not exist";
+  try {
+    if (!line.loadFromItem(itemId)) {
+      // The item went after it was vetted: the text the line showed, not an earlier refusal.
+      lastError = "Item does not exist";
+      return false;
+    }
+  } catch (const MoneyOverflowError& e) {
+    lastError = amountTooLarge(e);
     return false;
   }
   line.setChangeItemStatus(!quickCreated);
@@ -302,10 +316,15 @@ bool TFrame_Basket::addServiceToBasket(int serviceId) {
     return false;
   }
   InvoiceLine line;
-  line.assign(ds.fieldByName("ServiceName").asString(), 1.0f, ds.fieldByName("ServicePrice").asCurrency(),
-              ds.fieldByName("fkPriceVatCodeId").asInteger(), ds.fieldByName("PriceVatCalcMethod").asInteger(),
-              Discount::kNone, Currency(), Currency(), remoteOptions.NoDiscountReasonId, remoteOptions.NoItemId, -2, "",
-              "", false, 0);
+  try {
+    line.assign(ds.fieldByName("ServiceName").asString(), 1.0f, ds.fieldByName("ServicePrice").asCurrency(),
+                ds.fieldByName("fkPriceVatCodeId").asInteger(), ds.fieldByName("PriceVatCalcMethod").asInteger(),
+                Discount::kNone, Currency(), Currency(), remoteOptions.NoDiscountReasonId, remoteOptions.NoItemId, -2,
+                "", "", false, 0);
+  } catch (const MoneyOverflowError& e) {
+    lastError = amountTooLarge(e);
+    return false;
+  }
   ds.close();
   line.setChangeItemStatus(false);
   return appendLine(line);
@@ -313,7 +332,15 @@ bool TFrame_Basket::addServiceToBasket(int serviceId) {
 
 bool TFrame_Basket::appendLine(const InvoiceLine& line) {
   lines.push_back(line);
-  updateBasketTotal(false);
+  try {
+    updateBasketTotal(false);
+  } catch (const MoneyOverflowError& e) {
+    // A total money cannot hold: the line is refused and the basket stays as it was.
+    lines.pop_back();
+    updateBasketTotal(false);
+    lastError = amountTooLarge(e);
+    return false;
+  }
   scrollToEnd();
   return true;
 }
@@ -370,11 +397,11 @@ void TFrame_Basket::moveSelectedLineDown() {
 }
 
 void TFrame_Basket::updateBasketTotal(bool keepSelection) {
+  Currency total;
+  for (const InvoiceLine& line : lines) total += line.getLineTotal();
   const int selected = keepSelection ? getSelectedIndex() : -1;
   ListBox1->clear();
   for (const InvoiceLine& line : lines) ListBox1->addItem(toQ(line.getDescription()));
-  Currency total;
-  for (const InvoiceLine& line : lines) total += line.getLineTotal();
   basketTotal = total;
   Panel_BasketTotal->setText(toQ("Total: " + formatCurrency(basketTotal, true)));
   QPalette palette = Panel_BasketTotal->palette();
@@ -518,7 +545,12 @@ void TFrame_Basket::registerSale() {
   auto editor = std::make_unique<TForm_EditInvoice>(this);
   editor->loadInvoice(-1);
   for (const InvoiceLine& line : lines) editor->addLine(line, false);
-  editor->refreshLinesAndTotals(false);
+  try {
+    editor->refreshLinesAndTotals(false);
+  } catch (const MoneyOverflowError& e) {
+    showEposMessage(amountTooLarge(e), "Amount too large", MB_ICONERROR);
+    return;
+  }
   int addressId = Frame_AddressPicker1->getAddressId();
   if (addressId == -1) addressId = remoteOptions.NoAddressId;
   editor->Frame_AddressPicker_InvoiceAddress->setAddressId(addressId);

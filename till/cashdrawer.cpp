@@ -39,7 +39,11 @@ bool openCashDrawer(bool duringSale) {
     cannotOpenDrawer("Failed to write to printer.");
     return false;  // the job ends when it goes
   }
-  job.Close();
+  // A job the spooler refuses at its end never reaches the printer: the drawer stays shut.
+  if (!job.Close()) {
+    cannotOpenDrawer(job.GetLastError());
+    return false;
+  }
   return true;
 }
 

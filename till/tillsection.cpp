@@ -46,7 +46,7 @@ class TillSection : public Section {
     };
   }
   void setUp() override {
-    writeOutput("Initalising Checkout section...");
+    writeOutput("Initialising Checkout section...");
     if (!frame_) return;
     frame_->initialise(true);
     frame_->clearBasket();

@@ -749,9 +749,19 @@ void TForm_TransactionEdit::readCell(int row, int column, const std::string& tex
     StringGrid_Payments->viewport()->update();
     return;
   }
+  Currency& stored = invoiceColumns[static_cast<size_t>(column - 1)].amounts[static_cast<size_t>(row - 2)];
+  const Currency before = stored;
+  stored = amount;
+  try {
+    updatePaymentStatus();
+  } catch (const MoneyOverflowError&) {
+    // An amount whose totals money cannot hold is treated as one that is no amount.
+    stored = before;
+    markedCells_.insert(cell);
+    updatePaymentStatus();
+    return;
+  }
   markedCells_.erase(cell);
-  invoiceColumns[static_cast<size_t>(column - 1)].amounts[static_cast<size_t>(row - 2)] = amount;
-  updatePaymentStatus();
 }
 
 void TForm_TransactionEdit::StringGrid_PaymentsKeyUp() {
@@ -902,18 +912,21 @@ void refuse(const std::string& caption, const std::string& text) { showEposMessa
 
 }  // namespace
 
+bool TForm_TransactionEdit::refuseMarkedCell() {
+  if (markedCells_.empty()) return false;
+  const auto [column, row] = *markedCells_.begin();
+  const std::string heading = fromQ(StringGrid_Payments->item(0, column)->text());
+  const std::string method = rowMethods_[static_cast<size_t>(row - 2)].PaymentMethodName;
+  refuse("Invalid Amount", "The amount entered in the " + heading + " column for " + method +
+                               " is not a valid amount.  Please correct it before saving.");
+  StringGrid_Payments->setCurrentCell(row, column);
+  StringGrid_Payments->setFocus();
+  return true;
+}
+
 bool TForm_TransactionEdit::refuseSave() {
   // A cell whose text is no amount comes first: its amount is not what the operator sees.
-  if (!markedCells_.empty()) {
-    const auto [column, row] = *markedCells_.begin();
-    const std::string heading = fromQ(StringGrid_Payments->item(0, column)->text());
-    const std::string method = rowMethods_[static_cast<size_t>(row - 2)].PaymentMethodName;
-    refuse("Invalid Amount", "The amount entered in the " + heading + " column for " + method +
-                                 " is not a valid amount.  Please correct it before saving.");
-    StringGrid_Payments->setCurrentCell(row, column);
-    StringGrid_Payments->setFocus();
-    return true;
-  }
+  if (refuseMarkedCell()) return true;
   if (!hasInvoices && !anyAmount) {
     refuse("No Payments", "No payments have been entered for this transaction.");
     return true;
@@ -1063,24 +1076,42 @@ void TForm_TransactionEdit::SpeedButton_SaveClick() {
   } catch (const std::exception& e) {
     // Nothing of the save was kept: the invoice editor goes back to its unsaved invoice.
     if (invoiceEditor) invoiceEditor->forgetRolledBackSave();
-    showMessageBox("Cannot Save Transaction", std::string("The transaction could not be saved.\n\n") + e.what(),
-                   MsgIcon::Error);
+    if (dynamic_cast<const SaleRefusedError*>(&e))
+      showMessageBox(this, "Cannot Sell Item", std::string(e.what()) + ".\n\nNothing of this sale was saved.",
+                     MsgIcon::Error);
+    else if (dynamic_cast<const MoneyOverflowError*>(&e))
+      showMessageBox(this, "Amount too large", std::string("The transaction could not be saved.\n\n") + e.what(),
+                     MsgIcon::Error);
+    else
+      showMessageBox(this, "Cannot Save Transaction", std::string("The transaction could not be saved.\n\n") + e.what(),
+                     MsgIcon::Error);
     stop();
     return;
   }
+  // Committed: the transaction is saved whatever happens to its receipt.
+  saved = true;
   if (getPrintReceipt()) {
-    transactions::printReceipt(savedTransId, "", -1);
-    const int contactId = getContactId();
-    if (contactId != remoteOptions.NoContactId && contactId != -1 && statementPrinter() &&
-        !readContactTotalOutstanding(contactId).isZero())
-      statementPrinter()(contactId);
+    try {
+      transactions::printReceipt(savedTransId, "", -1);
+      const int contactId = getContactId();
+      if (contactId != remoteOptions.NoContactId && contactId != -1 && statementPrinter() &&
+          !readContactTotalOutstanding(contactId).isZero())
+        statementPrinter()(contactId);
+    } catch (const std::exception& e) {
+      showMessageBox(this, "Cannot Print Receipt",
+                     std::string("The transaction was saved, but its receipt could not be printed.\n\n") + e.what(),
+                     MsgIcon::Error);
+    }
   }
   stop();
-  saved = true;
   accept();
 }
 
 void TForm_TransactionEdit::Button_AddToCreditClick() {
+  // The non-invoiced total is what the grid holds; a cell whose text is no amount would book
+  // its previous amount while the screen shows another.
+  updatePaymentStatus();
+  if (refuseMarkedCell()) return;
   if (addressId == -1 || addressId == remoteOptions.NoAddressId) {
     refuse("No Contact", "Cannot add to credit because no contact is associated with this transaction.");
     return;

@@ -175,6 +175,8 @@ class TForm_TransactionEdit : public QDialog {
   int rowOfMethod(int paymentMethodId) const;
   void installKeyPreview(QWidget* widget);
   bool refuseSave();
+  // A cell whose text is no amount: "Invalid Amount" and the focus on that cell; false when none.
+  bool refuseMarkedCell();
   void writeTransaction();
 
   // Window state.

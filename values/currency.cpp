@@ -24,7 +24,7 @@ int64_t toRawChecked(long double scaled) {
   // 2^63 is exactly representable; anything at or beyond it does not fit.
   constexpr long double limit = 9223372036854775808.0L;
   if (!std::isfinite(scaled) || scaled >= limit || scaled < -limit)
-    throw std::range_error("Floating point value out of the range of money");
+    throw MoneyOverflowError();
   return static_cast<int64_t>(scaled);
 }
 
@@ -33,6 +33,24 @@ int64_t toRawChecked(long double scaled) {
 Currency Currency::fromDouble(double value) {
   long double scaled = roundHalfEven(static_cast<long double>(value) * static_cast<long double>(kScale));
   return fromRaw(toRawChecked(scaled));
+}
+
+bool Currency::fromStoredDouble(double value, Currency& out) {
+  if (!std::isfinite(value)) return false;
+  const long double scaled = roundHalfEven(static_cast<long double>(value) * static_cast<long double>(kScale));
+  constexpr long double limit = 9223372036854775808.0L;  // 2^63
+  constexpr long double slack = 1250.0L;                  // 0.125 in ten-thousandths
+  constexpr int64_t end = std::numeric_limits<int64_t>::max();
+  if (scaled >= limit) {
+    if (scaled > limit + slack) return false;
+    out = fromRaw(end);
+  } else if (scaled <= -limit) {
+    if (scaled < -limit - slack) return false;
+    out = fromRaw(-end);
+  } else {
+    out = fromRaw(static_cast<int64_t>(scaled));
+  }
+  return true;
 }
 
 Currency operator*(Currency a, Currency b) {
@@ -46,7 +64,7 @@ Currency operator/(Currency a, Currency b) {
   Int128 num = static_cast<Int128>(a.raw_) * Currency::kScale;
   Int128 q = num / b.raw_;  // integer division cuts toward zero
   if (q > std::numeric_limits<int64_t>::max() || q < std::numeric_limits<int64_t>::min())
-    throw std::range_error("Money division out of range");
+    throw MoneyOverflowError();
   return Currency::fromRaw(static_cast<int64_t>(q));
 }
 
@@ -118,7 +136,7 @@ Currency reduceByPercentage(Currency amountValue, Currency percentageValue) {
   } else {
     const long double exact =
         static_cast<long double>(amount) * static_cast<long double>(fraction) / 10000.0L;
-    reduction = static_cast<std::int64_t>(std::nearbyint(exact));  // default mode: half to even
+    reduction = toRawChecked(std::nearbyint(exact));  // default mode: half to even
   }
-  return Currency::fromRaw(amount - reduction);
+  return amountValue - Currency::fromRaw(reduction);
 }

@@ -20,12 +20,7 @@ std::string joinInts(const std::vector<int32_t>& values) {
 
 }  // namespace
 
-std::string escapeSqlText(const std::string& text) {
-  std::string s = text;
-  s = replaceAll(s, "\"", "''");
-  s = replaceAll(s, "'", "''");
-  return s;
-}
+std::string escapeSqlText(const std::string& text) { return replaceAll(text, "'", "''"); }
 
 std::string boolToSqlText(bool value) { return value ? "1" : "0"; }
 
@@ -113,13 +108,7 @@ void Query::addOrderBy(const std::string& columns) {
 
 // ---- ExecQuery ----
 
-std::string ExecQuery::escapeValue(const std::string& text) {
-  std::string s;
-  s.reserve(text.size());
-  for (char c : text)
-    if (c != '[' && c != ']') s += c;
-  return escapeSqlText(s);
-}
+std::string ExecQuery::escapeValue(const std::string& text) { return escapeSqlText(text); }
 
 int ExecQuery::findOrAddField(const std::string& column, bool addWhenMissing) {
   const QString wanted = toQ(column);

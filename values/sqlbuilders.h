@@ -10,8 +10,8 @@
 #include "values/currency.h"
 #include "values/datetime.h"
 
-// Every double quote becomes two apostrophes, then every apostrophe is doubled. The caller
-// writes the result between apostrophes.
+// Every apostrophe is doubled and nothing else changes, so the text reaches the database as it
+// was typed. The caller writes the result between apostrophes.
 std::string escapeSqlText(const std::string& text);
 // "1" for true, "0" for false.
 std::string boolToSqlText(bool value);
@@ -77,7 +77,7 @@ class ExecQuery {
   void addBoolean(const std::string& column, bool value);
   void addDate(const std::string& column, DateTime value);
   void addDateTime(const std::string& column, DateTime value);
-  // Removes every "[" and "]", then quotes as escapeSqlText does.
+  // Quotes as escapeSqlText does; square brackets and double quotes stay.
   static std::string escapeValue(const std::string& text);
   // The index of the column (letter case ignored); appended when missing and addWhenMissing
   // is set, else -1.

@@ -34,6 +34,7 @@
 #include "support/programstate.h"
 #include "support/testdatabase.h"
 #include "support/testserver.h"
+#include "support/waits.h"
 #include "values/identity.h"
 
 namespace {
@@ -149,14 +150,17 @@ TEST_F(AddressPickerTest, TypingWaitsForAQuarterSecondOfQuietAndShowsOnlyTheNewe
   ASSERT_TRUE(localOptions.contactSearch.searchAsYouType);
   for (const char* text : {"Hol", "Holl", "Hollis"}) picker->Edit_SearchText->setText(text);
   EXPECT_EQ(trace.searches, 0);
-  QTest::qWait(TForm_AddressPicker::kTypingQuietMs + 150);
+  EXPECT_TRUE(QTest::qWaitFor([this] { return trace.searches > 0; }, testsupport::kOutsideWaitMs))
+      << "no search ran within " << testsupport::kOutsideWaitText;
+  QTest::qWait(TForm_AddressPicker::kTypingQuietMs + 50);
   EXPECT_EQ(trace.searches, 1);
   EXPECT_EQ(column(picker->ListView_Addresses, 3), std::vector<std::string>{std::to_string(hollis.addressId)});
-  EXPECT_EQ(result(), "Showing all 1 results for \"Hollis\"");
+  EXPECT_EQ(result(), "Showing 1 result for \"Hollis\"");
 
   // A change made after the search began leaves only the newer search's rows.
   picker->Edit_SearchText->setText("Brandt");
-  QTest::qWait(TForm_AddressPicker::kTypingQuietMs + 150);
+  EXPECT_TRUE(QTest::qWaitFor([this] { return trace.searches > 1; }, testsupport::kOutsideWaitMs))
+      << "the second search did not run within " << testsupport::kOutsideWaitText;
   EXPECT_EQ(trace.searches, 2);
   EXPECT_EQ(column(picker->ListView_Addresses, 3), std::vector<std::string>{std::to_string(brandt.addressId)});
 }
@@ -203,7 +207,7 @@ TEST_F(AddressPickerTest, ContactNumberSearches) {
   findNumber(std::to_string(number));
   EXPECT_EQ(column(picker->ListView_Addresses, 3), std::vector<std::string>{std::to_string(oneill.addressId)});
   EXPECT_EQ(column(picker->ListView_Addresses, 1), std::vector<std::string>{"Individual"});
-  EXPECT_EQ(result(), "Showing all 1 results for \"" + std::to_string(number) + "\"");
+  EXPECT_EQ(result(), "Showing 1 result for \"" + std::to_string(number) + "\"");
 
   // The key filter drops letters in the number box.
   picker->Edit_ContactNumber->clear();

@@ -1,7 +1,10 @@
 // Reading a result as the toolkit's data set reads it.
 #include <gtest/gtest.h>
 
+#include <cstdint>
+
 #include "values/currency.h"
+#include "values/currencytext.h"
 #include "values/datetime.h"
 #include "core/datamodule_sqlserver.h"
 #include "support/testdatabase.h"
@@ -76,6 +79,40 @@ TEST_F(DataSetTest, MoneySumsAreExactToTheTenThousandth) {
   ASSERT_TRUE(m.RunSelectQuery(sum, "select sum(m) as total from reads where id = 9"));
   EXPECT_EQ(sum.fieldByName("total").asCurrency().raw(), 10000);
   EXPECT_EQ(sum.fieldByName("total").asString(), "1");
+}
+
+// The ends of the money range (922,337,203,685,477.5807 either way) are stored, read back and
+// shown whole on either engine; a sum past them is refused in the database's words.
+TEST_F(DataSetTest, TheEndsOfTheMoneyRangeAreStoredReadAndShown) {
+  auto& m = db.module();
+  const Currency top = Currency::fromRaw(INT64_MAX);
+  const Currency bottom = -top;
+  m.RunExecQuery("insert into reads (id, m) values (20, " + formatCurrencyPlain4dp(top) + ")");
+  m.RunExecQuery("insert into reads (id, m) values (21, ?)", {db::Value(formatCurrencyPlain4dp(bottom))});
+  m.RunExecQuery("insert into reads (id, m) values (22, 1)");
+  DataSet ends;
+  ASSERT_TRUE(m.RunSelectQuery(ends, "select m from reads where id in (20, 21) order by id"));
+  EXPECT_EQ(ends.field(0).asCurrency(), top);
+  EXPECT_EQ(ends.field(0).asString(), "922337203685477.5807");
+  EXPECT_EQ(formatCurrency(ends.field(0).asCurrency(), true), "\u00a3922,337,203,685,477.58");
+  ends.next();
+  EXPECT_EQ(ends.field(0).asCurrency(), bottom);
+  EXPECT_EQ(ends.field(0).asString(), "-922337203685477.5807");
+  EXPECT_EQ(formatCurrency(ends.field(0).asCurrency(), true), "-\u00a3922,337,203,685,477.58");
+  ends.close();
+
+  DataSet sum;
+  ASSERT_TRUE(m.selectRow(sum, "select sum(m) as total from reads where id in (20, 21)"));
+  EXPECT_EQ(sum.field(0).asCurrency(), Currency());
+  const std::string overflow = "Arithmetic overflow error converting expression to data type money.";
+  std::string refusal;
+  try {
+    DataSet past;
+    if (m.selectRow(past, "select sum(m) as total from reads where id in (20, 22)")) past.field(0).asCurrency();
+  } catch (const std::exception& e) {  // the engine's aggregate refuses, or the total read back does
+    refusal = e.what();
+  }
+  EXPECT_NE(refusal.find(overflow), std::string::npos) << refusal;
 }
 
 }  // namespace

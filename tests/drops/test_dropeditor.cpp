@@ -462,7 +462,8 @@ TEST_F(DropEditorTest, AddExistingItemAddsADeliveryWithItsLabelMarked) {
 
 TEST_F(DropEditorTest, NewItemsAreCreatedForTheDropAddress) {
   open(104);  // at address 6
-  editor->Frame_AddressPicker_DropAddress->setAddressId(2);  // a later change is not the supplier
+  // The address changed to another donor: the frame's address is the new item's supplier.
+  editor->Frame_AddressPicker_DropAddress->setAddressId(2);
   ModalDriver driver;
   auto pickBookcase = [](QDialog& d) {
     auto& p = static_cast<TForm_ItemTypePicker&>(d);
@@ -483,7 +484,7 @@ TEST_F(DropEditorTest, NewItemsAreCreatedForTheDropAddress) {
   EXPECT_EQ(collected.itemName, "Bookcase");
   EXPECT_EQ(collected.itemStatusName, "Reserved");
   const std::string where = " from items where ItemId=" + std::to_string(collected.itemId);
-  EXPECT_EQ(number("select fkSupplierAddressId" + where), 6);
+  EXPECT_EQ(number("select fkSupplierAddressId" + where), 2) << "the address shown, not the one loaded (6)";
   EXPECT_EQ(number("select fkLocationId" + where), getCollectedItemsLocationId());
 
   driver.expect("TForm_ItemTypePicker", pickBookcase);

@@ -176,7 +176,7 @@ TEST_F(ClaimTest, AGoodClaimFreezesTheLastSaleIntoANewBatch) {
   ASSERT_EQ(rows.recordCount(), 2);
   EXPECT_EQ(rows.fieldByName("fkBatchId").asInteger(), batchId);
   EXPECT_EQ(rows.fieldByName("fkDonorAddressId").asInteger(), 10);
-  EXPECT_EQ(rows.fieldByName("DonorName").asString(), "Ms O'Neill ''Dee''") << "as the quoting routine writes it";
+  EXPECT_EQ(rows.fieldByName("DonorName").asString(), "Ms O'Neill \"Dee\"") << "frozen exactly as stored";
   EXPECT_EQ(rows.fieldByName("DonorNameAndAddress").asString(), "Ms Donor 101, address 10");
   EXPECT_EQ(rows.fieldByName("ItemNumber").asInteger(), 800);
   EXPECT_EQ(rows.fieldByName("ItemName").asString(), "Item 800");
@@ -211,6 +211,53 @@ TEST_F(ClaimTest, AFailurePartWayLeavesNoBatchAndNoClaimedItem) {
   EXPECT_EQ(batchCount(), 1);
   EXPECT_EQ(claimedCount(), 0);
   EXPECT_EQ(number("select count(*) from GiftAidBatchedItems"), 0);
+}
+
+TEST_F(ClaimTest, ABatchNumberThatCannotBeReadStopsTheClaim) {
+  addReadyItem(100);
+  openReady();
+  db.renameTable("GiftAidBatches", "GiftAidBatchesGone");
+  EXPECT_TRUE(claim(false).empty());
+  ASSERT_EQ(boxes.count(), 1u);
+  EXPECT_EQ(boxes.last().text.rfind("The next claim batch number cannot be read.", 0), 0u) << boxes.last().text;
+  db.renameTable("GiftAidBatchesGone", "GiftAidBatches");
+  EXPECT_EQ(batchCount(), 1) << "no batch";
+  EXPECT_EQ(claimedCount(), 0);
+}
+
+// Every item drops out at the claim step: no numbered batch is kept for nothing.
+TEST_F(ClaimTest, AClaimThatClaimsNothingKeepsNoBatch) {
+  addReadyItem(100, 10, false);
+  addReadyItem(101, 20, false);
+  openReady();
+  EXPECT_EQ(claim(true), (std::vector<std::string>{
+                             "Some items could not be batched",
+                             "Item 800: Item has no invoice (sale price and date cannot be determined)",
+                             "Item 801: Item has no invoice (sale price and date cannot be determined)"}));
+  ASSERT_EQ(boxes.count(), 1u);
+  EXPECT_EQ(boxes.last().caption, "Nothing to Claim");
+  EXPECT_EQ(batchCount(), 1);
+  EXPECT_EQ(claimedCount(), 0);
+}
+
+// A fault that is no database error (a stored amount money cannot hold) is shown like one:
+// nothing kept, and the window goes on working.
+TEST_F(ClaimTest, AFaultOfAnyKindLeavesNoBatchAndAUsableWindow) {
+  addReadyItem(100);
+  addReadyItem(101);
+  openReady();
+  exec("update InvoiceLines set cSubTotal=950000000000000 where fkInvoiceId=3 and fkItemId=101");
+  EXPECT_TRUE(claim(false).empty());
+  ASSERT_EQ(boxes.count(), 1u);
+  EXPECT_EQ(boxes.last().text, "Arithmetic overflow error converting expression to data type money.");
+  EXPECT_EQ(batchCount(), 1);
+  EXPECT_EQ(claimedCount(), 0);
+  EXPECT_EQ(number("select count(*) from GiftAidBatchedItems"), 0);
+  exec("update InvoiceLines set cSubTotal=8.33 where fkInvoiceId=3 and fkItemId=101");
+  tracker.RzListView_Ready_Items->selectAll();
+  EXPECT_TRUE(claim(false).empty());
+  EXPECT_EQ(boxes.count(), 1u);
+  EXPECT_EQ(claimedCount(), 2);
 }
 
 TEST_F(ClaimTest, AnItemWhoseSupplierAddressIsGoneIsListedAndLeftUnclaimed) {
@@ -282,7 +329,14 @@ TEST_F(ClaimTest, TwoProcessesClaimingAtOnceClaimEachItemOnce) {
     const std::string output = run.output.toStdString();
     ASSERT_EQ(run.exitCode, 0) << output;
     EXPECT_NE(output.find("listed 40"), std::string::npos) << "both saw every item ready: " << output;
-    EXPECT_EQ(output.find("box "), std::string::npos) << output;
+    // The one that came second found every item claimed: at its checks (the invalid items
+    // listed), or in its own transaction (nothing left to claim, and no batch kept).
+    const size_t box = output.find("box ");
+    if (box != std::string::npos) {
+      EXPECT_EQ(output.substr(box, output.find('\n', box) - box),
+                "box There was nothing left to claim: every selected item was claimed meanwhile or could not be "
+                "batched, so no claim batch was made.");
+    }
   }
   EXPECT_EQ(number("select count(*) from items where fkGiftAidStatusId=6 and fkGiftAidBatchId<>1"), kItems);
   EXPECT_EQ(number("select count(*) from GiftAidBatchedItems"), kItems) << "one frozen row per item";
@@ -291,10 +345,11 @@ TEST_F(ClaimTest, TwoProcessesClaimingAtOnceClaimEachItemOnce) {
                    "GiftAidBatchedItems b where b.ItemNumber=i.ItemNumber and b.fkBatchId=i.fkGiftAidBatchId)"),
             0) << "each item's frozen row is in the item's batch";
   EXPECT_EQ(number("select count(distinct GiftAidBatchNumber) from GiftAidBatches"), batchCount());
-  // The workstation that came second found every item claimed: at its checks (no batch) or in
-  // its own transaction (a batch that claims nothing).
-  EXPECT_GE(batchCount(), 2);
-  EXPECT_LE(batchCount(), 3);
+  // One batch with every item beside the placeholder: no empty, numbered batch.
+  EXPECT_EQ(batchCount(), 2);
+  EXPECT_EQ(number("select count(*) from GiftAidBatches b where GiftAidBatchId<>1 and not exists (select 1 from items "
+                   "i where i.fkGiftAidBatchId=b.GiftAidBatchId)"),
+            0);
 }
 
 // ---- the Claims page --------------------------------------------------------------------------

@@ -160,6 +160,11 @@ TEST_F(Declarations, TheNextClaimNumber) {
   exec("insert into GiftAidBatches (GiftAidBatchNumber, GiftAidBatchDate) values (18, '2024-05-01')");
   exec("insert into GiftAidBatches (GiftAidBatchNumber, GiftAidBatchDate) values (7, '2024-06-01')");
   EXPECT_EQ(giftaid::getNextBatchNumber(), 19);
+  // A read that fails is an error, never a guessed 1.
+  db.renameTable("GiftAidBatches", "GiftAidBatchesGone");
+  EXPECT_THROW(giftaid::getNextBatchNumber(), DatabaseError);
+  db.renameTable("GiftAidBatchesGone", "GiftAidBatches");
+  EXPECT_EQ(giftaid::getNextBatchNumber(), 19);
 }
 
 }  // namespace

@@ -26,6 +26,7 @@
 #include <QTreeWidget>
 
 #include <cstdio>
+#include <limits>
 #include <map>
 #include <set>
 
@@ -716,6 +717,59 @@ TEST_F(InvoiceEditorTest, AFailureHalfWayKeepsEverythingAndTheWindowOpen) {
   EXPECT_EQ(count("InvoiceLines", "fkInvoiceId=2"), 3);
   EXPECT_EQ(number("select fkItemStatusId from items where ItemId=4"), 6);
   EXPECT_EQ(money("select calc_dropRevenue from drops where DropId=105"), revenue + Currency(80));
+}
+
+// A fault that is no database error (a stored payment money cannot hold, met while the balance
+// is brought up to date) is shown, rolls everything back and leaves Save usable.
+TEST_F(InvoiceEditorTest, AFaultOfAnyKindIsShownAndKeepsTheWindowUsable) {
+  auto e = open(kServicesInvoice);
+  e->show();
+  e->DBMemo_InvoiceNotes->setPlainText("Changed notes");
+  exec("update InvoicePayments set PaymentAmount=950000000000000 where fkInvoiceId=2");
+  testsupport::click(*e, "JvArrowButton_Save");
+  ASSERT_EQ(boxes->count(), 1u);
+  EXPECT_EQ(boxes->last().caption, "Amount too large");
+  EXPECT_EQ(boxes->last().text,
+            "The invoice could not be saved.\n\nArithmetic overflow error converting expression to data type money.");
+  EXPECT_EQ(e->result(), 0) << "the window stays open";
+  EXPECT_TRUE(e->JvArrowButton_Save->isEnabled());
+  EXPECT_FALSE(e->wasSaved());
+  EXPECT_EQ(text("select InvoiceNotes from invoices where InvoiceId=2"), "") << "nothing written";
+  EXPECT_EQ(count("InvoiceLines", "fkInvoiceId=2"), 2);
+
+  exec("update InvoicePayments set PaymentAmount=24 where fkInvoiceId=2");
+  boxes->clear();
+  testsupport::click(*e, "JvArrowButton_Save");
+  EXPECT_TRUE(boxes->empty()) << (boxes->empty() ? "" : boxes->last().text);
+  EXPECT_EQ(e->result(), QDialog::Accepted);
+  EXPECT_EQ(text("select InvoiceNotes from invoices where InvoiceId=2"), "Changed notes");
+}
+
+// Totals, quantities and amounts money cannot hold are refused where the line is made, and
+// nothing reaches the database.
+TEST_F(InvoiceEditorTest, AmountsMoneyCannotHoldAreRefusedAtTheLine) {
+  auto e = open(-1);
+  e->addLine(serviceLine("Big", "600000000000000"), true);
+  EXPECT_THROW(e->addLine(serviceLine("Bigger", "600000000000000"), true), MoneyOverflowError);
+  ASSERT_EQ(e->getLines().size(), 1u) << "the line that overflows the total is left out";
+  EXPECT_EQ(e->getInvoiceTotal(), Currency(600000000000000LL));
+  EXPECT_EQ(e->ListView_Lines->topLevelItemCount(), 1);
+
+  InvoiceLine line = serviceLine("Delivery", "25");
+  for (const float quantity : {1e30f, std::numeric_limits<float>::quiet_NaN()}) {
+    EXPECT_THROW(line.setQuantity(quantity), MoneyOverflowError);
+    EXPECT_EQ(line.getQuantity(), 1.0f) << "the line as it was";
+    EXPECT_EQ(line.getLineTotal(), Currency(25));
+  }
+
+  // A stored line of such a quantity (written by another program) is refused with a message
+  // when the invoice opens, not thrown to the crash report.
+  exec("update InvoiceLines set qty=1e30 where fkInvoiceId=" + std::to_string(kServicesInvoice));
+  openInvoiceEditor(nullptr, kServicesInvoice);
+  ASSERT_EQ(boxes->count(), 1u);
+  EXPECT_EQ(boxes->last().caption, "Amount too large");
+  EXPECT_EQ(boxes->last().text,
+            "The invoice cannot be opened.\n\nArithmetic overflow error converting expression to data type money.");
 }
 
 TEST_F(InvoiceEditorTest, ANewInvoiceThatFailedIsInsertedWholeByTheNextSave) {

@@ -7,6 +7,7 @@
 #include <QImage>
 #include <QProcess>
 #include <QTemporaryDir>
+#include <QTreeWidget>
 
 #include <gtest/gtest.h>
 
@@ -15,6 +16,8 @@
 #include <vector>
 
 #include "attachments/localcache.h"
+#include "invoicelines.h"
+#include "invoices/invoiceeditor.h"
 #include "invoices/invoiceprint.h"
 #include "items/itemsfixture.h"
 #include "platform/printerchoice.h"
@@ -463,6 +466,40 @@ TEST_F(InvoicePage, AFooterScriptAnswersForOneInvoiceWithItsItems) {
   EXPECT_EQ(plain->page, 2);
   // The items of each invoice once, the placeholder item left out; {0} when there are none.
   ASSERT_TRUE(runScriptText("assert(#seen == 2 and seen[1] == '2,3' and seen[2] == '0', table.concat(seen, ';'))"));
+}
+
+// A quantity is stored and printed as the plain decimal it was typed as, never the digits of
+// its single-precision value ("0.100000001490116").
+TEST_F(InvoicePage, QuantitiesAreStoredAndPrintedAsTheirPlainTexts) {
+  const std::vector<std::pair<float, std::string>> quantities = {
+      {0.1f, "0.1"}, {2.5f, "2.5"}, {3.0f, "3"}, {1e-4f, "0.0001"}, {12345.678f, "12345.678"}};
+  resetSystemPlaceholderIds();
+  ASSERT_TRUE(loadServerOptions());
+  TForm_EditInvoice editor;
+  editor.loadInvoice(-1);
+  for (const auto& [quantity, text] : quantities) {
+    InvoiceLine line = invoicetest::serviceLine("Quantity " + text, "1");
+    line.setQuantity(quantity);
+    editor.addLine(line, false);
+  }
+  editor.refreshLinesAndTotals(false);
+  ASSERT_TRUE(editor.saveInvoice());
+  const int invoiceId = editor.getSavedInvoiceId();
+  DataSet ds;
+  ASSERT_TRUE(DataModule_SQLServer->RunSelectQuery(
+      ds, "select qty from InvoiceLines where fkInvoiceId=" + std::to_string(invoiceId) + " order by InvoiceLineId"));
+  for (const auto& [quantity, text] : quantities) {
+    ASSERT_FALSE(ds.eof());
+    EXPECT_EQ(ds.fieldByName("qty").asString(), text);
+    ds.next();
+  }
+  ds.close();
+  ASSERT_TRUE(print({invoiceId}));
+  for (const auto& [quantity, text] : quantities) EXPECT_GE(count(text), 1) << text;
+  EXPECT_EQ(count("0.100000001490116"), 0);
+  // The editor's lines list shows the same texts.
+  for (size_t i = 0; i < quantities.size(); ++i)
+    EXPECT_EQ(fromQ(editor.ListView_Lines->topLevelItem(static_cast<int>(i))->text(4)), quantities[i].second);
 }
 
 }  // namespace

@@ -73,6 +73,20 @@ TEST_F(BatchesTest, NotesTypedAndCancelledAreNotStored) {
   EXPECT_EQ(count("batches", "BatchId=2 and BatchNotes='House clearance, Mill Lane'"), 1);
 }
 
+TEST_F(BatchesTest, ARefusedSaveSaysWhyAndKeepsTheEditorOpen) {
+  db->refuseStatements("batches", "UPDATE");
+  TForm_BatchEdit editor;
+  editor.loadBatch(2);
+  editor.DBMemo1->setPlainText("Refused notes");
+  testsupport::click(editor, "Button_Save");
+  EXPECT_FALSE(editor.wasSaved());
+  ASSERT_EQ(boxes->count(), 1u);
+  EXPECT_EQ(boxes->last().caption, "Cannot Save Batch");
+  EXPECT_EQ(boxes->last().text.rfind("The batch notes could not be saved.\n\n", 0), 0u) << boxes->last().text;
+  EXPECT_EQ(boxes->last().icon, MsgIcon::Error);
+  EXPECT_EQ(count("batches", "BatchId=2 and BatchNotes='House clearance, Mill Lane'"), 1);
+}
+
 TEST_F(BatchesTest, TheDefaultAndSystemBatchesAreRefused) {
   boxes->answerNext(MsgYes);
   EXPECT_FALSE(deleteBatch(1, true, true));

@@ -138,7 +138,7 @@ TEST_F(ItemCreationTest, EveryColumnOfTheNewRow) {
        {{"fkItemTypeId", "21"}, {"ItemName", "Rug"}, {"ItemWeight", "3.00"}, {"ItemPrice", "0.00"},
         {"ItemPrice2", "7.00"}, {"CostPrice", "0.00"}}},
       {"the caller's name with quantity 1", {}, 20, "Bentwood chair \"as new\" [x]", 1, -1, 1, false,
-       {{"ItemName", "Bentwood chair ''as new'' x"}}},
+       {{"ItemName", "Bentwood chair \"as new\" [x]"}}},
       {"default batch 5 when there is none", {}, 22, "", 1, -1, 1, false,
        {{"fkItemTypeId", "22"}, {"ItemName", "Lamp"}, {"ItemWeight", "2.00"}, {"ItemPrice", "6.00"},
         {"ItemPrice2", "5.00"}, {"CostPrice", "1.00"}}},

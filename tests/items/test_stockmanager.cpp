@@ -413,7 +413,7 @@ TEST_F(StockManager, RowsCellsAndTotals) {
   EXPECT_EQ(frameNumbers(), (std::vector<int>{12, 13}));
   EXPECT_EQ(f.Frame_TopBar_Stock->getCaption(), "Stock Items - 2 items");
 
-  f.Edit_TextSearch->setText("oak \"farm");
+  f.Edit_TextSearch->setText("oak ''farm");  // the row holds two apostrophes, typed as they are
   f.Button_ListItemsClick();
   ASSERT_EQ(f.getRows().size(), 1u);
   EXPECT_EQ(f.Frame_TopBar_Stock->getCaption(), "Stock Items - 1 item");
@@ -651,7 +651,7 @@ TEST_F(StockManager, TheSectionSetsUpAtLogInAndClosesAtLogOut) {
 
   section.setUp();
   setOutputSink(nullptr);
-  EXPECT_EQ(output.lines, std::vector<std::string>{"Initalising Stock Items section..."});
+  EXPECT_EQ(output.lines, std::vector<std::string>{"Initialising Stock Items section..."});
   EXPECT_EQ(f->Frame_TopBar_Stock->getCaption(), "Stock Items");
   EXPECT_EQ(f->RzListView_StockItems->columnCount(), 15);
   f->Button_ListItemsClick();

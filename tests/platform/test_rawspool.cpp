@@ -31,7 +31,8 @@ TEST(CupsSpool, NumbersOfFailuresAndADroppedJobCancelled) {
   int code = 0;
   ASSERT_TRUE(job->write("pa", 2, code));
   ASSERT_TRUE(job->write("id\n", 3, code));
-  job->finish();
+  std::string error;
+  EXPECT_TRUE(job->finish(error)) << error;
   job.reset();
   const auto received = printer.waitForJobs(1);
   ASSERT_EQ(received.size(), 1u);

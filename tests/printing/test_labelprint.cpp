@@ -219,6 +219,16 @@ TEST_F(LabelDatabase, ARunOfLabelsStopsAtTheFirstFailedSend) {
   EXPECT_EQ(spool.jobs()[1].bytes, "");
 }
 
+TEST_F(LabelDatabase, ALabelRefusedAtItsEndIsNotPrinted) {
+  rawspool::MemorySpool spool({kItemPrinter});
+  spool.failFinishing("Job #7 does not exist.");
+  LabelClass label;
+  EXPECT_FALSE(label.printItemLabel(kOakTable));
+  EXPECT_EQ(label.getLastError(), "Unable to end print job: Job #7 does not exist.");
+  ASSERT_EQ(spool.jobs().size(), 1u);
+  EXPECT_FALSE(spool.jobs()[0].finished);
+}
+
 TEST_F(LabelDatabase, NoLabelTextReachesTheOutputWindow) {
   struct Recorder : OutputSink {
     void addStyledLine(const std::string& text, const QColor&, bool) override { lines.push_back(text); }

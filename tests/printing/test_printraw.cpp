@@ -28,7 +28,7 @@ class CupsRawJobs : public ::testing::Test {
   std::string nextJob() {
     const size_t before = printer->received().size();
     const auto all = printer->waitForJobs(before + 1);
-    EXPECT_GT(all.size(), before) << "no job reached the printer";
+    EXPECT_GT(all.size(), before) << "no job reached the printer within " << testsupport::kOutsideWaitText;
     return all.size() > before ? all.back() : std::string();
   }
   static testsupport::RawListener* printer;
@@ -119,6 +119,30 @@ TEST_F(CupsRawJobs, UnknownQueueAndRejectingQueue) {
   job.WriteLine("after");
   job.Close();
   EXPECT_EQ(nextJob(), "after\n");
+}
+
+// The scheduler refuses a job at its end when its queue went while the bytes were being sent:
+// Close reports it, and nothing reaches the printer.
+TEST_F(CupsRawJobs, AJobRefusedAtItsEndIsReported) {
+  cups->addRawQueue("Vanishing", printer->port());
+  const size_t before = printer->received().size();
+  PrintRawClass job;
+  ASSERT_TRUE(job.Open("Vanishing", "Sold label")) << job.GetLastError();
+  EXPECT_EQ(job.WriteLine("never printed"), 14);
+  cups->deleteQueue("Vanishing");
+  EXPECT_FALSE(job.Close());
+  const std::string prefix = "Unable to end print job: ";
+  ASSERT_EQ(job.GetLastError().substr(0, prefix.size()), prefix) << job.GetLastError();
+  EXPECT_GT(job.GetLastError().size(), prefix.size()) << "the scheduler's reason follows";
+  EXPECT_FALSE(job.opened());
+  EXPECT_TRUE(job.Close()) << "nothing is open any more";
+
+  // The next job on a queue that is there prints, and it is the only one that arrives.
+  ASSERT_TRUE(job.Open("Labels", "After the refusal"));
+  job.WriteLine("printed");
+  EXPECT_TRUE(job.Close()) << job.GetLastError();
+  EXPECT_EQ(nextJob(), "printed\n");
+  EXPECT_EQ(printer->received().size(), before + 1);
 }
 
 // Failures that a scheduler gives only with some set-up: a refusal for lack of rights and a

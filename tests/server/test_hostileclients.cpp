@@ -28,6 +28,7 @@
 
 #include "core/datamodule_datasnap.h"
 #include "support/testserver.h"
+#include "support/waits.h"
 
 namespace {
 
@@ -347,12 +348,12 @@ TEST(LargeBodies, TooLargeAndMalformedLengthsAreAnsweredAtOnce) {
   // Once they are gone there is room again.
   httplib::Client client(server.host(), server.port());
   int status = 0;
-  for (int i = 0; i < 50 && status != 200; ++i) {
+  testsupport::waitUntil([&] {
     auto res = client.Post("/datasnap/rest/TServerModule_QVX/getSQLServerName", R"({"params":[]})", "application/json");
     status = res ? res->status : 0;
-    if (status != 200) usleep(20000);
-  }
-  EXPECT_EQ(status, 200);
+    return status == 200;
+  });
+  EXPECT_EQ(status, 200) << "no room again within " << testsupport::kOutsideWaitText;
 }
 
 // ---- malformed requests ----

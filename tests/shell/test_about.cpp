@@ -3,7 +3,6 @@
 // the check, and the licence printed into PDF.
 #include <gtest/gtest.h>
 
-#include <QDesktopServices>
 #include <QFile>
 #include <QLabel>
 #include <QLineEdit>
@@ -11,7 +10,6 @@
 #include <QPushButton>
 #include <QDir>
 #include <QTemporaryDir>
-#include <QUrl>
 
 #include <functional>
 #include <string>
@@ -25,7 +23,6 @@
 #include "platform/printerchoice.h"
 #include "platform/qtext.h"
 #include "platform/richtext.h"
-#include "platform/settingsstore.h"
 #include "shell/about.h"
 #include "shell/mainwindow.h"
 #include "values/identity.h"
@@ -33,7 +30,9 @@
 #include "support/modaldriver.h"
 #include "support/programstate.h"
 #include "support/testdatabase.h"
+#include "support/linkrecorder.h"
 #include "support/tracecounter.h"
+#include "support/workstation.h"
 
 namespace {
 
@@ -42,28 +41,13 @@ const std::string masterCode = "Qx7mP2k";
 constexpr long long dailyConstant = 37;
 const DateTime today(2026, 3, 14, 9, 30);
 
-class LinkRecorder : public QObject {
-  Q_OBJECT
- public:
-  std::vector<std::string> links;
- public slots:
-  void open(const QUrl& url) { links.push_back(url.toString().toStdString()); }
-};
-
 void addUser(const std::string& name, const std::string& password, bool admin) {
   DataModule_SQLServer->RunExecQuery(
       "INSERT INTO users (username, [password], admin) VALUES (?, ?, ?)",
       {db::Value(name), db::Value(adminPassword::hashPassword(password, testIterations)), db::Value(admin)});
 }
 
-void setWebSiteAddress(const std::string& address) {
-  RegistryKey key;
-  ASSERT_TRUE(key.openKey(localOptionsKeyPath, true));
-  if (address.empty())
-    key.deleteValue("webSiteAddress");
-  else
-    key.writeString("webSiteAddress", address);
-}
+void setWebSiteAddress(const std::string& address) { testsupport::setInstallationSetting("webSiteAddress", address); }
 
 std::string readFile(const std::string& path) {
   QFile f(toQ(path));
@@ -141,9 +125,7 @@ TEST_F(AboutWindow, LabelsAndTheSupportModeLabel) {
 }
 
 TEST_F(AboutWindow, TheWebLinkOpensTheSettingOnly) {
-  LinkRecorder recorder;
-  QDesktopServices::setUrlHandler("http", &recorder, "open");
-  QDesktopServices::setUrlHandler("https", &recorder, "open");
+  testsupport::LinkRecorder recorder;
   {
     setWebSiteAddress("");
     TForm_About about(&main);
@@ -159,8 +141,6 @@ TEST_F(AboutWindow, TheWebLinkOpensTheSettingOnly) {
   about.Label_WebLinkClick();
   EXPECT_EQ(recorder.links, std::vector<std::string>{"https://ardmere.example/"});
   setWebSiteAddress("");
-  QDesktopServices::unsetUrlHandler("http");
-  QDesktopServices::unsetUrlHandler("https");
 }
 
 TEST_F(AboutWindow, TheHelpMenuOpensItOnTheLoginAndWorkingPages) {
@@ -357,5 +337,3 @@ TEST(AboutWindowDemo, TheDemoAdministratorsPasswordSwitchesTheModeOn) {
 }
 
 }  // namespace
-
-#include "test_about.moc"

@@ -9,6 +9,7 @@
 #include <QTabBar>
 #include <QTreeWidget>
 
+#include <algorithm>
 #include <string>
 #include <vector>
 
@@ -176,6 +177,75 @@ TEST_F(ConnectionPropertiesTest, EveryShowingReloadsTheStoredChoices) {
   showLocalSettings();
   EXPECT_EQ(selected(dialog.ComboBox_Location), "Main site");
   EXPECT_EQ(dialog.ComboBox_Location->count(), 2);
+}
+
+// A list whose query fails keeps its stored id at Save; the lists after it are still filled and
+// saved, and the next showing of the tab fills the list again.
+TEST_F(ConnectionPropertiesTest, AListThatCannotBeFilledKeepsItsStoredSetting) {
+  struct Case {
+    const char* table;
+    std::vector<QComboBox*> boxes;  // the lists the table fills
+  };
+  // (The trial connection itself reads the site locations, so their list has no case here.)
+  const std::vector<Case> cases = {
+      {"ItemLabelTemplates", {dialog.ComboBox_ItemLabelTemplate}},
+      {"SoldLabelTemplates", {dialog.ComboBox_SoldLabelTemplate}},
+      {"vans", {dialog.ComboBox_DefaultCollectionVan, dialog.ComboBox_DefaultDeliveryVan}},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.table);
+    // Stored ids that every list shows selected.
+    profile().locationId = 1;
+    profile().itemLabelTemplateId = 1;
+    profile().soldLabelTemplateId = 1;
+    profile().defaultCollectionVanId = 1;
+    profile().defaultDeliveryVanId = 1;
+    const databaseConnection_t stored = profile();
+    db.renameTable(c.table, std::string(c.table) + "_gone");
+    boxes.clear();
+    dialog.setup(0);
+    showLocalSettings();
+    ASSERT_EQ(boxes.count(), 1u) << "one box for the failure";
+    EXPECT_EQ(boxes.last().icon, MsgIcon::Error);
+    EXPECT_EQ(dialog.PageControl1Pages->currentWidget(), dialog.TabSheet_LocalSettings);
+    EXPECT_FALSE(dialog.localSettingsWereLoaded());
+    const std::vector<QComboBox*> all = {dialog.ComboBox_Location, dialog.ComboBox_ItemLabelTemplate,
+                                         dialog.ComboBox_SoldLabelTemplate, dialog.ComboBox_DefaultCollectionVan,
+                                         dialog.ComboBox_DefaultDeliveryVan};
+    for (QComboBox* box : all) {
+      const bool failed = std::find(c.boxes.begin(), c.boxes.end(), box) != c.boxes.end();
+      if (failed) {
+        EXPECT_EQ(box->count(), 0) << fromQ(box->objectName());
+      } else {
+        ASSERT_GE(box->count(), 2) << fromQ(box->objectName()) << " was not filled";
+        box->setCurrentIndex(box->currentIndex() == 0 ? 1 : 0);  // the operator's choice, saved
+      }
+    }
+    click(dialog, "Button_Save");
+    ASSERT_TRUE(dialog.wasSaved());
+    auto expectField = [&](QComboBox* box, int saved, int before) {
+      const bool failed = std::find(c.boxes.begin(), c.boxes.end(), box) != c.boxes.end();
+      if (failed)
+        EXPECT_EQ(saved, before) << fromQ(box->objectName()) << " kept as stored";
+      else
+        EXPECT_NE(saved, before) << fromQ(box->objectName()) << " saved as chosen";
+    };
+    expectField(dialog.ComboBox_Location, profile().locationId, stored.locationId);
+    expectField(dialog.ComboBox_ItemLabelTemplate, profile().itemLabelTemplateId, stored.itemLabelTemplateId);
+    expectField(dialog.ComboBox_SoldLabelTemplate, profile().soldLabelTemplateId, stored.soldLabelTemplateId);
+    expectField(dialog.ComboBox_DefaultCollectionVan, profile().defaultCollectionVanId, stored.defaultCollectionVanId);
+    expectField(dialog.ComboBox_DefaultDeliveryVan, profile().defaultDeliveryVanId, stored.defaultDeliveryVanId);
+
+    // With the table back, the next showing fills the list and Save takes it.
+    db.renameTable(std::string(c.table) + "_gone", c.table);
+    boxes.clear();
+    dialog.setup(0);
+    showLocalSettings();
+    EXPECT_TRUE(boxes.empty()) << boxes.last().text;
+    EXPECT_TRUE(dialog.localSettingsWereLoaded());
+    for (QComboBox* box : c.boxes) EXPECT_GE(box->count(), 2) << fromQ(box->objectName());
+    click(dialog, "Button_Save");
+  }
 }
 
 TEST_F(ConnectionPropertiesTest, AnUnreachableServerKeepsTheFirstTab) {

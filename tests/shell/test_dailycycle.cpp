@@ -21,8 +21,6 @@
 #include <QTimer>
 #include <QToolButton>
 
-#include <chrono>
-#include <thread>
 
 #include "admin/adminpanel.h"
 #include "contacts/contactsdata.h"
@@ -47,6 +45,7 @@
 #include "support/modaldriver.h"
 #include "support/testdatabase.h"
 #include "support/testserver.h"
+#include "support/waits.h"
 #include "support/programstate.h"
 #include "support/workstation.h"
 
@@ -180,8 +179,8 @@ TEST_F(DailyCycle, LogInLockResumeLogOut) {
   std::size_t at = 0;
   for (const char* line : {"Connecting to database...", "Connected", "Checking client location info...",
                            "Location info OK", "Validating item label template...", "Item label validated",
-                           "Attmpting operator login...", "Operator login OK", "Initalising Checkout section...",
-                           "Initalising Stock Items section...", "Switching to Drops section...",
+                           "Attempting operator login...", "Operator login OK", "Initialising Checkout section...",
+                           "Initialising Stock Items section...", "Switching to Drops section...",
                            "Clearing last created item and contact IDs...", "Applying current operators theme...",
                            "Opening Quenlow...", "Login complete"}) {
     at = log.find(line, at);
@@ -303,7 +302,8 @@ TEST_F(DailyCycle, OperatorCardsOnTheLoginAndLockedPages) {
   EXPECT_EQ(page(), form.TabSheet_Login);
   // The capture ends by its own timer, the scanner delay after its first character.
   EXPECT_TRUE(form.Timer_LoginBarcodeEnd->isActive());
-  for (int i = 0; i < 200 && page() == form.TabSheet_Login; ++i) QTest::qWait(25);
+  EXPECT_TRUE(QTest::qWaitFor([&] { return page() != form.TabSheet_Login; }, testsupport::kOutsideWaitMs))
+      << "the card's log-in did not leave the Login page within " << testsupport::kOutsideWaitText;
   EXPECT_TRUE(boxes.empty()) << (boxes.empty() ? "" : boxes.last().text);
   ASSERT_EQ(page(), form.TabSheet_QVX);
   EXPECT_EQ(currentOperator.getOperatorName(), "Sam Patel");
@@ -467,10 +467,11 @@ TEST(DevRun, DemoOperatorLogsInOnTheDefaultProfile) {
   QProcess server;
   server.setProcessChannelMode(QProcess::MergedChannels);
   server.start(QString(QUENLOW_BINARY_DIR) + "/quenlow-server", {"--config", demoDir.filePath("server.ini")});
-  ASSERT_TRUE(server.waitForStarted(10000));
-  for (int i = 0; i < 200 && !testsupport::portAnswers(port) && server.state() == QProcess::Running; ++i)
-    std::this_thread::sleep_for(std::chrono::milliseconds(50));
-  ASSERT_TRUE(testsupport::portAnswers(port)) << server.readAll().toStdString();
+  ASSERT_TRUE(server.waitForStarted(testsupport::kOutsideWaitMs));
+  testsupport::waitUntil([&] { return testsupport::portAnswers(port) || server.state() != QProcess::Running; });
+  ASSERT_TRUE(testsupport::portAnswers(port))
+      << "quenlow-server did not answer on port " << port << " within " << testsupport::kOutsideWaitText << ":\n"
+      << server.readAll().toStdString();
 
   testsupport::MessageBoxRecorder boxes;
   testsupport::ModalDriver dialogs;
@@ -493,7 +494,7 @@ TEST(DevRun, DemoOperatorLogsInOnTheDefaultProfile) {
     EXPECT_EQ(currentOperator.getOperatorId(), -1);
   }
   server.terminate();
-  EXPECT_TRUE(server.waitForFinished(10000));
+  EXPECT_TRUE(server.waitForFinished(testsupport::kOutsideWaitMs));
   testsupport::removeStoredOptions();
 }
 

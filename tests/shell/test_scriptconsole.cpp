@@ -19,6 +19,7 @@
 #include "platform/qtext.h"
 #include "shell/mainwindow.h"
 #include "shell/scriptconsole.h"
+#include "support/linkrecorder.h"
 #include "support/messageboxrecorder.h"
 #include "support/modaldriver.h"
 #include "support/programstate.h"
@@ -112,6 +113,36 @@ TEST_F(ScriptConsole, ExecRunsTheTypedTextInTheOneState) {
   EXPECT_EQ(getScriptStackSize(), 1) << "a failed run leaves its error value";
   EXPECT_EQ(globalText("counter"), "1");
   EXPECT_TRUE(boxes.empty());
+}
+
+void setWebRedirectAddress(const std::string& address) {
+  testsupport::setInstallationSetting("webRedirectAddress", address);
+}
+
+// The stored redirect address may or may not end in "?" or "&"; the query is joined as it needs.
+TEST_F(ScriptConsole, TheScriptingReferenceJoinsTheRedirectAddressAsItNeeds) {
+  const std::string query = "goto=qvx5_scripting";
+  const std::vector<std::pair<std::string, std::string>> cases = {
+      {"https://ardmere.example/redir/?", "https://ardmere.example/redir/?goto=qvx5_scripting"},
+      {"https://ardmere.example/redir/", "https://ardmere.example/redir/?goto=qvx5_scripting"},
+      {"https://ardmere.example/redir", "https://ardmere.example/redir?goto=qvx5_scripting"},
+      {"https://ardmere.example/redir/?site=4", "https://ardmere.example/redir/?site=4&goto=qvx5_scripting"},
+      {"https://ardmere.example/redir/?site=4&", "https://ardmere.example/redir/?site=4&goto=qvx5_scripting"},
+  };
+  testsupport::LinkRecorder recorder;
+  for (const auto& [address, expected] : cases) {
+    EXPECT_EQ(webRedirectUrl(address, query), expected) << address;
+    setWebRedirectAddress(address);
+    TForm_ScriptConsole reference;
+    ASSERT_TRUE(reference.ScriptingReference1->isEnabled()) << "the setting enables the item";
+    recorder.links.clear();
+    reference.ScriptingReference1->trigger();
+    EXPECT_EQ(recorder.links, std::vector<std::string>{expected}) << address;
+  }
+  setWebRedirectAddress("");
+  EXPECT_EQ(webRedirectUrl("", query), "");
+  TForm_ScriptConsole unset;
+  EXPECT_FALSE(unset.ScriptingReference1->isEnabled());
 }
 
 TEST_F(ScriptConsole, MenuAndPlace) {

@@ -36,6 +36,7 @@
 #include "support/modaldriver.h"
 #include "support/programstate.h"
 #include "support/testdatabase.h"
+#include "support/waits.h"
 
 namespace {
 
@@ -46,7 +47,7 @@ constexpr const char* locationVariable = "QUENLOW_WORKSTATION_LOCATION";
 constexpr const char* profileVariable = "QUENLOW_WORKSTATION_PROFILE";
 constexpr const char* nameVariable = "QUENLOW_WORKSTATION_NAME";  // "A" or "B"
 constexpr const char* meetVariable = "QUENLOW_WORKSTATION_MEET";  // the folder
-constexpr int meetTimeoutMs = 30000;
+constexpr int meetTimeoutMs = testsupport::kOutsideWaitMs;
 
 QString meetFile(const QString& what) { return QDir(qEnvironmentVariable(meetVariable)).filePath(what); }
 
@@ -191,10 +192,12 @@ TEST(Workstations, TwoClientsShareOneServerDatabase) {
   QProcess quenlowServer;
   quenlowServer.setProcessChannelMode(QProcess::MergedChannels);
   quenlowServer.start(bin + "/quenlow-server", {"--config", dir.filePath("server.ini")});
-  ASSERT_TRUE(quenlowServer.waitForStarted(10000));
-  for (int i = 0; i < 200 && !testsupport::portAnswers(port) && quenlowServer.state() == QProcess::Running; ++i)
-    QThread::msleep(50);
-  ASSERT_TRUE(testsupport::portAnswers(port)) << quenlowServer.readAll().toStdString();
+  ASSERT_TRUE(quenlowServer.waitForStarted(testsupport::kOutsideWaitMs));
+  testsupport::waitUntil(
+      [&] { return testsupport::portAnswers(port) || quenlowServer.state() != QProcess::Running; });
+  ASSERT_TRUE(testsupport::portAnswers(port))
+      << "quenlow-server did not answer on port " << port << " within " << testsupport::kOutsideWaitText << ":\n"
+      << quenlowServer.readAll().toStdString();
 
   // Two workstations: the manager at the centre's till, the supervisor at the shop's.
   struct Workstation {
@@ -221,7 +224,7 @@ TEST(Workstations, TwoClientsShareOneServerDatabase) {
     clients[i].start(QCoreApplication::applicationFilePath(), {"--gtest_filter=WorkstationClient.LogInLockResumeLogOut"});
   }
   for (int i = 0; i < 2; ++i) {
-    ASSERT_TRUE(clients[i].waitForStarted(10000)) << stations[i].name;
+    ASSERT_TRUE(clients[i].waitForStarted(testsupport::kOutsideWaitMs)) << stations[i].name;
     const bool finished = clients[i].waitForFinished(120000);
     const std::string output = QString::fromUtf8(clients[i].readAll()).toStdString();
     ASSERT_TRUE(finished) << stations[i].name << " did not finish:\n" << output;
@@ -230,7 +233,7 @@ TEST(Workstations, TwoClientsShareOneServerDatabase) {
         << "workstation " << stations[i].name << ":\n" << output;
   }
   quenlowServer.terminate();
-  EXPECT_TRUE(quenlowServer.waitForFinished(10000));
+  EXPECT_TRUE(quenlowServer.waitForFinished(testsupport::kOutsideWaitMs));
 }
 
 }  // namespace

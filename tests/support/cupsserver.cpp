@@ -98,7 +98,7 @@ void RawListener::run() {
     std::string bytes;
     char buffer[8192];
     // Read to the end, a bounded time at most.
-    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(20);
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::milliseconds(kOutsideWaitMs);
     while (std::chrono::steady_clock::now() < deadline) {
       pollfd c{fd, POLLIN, 0};
       if (::poll(&c, 1, 50) <= 0) continue;
@@ -139,7 +139,7 @@ CupsServer::CupsServer() {
   for (int attempt = 0; attempt < 3; ++attempt)
     if (start()) break;
   if (cupsd_.state() != QProcess::Running)
-    throw std::runtime_error("the CUPS scheduler did not start: " +
+    throw std::runtime_error(std::string("the CUPS scheduler did not listen within ") + kOutsideWaitText + ": " +
                              fromQ(QString::fromUtf8(cupsd_.readAllStandardError())));
   const std::string server = address();
   ::setenv("CUPS_SERVER", server.c_str(), 1);
@@ -184,22 +184,22 @@ bool CupsServer::start() {
   // Whatever becomes of the test process, its scheduler goes with it.
   cupsd_.setChildProcessModifier([] { ::prctl(PR_SET_PDEATHSIG, SIGTERM); });
   cupsd_.start();
-  if (!cupsd_.waitForStarted(5000)) return false;
-  for (int i = 0; i < 1000; ++i) {  // at most ten seconds
-    if (canConnect(port_)) return true;
-    if (cupsd_.waitForFinished(10)) return false;
-  }
+  if (!cupsd_.waitForStarted(kOutsideWaitMs)) return false;
+  // Until it listens, or it ended (its port was taken meanwhile).
+  if (waitUntil([this] { return canConnect(port_) || cupsd_.state() != QProcess::Running; }) &&
+      cupsd_.state() == QProcess::Running)
+    return true;
   cupsd_.kill();
-  cupsd_.waitForFinished(5000);
+  cupsd_.waitForFinished(kOutsideWaitMs);
   return false;
 }
 
 CupsServer::~CupsServer() {
   if (cupsd_.state() != QProcess::NotRunning) {
     cupsd_.terminate();
-    if (!cupsd_.waitForFinished(5000)) {
+    if (!cupsd_.waitForFinished(kOutsideWaitMs)) {
       cupsd_.kill();
-      cupsd_.waitForFinished(5000);
+      cupsd_.waitForFinished(kOutsideWaitMs);
     }
   }
   ::unsetenv("CUPS_SERVER");
@@ -209,7 +209,9 @@ CupsServer::~CupsServer() {
 void CupsServer::runTool(const std::string& program, const QStringList& args) {
   QProcess p;
   p.start(findTool(toQ(program)), args);
-  if (!p.waitForFinished(10000) || p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)
+  if (!p.waitForFinished(kOutsideWaitMs))
+    throw std::runtime_error(program + " did not finish within " + kOutsideWaitText);
+  if (p.exitStatus() != QProcess::NormalExit || p.exitCode() != 0)
     throw std::runtime_error(program + " failed: " + fromQ(QString::fromUtf8(p.readAllStandardError())));
 }
 
@@ -222,10 +224,14 @@ void CupsServer::rejectJobs(const std::string& name) {
   runTool("cupsreject", {"-h", toQ(address()), toQ(name)});
 }
 
+void CupsServer::deleteQueue(const std::string& name) {
+  runTool("lpadmin", {"-h", toQ(address()), "-x", toQ(name)});
+}
+
 std::vector<CupsServer::JobInfo> CupsServer::jobs(const std::string& queue) const {
   std::vector<JobInfo> out;
   http_t* http = httpConnect2("127.0.0.1", port_, nullptr, AF_INET, HTTP_ENCRYPTION_IF_REQUESTED,
-                              1, 10000, nullptr);
+                              1, kOutsideWaitMs, nullptr);
   if (!http) return out;
   cups_job_t* list = nullptr;
   const int n = cupsGetJobs2(http, &list, queue.c_str(), 0, CUPS_WHICHJOBS_ALL);

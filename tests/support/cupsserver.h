@@ -18,6 +18,8 @@
 #include <thread>
 #include <vector>
 
+#include "support/waits.h"
+
 namespace testsupport {
 
 // A loopback listener that stands for a network printer: it reads each connection to its end,
@@ -31,8 +33,8 @@ class RawListener {
 
   int port() const { return port_; }
   // Waits, at most timeoutMs, until count connections have been read to their end; returns the
-  // bytes of every connection so far, in order of arrival.
-  std::vector<std::string> waitForJobs(size_t count, int timeoutMs = 10000);
+  // bytes of every connection so far, in order of arrival (fewer than count when the time ran out).
+  std::vector<std::string> waitForJobs(size_t count, int timeoutMs = kOutsideWaitMs);
   std::vector<std::string> received() const;
 
  private:
@@ -60,6 +62,8 @@ class CupsServer {
   void addRawQueue(const std::string& name, int devicePort);
   // The queue stays but refuses new jobs.
   void rejectJobs(const std::string& name);
+  // Removes the queue, with the jobs it holds (a job still being sent is then refused at its end).
+  void deleteQueue(const std::string& name);
   struct JobInfo {
     int id;
     std::string title;

@@ -68,7 +68,7 @@ case "$cmd" in
     started=0
     for attempt in 1 2 3 4 5; do
       port=$(free_port)
-      if as_owner "$BIN/pg_ctl" -D "$dir/data" -l "$dir/server.log" -w -t 30 \
+      if as_owner "$BIN/pg_ctl" -D "$dir/data" -l "$dir/server.log" -w -t 120 \
           -o "-c listen_addresses=127.0.0.1 -p $port -k $dir -c fsync=off -c synchronous_commit=off -c full_page_writes=off -c max_connections=200" \
           start >/dev/null 2>&1; then
         started=1

@@ -1,5 +1,7 @@
 #include "workers.h"
 
+#include "support/waits.h"
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
@@ -42,7 +44,7 @@ std::vector<WorkerRun> runWorkers(const std::string& workerTest, const std::vect
     p->setProcessChannelMode(QProcess::MergedChannels);
     p->start(QCoreApplication::applicationFilePath(),
              {QString::fromStdString("--gtest_filter=" + workerTest)});
-    p->waitForStarted();
+    p->waitForStarted(kOutsideWaitMs);
   }
   // A copy that ended before saying it is ready (its database did not open) is reported by its
   // exit code and output below.

@@ -1,5 +1,7 @@
 #include "workstation.h"
 
+#include <gtest/gtest.h>
+
 #include <QFile>
 #include <QString>
 
@@ -11,6 +13,15 @@ namespace testsupport {
 void removeStoredOptions() {
   QFile::remove(QString::fromStdString(RegistryKey::storeRoot() + "/Ardmere IT/Quenlow 5.ini"));
   QFile::remove(QString::fromStdString(RegistryKey::storeRoot() + "/Ardmere IT/Quenlow 4.ini"));
+}
+
+void setInstallationSetting(const std::string& name, const std::string& value) {
+  RegistryKey key;
+  ASSERT_TRUE(key.openKey(localOptionsKeyPath, true)) << "the options key cannot be written";
+  if (value.empty())
+    key.deleteValue(name);
+  else
+    key.writeString(name, value);
 }
 
 void serveAsWorkstation(TestDatabase& db, TestServer& server, int locationId) {

@@ -1,6 +1,8 @@
 #pragma once
 // A test run as a new workstation that logs in through the main window: no per-computer options
 // stored yet, a server serving the test database, and one connection profile pointing at it.
+#include <string>
+
 #include "support/testdatabase.h"
 #include "support/testserver.h"
 
@@ -9,6 +11,10 @@ namespace testsupport {
 // Removes this user's stored per-computer options (the current file and the one of the previous
 // version), so that the program starts as on a new computer.
 void removeStoredOptions();
+
+// Stores a setting of the installation (webSiteAddress, webRedirectAddress...) in this computer's
+// options key, as an installer would; an empty value removes it.
+void setInstallationSetting(const std::string& name, const std::string& value);
 
 // Points server at db's main database, with no postcode database, and starts it (scripts added
 // before are served); closes db's own connection, since the log-in opens the database itself.

@@ -124,6 +124,15 @@ TEST_F(CashDrawerTest, APrinterThatFailsStillLeavesTheActivityLine) {
   EXPECT_EQ(spool.jobs()[0].documentName, "Open Drawer");
   EXPECT_TRUE(spool.jobs()[0].finished) << "the job is closed on every path";
   EXPECT_EQ(output.boldLines, (std::vector<std::string>{kOpenedOnDemand, kOpenedDuringSale}));
+
+  // A job the spooler refuses at its end kicked nothing: the drawer is not reported open.
+  spool.failWrites(0);
+  spool.failFinishing("Job #12 does not exist.");
+  expectEposMessage(driver, "Cannot Open Drawer", "Unable to end print job: Job #12 does not exist.");
+  EXPECT_FALSE(transactions::openCashDrawer(false));
+  EXPECT_EQ(driver.pending(), 0u);
+  ASSERT_EQ(spool.jobs().size(), 2u);
+  EXPECT_FALSE(spool.jobs()[1].finished);
 }
 
 TEST_F(CashDrawerTest, TheBasketShowsTheButtonOnlyWhenItCanBeUsed) {

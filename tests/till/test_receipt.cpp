@@ -219,7 +219,7 @@ TEST_F(ReceiptTest, AReceiptOnTheCupsQueueReachesThePrinter) {
   pay(transId, remoteOptions.NoInvoiceId, 1, "3.00");
   localOptions.EPOS.receiptPrinterName = "Receipts";
   ASSERT_TRUE(transactions::printReceipt(transId, "", -1)) << (boxes.empty() ? "" : boxes.last().text);
-  const std::vector<std::string> jobs = printer.waitForJobs(1, 30000);
+  const std::vector<std::string> jobs = printer.waitForJobs(1);
   ASSERT_EQ(jobs.size(), 1u);
   const QString file = dir.path() + "/paper.pdf";
   QFile out(file);

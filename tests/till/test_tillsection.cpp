@@ -4,7 +4,10 @@
 
 #include <QPushButton>
 #include <QLineEdit>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QTabWidget>
+#include <QTest>
 
 #include "contacts/addresspickerframe.h"
 
@@ -14,6 +17,7 @@
 #include "core/datamodule_sqlserver.h"
 #include "shell/mainwindow.h"
 #include "shell/scanrouter.h"
+#include "support/loggedinwindow.h"
 #include "support/testdatabase.h"
 #include "till/basket.h"
 #include "till/tillsection.h"
@@ -72,7 +76,7 @@ TEST_F(TillSectionSteps, LogInSetsTheBasketUpAndLogOutEmptiesIt) {
   ASSERT_NE(basket, nullptr);
 
   section.setUp();
-  EXPECT_EQ(output.lines, std::vector<std::string>{"Initalising Checkout section..."});
+  EXPECT_EQ(output.lines, std::vector<std::string>{"Initialising Checkout section..."});
   EXPECT_FALSE(basket->SpeedButton_OpenCashDrawer->isHidden());
   EXPECT_FALSE(basket->Frame_AddressPicker1->isHidden());
   EXPECT_EQ(basket->Frame_AddressPicker1->getAddressId(), remoteOptions.NoAddressId);
@@ -98,6 +102,54 @@ TEST_F(TillSectionSteps, LogInSetsTheBasketUpAndLogOutEmptiesIt) {
   section.setUp();
   EXPECT_EQ(basket->Edit_PostCode->text(), "");
   EXPECT_FALSE(basket->SpeedButton_OpenCashDrawer->isHidden());
+}
+
+// Every button of the basket is in view without scrolling, in the logged-in main window at its
+// default size and at the sizes a 1024x768 screen leaves it (all of it, or less a title bar and
+// a panel), with the Open Cash Drawer button shown.
+class CheckoutTabWindow : public testsupport::LoggedInMainWindow {
+ protected:
+  void SetUp() override {
+    LoggedInMainWindow::SetUp();
+    if (HasFatalFailure()) return;
+    form->JvPageControl_Main->setCurrentWidget(form->TabSheet_Checkout);
+    basket = form->TabSheet_Checkout->findChild<TFrame_Basket*>("Frame_Basket1");
+    ASSERT_NE(basket, nullptr);
+    scroller = form->TabSheet_Checkout->findChild<QScrollArea*>("ScrollBox_Checkout");
+    ASSERT_NE(scroller, nullptr);
+  }
+  TFrame_Basket* basket = nullptr;
+  QScrollArea* scroller = nullptr;
+};
+
+TEST_F(CheckoutTabWindow, EveryBasketButtonIsInViewAtTheDefaultSizeAndOnA1024x768Screen) {
+  const QSize defaultSize = form->size();
+  EXPECT_LE(defaultSize.width(), 1024);
+  EXPECT_LE(defaultSize.height(), 768);
+  // The drawer's button shows for an operator who may open it.
+  localOptions.EPOS.cashDrawerConnected = true;
+  basket->clearBasket();
+  for (const QSize size : {defaultSize, QSize(1024, 768), QSize(1024, 700)}) {
+    form->resize(size);
+    QTest::qWait(1);  // the layouts settle
+    ASSERT_EQ(form->size(), size) << "the window cannot be made " << size.width() << "x" << size.height();
+    const QRect visible(scroller->viewport()->mapTo(form.get(), QPoint(0, 0)), scroller->viewport()->size());
+    EXPECT_EQ(scroller->verticalScrollBar()->maximum(), 0)
+        << size.width() << "x" << size.height() << ": the tab scrolls by " << scroller->verticalScrollBar()->maximum();
+    int buttons = 0;
+    for (QPushButton* button : basket->findChildren<QPushButton*>()) {
+      if (button->isHidden()) continue;
+      ++buttons;
+      const QRect place(button->mapTo(form.get(), QPoint(0, 0)), button->size());
+      EXPECT_TRUE(visible.contains(place) && form->rect().contains(place))
+          << size.width() << "x" << size.height() << ": " << fromQ(button->objectName()) << " at (" << place.x()
+          << "," << place.y() << ") " << place.width() << "x" << place.height() << ", visible area (" << visible.x()
+          << "," << visible.y() << ") " << visible.width() << "x" << visible.height();
+    }
+    EXPECT_GE(buttons, 15) << "the touch buttons and the list's arrows";
+    EXPECT_FALSE(basket->SpeedButton_RegisterSale->isHidden());
+    EXPECT_FALSE(basket->SpeedButton_OpenCashDrawer->isHidden());
+  }
 }
 
 }  // namespace

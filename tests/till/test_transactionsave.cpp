@@ -13,6 +13,7 @@
 
 #include "contacts/addresspickerframe.h"
 #include "contacts/contactbalances.h"
+#include "contacts/contactprints.h"
 #include "invoices/invoiceeditor.h"
 #include "invoices/saletransactioneditor.h"
 #include "platform/printerchoice.h"
@@ -44,6 +45,8 @@ class TransactionSaveTest : public TransactionWindowTest {
  protected:
   void SetUp() override {
     TillTest::SetUp();
+    // Only the receipts are printed here; the statement that follows them has tests of its own.
+    TForm_TransactionEdit::setStatementPrinter({});
     localOptions.EPOS.printReceiptsByDefault = false;
     remoteOptions.AutomaticPaymentMethod = false;
     remoteOptions.AllowTransactionOverPayments = true;
@@ -53,6 +56,7 @@ class TransactionSaveTest : public TransactionWindowTest {
   }
   void TearDown() override {
     printerchoice::setTestPrinters({}, "");
+    TForm_TransactionEdit::setStatementPrinter([](int contactId) { printOutstandingInvoicesStatement(contactId); });
     TillTest::TearDown();
   }
   void exec(const std::string& sql) { DataModule_SQLServer->RunExecQuery(sql); }
@@ -365,6 +369,7 @@ TEST_F(TransactionSaveTest, AFailedSaleWritesNoInvoiceAndTheNextSaveWritesItOnce
 }
 
 TEST_F(TransactionSaveTest, AddingToCredit) {
+  const int creditRowsBefore = count("CreditTransactions");
   // Refusals in order.
   auto none = openNew(remoteOptions.NoAddressId);
   setCell(*none, 2, 1, "5");
@@ -383,27 +388,40 @@ TEST_F(TransactionSaveTest, AddingToCredit) {
                     "Unable to locate contact record.  The contact may have been removed by another user.");
   gone->Button_AddToCreditClick();
   EXPECT_EQ(driver.pending(), 0u);
-  EXPECT_EQ(count("CreditTransactions"), number("select count(*) from CreditTransactions"));
+  EXPECT_EQ(count("CreditTransactions"), creditRowsBefore) << "a refusal writes no credit";
 
-  // Two presses, two rows; the description stored as typed.
+  // Two presses, two rows of 5.00 each, dated today; the description stored as typed.
   const int contactId = number("select fkContactId from addresses where AddressId=2");
-  const int before = number("select count(*) from CreditTransactions where fkContactId=" + std::to_string(contactId));
+  const std::string contact = std::to_string(contactId);
+  const int lastRowBefore = number("select coalesce(max(CreditTransactionId), 0) from CreditTransactions");
+  const Currency balanceBefore = calcCreditBalance(contactId);
   const std::string description = "O'Brien's \"spare\" change";
   w->DBEdit_TransDescription->setText(toQ(description));
   expectEposMessage(driver, "Added to Credit", "Non invoiced funds added to credit.");
   expectEposMessage(driver, "Added to Credit", "Non invoiced funds added to credit.");
+  const DateTime dayBefore = DateTime::now().date();
   w->Button_AddToCreditClick();
   w->Button_AddToCreditClick();
+  const DateTime dayAfter = DateTime::now().date();
   EXPECT_EQ(driver.pending(), 0u);
-  EXPECT_EQ(number("select count(*) from CreditTransactions where fkContactId=" + std::to_string(contactId)), before + 2);
   DataSet ds;
   ASSERT_TRUE(DataModule_SQLServer->RunSelectQuery(
-      ds, "select TransactionDescription from CreditTransactions where fkContactId=" + std::to_string(contactId) +
-              " order by CreditTransactionId desc"));
-  EXPECT_EQ(ds.field(0).asString(), description);
-  EXPECT_EQ(balance("select calc_CreditBalance from contacts where ContactId=" + std::to_string(contactId)),
-            formatCurrencyPlain(calcCreditBalance(contactId)));
-  EXPECT_TRUE(calcCreditBalance(contactId) >= pounds(10));
+      ds, "select fkContactId, InAmount, OutAmount, TransactionDate, TransactionDescription from CreditTransactions "
+          "where CreditTransactionId>" + std::to_string(lastRowBefore) + " order by CreditTransactionId"));
+  int rows = 0;
+  for (; !ds.eof(); ds.next(), ++rows) {
+    EXPECT_EQ(ds.field(0).asInteger(), contactId);
+    EXPECT_EQ(formatCurrencyPlain(ds.field(1).asCurrency()), "5.00");
+    EXPECT_EQ(formatCurrencyPlain(ds.field(2).asCurrency()), "0.00");
+    const DateTime day = ds.field(3).asDateTime();
+    EXPECT_TRUE(day == dayBefore || day == dayAfter) << day << " is not today (" << dayBefore << ")";
+    EXPECT_EQ(ds.field(4).asString(), description);
+  }
+  EXPECT_EQ(rows, 2);
+  // The contact's balance, computed and stored, rose by exactly 10.00.
+  EXPECT_EQ(formatCurrencyPlain(calcCreditBalance(contactId)), formatCurrencyPlain(balanceBefore + pounds(10)));
+  EXPECT_EQ(balance("select calc_CreditBalance from contacts where ContactId=" + contact),
+            formatCurrencyPlain(balanceBefore + pounds(10)));
   EXPECT_FALSE(w->wasSaved());  // the window stays open
 }
 
@@ -514,6 +532,7 @@ TEST(TransactionSaveWorker, SaveTransactions) {
   printerchoice::setTestPrinters({"R" + name}, testsupport::workerSetting("pdfs").toStdString());
   localOptions.EPOS.receiptPrinterName = "R" + name;
   localOptions.EPOS.printReceiptsByDefault = true;
+  TForm_TransactionEdit::setStatementPrinter({});  // one receipt per save, no statement
   testsupport::workerReadyWaitForGo();
   for (int i = 0; i < 5; ++i) {
     TForm_TransactionEdit w;

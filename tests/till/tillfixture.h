@@ -65,6 +65,22 @@ inline void expectEposMessage(testsupport::ModalDriver& driver, const std::strin
   });
 }
 
+// In a worker process (tests/support/workers.h): the module opened on the run's database as a
+// workstation at site location 2 opens it, with the placeholders, the organisation options and
+// the VAT codes read and operator 1234 logged in.
+inline void openAsWorkstation(TDataModule_SQLServer& module, const std::string& location) {
+  DataModule_SQLServer = &module;
+  ASSERT_TRUE(testsupport::openLocation(module, location)) << module.getLastError();
+  databaseConnection_t profile;
+  profile.locationId = 2;
+  localOptions.databaseConnections = {profile};
+  localOptions.currentConnectionIndex = 0;
+  resetSystemPlaceholderIds();
+  ASSERT_TRUE(loadServerOptions());
+  vatHelpers::getDefaultVatCodeId();
+  ASSERT_TRUE(currentOperator.login("1234"));
+}
+
 class TillTest : public ::testing::Test {
  protected:
   void SetUp() override {

@@ -19,6 +19,7 @@
 #include "support/messageboxrecorder.h"
 #include "support/modaldriver.h"
 #include "support/testdatabase.h"
+#include "support/waits.h"
 
 using testsupport::click;
 using testsupport::MessageBoxRecorder;
@@ -59,7 +60,8 @@ class ScanList : public ::testing::Test {
   }
   // Waits, bounded, for the capture timer to hand on its code.
   void waitForTimer() {
-    for (int i = 0; i < 100 && form.Timer1->isActive(); ++i) QTest::qWait(10);
+    EXPECT_TRUE(QTest::qWaitFor([this] { return !form.Timer1->isActive(); }, testsupport::kOutsideWaitMs))
+        << "the capture timer did not end within " << testsupport::kOutsideWaitText;
     QTest::qWait(1);
   }
 

@@ -1,5 +1,7 @@
 #include <gtest/gtest.h>
 
+#include <cmath>
+#include <cstdint>
 #include <stdexcept>
 #include <string>
 
@@ -29,7 +31,7 @@ TEST(Currency, ArithmeticRoundsAsMoney) {
   EXPECT_EQ(Currency::fromDouble(1.23456).raw(), 12346);
   EXPECT_EQ(Currency::fromDouble(-1.23456).raw(), -12346);
   EXPECT_EQ(Currency::fromDouble(17.5).raw(), 175000);
-  EXPECT_THROW(Currency::fromDouble(1e300), std::range_error);
+  EXPECT_THROW(Currency::fromDouble(1e300), MoneyOverflowError);
   EXPECT_DOUBLE_EQ(m(-12345).toDouble(), -1.2345);
   EXPECT_LT(m(-1), Currency(0));
   EXPECT_EQ(-m(5) + m(5), Currency(0));
@@ -85,6 +87,59 @@ TEST(Application, ReduceByPercentage) {
   for (const Case& c : cases)
     EXPECT_EQ(reduceByPercentage(Currency::fromRaw(c.amount), Currency::fromRaw(c.percentage)).raw(), c.expected)
         << c.amount << " by " << c.percentage;
+}
+
+// The ends of the range: 922,337,203,685,477.5807 either way. Nothing wraps; every text form
+// shows the whole range.
+TEST(Currency, NothingWrapsAtTheEndsOfTheRange) {
+  const Currency top = m(INT64_MAX);
+  const Currency bottom = -top;
+  const Currency big = Currency(900000000000000LL);
+  const std::string overflow = "Arithmetic overflow error converting expression to data type money.";
+  try {
+    (void)(big + big);
+    ADD_FAILURE() << "two lines of 900,000,000,000,000 added";
+  } catch (const MoneyOverflowError& e) {
+    EXPECT_EQ(e.what(), overflow);
+  }
+  EXPECT_THROW((void)(-big - big), MoneyOverflowError);
+  EXPECT_THROW((void)(top + m(1)), MoneyOverflowError);
+  EXPECT_THROW((void)(bottom - m(2)), MoneyOverflowError);
+  EXPECT_THROW((void)(-m(INT64_MIN)), MoneyOverflowError);
+  EXPECT_THROW((void)(big * Currency(2)), MoneyOverflowError);
+  EXPECT_THROW((void)(Currency(INT64_MAX / 1000)), MoneyOverflowError);
+  Currency sum = big;
+  EXPECT_THROW(sum += big, MoneyOverflowError);
+  EXPECT_EQ(sum, big) << "a refused sum leaves the total as it was";
+  EXPECT_THROW(Currency::fromDouble(1e30), MoneyOverflowError);
+  EXPECT_THROW(Currency::fromDouble(std::nan("")), MoneyOverflowError);
+  EXPECT_EQ(top - m(1) + m(1), top);
+  EXPECT_EQ(bottom + top, Currency());
+  EXPECT_EQ(roundToPence(top).raw(), 9223372036854775800LL);
+  EXPECT_EQ(roundToPence(bottom).raw(), -9223372036854775800LL);
+
+  EXPECT_EQ(formatCurrency(top, true), "\u00a3922,337,203,685,477.58");
+  EXPECT_EQ(formatCurrency(bottom, true), "-\u00a3922,337,203,685,477.58");
+  EXPECT_EQ(formatCurrency(top, false), "922,337,203,685,477.58");
+  EXPECT_EQ(formatCurrencyPlain(bottom), "-922337203685477.58");
+  EXPECT_EQ(formatCurrencyPlain4dp(top), "922337203685477.5807");
+  EXPECT_EQ(formatCurrencyPlain4dp(bottom), "-922337203685477.5807");
+  EXPECT_EQ(formatCurrency3dp(m(INT64_MIN)), "-922,337,203,685,477.581");
+  EXPECT_EQ(parseCurrency("922337203685477.5807"), top);
+  EXPECT_EQ(parseCurrency("-922,337,203,685,477.5807"), bottom);
+  EXPECT_THROW(parseCurrency("922337203685477.5808"), ConvertError);
+
+  // Read back from a double column: the nearest double to an end lies just outside it.
+  Currency read;
+  ASSERT_TRUE(Currency::fromStoredDouble(922337203685477.5807, read));
+  EXPECT_EQ(read, top);
+  ASSERT_TRUE(Currency::fromStoredDouble(-922337203685477.5807, read));
+  EXPECT_EQ(read, bottom);
+  ASSERT_TRUE(Currency::fromStoredDouble(12.3456, read));
+  EXPECT_EQ(read.raw(), 123456);
+  EXPECT_FALSE(Currency::fromStoredDouble(922337203685478.0, read));
+  EXPECT_FALSE(Currency::fromStoredDouble(1e30, read));
+  EXPECT_FALSE(Currency::fromStoredDouble(std::nan(""), read));
 }
 
 }  // namespace

@@ -8,8 +8,9 @@ TEST(SqlQuoting, EscapeSqlTextAndBooleans) {
   const struct { const char* in; const char* out; } cases[] = {
       {"", ""},
       {"O'Neil", "O''Neil"},
-      {"say \"hi\"", "say ''''hi''''"},
-      {"'\"", "''''''"},
+      {"say \"hi\"", "say \"hi\""},
+      {"'\"", "''\""},
+      {"O\"Neill [brass]", "O\"Neill [brass]"},
       {"[a] %_", "[a] %_"},
       {"''", "''''"},
   };
@@ -38,7 +39,7 @@ TEST(SqlBuilders, StoredProcTexts) {
   sp.addIntegerList("none", {});
   sp.addDate("when", DateTime(2024, 3, 7, 14, 5, 9));
   EXPECT_EQ(sp.getText(),
-            "EXEC sp_x @name='O''Neil [x]',  @plain='a''''b',  @neg=-7,  @on=1,  @off=0,  @ids='3,-1,20',  "
+            "EXEC sp_x @name='O''Neil [x]',  @plain='a\"b',  @neg=-7,  @on=1,  @off=0,  @ids='3,-1,20',  "
             "@none='',  @when='2024-03-07'");
 
   sp.setProcedure("sp_y");
@@ -118,8 +119,9 @@ TEST(SqlBuilders, ExecQueryInsertTexts) {
   ExecQuery s;
   s.addString("Caf\u00c9", "[O'Neil] \"x\"");
   s.addString("caf\u00e9", "a]b[c");
-  EXPECT_EQ(s.getInsertText("t"), "INSERT INTO t (Caf\u00c9) VALUES('abc') ") << "letter case ignored beyond ASCII";
-  EXPECT_EQ(ExecQuery::escapeValue("[O'Neil] \"x\""), "O''Neil ''''x''''");
+  EXPECT_EQ(s.getInsertText("t"), "INSERT INTO t (Caf\u00c9) VALUES('a]b[c') ") << "letter case ignored beyond ASCII";
+  // Typed text reaches the database as typed: brackets and double quotes kept.
+  EXPECT_EQ(ExecQuery::escapeValue("[O'Neil] \"x\""), "[O''Neil] \"x\"");
 }
 
 }  // namespace

@@ -1,0 +1,17 @@
+#include "support/linkrecorder.h"
+
+#include <QDesktopServices>
+
+namespace testsupport {
+
+LinkRecorder::LinkRecorder(QStringList schemes) : schemes_(std::move(schemes)) {
+  for (const QString& scheme : schemes_) QDesktopServices::setUrlHandler(scheme, this, "open");
+}
+
+LinkRecorder::~LinkRecorder() {
+  for (const QString& scheme : schemes_) QDesktopServices::unsetUrlHandler(scheme);
+}
+
+void LinkRecorder::open(const QUrl& url) { links.push_back(url.toEncoded().toStdString()); }
+
+}  // namespace testsupport
