@@ -249,7 +249,7 @@ void selectLastListItem(QTreeView* listView) {
   listView->scrollTo(last, QAbstractItemView::EnsureVisible);
 }
 
-void setReportListStyle(QTreeWidget* listView) {
+void setReportListStyle(QTreeView* listView) {
   listView->setRootIsDecorated(false);
   listView->setUniformRowHeights(true);
   listView->setItemsExpandable(false);
