@@ -37,6 +37,7 @@
 using namespace itemsTest;
 using invoicetest::itemLine;
 using invoicetest::serviceLine;
+using invoicetest::listCells;
 using testsupport::click;
 using testsupport::ModalDriver;
 using testsupport::typeText;
@@ -49,17 +50,6 @@ constexpr int kWashingMachine = 4;   // item 1002
 constexpr int kCrockery = 8;         // item 1006
 
 std::string sign(const char* amount) { return formatCurrency(Currency::fromDouble(std::stod(amount)), true); }
-
-std::vector<std::vector<std::string>> listCells(const TForm_EditInvoice& e) {
-  std::vector<std::vector<std::string>> rows;
-  for (int r = 0; r < e.ListView_Lines->topLevelItemCount(); ++r) {
-    std::vector<std::string> row;
-    for (int c = 0; c < e.ListView_Lines->columnCount(); ++c)
-      row.push_back(fromQ(e.ListView_Lines->topLevelItem(r)->text(c)));
-    rows.push_back(row);
-  }
-  return rows;
-}
 
 std::vector<std::string> descriptions(const TForm_EditInvoice& e) {
   std::vector<std::string> out;
