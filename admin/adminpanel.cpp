@@ -27,6 +27,7 @@
 #include "admin/supportsqlconsole.h"
 #include "admin/vatcodes.h"
 #include "core/localoptions.h"
+#include "database/databaseerror.h"
 #include "invoices/vathelpers.h"
 #include "platform/messagebox.h"
 #include "platform/modal.h"
@@ -445,7 +446,15 @@ void TForm_AdminPanel::Button_CleanUpContactsClick() {
                      "You should be the only user on the system to perform this task.\n\nClean up contacts now?",
                      MsgIcon::None, MsgYes | MsgNo) != MsgYes)
     return;
-  contactsCleanUp()();
+  try {
+    contactsCleanUp()();
+  } catch (const DatabaseError& e) {
+    // The clean-up runs in one transaction: a refused statement leaves every row as it was.
+    showMessageBox(this, "Clean up Failed",
+                   std::string("The contacts could not be cleaned up; nothing was changed.\n\n") + e.what(),
+                   MsgIcon::Error);
+    return;
+  }
   showMessageBox("Clean up Complete", "Contacts clean up is complete.", MsgIcon::Information, MsgOk);
 }
 

@@ -11,6 +11,8 @@
 #include "admin/supportcodecheck.h"
 #include "attachments/attachmentssection.h"
 #include "contacts/addresspicker.h"
+#include "contacts/contactbalances.h"
+#include "contacts/contactprints.h"
 #include "contacts/contactssection.h"
 #include "drops/dropeditorsection.h"
 #include "drops/dropsdata.h"
@@ -48,6 +50,7 @@
 #include "core/localoptions.h"
 #include "operators/operator.h"
 #include "platform/statusline.h"
+#include "scriptlib/netlibrary.h"
 #include "scriptlib/scriptlibrary.h"
 #include "ui/listviewutils.h"
 #include "ui/operatordenied.h"
@@ -135,6 +138,7 @@ void connectSeams() {
   });
   setListPaddingReceiver(setListViewColumnPadding);
   setScriptLibraryRegistration(registerScriptLibrary);
+  setScriptReloadStep(clearSmtpServerSettings);
   setServerOptionsLoadedStep(&vatHelpers::getDefaultVatCodeId);
   installDropTotalsHook();
   registerProgramSections();
@@ -145,6 +149,8 @@ void connectSeams() {
   setPrinterChooser(&TForm_SelectPrinter::choose);
   TForm_About::setSupportCodeChecks({&masterSupportCodeMatches, &isAdministratorPassword});
   transactions::registerSaleTransactionEditor();
+  TForm_AdminPanel::setContactsCleanUp(&cleanUpContacts);
+  TForm_TransactionEdit::setStatementPrinter([](int contactId) { printOutstandingInvoicesStatement(contactId); });
 }
 
 int runProgram(int argc, char** argv) {

@@ -21,6 +21,7 @@
 #include "admin/referencetables.h"
 #include "admin/serveroptions.h"
 #include "admin/tableforms.h"
+#include "contacts/contactbalances.h"
 #include "core/datamodule_datasnap.h"
 #include "core/datamodule_sqlserver.h"
 #include "core/connectsequence.h"
@@ -130,14 +131,14 @@ TEST_F(Panel, TheTabsButtonsAndTheWindowsTheyOpen) {
   }
   std::set<std::string> expectedEnabled;
   for (const auto& [name, form] : built) expectedEnabled.insert(name);
+  expectedEnabled.insert("Button_CleanUpContacts");  // the program entry registers the contacts clean-up
   EXPECT_EQ(enabled, expectedEnabled);
   EXPECT_EQ(disabled,
             (std::set<std::string>{"Button_DiscountReasons",
                                    "Button_DropTimeSlots", "Button_DropOptions", "Button_DayOptions",
                                    "Button_ItemCategories", "Button_ItemStatuses", "Button_AttachmentDescriptions",
                                    "Button_ServicesTemplates", "Button_ContactTypes",
-                                   "Button_LabelTemplates", "Button_CleanUpContacts",
-                                   "Button_DateDiscardedChecker"}));
+                                   "Button_LabelTemplates", "Button_DateDiscardedChecker"}));
   for (const auto& [button, form] : built) {
     SCOPED_TRACE(button);
     modals.expect(form, [&, form = form](QDialog& d) {
@@ -185,7 +186,7 @@ TEST_F(Panel, CleanUpContactsAsksFirst) {
     EXPECT_EQ(boxes.last().text, "Contacts clean up is complete.");
     EXPECT_EQ(boxes.last().icon, MsgIcon::Information);
   }
-  TForm_AdminPanel::setContactsCleanUp({});
+  TForm_AdminPanel::setContactsCleanUp(&cleanUpContacts);  // as the program entry registers it
 }
 
 TEST_F(Panel, TheSupportKeySequence) {

@@ -1,7 +1,6 @@
 // The till basket on the offscreen platform, with the real item number dialog, scan list and
 // item type picker, on the demo database.
 #include <QApplication>
-#include <QDesktopServices>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -23,6 +22,7 @@
 #include "invoices/saletransactioneditor.h"
 #include "items/items.h"
 #include "items/itemtypepicker.h"
+#include "support/linkrecorder.h"
 #include "till/basket.h"
 #include "till/basketlinedelegate.h"
 #include "tillfixture.h"
@@ -670,18 +670,8 @@ TEST_F(BasketTest, TheLineEditorAddsOtherLinesAndEditsLinesInPlace) {
   EXPECT_TRUE(boxes.empty());
 }
 
-class LinkRecorder : public QObject {
-  Q_OBJECT
- public:
-  std::vector<std::string> links;
- public slots:
-  void open(const QUrl& url) { links.push_back(url.toEncoded().toStdString()); }
-};
-
 TEST_F(BasketTest, EnterInThePostCodeOpensTheDirections) {
-  LinkRecorder recorder;
-  QDesktopServices::setUrlHandler("http", &recorder, "open");
-  QDesktopServices::setUrlHandler("https", &recorder, "open");
+  testsupport::LinkRecorder recorder;
   remoteOptions.MapDirectionsURL = "https://maps.example/dir?from=<SOURCE_POST_CODE>&to=<DEST_POST_CODE>";
   sitePostcode = "QX1 1AA";
   auto enter = [this](const char* text) {
@@ -712,10 +702,6 @@ TEST_F(BasketTest, EnterInThePostCodeOpensTheDirections) {
   EXPECT_EQ(boxes.last().caption, "Cannot Display Directions");
   EXPECT_NE(boxes.last().text.find("not a web address"), std::string::npos);
   EXPECT_EQ(recorder.links.size(), 1u);
-  QDesktopServices::unsetUrlHandler("http");
-  QDesktopServices::unsetUrlHandler("https");
 }
 
 }  // namespace
-
-#include "test_basket.moc"
