@@ -9,6 +9,7 @@
 #include "admin/adminlogin.h"
 #include "admin/adminpanel.h"
 #include "admin/supportcodecheck.h"
+#include "attachments/attachmentdialogs.h"
 #include "attachments/attachmentssection.h"
 #include "contacts/addresspicker.h"
 #include "contacts/contactbalances.h"
@@ -20,6 +21,7 @@
 #include "items/appenditemname.h"
 #include "drops/dropssection.h"
 #include "items/itemssection.h"
+#include "items/stocklevelssection.h"
 #include "values/identity.h"
 #include "core/datamodule_datasnap.h"
 #include "core/datamodule_paf.h"
@@ -66,6 +68,7 @@ void registerProgramSections() {
   sections.push_back(registerAttachmentsSection());
   sections.push_back(registerDropsSection());
   sections.push_back(registerItemsSection());
+  sections.push_back(registerStockLevelsSection());
   sections.push_back(registerContactsSection());
   sections.push_back(registerTillSection());
   sections.push_back(registerGiftAidSection());
@@ -113,7 +116,9 @@ void ProgramObjects::create() {
   add(Form_Output);
   add<TForm_AppendItemName>();  // exists only; the item editor makes its own
   add<TForm_ThemePicker>();  // exists only; pickers are made by their callers
+  add<TForm_AttachmentSettings>();  // exists only; the attachments manager makes its own
   add(DataModule_PAF);
+  add<TForm_AttachmentDocTemplateEdit>();  // exists only; the attachments manager makes its own
   add(Form_SupportCode);  // exists only; the About window makes its own for each use
   add(Form_AppNotification);
   add(Form_ScriptConsole);
