@@ -29,7 +29,9 @@
 #include "core/datamodule_sqlserver.h"
 #include "core/remoteoptions.h"
 #include "invoices/invoicessection.h"
+#include "invoices/lineeditor.h"
 #include "invoices/vathelpers.h"
+#include "till/basket.h"
 #include "till/tillsection.h"
 #include "till/transactionedit.h"
 #include "platform/qtext.h"
@@ -150,6 +152,7 @@ void connectSeams() {
   setItemDocumentsHook(attachmentsItemDocumentsHook());
   TForm_Main::setAdministrationOpener(openAdministrationPanel);
   TForm_AddressPicker::registerWithAddressFrame();
+  TFrame_Basket::setLineEditorOpener(&TForm_EditLine::editLine);
   setPrinterChooser(&TForm_SelectPrinter::choose);
   TForm_About::setSupportCodeChecks({&masterSupportCodeMatches, &isAdministratorPassword});
   transactions::registerSaleTransactionEditor();
