@@ -73,7 +73,8 @@ void powerOff(State& s) {
   s.off = true;
 }
 
-// Replays the changes onto the real file, then syncs it.
+// Replays the changes onto the real file. It is not synced in its turn: the layer is the disk,
+// and the test's machine keeps its power.
 int writeOut(sqlite3_file* real, Content& c) {
   for (const Change& ch : c.unsynced) {
     const int rc = ch.truncation ? real->pMethods->xTruncate(real, ch.offset)
@@ -81,7 +82,7 @@ int writeOut(sqlite3_file* real, Content& c) {
     if (rc != SQLITE_OK) return rc;
   }
   c.unsynced.clear();
-  return real->pMethods->xSync(real, SQLITE_SYNC_NORMAL);
+  return SQLITE_OK;
 }
 
 int layerClose(sqlite3_file* f) {
