@@ -15,10 +15,21 @@
 #include "database/databaseerror.h"
 #include "database/sqliteengine.h"
 #include "support/powerlossdisk.h"
+#include "support/testdatabase.h"
 
 namespace {
 
 using testsupport::PowerLossDisk;
+
+// The layer stands for the disk under a SQLite file; the PostgreSQL run has nothing for it.
+class PowerLossLayer : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    if (testsupport::testEngine() == testsupport::TestEngine::Postgres)
+      GTEST_SKIP() << "the power-loss layer is a SQLite file layer; on PostgreSQL what survives a power cut is the "
+                      "server's own fsync and synchronous_commit";
+  }
+};
 
 // A file opened through the default layer as SQLite opens a database file.
 class LayerFile {
@@ -51,7 +62,7 @@ QByteArray onDisk(const std::string& path) {
   return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray("(missing)");
 }
 
-TEST(PowerLossDisk, AWriteNotSyncedIsGoneAfterACutAndASyncedOneIsKept) {
+TEST_F(PowerLossLayer, AWriteNotSyncedIsGoneAfterACutAndASyncedOneIsKept) {
   QTemporaryDir dir;
   const std::string path = dir.filePath("disk.db").toStdString();
   auto disk = std::make_unique<PowerLossDisk>(path);
@@ -86,7 +97,7 @@ TEST(PowerLossDisk, AWriteNotSyncedIsGoneAfterACutAndASyncedOneIsKept) {
   EXPECT_EQ(onDisk(path), "kept");
 }
 
-TEST(PowerLossDisk, WithoutACutTheCacheIsWrittenOutWhenTheDiskGoes) {
+TEST_F(PowerLossLayer, WithoutACutTheCacheIsWrittenOutWhenTheDiskGoes) {
   QTemporaryDir dir;
   const std::string path = dir.filePath("disk.db").toStdString();
   auto disk = std::make_unique<PowerLossDisk>(path);
@@ -107,7 +118,7 @@ TEST(PowerLossDisk, WithoutACutTheCacheIsWrittenOutWhenTheDiskGoes) {
 
 // The engine as the program opens a file: WAL, every commit synced; then the same connection
 // committing without syncs.
-TEST(PowerLossDisk, ACommitThatWasNotSyncedIsLostAndOneThatWasIsKept) {
+TEST_F(PowerLossLayer, ACommitThatWasNotSyncedIsLostAndOneThatWasIsKept) {
   QTemporaryDir dir;
   const std::string path = dir.filePath("disk.db").toStdString();
   db::ConnectionParams p;
