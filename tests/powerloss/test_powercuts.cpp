@@ -48,6 +48,7 @@
 #include "support/programstate.h"
 #include "support/testdatabase.h"
 #include "till/basket.h"
+#include "till/tillfixture.h"
 #include "till/transactionedit.h"
 #include "ui/eposwidgets.h"
 #include "values/datetimetext.h"
@@ -172,20 +173,6 @@ struct SavePath {
   // After the cut, on the file opened again.
   std::function<void(const SaveRun&)> check;
 };
-
-// The demo operator at this computer's site, as the log-in leaves the program.
-void logIn() {
-  databaseConnection_t profile;
-  profile.locationId = 2;
-  localOptions.databaseConnections = {profile};
-  localOptions.currentConnectionIndex = 0;
-  resetSystemPlaceholderIds();
-  ASSERT_TRUE(loadServerOptions());
-  vatHelpers::getDefaultVatCodeId();
-  currentOperator.reset();
-  overrideOperator.reset();
-  ASSERT_TRUE(currentOperator.login("1234"));
-}
 
 void logOut() {
   currentOperator.reset();
@@ -592,12 +579,15 @@ SaveRun runWithCut(const SavePath& path, int64_t cutAfter, bool checkpointEveryC
     return run;
   }
   auto disk = std::make_unique<PowerLossDisk>(db.path());
-  EXPECT_TRUE(db.reopen()) << DataModule_SQLServer->getLastError();
+  tillTest::openAsWorkstation(db.module(), testsupport::locationText(db.location()));
+  if (::testing::Test::HasFatalFailure()) {
+    DataModule_SQLServer->closeDatabase();
+    return run;
+  }
   // A WAL that has grown to its limit: every commit is followed by a checkpoint into the file.
   if (checkpointEveryCommit) mainDatabase().openSession().engine().runScript("PRAGMA wal_autocheckpoint = 1");
   {
     Staff staff;
-    logIn();
     path.note(run);
     disk->cutAfterWrite(cutAfter);
     path.run(staff, run, [&](size_t) { run.started.push_back(disk->writes()); });
