@@ -27,7 +27,10 @@
 #include "admin/supportsqlconsole.h"
 #include "admin/vatcodes.h"
 #include "core/localoptions.h"
+#include "database/databaseerror.h"
 #include "invoices/vathelpers.h"
+#include "items/itemcategorylist.h"
+#include "items/statuslist.h"
 #include "platform/messagebox.h"
 #include "platform/modal.h"
 #include "platform/qtext.h"
@@ -368,8 +371,18 @@ std::vector<TForm_AdminPanel::CommandButton> TForm_AdminPanel::commandButtons() 
       {"Drops", "Collection and Delivery Drops", "Drop Time Slots", "Button_DropTimeSlots", {}},
       {"Drops", "Collection and Delivery Drops", "Drop Options", "Button_DropOptions", {}},
       {"Drops", "Collection and Delivery Drops", "Day Options", "Button_DayOptions", {}},
-      {"Stock", "Items", "Item Categories, Types and Templates", "Button_ItemCategories", {}},
-      {"Stock", "Items", "Item Statuses", "Button_ItemStatuses", {}},
+      {"Stock", "Items", "Item Categories, Types and Templates", "Button_ItemCategories",
+       [owner] {
+         TForm_ItemCategoryList list(owner);
+         list.loadCategories(false, true);
+         showModal(list);
+       }},
+      {"Stock", "Items", "Item Statuses", "Button_ItemStatuses",
+       [owner] {
+         TForm_StatusList list(owner);
+         list.loadStatuses();
+         showModal(list);
+       }},
       {"Stock", "Items", "Item and Contact Attachments", "Button_AttachmentDescriptions", {}},
       {"Stock", "Services", "Services Templates", "Button_ServicesTemplates", {}},
       {"Contacts", "Contacts Configuration", "Contact Types", "Button_ContactTypes", {}},
@@ -445,7 +458,15 @@ void TForm_AdminPanel::Button_CleanUpContactsClick() {
                      "You should be the only user on the system to perform this task.\n\nClean up contacts now?",
                      MsgIcon::None, MsgYes | MsgNo) != MsgYes)
     return;
-  contactsCleanUp()();
+  try {
+    contactsCleanUp()();
+  } catch (const DatabaseError& e) {
+    // The clean-up runs in one transaction: a refused statement leaves every row as it was.
+    showMessageBox(this, "Clean up Failed",
+                   std::string("The contacts could not be cleaned up; nothing was changed.\n\n") + e.what(),
+                   MsgIcon::Error);
+    return;
+  }
   showMessageBox("Clean up Complete", "Contacts clean up is complete.", MsgIcon::Information, MsgOk);
 }
 

@@ -69,8 +69,9 @@ class TForm_AdminPanel : public QDialog {
   const AdminUser& user() const { return adminUser_; }
   const std::string& getSupportKeyProgress() const { return supportKeyProgress; }
 
-  // The contacts clean-up that "Clean up Contacts" runs after its question; the contacts
-  // subsystem registers it. Until then the button is disabled.
+  // The contacts clean-up that "Clean up Contacts" runs after its question (cleanUpContacts of
+  // contacts/contactbalances, registered by the program entry); until one is registered the
+  // button is disabled. A DatabaseError it raises is shown as "Clean up Failed".
   using ContactsCleanUp = std::function<void()>;
   static void setContactsCleanUp(ContactsCleanUp cleanUp);
 

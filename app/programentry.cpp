@@ -9,8 +9,11 @@
 #include "admin/adminlogin.h"
 #include "admin/adminpanel.h"
 #include "admin/supportcodecheck.h"
+#include "attachments/attachmentdialogs.h"
 #include "attachments/attachmentssection.h"
 #include "contacts/addresspicker.h"
+#include "contacts/contactbalances.h"
+#include "contacts/contactprints.h"
 #include "contacts/contactssection.h"
 #include "drops/dropeditorsection.h"
 #include "drops/dropsdata.h"
@@ -18,6 +21,7 @@
 #include "items/appenditemname.h"
 #include "drops/dropssection.h"
 #include "items/itemssection.h"
+#include "items/stocklevelssection.h"
 #include "values/identity.h"
 #include "core/datamodule_datasnap.h"
 #include "core/datamodule_paf.h"
@@ -46,6 +50,7 @@
 #include "core/localoptions.h"
 #include "operators/operator.h"
 #include "platform/statusline.h"
+#include "scriptlib/netlibrary.h"
 #include "scriptlib/scriptlibrary.h"
 #include "ui/listviewutils.h"
 #include "ui/operatordenied.h"
@@ -61,6 +66,7 @@ void registerProgramSections() {
   sections.push_back(registerAttachmentsSection());
   sections.push_back(registerDropsSection());
   sections.push_back(registerItemsSection());
+  sections.push_back(registerStockLevelsSection());
   sections.push_back(registerContactsSection());
   sections.push_back(registerTillSection());
   sections.push_back(registerGiftAidSection());
@@ -108,7 +114,9 @@ void ProgramObjects::create() {
   add(Form_Output);
   add<TForm_AppendItemName>();  // exists only; the item editor makes its own
   add<TForm_ThemePicker>();  // exists only; pickers are made by their callers
+  add<TForm_AttachmentSettings>();  // exists only; the attachments manager makes its own
   add(DataModule_PAF);
+  add<TForm_AttachmentDocTemplateEdit>();  // exists only; the attachments manager makes its own
   add(Form_SupportCode);  // exists only; the About window makes its own for each use
   add(Form_AppNotification);
   add(Form_ScriptConsole);
@@ -133,6 +141,7 @@ void connectSeams() {
   });
   setListPaddingReceiver(setListViewColumnPadding);
   setScriptLibraryRegistration(registerScriptLibrary);
+  setScriptReloadStep(clearSmtpServerSettings);
   setServerOptionsLoadedStep(&vatHelpers::getDefaultVatCodeId);
   installDropTotalsHook();
   registerProgramSections();
@@ -142,6 +151,8 @@ void connectSeams() {
   setPrinterChooser(&TForm_SelectPrinter::choose);
   TForm_About::setSupportCodeChecks({&masterSupportCodeMatches, &isAdministratorPassword});
   transactions::registerSaleTransactionEditor();
+  TForm_AdminPanel::setContactsCleanUp(&cleanUpContacts);
+  TForm_TransactionEdit::setStatementPrinter([](int contactId) { printOutstandingInvoicesStatement(contactId); });
 }
 
 int runProgram(int argc, char** argv) {

@@ -3,6 +3,7 @@
 #include <QDesktopServices>
 #include <QUrl>
 
+#include <optional>
 #include <string>
 
 #include "core/datamodule_sqlserver.h"
@@ -30,19 +31,29 @@ bool isWebLink(const QUrl& url) {
   return url.isValid() && (scheme == "http" || scheme == "https") && !url.host().isEmpty();
 }
 
+// The address's post code; nothing, after the refusal, when the address is not there or the
+// read fails.
+std::optional<std::string> readPostCode(int addressId, void (*refuse)(const std::string&), const char* notFound) {
+  try {
+    DataSet ds;
+    if (!mainDatabase().selectRow(ds, "select PostCode from addresses where AddressId=?", {db::Value(addressId)})) {
+      refuse(notFound);
+      return std::nullopt;
+    }
+    return ds.fieldByName("PostCode").asString();
+  } catch (const DatabaseError& e) {
+    refuse(e.what());
+    return std::nullopt;
+  }
+}
+
 }  // namespace
 
 void openAddressMap(int addressId) {
   if (addressId == -1 || addressId == remoteOptions.NoAddressId) return;
-  std::string postCode;
-  try {
-    DataSet ds;
-    if (!mainDatabase().selectRow(ds, "select PostCode from addresses where AddressId=?", {db::Value(addressId)}))
-      return cannotDisplayMap("Address not found in database.");
-    postCode = ds.fieldByName("PostCode").asString();
-  } catch (const DatabaseError& e) {
-    return cannotDisplayMap(e.what());
-  }
+  const std::optional<std::string> found = readPostCode(addressId, &cannotDisplayMap, "Address not found in database.");
+  if (!found) return;
+  const std::string& postCode = *found;
   if (postCode.empty()) return cannotDisplayMap("No post code");
 
   QString link = toQ(remoteOptions.MapURL);
@@ -51,6 +62,13 @@ void openAddressMap(int addressId) {
   if (!isWebLink(url))
     return cannotDisplayMap("The map link is not a web address:\n\n" + remoteOptions.MapURL);
   QDesktopServices::openUrl(url);
+}
+
+void openAddressDirections(int addressId) {
+  if (addressId == -1 || addressId == remoteOptions.NoAddressId) return;
+  const std::optional<std::string> postCode =
+      readPostCode(addressId, &cannotDisplayDirections, "Destination address not found in database.");
+  if (postCode) openPostCodeDirections(*postCode);
 }
 
 void openPostCodeDirections(const std::string& postCode) {

@@ -9,6 +9,12 @@
 // that is not a web address is reported in an error box captioned "Cannot Display Map".
 void openAddressMap(int addressId);
 
+// Opens directions from the site's post code to the address's post code, as
+// openPostCodeDirections does (an address without a post code gives its refusals). Does nothing
+// for -1 and the "no address" placeholder; a missing address is reported in an error box
+// captioned "Cannot Display Directions".
+void openAddressDirections(int addressId);
+
 // Opens the organisation's directions link (MapDirectionsURL) from the site's post code to the
 // given one. Both post codes are percent-encoded where they replace "<SOURCE_POST_CODE>" and
 // "<DEST_POST_CODE>", and only an http or https link is opened, as for the map. An empty site or

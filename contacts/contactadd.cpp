@@ -47,15 +47,6 @@ void showError(QWidget* owner, const std::string& caption, const std::string& te
   showMessageBox(owner, caption, text, MsgIcon::Error);
 }
 
-// Spaces and control characters (line breaks included) off both ends.
-std::string trimmed(const std::string& text) {
-  size_t begin = 0;
-  size_t end = text.size();
-  while (begin < end && static_cast<unsigned char>(text[begin]) <= 32) ++begin;
-  while (end > begin && static_cast<unsigned char>(text[end - 1]) <= 32) --end;
-  return text.substr(begin, end - begin);
-}
-
 std::string upper(std::string text) {
   for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
   return text;
@@ -73,12 +64,12 @@ std::string lineText(const QLineEdit* edit) { return fromQ(edit->text()); }
 
 // Trims the edit's text and puts it back; the trimmed text.
 std::string trimEdit(QLineEdit* edit) {
-  const std::string t = trimmed(lineText(edit));
+  const std::string t = trimBlanks(lineText(edit));
   if (t != lineText(edit)) edit->setText(toQ(t));
   return t;
 }
 std::string trimMemo(QPlainTextEdit* memo) {
-  const std::string t = trimmed(memoText(memo));
+  const std::string t = trimBlanks(memoText(memo));
   if (t != memoText(memo)) setMemoText(memo, t);
   return t;
 }

@@ -31,17 +31,6 @@ const char* const cannotAddAddressCaption = "Cannot Add Address";
 const char* const noContactText = "Cannot add address because no contact is specified";
 const char* const notStoredText = "Could not add new address to database";
 
-bool isBlank(char c) { return static_cast<unsigned char>(c) <= 32; }
-
-// Characters of code 32 or less removed at both ends.
-std::string trimmed(const std::string& text) {
-  size_t first = 0;
-  size_t last = text.size();
-  while (first < last && isBlank(text[first])) ++first;
-  while (last > first && isBlank(text[last - 1])) --last;
-  return text.substr(first, last - first);
-}
-
 // The first column of the first row; the not-found value when no row comes back. A read that
 // fails raises DatabaseError.
 std::string readText(const std::string& sql, const db::Values& params) {
@@ -352,7 +341,7 @@ bool writeContactDefaultInvoiceRef(int contactId, const std::string& reference) 
 }
 
 int findContactIdByInvoiceRef(const std::string& reference) {
-  const std::string wanted = trimmed(reference);
+  const std::string wanted = trimBlanks(reference);
   if (wanted.empty()) return -1;
   // The database narrows the rows down to those holding the text; the trimmed comparison is
   // made here, the same on every engine.
@@ -364,7 +353,7 @@ int findContactIdByInvoiceRef(const std::string& reference) {
           {db::Value(containsPattern(wanted))}))
     return -1;
   for (; !ds.eof(); ds.next())
-    if (sameText(trimmed(ds.fieldByName("DefaultInvoiceRef").asString()), wanted))
+    if (sameText(trimBlanks(ds.fieldByName("DefaultInvoiceRef").asString()), wanted))
       return ds.fieldByName("ContactId").asInteger();
   return -1;
 }
@@ -400,12 +389,21 @@ int getPrimaryAddressId(int contactId) {
 
 // ---- Texts composed from an address's parts ----
 
+std::string trimBlanks(const std::string& text) {
+  auto blank = [](char c) { return static_cast<unsigned char>(c) <= 32; };
+  size_t first = 0;
+  size_t last = text.size();
+  while (first < last && blank(text[first])) ++first;
+  while (last > first && blank(text[last - 1])) --last;
+  return text.substr(first, last - first);
+}
+
 std::string composeFullName(const std::string& title, const std::string& firstName, const std::string& surname) {
   std::string name;
   if (!title.empty()) name += title + " ";
   if (!firstName.empty()) name += firstName + " ";
   if (!surname.empty()) name += surname;
-  return trimmed(name);
+  return trimBlanks(name);
 }
 
 std::string composeNameAndAddress(const std::string& fullName, const std::string& companyName,

@@ -92,6 +92,10 @@ int getPrimaryAddressId(int contactId);
 
 // ---- Texts composed from an address's parts ----
 
+// The text with the characters of code 32 or less (blanks, tabs, line breaks and other control
+// characters) removed at both ends.
+std::string trimBlanks(const std::string& text);
+
 // The non-empty parts joined by single blanks, trimmed of characters of code 32 or less.
 std::string composeFullName(const std::string& title, const std::string& firstName, const std::string& surname);
 // The non-empty parts joined by ", ", the address first made one line (addressToSingleLine);

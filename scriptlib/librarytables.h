@@ -6,6 +6,8 @@
 extern const luaL_Reg appFunctions[];
 extern const luaL_Reg checkoutFunctions[];
 extern const luaL_Reg dateFunctions[];
+extern const luaL_Reg excelFunctions[];
+extern const luaL_Reg netFunctions[];
 extern const luaL_Reg operatorsFunctions[];
 extern const luaL_Reg uiFunctions[];
 

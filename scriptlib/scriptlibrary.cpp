@@ -16,11 +16,9 @@ const luaL_Reg contactsFunctions[] = {{nullptr, nullptr}};
 const luaL_Reg contactEditorFunctions[] = {{nullptr, nullptr}};
 const luaL_Reg dataFunctions[] = {{nullptr, nullptr}};
 const luaL_Reg dropsFunctions[] = {{nullptr, nullptr}};
-const luaL_Reg excelFunctions[] = {{nullptr, nullptr}};
 const luaL_Reg invoiceEditorFunctions[] = {{nullptr, nullptr}};
 const luaL_Reg invoicesFunctions[] = {{nullptr, nullptr}};
 const luaL_Reg ioFunctions[] = {{nullptr, nullptr}};
-const luaL_Reg netFunctions[] = {{nullptr, nullptr}};
 const luaL_Reg transactionEditorFunctions[] = {{nullptr, nullptr}};
 const luaL_Reg transactionsFunctions[] = {{nullptr, nullptr}};
 

@@ -23,6 +23,7 @@
 namespace {
 
 ScriptLibraryRegistration libraryRegistration = nullptr;
+ScriptReloadStep reloadStep = nullptr;
 
 lua_State* scriptState = nullptr;
 bool scriptingInitialised = false;
@@ -415,6 +416,8 @@ void setScriptLibraryRegistration(ScriptLibraryRegistration registration) {
   libraryRegistration = registration;
 }
 
+void setScriptReloadStep(ScriptReloadStep step) { reloadStep = step; }
+
 bool initialiseScripting() {
   if (runDepth > 0) {
     scriptingLastError = "The Lua interpreter cannot be set up again while a script is running";
@@ -549,6 +552,7 @@ void loadServerScripts() {
     writeOutputColoured("Cannot load scripts while a script is running", clRed);
     return;
   }
+  if (reloadStep) reloadStep();
   TServerModule_QVXClient* proxy =
       DataModule_DataSnap && DataModule_DataSnap->isConnected() ? DataModule_DataSnap->getServerProxy() : nullptr;
   if (!proxy) {

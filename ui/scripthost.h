@@ -54,6 +54,11 @@ using ScriptArguments = std::vector<ScriptArgument>;
 using ScriptLibraryRegistration = void (*)(lua_State* L);
 void setScriptLibraryRegistration(ScriptLibraryRegistration registration);
 
+// A step that loadServerScripts runs before it asks the server for the scripts (the program
+// entry connects the emptying of the SMTP settings); without one there is no such step.
+using ScriptReloadStep = void (*)();
+void setScriptReloadStep(ScriptReloadStep step);
+
 // Creates the state, opens the ten standard libraries and registers the script library's
 // tables. False (with getScriptingLastError) when the state cannot be created. A state that
 // exists already is closed first.

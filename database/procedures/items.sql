@@ -192,3 +192,30 @@ FROM [InvoiceLines] l JOIN [invoices] v ON v.[InvoiceId] = l.[fkInvoiceId]
 WHERE l.[fkItemId] = @itemId AND v.[system] = 0 AND (@excludeInvoiceId IS NULL OR v.[InvoiceId] <> @excludeInvoiceId)
 ORDER BY v.[InvoiceDate] DESC, l.[InvoiceLineId] DESC
 GO
+
+-- ---- Stock levels -------------------------------------------------------------------------
+-- The count-as-stock statuses, the low-stock test of the main window, and (beside them) the
+-- stock levels frame and the stock items of one item type.
+
+-- The statuses whose items count as stock, in the organisation's order.
+CREATE PROCEDURE sp_stocklevels_selectCountAsStockStatuses AS
+SELECT [ItemStatusId], [ItemStatusName], [AvailableStock], [NotStockAfterDelivery]
+FROM [ItemStatus] WHERE [CountAsStock] = 1
+ORDER BY [SortOrder], [ItemStatusId]
+GO
+
+-- The item types the low-stock test reads: those that monitor their stock level, built-in ones
+-- left out.
+CREATE PROCEDURE sp_stocklevels_selectLowStockItemTypes AS
+SELECT [WeightId], [LowStockTrigger] FROM [weights]
+WHERE [MonitorStockLevel] = 1 AND [system] = 0
+ORDER BY [WeightId]
+GO
+
+-- The items of one type in one of the statuses listed (comma-joined ids), built-in ones left
+-- out; an empty list gives no rows.
+CREATE PROCEDURE sp_stocklevels_selectLowStockItems @itemTypeId int, @statusIds varchar(max) AS
+SELECT [fkItemStatusId], [deliveryDropId], [deliveryDropDate] FROM [items]
+WHERE [fkItemTypeId] = @itemTypeId AND [system] = 0
+  AND [fkItemStatusId] IN (SELECT value FROM STRING_SPLIT(@statusIds, ','))
+GO

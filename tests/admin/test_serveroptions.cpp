@@ -5,7 +5,6 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDesktopServices>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -19,18 +18,11 @@
 #include "core/remoteoptions.h"
 #include "ui/colourcombo.h"
 #include "ui/pickers.h"
+#include "support/linkrecorder.h"
 #include "support/messageboxrecorder.h"
 #include "support/modaldriver.h"
 #include "support/programstate.h"
 #include "support/testdatabase.h"
-
-class UrlCatcher : public QObject {
-  Q_OBJECT
- public:
-  std::vector<QUrl> urls;
- public slots:
-  void open(const QUrl& url) { urls.push_back(url); }
-};
 
 namespace {
 
@@ -354,12 +346,10 @@ TEST_F(ServerOptions, ThePivotDatesAndTheCacheFolder) {
   EXPECT_TRUE(dialog.Button_AddVatRoundingPivotDate->isEnabled());
   EXPECT_TRUE(dialog.Button_EditVatRoundingPivotDate->isEnabled());
 
-  UrlCatcher catcher;
-  QDesktopServices::setUrlHandler("file", &catcher, "open");
+  testsupport::LinkRecorder catcher({"file"});
   emit dialog.Label_BrowseServerDataFolder->linkActivated("browse");
-  QDesktopServices::unsetUrlHandler("file");
-  ASSERT_EQ(catcher.urls.size(), 1u);
-  EXPECT_EQ(catcher.urls[0].toLocalFile().toStdString(), QUrl::fromLocalFile(QString::fromStdString(getLocalCacheFolder())).toLocalFile().toStdString());
+  ASSERT_EQ(catcher.links.size(), 1u);
+  EXPECT_EQ(QUrl::fromEncoded(QByteArray::fromStdString(catcher.links[0])).toLocalFile().toStdString(), QUrl::fromLocalFile(QString::fromStdString(getLocalCacheFolder())).toLocalFile().toStdString());
 }
 
 TEST_F(ServerOptions, SavedOptionsReachTheNextLoad) {
@@ -378,5 +368,3 @@ TEST_F(ServerOptions, SavedOptionsReachTheNextLoad) {
 }
 
 }  // namespace
-
-#include "test_serveroptions.moc"

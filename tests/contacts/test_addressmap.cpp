@@ -1,43 +1,24 @@
-// The map link of an address, opened through the desktop's URL handling: a handler installed for
-// http and https records the link instead of a browser opening it. Demo address 9 has the post
-// code "QX1 3EF".
+// The map and directions links of an address, opened through the desktop's URL handling: the
+// link recorder takes them instead of a browser. Demo address 9 has the post code "QX1 3EF".
 #include <gtest/gtest.h>
-
-#include <QDesktopServices>
-#include <QObject>
-#include <QUrl>
 
 #include <string>
 #include <vector>
 
 #include "contacts/addressmap.h"
 #include "core/datamodule_sqlserver.h"
+#include "core/localoptions.h"
 #include "core/remoteoptions.h"
+#include "support/linkrecorder.h"
 #include "support/messageboxrecorder.h"
 #include "support/programstate.h"
 #include "support/testdatabase.h"
 
 namespace {
 
-class LinkRecorder : public QObject {
-  Q_OBJECT
- public:
-  std::vector<std::string> links;
- public slots:
-  void open(const QUrl& url) { links.push_back(url.toEncoded().toStdString()); }
-};
-
 class AddressMapTest : public ::testing::Test {
  protected:
-  void SetUp() override {
-    QDesktopServices::setUrlHandler("http", &recorder, "open");
-    QDesktopServices::setUrlHandler("https", &recorder, "open");
-    remoteOptions.MapURL = "https://maps.example/maps?f=q&q=<POST_CODE>&z=16";
-  }
-  void TearDown() override {
-    QDesktopServices::unsetUrlHandler("http");
-    QDesktopServices::unsetUrlHandler("https");
-  }
+  void SetUp() override { remoteOptions.MapURL = "https://maps.example/maps?f=q&q=<POST_CODE>&z=16"; }
   void setPostCode(const std::string& postCode) {
     DataModule_SQLServer->RunExecQuery("update addresses set PostCode=? where AddressId=9", {db::Value(postCode)});
   }
@@ -45,7 +26,7 @@ class AddressMapTest : public ::testing::Test {
   testsupport::ProgramState state;
   testsupport::TestDatabase db{testsupport::TestDatabase::WithDemo};
   testsupport::MessageBoxRecorder boxes;
-  LinkRecorder recorder;
+  testsupport::LinkRecorder recorder;
 };
 
 TEST_F(AddressMapTest, ThePostCodeReachesTheLinkEncoded) {
@@ -119,6 +100,67 @@ TEST_F(AddressMapTest, DirectionsToAPostCodeTakeBothPostCodesEncoded) {
   EXPECT_EQ(recorder.links.size(), 2u);
 }
 
-}  // namespace
+TEST_F(AddressMapTest, DirectionsToAnAddressTakeItsPostCode) {
+  remoteOptions.MapDirectionsURL = "https://maps.example/dir/<SOURCE_POST_CODE>/<DEST_POST_CODE>";
+  sitePostcode = "QX1 1AA";
+  openAddressDirections(9);
+  EXPECT_EQ(recorder.links, std::vector<std::string>{"https://maps.example/dir/QX1%201AA/QX1%203EF"});
+  EXPECT_TRUE(boxes.empty());
 
-#include "test_addressmap.moc"
+  struct Case {
+    int addressId;
+    const char* sitePostCode;
+    const char* postCode;  // of address 9
+    const char* text;      // of the box; none for nullptr
+  } cases[] = {
+      {999, "QX1 1AA", "QX1 3EF", "Destination address not found in database."},
+      {9, "QX1 1AA", "", "No post code entered."},
+      {9, "", "", "No source post code specified."},  // before the missing destination
+      {9, "", "QX1 3EF", "No source post code specified."},
+      {remoteOptions.NoAddressId, "QX1 1AA", "QX1 3EF", nullptr},
+      {-1, "QX1 1AA", "QX1 3EF", nullptr},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::to_string(c.addressId) + " from '" + c.sitePostCode + "' to '" + c.postCode + "'");
+    boxes.clear();
+    sitePostcode = c.sitePostCode;
+    setPostCode(c.postCode);
+    openAddressDirections(c.addressId);
+    if (!c.text) {
+      EXPECT_TRUE(boxes.empty());
+      continue;
+    }
+    ASSERT_EQ(boxes.count(), 1u);
+    EXPECT_EQ(boxes.last().caption, "Cannot Display Directions");
+    EXPECT_EQ(boxes.last().text, c.text);
+    EXPECT_EQ(boxes.last().icon, MsgIcon::Error);
+  }
+  EXPECT_EQ(recorder.links.size(), 1u);
+}
+
+TEST_F(AddressMapTest, TheSiteLocationsPostCodeTakesThePlaceOfTheInvoicePostCode) {
+  DataModule_SQLServer->RunExecQuery(
+      "update options set InvoicePostCode='QX9 9ZZ', "
+      "MapDirectionsURL='https://maps.example/dir?from=<SOURCE_POST_CODE>&to=<DEST_POST_CODE>'");
+  DataModule_SQLServer->RunExecQuery("update ItemLocations set LocationPostCode='QX2 7HT' where LocationId=2");
+  DataModule_SQLServer->RunExecQuery("update ItemLocations set LocationPostCode='' where LocationId=3");
+  databaseConnection_t profile;
+  localOptions.databaseConnections = {profile};
+  localOptions.currentConnectionIndex = 0;
+  for (const int location : {2, 3}) {
+    localOptions.databaseConnections[0].locationId = location;
+    ASSERT_TRUE(loadServerOptions()) << getServerOptionsError();
+    openAddressDirections(9);
+  }
+  // Without either post code, even an address without one gives the missing source.
+  DataModule_SQLServer->RunExecQuery("update options set InvoicePostCode=''");
+  ASSERT_TRUE(loadServerOptions()) << getServerOptionsError();
+  setPostCode("");
+  openAddressDirections(9);
+  EXPECT_EQ(recorder.links, (std::vector<std::string>{"https://maps.example/dir?from=QX2%207HT&to=QX1%203EF",
+                                                          "https://maps.example/dir?from=QX9%209ZZ&to=QX1%203EF"}));
+  ASSERT_EQ(boxes.count(), 1u);
+  EXPECT_EQ(boxes.last().text, "No source post code specified.");
+}
+
+}  // namespace

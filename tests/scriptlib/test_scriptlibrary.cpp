@@ -36,6 +36,10 @@ TEST_F(ScriptLibraryTest, TablesHoldExactlyTheirFunctions) {
        "printNotificationError,printNotificationSuccess,showCSVViewerDialog,showGridViewerDialog,"
        "showNotification,showOpenFileDialog,showSaveFileDialog"},
       {"checkout", "addService,getSelectedDayDate"},
+      {"excel",
+       "close,create,duplicate,getCell,getCells,getExcelVisible,getFilename,getWorksheetIndex,load,save,saveAs,"
+       "setCell,setCells,setExcelVisible"},
+      {"net", "clearSmtpServerSettings,getServerName,openUrl,sendEmail,setSmtpServerSettings"},
   };
   for (const auto& [table, names] : expected) {
     std::string got;
@@ -43,8 +47,8 @@ TEST_F(ScriptLibraryTest, TablesHoldExactlyTheirFunctions) {
     EXPECT_EQ(got, names) << table;
   }
   // The tables whose functions come later are still empty.
-  for (const char* table : {"addContactEditor", "contacts", "contactEditor", "data", "drops", "excel",
-                            "invoiceEditor", "invoices", "io", "net", "transactionEditor", "transactions"}) {
+  for (const char* table : {"addContactEditor", "contacts", "contactEditor", "data", "drops", "invoiceEditor",
+                            "invoices", "io", "transactionEditor", "transactions"}) {
     std::string got = "unset";
     ASSERT_TRUE(callScriptEventString("namesOf", got, {table}));
     EXPECT_EQ(got, "") << table;

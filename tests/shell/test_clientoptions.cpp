@@ -5,7 +5,6 @@
 
 #include <QCheckBox>
 #include <QComboBox>
-#include <QDesktopServices>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
@@ -32,6 +31,7 @@
 #include "printing/selectprinter.h"
 #include "shell/clientoptions.h"
 #include "shell/invoicecopynameedit.h"
+#include "support/linkrecorder.h"
 #include "support/messageboxrecorder.h"
 #include "support/modaldriver.h"
 #include "support/programstate.h"
@@ -41,14 +41,6 @@ namespace {
 
 using testsupport::click;
 using testsupport::control;
-
-class UrlRecorder : public QObject {
-  Q_OBJECT
- public:
-  std::vector<std::string> files;
- public slots:
-  void open(const QUrl& url) { files.push_back(url.toLocalFile().toStdString()); }
-};
 
 std::string settingsFile() {
   return fromQ(QStandardPaths::writableLocation(QStandardPaths::GenericConfigLocation)) +
@@ -486,8 +478,7 @@ TEST_F(ClientOptionsTest, QueryLogBrowseAndView) {
   EXPECT_EQ(fromQ(dialog.Edit_QueryLogFilename->text()), fromQ(chosen) + ".txt");
   EXPECT_EQ(QDir::currentPath(), cwd);
 
-  UrlRecorder recorder;
-  QDesktopServices::setUrlHandler("file", &recorder, "open");
+  testsupport::LinkRecorder recorder({"file"});
   click(dialog, "Button_ViewQueryLog");  // not made yet
   ASSERT_EQ(boxes.count(), 1u);
   EXPECT_EQ(boxes.last().text, "Last query log file does not exist");
@@ -497,8 +488,7 @@ TEST_F(ClientOptionsTest, QueryLogBrowseAndView) {
   log.write("select 1");
   log.close();
   click(dialog, "Button_ViewQueryLog");
-  QDesktopServices::unsetUrlHandler("file");
-  EXPECT_EQ(recorder.files, (std::vector<std::string>{fromQ(chosen) + ".txt"}));
+  EXPECT_EQ(recorder.links, (std::vector<std::string>{QUrl::fromLocalFile(chosen + ".txt").toEncoded().toStdString()}));
   EXPECT_EQ(boxes.count(), 1u);
 }
 
@@ -526,5 +516,3 @@ TEST(InvoiceCopyNameEdit, EmptyRefusedBlanksAccepted) {
 }
 
 }  // namespace
-
-#include "test_clientoptions.moc"

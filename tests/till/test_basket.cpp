@@ -1,7 +1,6 @@
 // The till basket on the offscreen platform, with the real item number dialog, scan list and
 // item type picker, on the demo database.
 #include <QApplication>
-#include <QDesktopServices>
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
@@ -20,6 +19,7 @@
 #include "invoices/saletransactioneditor.h"
 #include "items/items.h"
 #include "items/itemtypepicker.h"
+#include "support/linkrecorder.h"
 #include "till/basket.h"
 #include "till/basketlinedelegate.h"
 #include "tillfixture.h"
@@ -597,18 +597,8 @@ TEST_F(BasketTest, ButtonsWaitForTheirOpeners) {
   TFrame_Basket::setNewTransactionOpener({});
 }
 
-class LinkRecorder : public QObject {
-  Q_OBJECT
- public:
-  std::vector<std::string> links;
- public slots:
-  void open(const QUrl& url) { links.push_back(url.toEncoded().toStdString()); }
-};
-
 TEST_F(BasketTest, EnterInThePostCodeOpensTheDirections) {
-  LinkRecorder recorder;
-  QDesktopServices::setUrlHandler("http", &recorder, "open");
-  QDesktopServices::setUrlHandler("https", &recorder, "open");
+  testsupport::LinkRecorder recorder;
   remoteOptions.MapDirectionsURL = "https://maps.example/dir?from=<SOURCE_POST_CODE>&to=<DEST_POST_CODE>";
   sitePostcode = "QX1 1AA";
   auto enter = [this](const char* text) {
@@ -639,10 +629,6 @@ TEST_F(BasketTest, EnterInThePostCodeOpensTheDirections) {
   EXPECT_EQ(boxes.last().caption, "Cannot Display Directions");
   EXPECT_NE(boxes.last().text.find("not a web address"), std::string::npos);
   EXPECT_EQ(recorder.links.size(), 1u);
-  QDesktopServices::unsetUrlHandler("http");
-  QDesktopServices::unsetUrlHandler("https");
 }
 
 }  // namespace
-
-#include "test_basket.moc"

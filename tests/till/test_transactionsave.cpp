@@ -13,6 +13,7 @@
 
 #include "contacts/addresspickerframe.h"
 #include "contacts/contactbalances.h"
+#include "contacts/contactprints.h"
 #include "invoices/invoiceeditor.h"
 #include "invoices/saletransactioneditor.h"
 #include "platform/printerchoice.h"
@@ -44,6 +45,8 @@ class TransactionSaveTest : public TransactionWindowTest {
  protected:
   void SetUp() override {
     TillTest::SetUp();
+    // Only the receipts are printed here; the statement that follows them has tests of its own.
+    TForm_TransactionEdit::setStatementPrinter({});
     localOptions.EPOS.printReceiptsByDefault = false;
     remoteOptions.AutomaticPaymentMethod = false;
     remoteOptions.AllowTransactionOverPayments = true;
@@ -53,6 +56,7 @@ class TransactionSaveTest : public TransactionWindowTest {
   }
   void TearDown() override {
     printerchoice::setTestPrinters({}, "");
+    TForm_TransactionEdit::setStatementPrinter([](int contactId) { printOutstandingInvoicesStatement(contactId); });
     TillTest::TearDown();
   }
   void exec(const std::string& sql) { DataModule_SQLServer->RunExecQuery(sql); }
@@ -528,6 +532,7 @@ TEST(TransactionSaveWorker, SaveTransactions) {
   printerchoice::setTestPrinters({"R" + name}, testsupport::workerSetting("pdfs").toStdString());
   localOptions.EPOS.receiptPrinterName = "R" + name;
   localOptions.EPOS.printReceiptsByDefault = true;
+  TForm_TransactionEdit::setStatementPrinter({});  // one receipt per save, no statement
   testsupport::workerReadyWaitForGo();
   for (int i = 0; i < 5; ++i) {
     TForm_TransactionEdit w;
