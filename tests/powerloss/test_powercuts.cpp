@@ -19,7 +19,6 @@
 #include <QPlainTextEdit>
 #include <QTableWidget>
 #include <QTemporaryDir>
-#include <QTreeWidget>
 
 #include <filesystem>
 #include <functional>
@@ -51,6 +50,7 @@
 #include "till/tillfixture.h"
 #include "till/transactionedit.h"
 #include "ui/eposwidgets.h"
+#include "ui/recordlist.h"
 #include "values/datetimetext.h"
 
 namespace {
@@ -462,14 +462,14 @@ void runGiftAidClaim(Staff& staff, SaveRun& run, const std::function<void(size_t
     tracker.open(-1, -1);
     tracker.RzPageControl_GiftAid->setCurrentWidget(tracker.TabSheet_Ready);
     tracker.RzListView_Ready_Items->selectAll();
-    listed = tracker.RzListView_Ready_Items->topLevelItemCount();
+    listed = tracker.RzListView_Ready_Items->rowCount();
   });
   begin(0);
   const size_t boxes = staff.boxes.count(), dialogs = staff.dialogs.size(), thrown = staff.thrown.size();
   staff.attempt([&] { tracker.claimSelectedItems(TForm_GiftAid::kReady); });
   run.confirmed[0] = listed == static_cast<int>(std::size(kReadyItems)) && staff.thrown.size() == thrown &&
                      staff.boxes.count() == boxes && staff.dialogs.size() == dialogs &&
-                     tracker.RzListView_Ready_Items->topLevelItemCount() == 0;
+                     tracker.RzListView_Ready_Items->rowCount() == 0;
 }
 
 void checkGiftAidClaim(const SaveRun& run) {
