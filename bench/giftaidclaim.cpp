@@ -8,7 +8,6 @@
 #include <QApplication>
 #include <QDialog>
 #include <QTemporaryDir>
-#include <QTreeWidget>
 
 #include <cstdio>
 #include <map>
@@ -25,6 +24,7 @@
 #include "operators/operator.h"
 #include "platform/messagebox.h"
 #include "platform/modal.h"
+#include "ui/recordlist.h"
 
 namespace {
 
@@ -96,7 +96,7 @@ void BM_ClaimReadyItems(benchmark::State& state) {
     state.ResumeTiming();
     tracker.claimSelectedItems(TForm_GiftAid::kReady);
     state.PauseTiming();
-    if (tracker.RzListView_Ready_Items->topLevelItemCount() != 0) state.SkipWithError("items were left unclaimed");
+    if (tracker.RzListView_Ready_Items->rowCount() != 0) state.SkipWithError("items were left unclaimed");
     state.ResumeTiming();
   }
   state.SetItemsProcessed(state.iterations() * items);

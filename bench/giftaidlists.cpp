@@ -2,18 +2,23 @@
 // of 100,000 ready items from a fifth as many donors, made by the creation code: each refill
 // is the query, the fill, the column sizing and the summary line. The two sizes are printed
 // side by side at the end with their ratio, which should stay near ten (linear in the rows).
+// Then the refill of the Ready list of 100,000 items beside its own query and the reading of
+// every field the list shows: processor time, seven runs taken in turns, the median of their
+// ratios (goal: at most 2).
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
 #include <QTemporaryDir>
-#include <QTreeWidget>
 
+#include <algorithm>
 #include <cstdio>
 #include <map>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "bench/processortime.h"
 #include "core/datamodule_sqlserver.h"
 #include "core/remoteoptions.h"
 #include "database/databasecreation.h"
@@ -21,6 +26,9 @@
 #include "database/session.h"
 #include "giftaid/giftaidtracker.h"
 #include "operators/operator.h"
+#include "ui/recordlist.h"
+#include "values/currency.h"
+#include "values/datetime.h"
 
 namespace {
 
@@ -77,7 +85,7 @@ void BM_ReadyList(benchmark::State& state) {
   tracker.open(-1, -1);
   for (auto _ : state) {
     tracker.refreshReadyList(false);
-    if (tracker.RzListView_Ready_Items->topLevelItemCount() != items) state.SkipWithError("not every item was listed");
+    if (tracker.RzListView_Ready_Items->rowCount() != items) state.SkipWithError("not every item was listed");
   }
   state.SetItemsProcessed(state.iterations() * items);
 }
@@ -89,7 +97,7 @@ void BM_ActiveDonors(benchmark::State& state) {
   tracker.open(-1, -1);
   for (auto _ : state) {
     tracker.refreshActiveDonors(false);
-    if (tracker.RzListView_ActiveDonors->topLevelItemCount() != items / 5)
+    if (tracker.RzListView_ActiveDonors->rowCount() != items / 5)
       state.SkipWithError("not every donor was listed");
   }
   state.SetItemsProcessed(state.iterations() * items);
@@ -97,6 +105,32 @@ void BM_ActiveDonors(benchmark::State& state) {
 
 BENCHMARK(BM_ReadyList)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(3);
 BENCHMARK(BM_ActiveDonors)->Arg(10000)->Arg(100000)->Unit(benchmark::kMillisecond)->Iterations(3);
+
+// The Ready list's own query, and every field of every row read as the list reads it.
+void readReadyRows(int items) {
+  DataSet ds;
+  if (!DataModule_SQLServer->RunSelectQuery(ds, "EXEC sp_giftAId_selectReadyItems")) std::exit(1);
+  const char* const texts[] = {"TypeCode",      "CategoryName",        "ItemName",     "ItemStatusName",
+                               "calc_NameAndAddress", "email",        "LocationName"};
+  const char* const integers[] = {"ItemId", "ItemNumber", "ContactId", "LastInvoiceId", "ContactNumber"};
+  std::vector<int> textColumns, integerColumns;
+  for (const char* name : texts) textColumns.push_back(ds.findField(name));
+  for (const char* name : integers) integerColumns.push_back(ds.findField(name));
+  const int price = ds.findField("ItemPrice"), sale = ds.findField("LastInvoiceSalePrice"),
+            saleDate = ds.findField("LastInvoiceDate"), added = ds.findField("DateAdded"),
+            scanned = ds.findField("GiftAidDeclarationScanned");
+  size_t bytes = 0;
+  Currency total;
+  int rows = 0;
+  for (; !ds.eof(); ds.next(), ++rows) {
+    for (int c : textColumns) bytes += ds.field(c).asString().size();
+    for (int c : integerColumns) bytes += static_cast<size_t>(ds.field(c).asInteger() & 1);
+    total += ds.field(price).asCurrency() + ds.field(sale).asCurrency();
+    bytes += static_cast<size_t>(ds.field(saleDate).asDateTime().year() + ds.field(added).asDateTime().year());
+    bytes += ds.field(scanned).asBoolean() ? 1 : 0;
+  }
+  if (rows != items || bytes == 0) std::exit(1);
+}
 
 // Keeps each run's time per refill, to print the two sizes side by side.
 class SideBySide : public benchmark::ConsoleReporter {
@@ -126,6 +160,30 @@ int main(int argc, char** argv) {
     const double small = sizes.count(10000) ? sizes.at(10000) : 0;
     const double large = sizes.count(100000) ? sizes.at(100000) : 0;
     std::printf("%-18s %14.1f %14.1f %8.1f\n", name.c_str(), small, large, small > 0 ? large / small : 0.0);
+  }
+
+  constexpr int kReady = 100000;
+  useDatabase(kReady);
+  {
+    TForm_GiftAid tracker;
+    tracker.open(-1, -1);
+    std::vector<double> ratios;
+    double refill = 1e300, reads = 1e300;
+    for (int run = 0; run < 7; ++run) {
+      const double r = processorMilliseconds([&] { readReadyRows(kReady); });
+      const double f = processorMilliseconds([&] { tracker.refreshReadyList(false); });
+      if (tracker.RzListView_Ready_Items->rowCount() != kReady) std::exit(1);
+      ratios.push_back(f / r);
+      refill = std::min(refill, f);
+      reads = std::min(reads, r);
+    }
+    std::sort(ratios.begin(), ratios.end());
+    std::printf("\nReady list of %d items (processor time, best of 7 runs):\n", kReady);
+    std::printf("  the refill:                       %9.1f ms\n", refill);
+    std::printf("  its query and reading its rows:   %9.1f ms\n", reads);
+    std::printf("  ratio of the refill to its query and row reads: %.2f (goal: at most 2; the median of the runs'"
+                " own ratios)\n",
+                ratios[ratios.size() / 2]);
   }
   DataModule_SQLServer = nullptr;
   databases.clear();

@@ -1,20 +1,30 @@
 // Listing 100,000 items in the stock manager through loadItems, on a database made by the
-// creation code: the whole load on the Items List page, and its phases: the query and reading
-// its rows, the three price splits of every row, the list fill, and the column sizing (the
-// difference between a load on the Items List page and one on the Images page, which does not
-// size the columns). Each figure is the best of three runs. The goal is under 5 s in all.
+// creation code: the whole load on the Items List page beside the query and reading its rows,
+// the three price splits of every row's own prices, and the column sizing on its own. Each
+// time is the best of seven runs of processor time, taken in turns; the ratio is the median of
+// the seven runs' own ratios, so that a machine busy with other work, or changing its speed,
+// slows both sides of each alike. The goal: the whole load at most 1.5 times the query with its rows and the
+// price splits together (the ratio is printed), and at most 80 MB of resident memory added by
+// the listed items (the frame's rows and its list), counted after the allocator has handed back
+// what the load freed. The frame is shown, as on the main window. It runs twice: on prices of a
+// few hundred amounts, as stock has them (equal prices are split once per load), and with every
+// item priced apart.
 #include <QApplication>
-#include <QElapsedTimer>
 #include <QTabWidget>
 #include <QTemporaryDir>
-#include <QTreeWidget>
+
+#include <malloc.h>
+#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <fstream>
 #include <functional>
 #include <string>
+#include <vector>
 
+#include "bench/processortime.h"
 #include "core/datamodule_sqlserver.h"
 #include "core/localoptions.h"
 #include "core/remoteoptions.h"
@@ -24,21 +34,22 @@
 #include "invoices/invoiceline.h"
 #include "invoices/vathelpers.h"
 #include "items/stockmanager.h"
+#include "ui/listviewutils.h"
+#include "ui/recordlist.h"
 
 namespace {
 
 constexpr int kItems = 100000;
+constexpr int kRuns = 7;
 const char* const kStatement = "EXEC sp_stockman_selectItemsList @locationIds='1',  @itemStatusIds='1'";
 
-double bestMilliseconds(const std::function<void()>& run) {
-  double best = 1e300;
-  for (int i = 0; i < 3; ++i) {
-    QElapsedTimer timer;
-    timer.start();
-    run();
-    best = std::min(best, static_cast<double>(timer.nsecsElapsed()) / 1e6);
-  }
-  return best;
+// The process's resident memory in MB, once the allocator has returned its free pages.
+double residentMegabytes() {
+  malloc_trim(0);
+  std::ifstream statm("/proc/self/statm");
+  long size = 0, resident = 0;
+  statm >> size >> resident;
+  return static_cast<double>(resident) * static_cast<double>(sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
 }
 
 }  // namespace
@@ -69,51 +80,103 @@ int main(int argc, char** argv) {
   vatHelpers::getDefaultVatCodeId();
   localOptions.enableDevFeatures = true;
 
+  // Shown: a load includes laying out and drawing the list.
   TFrame_StockManager frame;
+  frame.resize(1280, 800);
+  frame.show();
   frame.setup();
+  frame.adjustLayout();
   frame.setListQuery(kStatement);
-  size_t listed = 0;
-  const double whole = bestMilliseconds([&] {
-    frame.loadItems(false);
-    listed = frame.getRows().size();
-  });
-  if (listed != static_cast<size_t>(kItems) ||
-      frame.RzListView_StockItems->topLevelItemCount() != kItems) {
-    std::fprintf(stderr, "the list holds %zu rows, not %d\n", listed, kItems);
-    return 1;
-  }
+  // The frame and its empty list before anything is listed; one load on the Images page first,
+  // so that what a first load allocates once (the query's plan, the fonts) is counted before.
   frame.RzPageControl_Items->setCurrentWidget(frame.TabSheet_Images);
-  const double unsized = bestMilliseconds([&] { frame.loadItems(false); });
+  frame.loadItems(false);
+  frame.clearItemsList();
   frame.RzPageControl_Items->setCurrentWidget(frame.TabSheet_ItemsList);
+  frame.ToolButton_ResetListClick();
+  frame.setListQuery(kStatement);
+  const double before = residentMegabytes();
 
-  const double query = bestMilliseconds([&] {
+  auto load = [&] {
+    frame.loadItems(false);
+    if (frame.getRows().size() != static_cast<size_t>(kItems) || frame.RzListView_StockItems->rowCount() != kItems) {
+      std::fprintf(stderr, "the list holds %d lines, not %d\n", frame.RzListView_StockItems->rowCount(), kItems);
+      std::exit(1);
+    }
+  };
+  auto query = [&] {
     DataSet ds;
     if (!module.RunSelectQuery(ds, kStatement)) std::exit(1);
     int sum = 0;
     for (; !ds.eof(); ds.next()) sum += ds.fieldByName("ItemNumber").asInteger();
     if (sum == 0) std::exit(1);
-  });
-  DataSet rows;
-  module.RunSelectQuery(rows, kStatement);
-  const double splits = bestMilliseconds([&] {
+  };
+  // The splits a load cannot do without: every row's three prices, as the query gives them, each
+  // split by an invoice line as the list shows them.
+  struct Price {
+    Currency amount;
+    int vatCodeId;
+    int method;
+  };
+  std::vector<Price> prices;
+  auto readPrices = [&] {
+    prices.clear();
+    DataSet ds;
+    if (!module.RunSelectQuery(ds, kStatement)) std::exit(1);
+    for (; !ds.eof(); ds.next()) {
+      const int vat = ds.fieldByName("fkItemPriceVatCodeId").asInteger();
+      prices.push_back({ds.fieldByName("ItemPrice").asCurrency(), vat, ds.fieldByName("ItemPriceVatCalcMethod").asInteger()});
+      prices.push_back({ds.fieldByName("ItemPrice2").asCurrency(), vat, ds.fieldByName("ItemPrice2VatCalcMethod").asInteger()});
+      prices.push_back({ds.fieldByName("CostPrice").asCurrency(), ds.fieldByName("fkCostPriceVatCodeId").asInteger(),
+                        ds.fieldByName("CostPriceVatCalcMethod").asInteger()});
+    }
+  };
+  auto splits = [&] {
     Currency total;
-    for (int r = 0; r < kItems; ++r) {
-      for (int price = 0; price < 3; ++price) {
-        InvoiceLine line;
-        line.assign("", 1.0f, Currency::fromDouble(19.99), 1, price == 1 ? 1 : 0, Discount::kNone, Currency(), Currency(),
-                    remoteOptions.NoDiscountReasonId, remoteOptions.NoItemId, -2, "", "", false, 0);
-        total += line.getLineTotal();
-      }
+    for (const Price& p : prices) {
+      InvoiceLine line;
+      line.assign("", 1.0f, p.amount, p.vatCodeId, p.method, Discount::kNone, Currency(), Currency(),
+                  remoteOptions.NoDiscountReasonId, remoteOptions.NoItemId, -2, "", "", false, 0);
+      total += line.getLineTotal();
     }
     if (total == Currency()) std::exit(1);
-  });
+  };
+  auto sizing = [&] { autoSizeListViewColumns(frame.RzListView_StockItems, 1.0f, -1); };
 
-  std::printf("loadItems of %d items (best of three runs):\n", kItems);
-  std::printf("  the whole load:             %9.1f ms (goal: under 5000)\n", whole);
-  std::printf("  the query and its rows:     %9.1f ms\n", query);
-  std::printf("  three price splits per row: %9.1f ms\n", splits);
-  std::printf("  the list fill (the rest):   %9.1f ms\n", std::max(0.0, unsized - query - splits));
-  std::printf("  the column sizing:          %9.1f ms\n", std::max(0.0, whole - unsized));
+  // The figures of one kind of stock, printed with their ratio.
+  auto measure = [&](const char* stock) {
+    readPrices();
+    double whole = 1e300, queryTime = 1e300, splitTime = 1e300, sizingTime = 1e300, after = 0;
+    std::vector<double> ratios;
+    for (int run = 0; run < kRuns; ++run) {
+      const double q = processorMilliseconds(query);
+      const double w = processorMilliseconds(load);
+      sizingTime = std::min(sizingTime, processorMilliseconds(sizing));
+      after = std::max(after, residentMegabytes());
+      const double sp = processorMilliseconds(splits);
+      ratios.push_back(w / (q + sp));
+      queryTime = std::min(queryTime, q);
+      whole = std::min(whole, w);
+      splitTime = std::min(splitTime, sp);
+    }
+    std::sort(ratios.begin(), ratios.end());
+    std::printf("loadItems of %d items, %s (processor time, best of %d runs):\n", kItems, stock, kRuns);
+    std::printf("  the whole load:             %9.1f ms\n", whole);
+    std::printf("  the query and its rows:     %9.1f ms\n", queryTime);
+    std::printf("  three price splits per row: %9.1f ms\n", splitTime);
+    std::printf("  the column sizing:          %9.1f ms\n", sizingTime);
+    std::printf("  ratio of the whole load to the query, its rows and the splits: %.2f (goal: at most 1.5;"
+                " the median of the runs' own ratios)\n",
+                ratios[ratios.size() / 2]);
+    std::printf("  resident memory added by the listed items: %.1f MB (goal: at most 80)\n", after - before);
+  };
+  measure("prices of 200, 150 and 40 amounts");
+  // Every item priced apart: no two lines split alike.
+  module.session()->engine().runScript(
+      "UPDATE items SET ItemPrice = ItemNumber / 100.0 + 0.99, ItemPrice2 = ItemNumber / 100.0 + 0.5, "
+      "CostPrice = ItemNumber / 100.0 + 0.25 WHERE ItemNumber BETWEEN 1 AND " + std::to_string(kItems) +
+      "; PRAGMA wal_checkpoint(TRUNCATE)");
+  measure("every price apart");
   DataModule_SQLServer = nullptr;
   return 0;
 }

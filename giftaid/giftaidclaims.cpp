@@ -21,6 +21,7 @@
 #include "platform/qtext.h"
 #include "ui/listviewutils.h"
 #include "ui/messageslist.h"
+#include "ui/recordlist.h"
 #include "values/csvfile.h"
 #include "values/currencytext.h"
 #include "values/datetimetext.h"
@@ -153,9 +154,9 @@ bool TForm_GiftAid::containsId(const std::vector<int>& ids, int id) {
 }
 
 void TForm_GiftAid::claimSelectedItems(int listIndex) {
-  QTreeWidget* list = getStageListView(listIndex);
+  RecordListView* list = getStageListView(listIndex);
   if (!list) return;
-  if (list->topLevelItemCount() == 0) {
+  if (list->rowCount() == 0) {
     errorBox(this, "", "There are no items in the list");
     return;
   }
@@ -165,8 +166,7 @@ void TForm_GiftAid::claimSelectedItems(int listIndex) {
   int invalid = 0;
   int claimed = 0;
   try {
-    for (int row = 0; row < list->topLevelItemCount(); ++row) {
-      if (!list->topLevelItem(row)->isSelected()) continue;
+    for (int row : list->selectedRows()) {
       const int itemId = getRowItemId(list, row);
       const std::string refusal = claimRefusal(itemId);
       if (refusal.empty()) {

@@ -32,6 +32,7 @@
 #include "platform/qtext.h"
 #include "ui/controls.h"
 #include "ui/listviewutils.h"
+#include "ui/recordlist.h"
 #include "ui/themes.h"
 #include "ui/topbar.h"
 #include "ui/windowplace.h"
@@ -94,10 +95,20 @@ QTreeWidget* makeReportList(QWidget* parent, const char* name, bool multiSelect)
   return list;
 }
 
+// The stage lists and the Active Donors list, which may hold many lines.
+RecordListView* makeRecordList(QWidget* parent, const char* name) {
+  auto* list = makeControl<RecordListView>(parent, name);
+  list->setSelectionMode(QAbstractItemView::ExtendedSelection);
+  list->setSortByHeadingClicks(true);
+  return list;
+}
+
 void setListedColumns(QTreeWidget* list, const QStringList& captions) {
   list->setColumnCount(static_cast<int>(captions.size()));
   list->setHeaderLabels(captions);
 }
+
+void setListedColumns(RecordListView* list, const QStringList& captions) { list->setColumns(captions); }
 
 std::string pluralised(int count, const char* one, const char* many) {
   return std::to_string(count) + (count == 1 ? one : many);
@@ -307,7 +318,7 @@ void TForm_GiftAid::buildWelcomePage() {
 
 QWidget* TForm_GiftAid::makeStagePage(const char* name, const char* caption, const char* topBarName,
                                       TFrame_TopBar*& topBar, const char* toolBarName, QToolBar*& toolBar,
-                                      QTreeWidget*& list, const char* listName) {
+                                      RecordListView*& list, const char* listName) {
   auto* page = makeControl<QWidget>(this, name);
   page->setWindowTitle(caption);
   auto* layout = new QVBoxLayout(page);
@@ -317,7 +328,7 @@ QWidget* TForm_GiftAid::makeStagePage(const char* name, const char* caption, con
   toolBar = makeControl<QToolBar>(page, toolBarName);
   toolBar->setToolButtonStyle(Qt::ToolButtonTextOnly);
   layout->addWidget(toolBar);
-  list = makeReportList(page, listName, true);
+  list = makeRecordList(page, listName);
   layout->addWidget(list, 1);
   return page;
 }
@@ -371,7 +382,7 @@ void TForm_GiftAid::buildActiveDonorsPage() {
   row->addWidget(ComboBox_Filter);
   row->addStretch(1);
   layout->addLayout(row);
-  RzListView_ActiveDonors = makeReportList(TabSheet_ActiveDonors, "RzListView_ActiveDonors", true);
+  RzListView_ActiveDonors = makeRecordList(TabSheet_ActiveDonors, "RzListView_ActiveDonors");
   setListedColumns(RzListView_ActiveDonors, kDonorColumns);
   layout->addWidget(RzListView_ActiveDonors, 1);
   connect(ComboBox_Filter, &QComboBox::currentIndexChanged, this, [this] { ComboBox_FilterChange(); });
@@ -497,8 +508,7 @@ void TForm_GiftAid::setupTopBars() {
 
 void TForm_GiftAid::copyItemColumns() {
   QStringList captions;
-  const QTreeWidgetItem* header = RzListView_Unsold_Items->headerItem();
-  for (int c = 0; c < RzListView_Unsold_Items->columnCount(); ++c) captions << header->text(c);
+  for (int c = 0; c < RzListView_Unsold_Items->columnCount(); ++c) captions << RzListView_Unsold_Items->columnCaption(c);
   for (int stage = kNoLetter; stage < kStageCount; ++stage) setListedColumns(getStageListView(stage), captions);
 }
 
@@ -583,7 +593,7 @@ std::string TForm_GiftAid::donorsSummaryText(int donors, Currency total) {
 
 void TForm_GiftAid::refreshStageList(int listIndex, bool keepState) {
   if (listIndex < 0 || listIndex >= kStageCount) return;
-  QTreeWidget* list = getStageListView(listIndex);
+  RecordListView* list = getStageListView(listIndex);
   std::vector<giftAidListViewItemData_t>& rows = stageRows_[listIndex];
   ListViewState state(list);
   if (keepState) state.save();
@@ -606,14 +616,20 @@ void TForm_GiftAid::refreshStageList(int listIndex, bool keepState) {
               cDonor = ds.findField("calc_NameAndAddress"), cContactNumber = ds.findField("ContactNumber"),
               cEmail = ds.findField("email"), cScanned = ds.findField("GiftAidDeclarationScanned"),
               cLocation = ds.findField("LocationName");
-    auto text = [&ds](int c) { return c < 0 ? QString() : toQ(ds.field(c).asString()); };
+    // Texts go from the result straight into the list's lines.
+    RecordListRows lines;
+    auto text = [&ds, &lines](int c) {
+      if (c < 0)
+        lines.addCell(std::string_view());
+      else
+        lines.addCell(ds.field(c).asString());
+    };
     auto integer = [&ds](int c) { return c < 0 ? 0 : ds.field(c).asInteger(); };
     auto money = [&ds](int c) { return c < 0 ? Currency() : ds.field(c).asCurrency(); };
     auto date = [&ds](int c) { return c < 0 ? DateTime() : ds.field(c).asDateTime(); };
 
     rows.reserve(static_cast<size_t>(ds.recordCount()));
-    QList<QTreeWidgetItem*> lines;
-    lines.reserve(ds.recordCount());
+    lines.reserve(static_cast<size_t>(ds.recordCount()), 16);
     for (; !ds.eof(); ds.next()) {
       giftAidListViewItemData_t row;
       row.itemId = integer(cItemId);
@@ -624,30 +640,28 @@ void TForm_GiftAid::refreshStageList(int listIndex, bool keepState) {
       row.contactId = integer(cContactId);
       const bool noInvoice = row.invoiceId == noInvoiceId;
 
-      auto* line = new QTreeWidgetItem;
-      line->setData(0, Qt::UserRole, static_cast<int>(rows.size()));
-      line->setText(0, QString::number(row.itemNumber));
-      line->setText(1, text(cTypeCode));
-      line->setText(2, text(cCategory));
-      line->setText(3, text(cItemName));
-      line->setText(4, toQ(formatCurrency(money(cItemPrice), true)));
-      line->setText(5, noInvoice ? QString("No invoice") : toQ(formatCurrency(row.salePrice, true)));
-      line->setText(6, noInvoice ? QString("-") : toQ(dateToSqlText(row.invoiceDate)));
-      line->setText(7, text(cStatus));
-      line->setText(8, toQ(dateToSqlText(date(cDateAdded))));
-      line->setText(9, text(cDonor));
-      line->setText(10, QString::number(integer(cContactNumber)));
-      line->setText(11, text(cEmail));
-      line->setText(12, cScanned >= 0 && ds.field(cScanned).asBoolean() ? QString("Yes") : QString());
-      line->setText(13, text(cLocation));
-      line->setText(14, QString::number(row.itemId));
-      line->setText(15, QString::number(row.contactId));
-      lines.append(line);
+      lines.addRow(row.itemId, static_cast<std::int64_t>(rows.size()));
+      lines.addCell(std::to_string(row.itemNumber));
+      text(cTypeCode);
+      text(cCategory);
+      text(cItemName);
+      lines.addCell(formatCurrency(money(cItemPrice), true));
+      lines.addCell(noInvoice ? std::string("No invoice") : formatCurrency(row.salePrice, true));
+      lines.addCell(noInvoice ? std::string("-") : dateToSqlText(row.invoiceDate));
+      text(cStatus);
+      lines.addCell(dateToSqlText(date(cDateAdded)));
+      text(cDonor);
+      lines.addCell(std::to_string(integer(cContactNumber)));
+      text(cEmail);
+      lines.addCell(cScanned >= 0 && ds.field(cScanned).asBoolean() ? "Yes" : "");
+      text(cLocation);
+      lines.addCell(std::to_string(row.itemId));
+      lines.addCell(std::to_string(row.contactId));
       total += row.salePrice;
       rows.push_back(row);
     }
     ds.close();
-    list->addTopLevelItems(lines);
+    list->setRows(std::move(lines));
   }
   if (keepState) state.restore();
   autoSizeListViewColumns(list, 1.0f, -1);
@@ -684,31 +698,30 @@ void TForm_GiftAid::refreshActiveDonors(bool keepState) {
   RzListView_ActiveDonors->setUpdatesEnabled(false);
   Currency total;
   const int filter = ComboBox_Filter->currentIndex();
-  QList<QTreeWidgetItem*> lines;
+  RecordListRows lines;
+  lines.reserve(data.donors.size(), 11);
   for (const donorData_t& d : data.donors) {
     if (filter == 1 && d.attachmentsCount > 0) continue;
     if (filter == 2 && d.attachmentsCount < 2) continue;
     if (filter == 3 && d.notes.empty()) continue;
     if (filter == 4 && !d.hasNonGiftAidItems) continue;
     if (filter == 5 && !d.hasNonPrimarySupplierAddress) continue;
-    auto* line = new QTreeWidgetItem;
-    line->setData(0, Qt::UserRole, static_cast<int>(donorRows_.size()));
+    lines.addRow(d.contactId, static_cast<std::int64_t>(donorRows_.size()));
     donorRows_.push_back({d.contactId, d.addressId});
-    line->setText(0, QString::number(d.contactNumber));
-    line->setText(1, toQ(d.contactTypeName));
-    line->setText(2, toQ(d.title));
-    line->setText(3, toQ(d.firstName));
-    line->setText(4, toQ(d.surname));
-    line->setText(5, toQ(d.address));
-    line->setText(6, toQ(d.postCode));
-    line->setText(7, toQ(d.email));
-    line->setText(8, d.declarationScanned ? QString("Yes") : QString());
-    line->setText(9, QString::number(d.attachmentsCount));
-    line->setText(10, toQ(formatCurrency(d.unclaimedSales, true)));
-    lines.append(line);
+    lines.addCell(std::to_string(d.contactNumber));
+    lines.addCell(d.contactTypeName);
+    lines.addCell(d.title);
+    lines.addCell(d.firstName);
+    lines.addCell(d.surname);
+    lines.addCell(d.address);
+    lines.addCell(d.postCode);
+    lines.addCell(d.email);
+    lines.addCell(d.declarationScanned ? "Yes" : "");
+    lines.addCell(std::to_string(d.attachmentsCount));
+    lines.addCell(formatCurrency(d.unclaimedSales, true));
     total += d.unclaimedSales;
   }
-  RzListView_ActiveDonors->addTopLevelItems(lines);
+  RzListView_ActiveDonors->setRows(std::move(lines));
   if (keepState) state.restore();
   autoSizeListViewColumns(RzListView_ActiveDonors, 1.0f, -1);
   RzListView_ActiveDonors->setUpdatesEnabled(true);
@@ -718,7 +731,7 @@ void TForm_GiftAid::refreshActiveDonors(bool keepState) {
 
 void TForm_GiftAid::clearStageList(int listIndex) {
   if (listIndex < 0 || listIndex >= kStageCount) return;
-  QTreeWidget* list = getStageListView(listIndex);
+  RecordListView* list = getStageListView(listIndex);
   list->setUpdatesEnabled(false);
   list->clear();
   list->setUpdatesEnabled(true);
@@ -734,7 +747,7 @@ void TForm_GiftAid::clearActiveDonorsList() {
 
 // ---- lookups ----------------------------------------------------------------------------------
 
-QTreeWidget* TForm_GiftAid::getStageListView(int listIndex) const {
+RecordListView* TForm_GiftAid::getStageListView(int listIndex) const {
   switch (listIndex) {
     case kUnsold: return RzListView_Unsold_Items;
     case kNoLetter: return RzListView_NoLetter_Items;
@@ -745,7 +758,7 @@ QTreeWidget* TForm_GiftAid::getStageListView(int listIndex) const {
   }
 }
 
-int TForm_GiftAid::getStageOfListView(const QTreeWidget* listView) const {
+int TForm_GiftAid::getStageOfListView(const RecordListView* listView) const {
   for (int stage = 0; stage < kStageCount; ++stage)
     if (getStageListView(stage) == listView) return stage;
   return 0;
@@ -756,55 +769,61 @@ const std::string& TForm_GiftAid::getStageQuery(int listIndex) const {
   return listIndex >= 0 && listIndex < kStageCount ? stageQueries_[listIndex] : none;
 }
 
-int TForm_GiftAid::rowIndexOf(const QTreeWidget* listView, int row) const {
-  const QTreeWidgetItem* line = listView->topLevelItem(row);
-  return line ? line->data(0, Qt::UserRole).toInt() : -1;
+int TForm_GiftAid::rowIndexOf(const RecordListView* listView, int row, size_t records) {
+  if (!listView || row < 0 || row >= listView->rowCount()) return -1;
+  const std::int64_t at = listView->payload(row);
+  return at >= 0 && static_cast<size_t>(at) < records ? static_cast<int>(at) : -1;
 }
 
-const giftAidListViewItemData_t& TForm_GiftAid::getRowData(const QTreeWidget* listView, int row) const {
-  return stageRows_[getStageOfListView(listView)][static_cast<size_t>(rowIndexOf(listView, row))];
+const giftAidListViewItemData_t& TForm_GiftAid::getRowData(const RecordListView* listView, int row) const {
+  static const giftAidListViewItemData_t none;
+  const std::vector<giftAidListViewItemData_t>& rows = stageRows_[getStageOfListView(listView)];
+  const int at = rowIndexOf(listView, row, rows.size());
+  return at < 0 ? none : rows[static_cast<size_t>(at)];
 }
 
-int TForm_GiftAid::getRowItemId(const QTreeWidget* listView, int row) const { return getRowData(listView, row).itemId; }
+int TForm_GiftAid::getRowItemId(const RecordListView* listView, int row) const {
+  return getRowData(listView, row).itemId;
+}
 
-int TForm_GiftAid::getRowContactId(const QTreeWidget* listView, int row) const {
+int TForm_GiftAid::getRowContactId(const RecordListView* listView, int row) const {
   return getRowData(listView, row).contactId;
 }
 
 namespace {
 
 // The list's current row: the focused line when it is selected, else the first selected; -1.
-int currentRow(const QTreeWidget* listView) {
-  const QTreeWidgetItem* current = listView->currentItem();
-  if (current && current->isSelected()) return listView->indexOfTopLevelItem(const_cast<QTreeWidgetItem*>(current));
+int currentRow(const RecordListView* listView) {
+  const int current = listView->currentRow();
+  if (current >= 0 && listView->isRowSelected(current)) return current;
   return listViewItemIndex(listView);
 }
 
 }  // namespace
 
-int TForm_GiftAid::getSelectedItemId(const QTreeWidget* listView) const {
+int TForm_GiftAid::getSelectedItemId(const RecordListView* listView) const {
   const int row = currentRow(listView);
   return row < 0 ? -1 : getRowItemId(listView, row);
 }
 
-int TForm_GiftAid::getSelectedContactId(const QTreeWidget* listView) const {
+int TForm_GiftAid::getSelectedContactId(const RecordListView* listView) const {
   const int row = currentRow(listView);
   return row < 0 ? -1 : getRowContactId(listView, row);
 }
 
 int TForm_GiftAid::getSelectedDonorContactId() const {
-  const int row = currentRow(RzListView_ActiveDonors);
-  return row < 0 ? -1 : donorRows_[static_cast<size_t>(rowIndexOf(RzListView_ActiveDonors, row))].contactId;
+  const int at = rowIndexOf(RzListView_ActiveDonors, currentRow(RzListView_ActiveDonors), donorRows_.size());
+  return at < 0 ? -1 : donorRows_[static_cast<size_t>(at)].contactId;
 }
 
 int TForm_GiftAid::getSelectedDonorAddressId() const {
-  const int row = currentRow(RzListView_ActiveDonors);
-  return row < 0 ? -1 : donorRows_[static_cast<size_t>(rowIndexOf(RzListView_ActiveDonors, row))].addressId;
+  const int at = rowIndexOf(RzListView_ActiveDonors, currentRow(RzListView_ActiveDonors), donorRows_.size());
+  return at < 0 ? -1 : donorRows_[static_cast<size_t>(at)].addressId;
 }
 
-int TForm_GiftAid::countDonorsInList(const QTreeWidget* listView) const {
+int TForm_GiftAid::countDonorsInList(const RecordListView* listView) const {
   std::unordered_set<int> donors;
-  for (int row = 0; row < listView->topLevelItemCount(); ++row) donors.insert(getRowContactId(listView, row));
+  for (int row = 0; row < listView->rowCount(); ++row) donors.insert(getRowContactId(listView, row));
   return static_cast<int>(donors.size());
 }
 

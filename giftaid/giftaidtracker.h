@@ -29,9 +29,11 @@ class QTabWidget;
 class QToolBar;
 class QTreeWidget;
 class QWidget;
+class RecordListView;
 class TFrame_TopBar;
 
-// One row of a stage list; a row's data value is the index of its record.
+// One row of a stage list; a list line's key is the item id and its payload the index of its
+// record.
 struct giftAidListViewItemData_t {
   int itemId = -1;
   int itemNumber = 0;
@@ -49,7 +51,8 @@ struct batchItemsListViewEntry_t {
   Currency saleTotal;
 };
 
-// One row of the Active Donors list.
+// One row of the Active Donors list; a list line's key is the contact id and its payload the
+// index of its row.
 struct giftAidDonorRow_t {
   int contactId = -1;
   int addressId = -1;
@@ -78,20 +81,21 @@ class TForm_GiftAid : public QDialog {
   void clearStageList(int listIndex);
   void clearActiveDonorsList();
 
-  // Lookups of the lists and their rows. A list view that is none of the five gives stage 0.
-  QTreeWidget* getStageListView(int listIndex) const;
-  int getStageOfListView(const QTreeWidget* listView) const;
+  // Lookups of the lists and their rows, by row in the list's current order. A list view that
+  // is none of the five gives stage 0; a row outside the list gives an empty record (ids -1).
+  RecordListView* getStageListView(int listIndex) const;
+  int getStageOfListView(const RecordListView* listView) const;
   const std::string& getStageQuery(int listIndex) const;
-  const giftAidListViewItemData_t& getRowData(const QTreeWidget* listView, int row) const;
-  int getRowItemId(const QTreeWidget* listView, int row) const;
-  int getRowContactId(const QTreeWidget* listView, int row) const;
+  const giftAidListViewItemData_t& getRowData(const RecordListView* listView, int row) const;
+  int getRowItemId(const RecordListView* listView, int row) const;
+  int getRowContactId(const RecordListView* listView, int row) const;
   // -1 when the list has no current row.
-  int getSelectedItemId(const QTreeWidget* listView) const;
-  int getSelectedContactId(const QTreeWidget* listView) const;
+  int getSelectedItemId(const RecordListView* listView) const;
+  int getSelectedContactId(const RecordListView* listView) const;
   int getSelectedDonorContactId() const;
   int getSelectedDonorAddressId() const;
   // The number of distinct donors over every row of the list.
-  int countDonorsInList(const QTreeWidget* listView) const;
+  int countDonorsInList(const RecordListView* listView) const;
 
   // Claims: the selected items of a stage list, checked, then claimed into a new numbered batch
   // in one transaction.
@@ -154,12 +158,12 @@ class TForm_GiftAid : public QDialog {
   QToolBar* ToolBar_Ready = nullptr;
   QToolBar* ToolBar_Cancelled = nullptr;
   QToolBar* ToolBar_ActiveDonors = nullptr;
-  QTreeWidget* RzListView_Unsold_Items = nullptr;
-  QTreeWidget* RzListView_NoLetter_Items = nullptr;
-  QTreeWidget* RzListView_Waiting_Items = nullptr;
-  QTreeWidget* RzListView_Ready_Items = nullptr;
-  QTreeWidget* RzListView_Cancelled_Items = nullptr;
-  QTreeWidget* RzListView_ActiveDonors = nullptr;
+  RecordListView* RzListView_Unsold_Items = nullptr;
+  RecordListView* RzListView_NoLetter_Items = nullptr;
+  RecordListView* RzListView_Waiting_Items = nullptr;
+  RecordListView* RzListView_Ready_Items = nullptr;
+  RecordListView* RzListView_Cancelled_Items = nullptr;
+  RecordListView* RzListView_ActiveDonors = nullptr;
 
   QComboBox* ComboBox_NoLetter_SortBy = nullptr;
   QCheckBox* CheckBox_NoLetter_FilterBySaleDate = nullptr;
@@ -192,16 +196,16 @@ class TForm_GiftAid : public QDialog {
 
  private:
   void buildWelcomePage();
-  QTreeWidget* makeItemList(QWidget* page, const char* name);
   QWidget* makeStagePage(const char* name, const char* caption, const char* topBarName, TFrame_TopBar*& topBar,
-                         const char* toolBarName, QToolBar*& toolBar, QTreeWidget*& list, const char* listName);
+                         const char* toolBarName, QToolBar*& toolBar, RecordListView*& list, const char* listName);
   void buildActiveDonorsPage();
   void buildClaimsPage();
   void addToolButtons(QToolBar* bar, const std::vector<std::pair<const char*, const char*>>& buttons,
                       const std::function<void()>& refresh);
   void setupTopBars();
   void copyItemColumns();
-  int rowIndexOf(const QTreeWidget* listView, int row) const;
+  // The index of the row's record, -1 for a row outside the list.
+  static int rowIndexOf(const RecordListView* listView, int row, size_t records);
 
   std::string stageQueries_[kStageCount];
   std::vector<giftAidListViewItemData_t> stageRows_[kStageCount];

@@ -19,9 +19,10 @@
 #include <QStyledItemDelegate>
 #include <QTabWidget>
 #include <QToolBar>
-#include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include <charconv>
+#include <cmath>
 #include <memory>
 
 #include "core/datamodule_sqlserver.h"
@@ -39,6 +40,7 @@
 #include "ui/controls.h"
 #include "ui/fieldchooser.h"
 #include "ui/listviewutils.h"
+#include "ui/recordlist.h"
 #include "ui/topbar.h"
 #include "ui/validate.h"
 #include "values/currencytext.h"
@@ -123,6 +125,40 @@ void splitPrice(Currency price, int vatCodeId, int vatCalcMethod, Currency& net,
   gross = line.getLineTotal();
 }
 
+// The splits of one load: a split depends only on the price, its VAT code and its method, and
+// stock holds many items of one price, so a split once made is kept for the lines after it (in
+// slots chosen by the triple, a newer triple taking an older one's slot).
+class PriceSplits {
+ public:
+  void split(Currency price, int vatCodeId, int vatCalcMethod, Currency& net, Currency& tax, Currency& gross) {
+    const uint64_t mixed = (static_cast<uint64_t>(price.raw()) * 0x9E3779B97F4A7C15ull) ^
+                           (static_cast<uint64_t>(static_cast<uint32_t>(vatCodeId)) << 8) ^
+                           static_cast<uint64_t>(static_cast<uint32_t>(vatCalcMethod));
+    Slot& slot = slots_[(mixed ^ (mixed >> 29)) % kSlots];
+    if (!slot.used || slot.raw != price.raw() || slot.vatCodeId != vatCodeId || slot.method != vatCalcMethod) {
+      splitPrice(price, vatCodeId, vatCalcMethod, slot.net, slot.tax, slot.gross);
+      slot.used = true;
+      slot.raw = price.raw();
+      slot.vatCodeId = vatCodeId;
+      slot.method = vatCalcMethod;
+    }
+    net = slot.net;
+    tax = slot.tax;
+    gross = slot.gross;
+  }
+
+ private:
+  static constexpr size_t kSlots = 4093;
+  struct Slot {
+    int64_t raw = 0;
+    int vatCodeId = 0;
+    int method = 0;
+    bool used = false;
+    Currency net, tax, gross;
+  };
+  std::vector<Slot> slots_ = std::vector<Slot>(kSlots);
+};
+
 std::vector<int32_t> checkedIds(const TCheckedComboBox& box, const ComboBoxData& list) {
   std::vector<int32_t> ids;
   for (int i = 0; i < list.count(); ++i)
@@ -135,6 +171,33 @@ QDateTimeEdit* makeDatePicker(QWidget* parent, const char* name) {
   picker->setDisplayFormat("dd/MM/yyyy");
   picker->setCalendarPopup(true);
   return picker;
+}
+
+// A weight as "#,##0.00", written as the English locale writes a number with two decimals (an
+// exact half rounded away from zero, -0.004 as "-0.00"), without a locale call per line.
+std::string weightText(float weight) {
+  double v = weight == 0.0f ? 0.0 : static_cast<double>(weight);
+  if (!std::isfinite(v) || std::fabs(v) >= 1e12) {
+    static const QLocale english(QLocale::English, QLocale::UnitedKingdom);
+    return fromQ(english.toString(v, 'f', 2));
+  }
+  // Only odd multiples of an eighth lie exactly half way between two hundredths.
+  const double eighths = v * 8;
+  if (eighths == std::trunc(eighths) && std::fmod(std::fabs(eighths), 2.0) == 1.0) v = std::round(v * 100) / 100;
+  char buf[48];
+  const char* const end = std::to_chars(buf, buf + sizeof buf, v, std::chars_format::fixed, 2).ptr;
+  const char* digits = buf;
+  std::string out;
+  if (*digits == '-') out += *digits++;
+  const char* const point = end - 3;
+  const int count = static_cast<int>(point - digits);
+  for (int i = 0; i < count; ++i) {
+    out += digits[i];
+    const int left = count - 1 - i;
+    if (left > 0 && left % 3 == 0) out += ',';
+  }
+  out.append(point, static_cast<size_t>(end - point));
+  return out;
 }
 
 DateTime pickerDate(const QDateTimeEdit* picker) { return DateTime::fromQDateTime(picker->dateTime()); }
@@ -217,13 +280,8 @@ TFrame_StockManager::TFrame_StockManager(QWidget* parent) : QWidget(parent) {
   TabSheet_ItemsList = makeControl<QWidget>(RzPageControl_Items, "TabSheet_ItemsList");
   auto* listLayout = new QVBoxLayout(TabSheet_ItemsList);
   listLayout->setContentsMargins(0, 0, 0, 0);
-  RzListView_StockItems = makeControl<QTreeWidget>(TabSheet_ItemsList, "RzListView_StockItems");
-  RzListView_StockItems->setRootIsDecorated(false);
-  RzListView_StockItems->setUniformRowHeights(true);
+  RzListView_StockItems = makeControl<RecordListView>(TabSheet_ItemsList, "RzListView_StockItems");
   RzListView_StockItems->setSelectionMode(QAbstractItemView::ExtendedSelection);
-  RzListView_StockItems->setSelectionBehavior(QAbstractItemView::SelectRows);
-  RzListView_StockItems->setEditTriggers(QAbstractItemView::NoEditTriggers);
-  RzListView_StockItems->setAllColumnsShowFocus(true);
   listLayout->addWidget(RzListView_StockItems);
 
   TabSheet_Images = makeControl<QWidget>(RzPageControl_Items, "TabSheet_Images");
@@ -499,42 +557,55 @@ void TFrame_StockManager::emptyRows() {
 
 void TFrame_StockManager::applyColumns() { columns.applyColumns(RzListView_StockItems); }
 
-std::string TFrame_StockManager::cellText(const itemData_t& row, int columnId) const {
+void TFrame_StockManager::addCell(RecordListRows& lines, const itemData_t& row, int columnId) {
   switch (columnId) {
     case kColItem:
-      return std::to_string(row.ItemNumber);
+      lines.addCell(std::to_string(row.ItemNumber));
+      return;
     case kColBatch:
-      return row.BatchNumberText;
+      lines.addCell(row.BatchNumberText);
+      return;
     case kColTypeCode:
-      return row.TypeCode;
+      lines.addCell(row.TypeCode);
+      return;
     case kColCategory:
-      return row.CategoryName;
+      lines.addCell(row.CategoryName);
+      return;
     case kColName:
-      return row.ItemName;
+      lines.addCell(row.ItemName);
+      return;
     case kColPrice:
-      return formatCurrency(row.priceGross, true);
+      lines.addCell(formatCurrency(row.priceGross, true));
+      return;
     case kColPrice2:
-      return formatCurrency(row.price2Gross, true);
+      lines.addCell(formatCurrency(row.price2Gross, true));
+      return;
     case kColStatus:
-      return row.ItemStatusName;
+      lines.addCell(row.ItemStatusName);
+      return;
     case kColDateAdded:
-      return dateToIsoText(row.DateAdded);
+      lines.addCell(dateToIsoText(row.DateAdded));
+      return;
     case kColSupplier:
-      return row.calc_NameAndAddress;
+      lines.addCell(row.calc_NameAndAddress);
+      return;
     case kColLocation:
-      return row.LocationName;
+      lines.addCell(row.LocationName);
+      return;
     case kColCostPriceNet:
-      return formatCurrency(row.costPriceNet, true);
+      lines.addCell(formatCurrency(row.costPriceNet, true));
+      return;
     case kColCostPriceTax:
-      return formatCurrency(row.costPriceTax, true);
+      lines.addCell(formatCurrency(row.costPriceTax, true));
+      return;
     case kColCostPriceGross:
-      return formatCurrency(row.costPriceGross, true);
-    case kColWeight: {
-      static const QLocale english(QLocale::English, QLocale::UnitedKingdom);
-      return fromQ(english.toString(static_cast<double>(row.ItemWeight), 'f', 2));
-    }
+      lines.addCell(formatCurrency(row.costPriceGross, true));
+      return;
+    case kColWeight:
+      lines.addCell(weightText(row.ItemWeight));
+      return;
     default:
-      return {};
+      lines.addCell(std::string_view());
   }
 }
 
@@ -599,8 +670,9 @@ void TFrame_StockManager::loadItems(bool keepState) {
   auto money = [&ds](int column) { return column < 0 ? Currency() : ds.field(column).asCurrency(); };
 
   rows.reserve(static_cast<size_t>(ds.recordCount()));
-  QList<QTreeWidgetItem*> lines;
-  lines.reserve(ds.recordCount());
+  PriceSplits splits;
+  RecordListRows lines;
+  lines.reserve(static_cast<size_t>(ds.recordCount()), shown.size());
   for (; !ds.eof(); ds.next()) {
     itemData_t row;
     row.ItemId = integer(cItemId);
@@ -617,21 +689,16 @@ void TFrame_StockManager::loadItems(bool keepState) {
     const int batchNumber = integer(cBatchNumber);
     row.BatchNumberText = batchNumber == 0 ? "-" : std::to_string(batchNumber);
     const int priceVatCodeId = integer(cPriceVat);
-    splitPrice(money(cPrice), priceVatCodeId, integer(cPriceMethod), row.priceNet, row.priceTax, row.priceGross);
+    splits.split(money(cPrice), priceVatCodeId, integer(cPriceMethod), row.priceNet, row.priceTax, row.priceGross);
     // Items have one VAT code for both prices; the second price keeps its own method.
-    splitPrice(money(cPrice2), priceVatCodeId, integer(cPrice2Method), row.price2Net, row.price2Tax,
+    splits.split(money(cPrice2), priceVatCodeId, integer(cPrice2Method), row.price2Net, row.price2Tax,
                row.price2Gross);
-    splitPrice(money(cCost), integer(cCostVat), integer(cCostMethod), row.costPriceNet, row.costPriceTax,
+    splits.split(money(cCost), integer(cCostVat), integer(cCostMethod), row.costPriceNet, row.costPriceTax,
                row.costPriceGross);
 
-    auto* line = new QTreeWidgetItem;
-    line->setData(0, Qt::UserRole, static_cast<int>(rows.size()));
-    bool first = true;
-    for (const showField_t& f : shown) {
-      addListItemText(line, cellText(row, f.fieldId), !first);
-      first = false;
-    }
-    lines.append(line);
+    // The first shown column is the line's caption, the others follow in display order.
+    lines.addRow(row.ItemId, static_cast<std::int64_t>(rows.size()));
+    for (const showField_t& f : shown) addCell(lines, row, f.fieldId);
 
     const Currency amounts[9] = {row.priceNet,   row.priceTax,     row.priceGross,   row.price2Net,     row.price2Tax,
                                  row.price2Gross, row.costPriceNet, row.costPriceTax, row.costPriceGross};
@@ -639,7 +706,7 @@ void TFrame_StockManager::loadItems(bool keepState) {
     rows.push_back(std::move(row));
   }
   ds.close();
-  RzListView_StockItems->addTopLevelItems(lines);
+  RzListView_StockItems->setRows(std::move(lines));
   tiles_->reset();
   setTotals(sums);
 
@@ -662,25 +729,24 @@ int TFrame_StockManager::getItemIdAt(int index) const {
   if (index < 0) return -1;
   if (RzPageControl_Items->currentWidget() == TabSheet_Images)
     return index < static_cast<int>(rows.size()) ? rows[static_cast<size_t>(index)].ItemId : -1;
-  const QTreeWidgetItem* line = RzListView_StockItems->topLevelItem(index);
-  if (!line) return -1;
-  const int at = line->data(0, Qt::UserRole).toInt();
-  return at >= 0 && at < static_cast<int>(rows.size()) ? rows[static_cast<size_t>(at)].ItemId : -1;
+  if (index >= RzListView_StockItems->rowCount()) return -1;
+  const std::int64_t at = RzListView_StockItems->payload(index);
+  return at >= 0 && at < static_cast<std::int64_t>(rows.size()) ? rows[static_cast<size_t>(at)].ItemId : -1;
 }
 
 namespace {
 
 // The row of rows that the current line or tile of the active items page stands for; -1 none.
-int currentRowIndex(const QTabWidget* pages, const QWidget* imagesPage, const QTreeWidget* list,
+int currentRowIndex(const QTabWidget* pages, const QWidget* imagesPage, const RecordListView* list,
                     const QListView* tiles, int rowCount) {
-  int at = -1;
+  std::int64_t at = -1;
   if (pages->currentWidget() == imagesPage) {
     at = tiles->currentIndex().isValid() ? tiles->currentIndex().row() : -1;
   } else {
     const int line = listViewItemIndex(list);
-    if (line >= 0) at = list->topLevelItem(line)->data(0, Qt::UserRole).toInt();
+    if (line >= 0) at = list->payload(line);
   }
-  return at >= 0 && at < rowCount ? at : -1;
+  return at >= 0 && at < rowCount ? static_cast<int>(at) : -1;
 }
 
 }  // namespace

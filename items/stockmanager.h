@@ -27,7 +27,8 @@ class QListView;
 class QPushButton;
 class QTabWidget;
 class QToolBar;
-class QTreeWidget;
+class RecordListRows;
+class RecordListView;
 class TCheckedComboBox;
 class TFrame_TopBar;
 class StockItemTilesModel;
@@ -190,7 +191,8 @@ class TFrame_StockManager : public QWidget {
   QTabWidget* RzPageControl_Items = nullptr;
   QWidget* TabSheet_ItemsList = nullptr;
   QWidget* TabSheet_Images = nullptr;
-  QTreeWidget* RzListView_StockItems = nullptr;
+  // Each line's key is its item id and its payload its index in rows.
+  RecordListView* RzListView_StockItems = nullptr;
   QListView* ListBox_ItemTiles = nullptr;
 
   // The totals: the value labels, in the order of the amounts, and their captions.
@@ -219,7 +221,8 @@ class TFrame_StockManager : public QWidget {
   void setTotals(const Currency sums[9]);
   void tickDefaultStatus(TCheckedComboBox& box, const ComboBoxData& list);
   void fillItemTypes(JvCheckedComboBoxData& list, TCheckedComboBox& box, QLabel& caption, int categoryId);
-  std::string cellText(const itemData_t& row, int columnId) const;
+  // The line's text in a column, as the column table gives it.
+  static void addCell(RecordListRows& lines, const itemData_t& row, int columnId);
   void emptyRows();
 
   FieldList columns;

@@ -1,8 +1,7 @@
 #include "ui/fieldlist.h"
 
-#include <QHeaderView>
 #include <QStringList>
-#include <QTreeWidget>
+#include <QTreeView>
 
 #include <algorithm>
 #include <charconv>
@@ -10,6 +9,7 @@
 #include "core/localoptions.h"
 #include "platform/qtext.h"
 #include "platform/settingsstore.h"
+#include "ui/listviewutils.h"
 #include "values/utilities.h"
 
 namespace fieldListSets {
@@ -111,13 +111,11 @@ void FieldList::resetToDefault() {
     if (fields[i].shownByDefault) shownFields.push_back({fields[i].id, static_cast<int>(i)});
 }
 
-void FieldList::applyColumns(QTreeWidget* listView) const {
+void FieldList::applyColumns(QTreeView* listView) const {
   listView->setUpdatesEnabled(false);
   QStringList captions;
   for (const showField_t& s : shownFields) captions << toQ(fields[static_cast<size_t>(s.fieldIndex)].caption);
-  listView->setColumnCount(0);
-  listView->setColumnCount(static_cast<int>(captions.size()));
-  listView->setHeaderLabels(captions);
+  setListViewColumns(listView, captions);
   for (size_t i = 0; i < shownFields.size(); ++i)
     listView->setColumnWidth(static_cast<int>(i), fields[static_cast<size_t>(shownFields[i].fieldIndex)].width);
   listView->setUpdatesEnabled(true);

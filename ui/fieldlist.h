@@ -16,7 +16,7 @@
 #include <string>
 #include <vector>
 
-class QTreeWidget;
+class QTreeView;
 
 struct field_t {
   int id = 0;  // chosen by the screen, unique within the set; the stored value
@@ -77,8 +77,9 @@ class FieldList {
   void hideAllFields();
   void resetToDefault();  // the fields shown by default, in field order
 
-  // Makes the list view's columns the shown ones, with their captions and widths.
-  void applyColumns(QTreeWidget* listView) const;
+  // Makes the list view's columns the shown ones, with their captions and widths; either kind
+  // of list (a RecordListView or a QTreeWidget).
+  void applyColumns(QTreeView* listView) const;
   // Replaces the shown columns with the stored ones; nothing stored keeps them. Never creates
   // the key.
   void loadFromRegistry();

@@ -12,22 +12,23 @@
 #include <cmath>
 
 #include "platform/qtext.h"
+#include "ui/recordlist.h"
 
 namespace {
 
 int columnPadding = 20;
 
-// Header item roles that hold a column's length bounds in characters.
+// Header roles that hold a column's length bounds in characters.
 constexpr int MinCharsRole = Qt::UserRole + 101;
 constexpr int MaxCharsRole = Qt::UserRole + 102;
 
-bool allowsSeveral(const QTreeWidget* lv) {
+bool allowsSeveral(const QTreeView* lv) {
   const auto mode = lv->selectionMode();
   return mode == QAbstractItemView::MultiSelection || mode == QAbstractItemView::ExtendedSelection ||
          mode == QAbstractItemView::ContiguousSelection;
 }
 
-int topVisibleIndex(QTreeWidget* lv) {
+int topVisibleIndex(QTreeView* lv) {
   if (lv->verticalScrollMode() == QAbstractItemView::ScrollPerItem) return lv->verticalScrollBar()->value();
   const QModelIndex top = lv->indexAt(QPoint(1, 1));
   return top.isValid() ? top.row() : 0;
@@ -35,20 +36,34 @@ int topVisibleIndex(QTreeWidget* lv) {
 
 // Height of a line near the top of the view (lines far from it cost the heights of all the
 // lines between); 0 when there is no such line.
-int rowHeight(QTreeWidget* lv, int line) {
-  QTreeWidgetItem* item = lv->topLevelItem(line);
-  if (!item) return 0;
-  int h = lv->visualItemRect(item).height();
+int rowHeight(QTreeView* lv, int line) {
+  if (line < 0 || line >= listViewRowCount(lv)) return 0;
+  const QModelIndex index = lv->model()->index(line, 0);
+  int h = lv->visualRect(index).height();
   if (h <= 0) h = lv->sizeHintForRow(line);
   return std::max(h, 0);
 }
 
+// The length of a column's longest text, as QString counts it.
+qsizetype longestText(const QTreeView* lv, int column) {
+  if (const auto* records = qobject_cast<const RecordListModel*>(lv->model())) return records->longestText(column);
+  qsizetype length = 0;
+  if (const auto* tree = qobject_cast<const QTreeWidget*>(lv)) {
+    for (int i = 0; i < tree->topLevelItemCount(); ++i) length = std::max(length, tree->topLevelItem(i)->text(column).size());
+    return length;
+  }
+  const QAbstractItemModel* model = lv->model();
+  for (int i = 0; i < model->rowCount(); ++i)
+    length = std::max(length, model->data(model->index(i, column), Qt::DisplayRole).toString().size());
+  return length;
+}
+
 // Gives the first n lines the saved flags in one selection change; lines beyond keep theirs.
 // Several thousand single changes would each repaint and notify.
-void applyFlags(QTreeWidget* lv, const std::vector<bool>& flags, int n) {
+void applyFlags(QTreeView* lv, const std::vector<bool>& flags, int n) {
   QItemSelectionModel* sm = lv->selectionModel();
   QAbstractItemModel* model = lv->model();
-  const int lastColumn = std::max(0, lv->columnCount() - 1);
+  const int lastColumn = std::max(0, listViewColumnCount(lv) - 1);
   QItemSelection wanted;
   auto addRows = [&](int first, int last) {
     wanted.select(model->index(first, 0), model->index(last, lastColumn));
@@ -74,7 +89,35 @@ void applyFlags(QTreeWidget* lv, const std::vector<bool>& flags, int n) {
 
 }  // namespace
 
-int listViewItemIndex(const QTreeWidget* listView) {
+int listViewRowCount(const QTreeView* listView) { return listView->model() ? listView->model()->rowCount() : 0; }
+
+int listViewColumnCount(const QTreeView* listView) {
+  return listView->model() ? listView->model()->columnCount() : 0;
+}
+
+QString listViewCaption(const QTreeView* listView, int column) {
+  return listView->model() ? listView->model()->headerData(column, Qt::Horizontal, Qt::DisplayRole).toString()
+                           : QString();
+}
+
+QString listViewText(const QTreeView* listView, int row, int column) {
+  if (const auto* records = qobject_cast<const RecordListModel*>(listView->model())) return records->text(row, column);
+  const QAbstractItemModel* model = listView->model();
+  if (!model || row < 0 || row >= model->rowCount()) return {};
+  return model->data(model->index(row, column), Qt::DisplayRole).toString();
+}
+
+void setListViewColumns(QTreeView* listView, const QStringList& captions) {
+  if (auto* records = qobject_cast<RecordListView*>(listView)) {
+    records->setColumns(captions);
+  } else if (auto* tree = qobject_cast<QTreeWidget*>(listView)) {
+    tree->setColumnCount(0);
+    tree->setColumnCount(static_cast<int>(captions.size()));
+    tree->setHeaderLabels(captions);
+  }
+}
+
+int listViewItemIndex(const QTreeView* listView) {
   // Straight from the selection's ranges: asking row by row is quadratic in the selected lines.
   int first = -1;
   for (const QItemSelectionRange& r : listView->selectionModel()->selection())
@@ -85,7 +128,7 @@ int listViewItemIndex(const QTreeWidget* listView) {
 void ListViewState::save() {
   if (busy) return;
   busy = true;
-  const int n = listView->topLevelItemCount();
+  const int n = listViewRowCount(listView);
   if (n == 0) {
     hasSavedState = false;
   } else {
@@ -107,7 +150,7 @@ void ListViewState::restore() {
   if (busy) return;
   busy = true;
   if (hasSavedState) {
-    const int n = listView->topLevelItemCount();
+    const int n = listViewRowCount(listView);
     int current = -1;
     if (savedItemIndex != -1) current = savedItemIndex < n ? savedItemIndex : n - 1;
     // Setting the current line must not scroll to it: the saved offset decides what shows.
@@ -147,8 +190,8 @@ void ListViewState::restore() {
 }
 
 void ListViewState::layOutFromTop() {
-  // A cleared QTreeWidget keeps its scroll bar value until it is laid out again; the refilled
-  // list starts from its top.
+  // A cleared list keeps its scroll bar value until it is laid out again; the refilled list
+  // starts from its top.
   listView->doItemsLayout();
   listView->verticalScrollBar()->setValue(0);
 }
@@ -171,17 +214,15 @@ void ListViewState::setCurrent(int line) {
   listView->selectionModel()->setCurrentIndex(listView->model()->index(line, 0), QItemSelectionModel::NoUpdate);
 }
 
-void autoSizeListViewColumns(QTreeWidget* listView, float factor, int limit) {
+void autoSizeListViewColumns(QTreeView* listView, float factor, int limit) {
   const bool updates = listView->updatesEnabled();
   listView->setUpdatesEnabled(false);
   const double unit = static_cast<double>(factor) * QFontMetrics(listView->font()).horizontalAdvance(QChar('d'));
-  const QTreeWidgetItem* header = listView->headerItem();
-  const int lines = listView->topLevelItemCount();
-  for (int c = 0; c < listView->columnCount(); ++c) {
-    qsizetype length = header->text(c).size();
-    for (int i = 0; i < lines; ++i) length = std::max(length, listView->topLevelItem(i)->text(c).size());
-    const int minChars = header->data(c, MinCharsRole).toInt();
-    const int maxChars = header->data(c, MaxCharsRole).toInt();
+  const QAbstractItemModel* model = listView->model();
+  for (int c = 0; c < listViewColumnCount(listView); ++c) {
+    qsizetype length = std::max(listViewCaption(listView, c).size(), longestText(listView, c));
+    const int minChars = model->headerData(c, Qt::Horizontal, MinCharsRole).toInt();
+    const int maxChars = model->headerData(c, Qt::Horizontal, MaxCharsRole).toInt();
     if (minChars != 0 && length < minChars) length = minChars;
     if (maxChars != 0 && length > maxChars) length = maxChars;
     int width = static_cast<int>(std::lround(unit * static_cast<double>(length + 3) + columnPadding));
@@ -191,20 +232,21 @@ void autoSizeListViewColumns(QTreeWidget* listView, float factor, int limit) {
   listView->setUpdatesEnabled(updates);
 }
 
-void setListColumnWidthLimits(QTreeWidget* listView, int column, int minChars, int maxChars) {
-  listView->headerItem()->setData(column, MinCharsRole, minChars);
-  listView->headerItem()->setData(column, MaxCharsRole, maxChars);
+void setListColumnWidthLimits(QTreeView* listView, int column, int minChars, int maxChars) {
+  QAbstractItemModel* model = listView->model();
+  model->setHeaderData(column, Qt::Horizontal, minChars, MinCharsRole);
+  model->setHeaderData(column, Qt::Horizontal, maxChars, MaxCharsRole);
 }
 
 int getListViewColumnPadding() { return columnPadding; }
 void setListViewColumnPadding(int pixels) { columnPadding = pixels; }
 
-void selectLastListItem(QTreeWidget* listView) {
-  const int n = listView->topLevelItemCount();
+void selectLastListItem(QTreeView* listView) {
+  const int n = listViewRowCount(listView);
   if (n == 0) return;
-  QTreeWidgetItem* last = listView->topLevelItem(n - 1);
-  listView->setCurrentItem(last);
-  listView->scrollToItem(last, QAbstractItemView::EnsureVisible);
+  const QModelIndex last = listView->model()->index(n - 1, 0);
+  listView->setCurrentIndex(last);
+  listView->scrollTo(last, QAbstractItemView::EnsureVisible);
 }
 
 void addListItemText(QTreeWidgetItem* item, const std::string& text, bool asSubItem) {

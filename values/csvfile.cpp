@@ -1,8 +1,9 @@
 #include "values/csvfile.h"
 
+#include <QAbstractItemModel>
 #include <QDesktopServices>
 #include <QFile>
-#include <QTreeWidget>
+#include <QTreeView>
 #include <QUrl>
 
 #include "platform/qtext.h"
@@ -143,23 +144,24 @@ bool CSVFile::save(const std::string& name, bool dashForEmpty, bool openAfterSav
   return true;
 }
 
-bool CSVFile::exportListView(const std::string& name, const QTreeWidget* listView, bool openAfterSave) {
-  if (listView == nullptr || listView->topLevelItemCount() == 0) {
+bool CSVFile::exportListView(const std::string& name, const QTreeView* listView, bool openAfterSave) {
+  const QAbstractItemModel* model = listView ? listView->model() : nullptr;
+  if (model == nullptr || model->rowCount() == 0) {
     lastError = "No data to export";
     return false;
   }
   rows.clear();
-  const int columns = listView->columnCount();
+  const int columns = model->columnCount();
+  const int lines = model->rowCount();
   CSVDataRow header;
-  const QTreeWidgetItem* head = listView->headerItem();
-  for (int c = 0; c < columns; ++c) header.push_back(head ? fromQ(head->text(c)) : std::string());
+  for (int c = 0; c < columns; ++c) header.push_back(fromQ(model->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString()));
+  rows.reserve(static_cast<size_t>(lines) + 1);
   rows.push_back(header);
-  for (int i = 0; i < listView->topLevelItemCount(); ++i) {
-    const QTreeWidgetItem* item = listView->topLevelItem(i);
+  for (int i = 0; i < lines; ++i) {
     CSVDataRow row;
-    row.push_back(fromQ(item->text(0)));
-    for (int c = 1; c < columns; ++c) row.push_back(fromQ(item->text(c)));
-    rows.push_back(row);
+    row.reserve(static_cast<size_t>(columns));
+    for (int c = 0; c < columns; ++c) row.push_back(fromQ(model->data(model->index(i, c), Qt::DisplayRole).toString()));
+    rows.push_back(std::move(row));
   }
   return save(name, true, openAfterSave);
 }

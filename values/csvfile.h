@@ -6,7 +6,7 @@
 #include <string>
 #include <vector>
 
-class QTreeWidget;
+class QTreeView;
 
 using CSVDataRow = std::vector<std::string>;
 using CSVData = std::vector<CSVDataRow>;
@@ -33,8 +33,10 @@ class CSVFile {
   // Writes every row; with dashForEmpty an empty cell is written as "-". False, with the
   // reason in getLastError(), when the file cannot be created or written.
   bool save(const std::string& name, bool dashForEmpty, bool openAfterSave);
-  // A header row of column captions, then one row per item; saved with dashForEmpty set.
-  bool exportListView(const std::string& name, const QTreeWidget* listView, bool openAfterSave);
+  // A header row of column captions, then one row per line in the list's order; saved with
+  // dashForEmpty set. Either kind of report list (a QTreeWidget of top-level lines or a list on
+  // a table model), read through its model.
+  bool exportListView(const std::string& name, const QTreeView* listView, bool openAfterSave);
   // Opens fileName in the program associated with it; the outcome is not checked.
   void openInShell() const;
 

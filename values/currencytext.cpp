@@ -27,25 +27,31 @@ std::string formatFixed(Currency amount, int decimals, bool thousands, const std
 
   uint64_t scale = 1;
   for (int i = 0; i < decimals; ++i) scale *= 10;
-  std::string whole = std::to_string(q / scale);
-  if (thousands) {
-    std::string grouped;
-    int n = static_cast<int>(whole.size());
-    for (int i = 0; i < n; ++i) {
-      grouped += whole[static_cast<size_t>(i)];
-      int left = n - 1 - i;
-      if (left > 0 && left % 3 == 0) grouped += ',';
-    }
-    whole = grouped;
-  }
-  std::string out = (v < 0 && q != 0) ? "-" : "";
+  // The whole part's digits, last first; written into one string (lists format every line).
+  char digits[24];
+  int count = 0;
+  uint64_t whole = q / scale;
+  do {
+    digits[count++] = static_cast<char>('0' + whole % 10);
+    whole /= 10;
+  } while (whole != 0);
+  std::string out;
+  out.reserve(1 + prefix.size() + static_cast<size_t>(count + count / 3 + 1 + decimals));
+  if (v < 0 && q != 0) out += '-';
   out += prefix;
-  out += whole;
+  for (int left = count - 1; left >= 0; --left) {
+    out += digits[left];
+    if (thousands && left > 0 && left % 3 == 0) out += ',';
+  }
   if (decimals > 0) {
-    std::string frac = std::to_string(q % scale);
     out += '.';
-    out.append(static_cast<size_t>(decimals) - frac.size(), '0');
-    out += frac;
+    uint64_t frac = q % scale;
+    char fraction[8];
+    for (int i = decimals - 1; i >= 0; --i) {
+      fraction[i] = static_cast<char>('0' + frac % 10);
+      frac /= 10;
+    }
+    out.append(fraction, static_cast<size_t>(decimals));
   }
   return out;
 }

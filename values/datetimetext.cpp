@@ -20,6 +20,16 @@ Parts partsOf(DateTime dt) {
 
 std::string ymd(DateTime dt) {
   Parts p = partsOf(dt);
+  // Written digit by digit: lists write this for every line.
+  if (p.y >= 0 && p.y <= 9999) {
+    const char text[10] = {static_cast<char>('0' + p.y / 1000),     static_cast<char>('0' + p.y / 100 % 10),
+                           static_cast<char>('0' + p.y / 10 % 10),  static_cast<char>('0' + p.y % 10),
+                           '-',
+                           static_cast<char>('0' + p.m / 10),       static_cast<char>('0' + p.m % 10),
+                           '-',
+                           static_cast<char>('0' + p.d / 10),       static_cast<char>('0' + p.d % 10)};
+    return std::string(text, sizeof text);
+  }
   char buf[32];
   std::snprintf(buf, sizeof buf, "%04d-%02d-%02d", p.y, p.m, p.d);
   return buf;

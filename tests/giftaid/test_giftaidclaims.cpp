@@ -28,6 +28,7 @@
 #include "support/modaldriver.h"
 #include "support/workers.h"
 #include "ui/messageslist.h"
+#include "ui/recordlist.h"
 #include "values/currencytext.h"
 #include "values/datetimetext.h"
 
@@ -107,7 +108,7 @@ TEST_P(ClaimChecks, OneInvalidItemStopsTheWholeClaim) {
   addReadyItem(101);
   addReadyItem(102);
   openReady();
-  ASSERT_EQ(tracker.RzListView_Ready_Items->topLevelItemCount(), 3);
+  ASSERT_EQ(tracker.RzListView_Ready_Items->rowCount(), 3);
   for (const QString& statement : QString(GetParam().spoil).split(';')) exec(fromQ(statement));
   const int batches = batchCount(), claimed = claimedCount();
   EXPECT_EQ(claim(true), (std::vector<std::string>{"List contains invalid items", GetParam().line}));
@@ -185,7 +186,7 @@ TEST_F(ClaimTest, AGoodClaimFreezesTheLastSaleIntoANewBatch) {
   EXPECT_EQ(formatCurrency(rows.fieldByName("SaleTotal").asCurrency(), false), "10.00");
   EXPECT_EQ(dateTimeToSqlText(rows.fieldByName("DateDonated").asDateTime()), "2024-02-20 00:00:00");
   EXPECT_EQ(dateTimeToSqlText(rows.fieldByName("DateSold").asDateTime()), "2024-04-02 00:00:00");
-  EXPECT_EQ(tracker.RzListView_Ready_Items->topLevelItemCount(), 1) << "the claimed items left the list";
+  EXPECT_EQ(tracker.RzListView_Ready_Items->rowCount(), 1) << "the claimed items left the list";
 }
 
 TEST_F(ClaimTest, WithTheFirstSaleChosenTheChecksStillUseTheLast) {
@@ -310,7 +311,7 @@ TEST(GiftAidClaimWorker, ClaimEveryReadyItem) {
   tracker.open(-1, -1);
   tracker.RzPageControl_GiftAid->setCurrentWidget(tracker.TabSheet_Ready);
   tracker.RzListView_Ready_Items->selectAll();
-  std::printf("listed %d\n", tracker.RzListView_Ready_Items->topLevelItemCount());
+  std::printf("listed %d\n", tracker.RzListView_Ready_Items->rowCount());
   testsupport::workerReadyWaitForGo();
   tracker.claimSelectedItems(TForm_GiftAid::kReady);
   for (const MessageBoxRequest& box : boxes.boxes()) std::printf("box %s\n", box.text.c_str());

@@ -6,7 +6,6 @@
 #include <QPushButton>
 #include <QTabWidget>
 #include <QTest>
-#include <QTreeWidget>
 
 #include "core/connectsequence.h"
 #include "core/datamodule_datasnap.h"
@@ -22,6 +21,7 @@
 #include "support/testserver.h"
 #include "ui/eposwidgets.h"
 #include "ui/output.h"
+#include "ui/recordlist.h"
 
 namespace {
 
@@ -39,13 +39,13 @@ TEST_F(GiftAidSectionWindow, TheDataButtonOpensTheTrackerOnItsWelcomePage) {
     EXPECT_EQ(d.parentWidget(), form.get());
     EXPECT_EQ(tracker.RzPageControl_GiftAid->currentWidget(), tracker.TabSheet_Welcome);
     for (int stage = 0; stage < TForm_GiftAid::kStageCount; ++stage)
-      EXPECT_EQ(tracker.getStageListView(stage)->topLevelItemCount(), 0);
-    EXPECT_EQ(tracker.RzListView_ActiveDonors->topLevelItemCount(), 0);
+      EXPECT_EQ(tracker.getStageListView(stage)->rowCount(), 0);
+    EXPECT_EQ(tracker.RzListView_ActiveDonors->rowCount(), 0);
     // The demo's stages: a visit loads each.
     tracker.RzPageControl_GiftAid->setCurrentWidget(tracker.TabSheet_Ready);
-    EXPECT_EQ(tracker.RzListView_Ready_Items->topLevelItemCount(), 2);
+    EXPECT_EQ(tracker.RzListView_Ready_Items->rowCount(), 2);
     tracker.RzPageControl_GiftAid->setCurrentWidget(tracker.TabSheet_Waiting);
-    EXPECT_EQ(tracker.RzListView_Waiting_Items->topLevelItemCount(), 1);
+    EXPECT_EQ(tracker.RzListView_Waiting_Items->rowCount(), 1);
     testsupport::click(d, "BitBtn1");
   });
   form->BitBtn_Data_GiftaidTracker->click();

@@ -21,6 +21,7 @@
 #include "platform/qtext.h"
 #include "platform/settingsstore.h"
 #include "support/modaldriver.h"
+#include "ui/recordlist.h"
 #include "ui/topbar.h"
 #include "values/currencytext.h"
 
@@ -28,11 +29,11 @@ namespace {
 
 using namespace giftAidTest;
 
-std::string cell(const QTreeWidget* list, int row, int column) { return fromQ(list->topLevelItem(row)->text(column)); }
+std::string cell(const RecordListView* list, int row, int column) { return fromQ(list->text(row, column)); }
 
-std::vector<std::string> column(const QTreeWidget* list, int c) {
+std::vector<std::string> column(const RecordListView* list, int c) {
   std::vector<std::string> out;
-  for (int row = 0; row < list->topLevelItemCount(); ++row) out.push_back(cell(list, row, c));
+  for (int row = 0; row < list->rowCount(); ++row) out.push_back(cell(list, row, c));
   return out;
 }
 
@@ -123,8 +124,8 @@ TEST_F(TrackerTest, AStageListShowsItsRowsAndSummary) {
   exec("update contacts set GiftAidDeclarationScanned=1 where ContactId=20");
   tracker.open(-1, -1);
   choose(tracker.TabSheet_Unsold);
-  const QTreeWidget* list = tracker.RzListView_Unsold_Items;
-  ASSERT_EQ(list->topLevelItemCount(), 3);
+  const RecordListView* list = tracker.RzListView_Unsold_Items;
+  ASSERT_EQ(list->rowCount(), 3);
   EXPECT_EQ(column(list, 0), (std::vector<std::string>{"601", "602", "603"}));
   EXPECT_EQ(cell(list, 0, 4), "£9.99");
   EXPECT_EQ(cell(list, 0, 5), "No invoice");
@@ -206,9 +207,9 @@ TEST_F(TrackerTest, EveryVisitReloadsAndKeepsTheSelectionByPosition) {
   for (int i = 0; i < 3; ++i) addItem(PlantedItem(101 + i, 601 + i));
   tracker.open(-1, -1);
   choose(tracker.TabSheet_Unsold);
-  QTreeWidget* list = tracker.RzListView_Unsold_Items;
-  ASSERT_EQ(list->topLevelItemCount(), 3);
-  list->setCurrentItem(list->topLevelItem(1));
+  RecordListView* list = tracker.RzListView_Unsold_Items;
+  ASSERT_EQ(list->rowCount(), 3);
+  list->setCurrentRow(1);
   exec("update items set ItemName='Renamed' where ItemId=102");
   SqlTrace trace;
   choose(tracker.TabSheet_Welcome);
@@ -216,8 +217,7 @@ TEST_F(TrackerTest, EveryVisitReloadsAndKeepsTheSelectionByPosition) {
   EXPECT_EQ(trace.count("EXEC sp_giftAId_selectUnsoldItems"), 1);
   EXPECT_EQ(cell(list, 1, 3), "Renamed");
   EXPECT_EQ(tracker.getSelectedItemId(list), 102);
-  EXPECT_TRUE(list->topLevelItem(1)->isSelected());
-  EXPECT_FALSE(list->topLevelItem(0)->isSelected());
+  EXPECT_EQ(list->selectedRows(), std::vector<int>{1});
 }
 
 // ---- Active Donors filters --------------------------------------------------------------------

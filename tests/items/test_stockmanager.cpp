@@ -9,6 +9,7 @@
 #include <QLineEdit>
 #include <QListView>
 #include <QListWidget>
+#include <QLocale>
 #include <QKeyEvent>
 #include <QMouseEvent>
 #include <QTabBar>
@@ -17,6 +18,7 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <set>
 #include <string>
 #include <vector>
@@ -43,6 +45,7 @@
 #include "ui/checkedcombobox.h"
 #include "ui/fieldchooser.h"
 #include "ui/fieldlist.h"
+#include "ui/recordlist.h"
 #include "ui/topbar.h"
 #include "values/currencytext.h"
 #include "values/datetimetext.h"
@@ -429,7 +432,7 @@ TEST_F(StockManager, RowsCellsAndTotals) {
   EXPECT_EQ(row.price2Gross, two.getLineTotal());
   EXPECT_EQ(row.priceGross, Currency(36));  // 30 plus 20 %
 
-  QTreeWidgetItem* line = f.RzListView_StockItems->topLevelItem(0);
+  const RecordListView* list = f.RzListView_StockItems;
   const QDate added = QDate::currentDate().addDays(-2);
   const std::vector<std::string> cells = {"12", "-", "TAB", "Furniture", "Oak ''farmhouse'' table", "£36.00",
                                           formatCurrency(row.price2Gross, true),
@@ -438,7 +441,7 @@ TEST_F(StockManager, RowsCellsAndTotals) {
   ASSERT_EQ(f.RzListView_StockItems->columnCount(), 15);
   for (int c = 0; c < 15; ++c) {
     if (c == 9) continue;  // the placeholder address's own line
-    EXPECT_EQ(fromQ(line->text(c)), cells[static_cast<size_t>(c)]) << c;
+    EXPECT_EQ(fromQ(list->text(0, c)), cells[static_cast<size_t>(c)]) << c;
   }
 
   // Everything in stock: totals are the sums of the rows, "0 items" when nothing matches.
@@ -461,10 +464,29 @@ TEST_F(StockManager, RowsCellsAndTotals) {
 
   f.Edit_TextSearch->setText("no such thing");
   f.Button_ListItemsClick();
-  EXPECT_EQ(f.RzListView_StockItems->topLevelItemCount(), 0);
+  EXPECT_EQ(f.RzListView_StockItems->rowCount(), 0);
   EXPECT_EQ(f.Frame_TopBar_Stock->getCaption(), "Stock Items - 0 items");
   EXPECT_EQ(fromQ(f.Label_Price1GrossTotal->text()), "£0.00");
   EXPECT_TRUE(boxes.empty());
+}
+
+TEST_F(StockManager, WeightsAsTheEnglishLocaleWritesThem) {
+  setUpFrame();
+  Frame& f = *frame;
+  f.Edit_TextSearch->setText("farmhouse");
+  const QLocale english(QLocale::English, QLocale::UnitedKingdom);
+  // Exact halves (odd eighths) round away from zero; thousands are grouped.
+  for (const char* weight : {"0", "2.5", "1.125", "92.125", "0.375", "1234.5", "1234567.875", "0.004", "-0.004",
+                             "-1.125", "999.995"}) {
+    exec(std::string("update items set ItemWeight = ") + weight + " where ItemNumber = 12");
+    f.Button_ListItemsClick();
+    ASSERT_EQ(f.RzListView_StockItems->rowCount(), 1);
+    const QString expected = english.toString(static_cast<double>(f.getRows()[0].ItemWeight), 'f', 2);
+    EXPECT_EQ(f.RzListView_StockItems->text(0, 14), expected) << weight;
+  }
+  exec("update items set ItemWeight = 1234.5 where ItemNumber = 12");
+  f.Button_ListItemsClick();
+  EXPECT_EQ(f.RzListView_StockItems->text(0, 14), "1,234.50");
 }
 
 TEST_F(StockManager, AReloadKeepsTheSelectedPositions) {
@@ -473,30 +495,67 @@ TEST_F(StockManager, AReloadKeepsTheSelectedPositions) {
   f.CheckBox_DateAdded->setChecked(false);
   f.JvCheckedComboBox_Statuses->setAllChecked(true);
   f.Button_ListItemsClick();
-  const int count = f.RzListView_StockItems->topLevelItemCount();
+  const int count = f.RzListView_StockItems->rowCount();
   ASSERT_EQ(count, 14);
-  f.RzListView_StockItems->topLevelItem(3)->setSelected(true);
-  f.RzListView_StockItems->topLevelItem(5)->setSelected(true);
+  f.RzListView_StockItems->setRowSelected(3, true);
+  f.RzListView_StockItems->setRowSelected(5, true);
   EXPECT_EQ(f.getSelectedItemId(), f.getItemIdAt(3));
   // A middle row disappears: the same positions are selected again.
   exec("update items set system = 1 where ItemId = " + std::to_string(f.getItemIdAt(4)));
   f.ToolButton_RefreshListClick();
-  ASSERT_EQ(f.RzListView_StockItems->topLevelItemCount(), count - 1);
-  std::vector<int> selected;
-  for (int i = 0; i < count - 1; ++i)
-    if (f.RzListView_StockItems->topLevelItem(i)->isSelected()) selected.push_back(i);
-  EXPECT_EQ(selected, (std::vector<int>{3, 5}));
+  ASSERT_EQ(f.RzListView_StockItems->rowCount(), count - 1);
+  EXPECT_EQ(f.RzListView_StockItems->selectedRows(), (std::vector<int>{3, 5}));
 
   // An index past the new end selects the last row.
   f.RzListView_StockItems->clearSelection();
-  f.RzListView_StockItems->topLevelItem(count - 2)->setSelected(true);
-  f.RzListView_StockItems->setCurrentItem(f.RzListView_StockItems->topLevelItem(count - 2));
+  f.RzListView_StockItems->setCurrentRow(count - 2);
   exec("update items set system = 1 where ItemId in (" + std::to_string(f.getItemIdAt(count - 2)) + ", " +
        std::to_string(f.getItemIdAt(count - 3)) + ")");
   f.ToolButton_RefreshListClick();
-  ASSERT_EQ(f.RzListView_StockItems->topLevelItemCount(), count - 3);
+  ASSERT_EQ(f.RzListView_StockItems->rowCount(), count - 3);
   EXPECT_EQ(f.getSelectedItemId(), f.getItemIdAt(count - 4));
   EXPECT_EQ(f.getSelectedBatchId(), f.getRows().back().BatchId);
+}
+
+TEST_F(StockManager, ASortedListReadsBackTheItemShownUnderTheCursor) {
+  setUpFrame();
+  Frame& f = *frame;
+  f.resize(1200, 800);
+  f.show();
+  f.CheckBox_DateAdded->setChecked(false);
+  f.JvCheckedComboBox_Statuses->setAllChecked(true);
+  f.Button_ListItemsClick();
+  RecordListView* list = f.RzListView_StockItems;
+  ASSERT_EQ(list->rowCount(), 14);
+  const std::vector<itemData_t> rows = f.getRows();
+  // By name, then by name the other way round: the rows no longer stand in the order of rows.
+  for (Qt::SortOrder order : {Qt::AscendingOrder, Qt::DescendingOrder}) {
+    list->sortByColumn(4, order);  // "Name"
+    QApplication::processEvents();
+    std::vector<std::string> names;
+    for (int row = 0; row < list->rowCount(); ++row) names.push_back(fromQ(list->text(row, 4)));
+    std::vector<std::string> sorted = names;
+    std::sort(sorted.begin(), sorted.end());
+    if (order == Qt::DescendingOrder) std::reverse(sorted.begin(), sorted.end());
+    EXPECT_EQ(names, sorted);
+    for (int row : {0, 5, 13}) {
+      list->scrollTo(list->recordModel()->index(row, 0));
+      const QRect shown = list->visualRect(list->recordModel()->index(row, 0));
+      const int under = list->rowAt(shown.center());
+      ASSERT_EQ(under, row);
+      list->setCurrentRow(under);
+      const int number = list->text(under, 0).toInt();
+      const auto item = std::find_if(rows.begin(), rows.end(), [&](const itemData_t& r) { return r.ItemNumber == number; });
+      ASSERT_NE(item, rows.end());
+      EXPECT_EQ(f.getSelectedItemId(), item->ItemId) << "row " << row;
+      EXPECT_EQ(f.getItemIdAt(under), item->ItemId);
+      EXPECT_EQ(f.getSelectedBatchId(), item->BatchId);
+      EXPECT_EQ(fromQ(list->text(under, 4)), item->ItemName);
+    }
+  }
+  // A refill shows the query's order again.
+  f.ToolButton_RefreshListClick();
+  for (int row = 0; row < list->rowCount(); ++row) EXPECT_EQ(f.getItemIdAt(row), f.getRows()[static_cast<size_t>(row)].ItemId);
 }
 
 TEST_F(StockManager, ChosenColumnsAndTheImagesPage) {
@@ -514,10 +573,10 @@ TEST_F(StockManager, ChosenColumnsAndTheImagesPage) {
     f.Button_Settings_FieldChooserClick();
     EXPECT_EQ(modal.pending(), 0u);
     ASSERT_EQ(f.RzListView_StockItems->columnCount(), 14);
-    EXPECT_EQ(f.RzListView_StockItems->headerItem()->text(0), "Batch");
-    EXPECT_EQ(f.RzListView_StockItems->topLevelItem(0)->text(0), "-");
+    EXPECT_EQ(f.RzListView_StockItems->columnCaption(0), "Batch");
+    EXPECT_EQ(f.RzListView_StockItems->text(0, 0), "-");
     f.close();  // the log-out
-    EXPECT_EQ(f.RzListView_StockItems->topLevelItemCount(), 0);
+    EXPECT_EQ(f.RzListView_StockItems->rowCount(), 0);
   }
   // The next log-in, in a new window, shows the choice.
   setUpFrame();
@@ -574,7 +633,7 @@ TEST_F(StockManager, AFailedQueryLeavesAnEmptyUsableList) {
   ASSERT_EQ(boxes.count(), 1u);
   EXPECT_EQ(boxes.last().text, "Failed to execute query");
   EXPECT_EQ(boxes.last().icon, MsgIcon::Error);
-  EXPECT_EQ(f.RzListView_StockItems->topLevelItemCount(), 0);
+  EXPECT_EQ(f.RzListView_StockItems->rowCount(), 0);
   EXPECT_TRUE(f.getRows().empty());
   EXPECT_EQ(f.Frame_TopBar_Stock->getCaption(), "Stock Items");
   EXPECT_FALSE(f.isLoading());
@@ -676,7 +735,7 @@ TEST_F(StockManager, TheSectionSetsUpAtLogInAndClosesAtLogOut) {
 
   // The log-out empties the list; the next log-in starts on the List page.
   section.close();
-  EXPECT_EQ(f->RzListView_StockItems->topLevelItemCount(), 0);
+  EXPECT_EQ(f->RzListView_StockItems->rowCount(), 0);
   section.setUp();
   EXPECT_EQ(f->RzPageControl_StockFilterMode->currentWidget(), f->TabSheet_List);
 }

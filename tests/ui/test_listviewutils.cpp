@@ -1,16 +1,24 @@
 #include <QApplication>
+#include <QFile>
 #include <QFontMetrics>
 #include <QHeaderView>
 #include <QScrollBar>
+#include <QTemporaryDir>
 #include <QTreeWidget>
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "platform/qtext.h"
+#include "ui/fieldlist.h"
 #include "ui/listviewutils.h"
+#include "ui/recordlist.h"
+#include "values/csvfile.h"
 
 namespace {
 
@@ -241,3 +249,243 @@ TEST(ListHelpers, SelectLastAddTextAndYesOrDash) {
 }
 
 }  // namespace
+
+// ---- the helpers on both kinds of list ---------------------------------------------------------
+
+namespace bothKinds {
+
+enum class Kind { Tree, Records };
+
+std::string kindName(const ::testing::TestParamInfo<Kind>& info) {
+  return info.param == Kind::Tree ? "QTreeWidget" : "RecordListView";
+}
+
+// A shown list of either kind with the same captions; filled with the same lines.
+struct AnyList {
+  explicit AnyList(Kind kind, QAbstractItemView::SelectionMode mode = QAbstractItemView::ExtendedSelection,
+                   const QStringList& captions = {"Name", "Number", "Flag"}) {
+    if (kind == Kind::Tree) {
+      tree = new QTreeWidget;
+      tree->setRootIsDecorated(false);
+      tree->setUniformRowHeights(true);
+      tree->setSelectionBehavior(QAbstractItemView::SelectRows);
+      tree->setColumnCount(static_cast<int>(captions.size()));
+      tree->setHeaderLabels(captions);
+      view.reset(tree);
+    } else {
+      records = new RecordListView;
+      records->setColumns(captions);
+      view.reset(records);
+    }
+    view->setSelectionMode(mode);
+    view->header()->setStretchLastSection(false);
+    view->resize(400, 260);
+    view->show();
+    QApplication::processEvents();
+  }
+  void fill(const std::vector<QStringList>& lines) {
+    if (tree) {
+      tree->clear();
+      QList<QTreeWidgetItem*> items;
+      for (const QStringList& l : lines) items << new QTreeWidgetItem(l);
+      tree->addTopLevelItems(items);
+    } else {
+      RecordListRows rows;
+      for (size_t i = 0; i < lines.size(); ++i) {
+        rows.addRow(static_cast<int>(i));
+        for (const QString& text : lines[i]) rows.addCell(text);
+      }
+      records->setRows(std::move(rows));
+    }
+  }
+  void reload(const std::vector<QStringList>& lines) {
+    ListViewState state(view.get());
+    state.save();
+    fill(lines);
+    state.restore();
+  }
+  void select(const std::vector<int>& rows) {
+    for (int r : rows)
+      view->selectionModel()->select(view->model()->index(r, 0), QItemSelectionModel::Select | QItemSelectionModel::Rows);
+  }
+  void setCurrent(int row) { view->setCurrentIndex(view->model()->index(row, 0)); }
+  std::vector<int> selected() const {
+    std::vector<int> out;
+    for (int r = 0; r < listViewRowCount(view.get()); ++r)
+      if (view->selectionModel()->isRowSelected(r, QModelIndex())) out.push_back(r);
+    return out;
+  }
+  int current() const { return view->currentIndex().isValid() ? view->currentIndex().row() : -1; }
+  int topLine() const {
+    const QModelIndex top = view->indexAt(QPoint(2, 2));
+    return top.isValid() ? top.row() : -1;
+  }
+
+  QTreeWidget* tree = nullptr;
+  RecordListView* records = nullptr;
+  std::unique_ptr<QTreeView> view;
+};
+
+std::vector<QStringList> numberedLines(int n, int firstNumber = 0, int step = 1) {
+  std::vector<QStringList> lines;
+  for (int i = 0; i < n; ++i) {
+    const int k = firstNumber + i * step;
+    lines.push_back({QString("Line %1").arg(k), QString::number(k * 10), k % 2 ? "Yes" : ""});
+  }
+  return lines;
+}
+
+class BothKinds : public ::testing::TestWithParam<Kind> {};
+
+// Selection, item index and scroll place come back by position whatever the refill did to the
+// lines; the item index (the first selected line) becomes the current line.
+TEST_P(BothKinds, StateKeptAcrossARefillThatAddsRemovesOrReorders) {
+  struct Case {
+    const char* name;
+    QAbstractItemView::SelectionMode mode;
+    std::vector<int> selected;  // the first is made current
+    int top;                    // the line scrolled to the top before the refill
+    std::vector<QStringList> refill;
+    std::vector<int> expected;
+    int expectedTop;  // -1: wherever the last line shows
+  } cases[] = {
+      {"adds lines", QAbstractItemView::ExtendedSelection, {3, 12, 13, 25}, 0, numberedLines(140), {3, 12, 13, 25}, 0},
+      {"removes lines", QAbstractItemView::ExtendedSelection, {3, 12, 13, 25}, 0, numberedLines(14), {3, 12, 13}, 0},
+      {"reorders lines", QAbstractItemView::ExtendedSelection, {60, 61, 62, 90}, 50, numberedLines(100, 99, -1),
+       {60, 61, 62, 90}, 50},
+      {"removes the selected line's place", QAbstractItemView::SingleSelection, {70}, 60, numberedLines(20), {19}, -1},
+      {"scrolled far down, multi", QAbstractItemView::MultiSelection, {85, 87}, 80, numberedLines(100, 5), {85, 87}, 80},
+  };
+  for (const Case& c : cases) {
+    AnyList list(GetParam(), c.mode);
+    list.fill(numberedLines(100));
+    list.setCurrent(c.selected.front());
+    list.select(c.selected);
+    list.view->scrollTo(list.view->model()->index(c.top, 0), QAbstractItemView::PositionAtTop);
+    QApplication::processEvents();
+    ASSERT_EQ(list.topLine(), c.top) << c.name;
+    list.reload(c.refill);
+    QApplication::processEvents();
+    EXPECT_EQ(list.selected(), c.expected) << c.name;
+    EXPECT_EQ(list.current(), c.expected.front()) << c.name;
+    EXPECT_EQ(listViewItemIndex(list.view.get()), c.expected.front()) << c.name;
+    if (c.expectedTop >= 0) {
+      EXPECT_EQ(list.topLine(), c.expectedTop) << c.name;
+    }
+    // By position: the lines selected now are the refill's lines at those places.
+    EXPECT_EQ(listViewText(list.view.get(), c.expected.back(), 0), c.refill[static_cast<size_t>(c.expected.back())][0]);
+  }
+}
+
+TEST_P(BothKinds, MultiSelectionComesBackInOneChange) {
+  AnyList list(GetParam());
+  list.fill(numberedLines(3000));
+  std::vector<int> every;
+  for (int i = 0; i < 3000; i += 7) every.push_back(i);
+  list.setCurrent(0);
+  list.select(every);
+  ListViewState state(list.view.get());
+  state.save();
+  list.fill(numberedLines(3000, 1));
+  int changes = 0;
+  QObject::connect(list.view->selectionModel(), &QItemSelectionModel::selectionChanged, [&] { ++changes; });
+  state.restore();
+  EXPECT_EQ(changes, 1);
+  EXPECT_EQ(list.selected(), every);
+}
+
+TEST_P(BothKinds, ColumnWidthsFromTheTextsCharacters) {
+  AnyList list(GetParam(), QAbstractItemView::SingleSelection, {"Name", "Number", "A long caption"});
+  QFont font("DejaVu Sans");
+  font.setPixelSize(11);
+  list.view->setFont(font);
+  const int d = QFontMetrics(font).horizontalAdvance(QChar('d'));
+  // "É" is one character of two bytes, the heart one beyond U+FFFF that QString counts twice.
+  list.fill({{"\u00c9b\u00e8ne", "\u00a3123.45", ""}, {"iiiiiiii", "7", "\U0001F496\U0001F496"}, {"WW", "", "x"}});
+  const int oldPadding = getListViewColumnPadding();
+  setListViewColumnPadding(10);
+  autoSizeListViewColumns(list.view.get(), 1.0f, -1);
+  EXPECT_EQ(list.view->columnWidth(0), d * (8 + 3) + 10);
+  EXPECT_EQ(list.view->columnWidth(1), d * (7 + 3) + 10);
+  EXPECT_EQ(list.view->columnWidth(2), d * (14 + 3) + 10);
+  setListColumnWidthLimits(list.view.get(), 0, 0, 5);
+  setListColumnWidthLimits(list.view.get(), 1, 12, 0);
+  autoSizeListViewColumns(list.view.get(), 1.5f, 120);
+  EXPECT_EQ(list.view->columnWidth(0), static_cast<int>(std::lround(1.5 * d * (5 + 3) + 10)));
+  EXPECT_EQ(list.view->columnWidth(1), std::min(120, static_cast<int>(std::lround(1.5 * d * (12 + 3) + 10))));
+  EXPECT_EQ(list.view->columnWidth(2), 120);
+  setListViewColumnPadding(oldPadding);
+}
+
+TEST_P(BothKinds, SelectLastLine) {
+  AnyList list(GetParam(), QAbstractItemView::SingleSelection);
+  selectLastListItem(list.view.get());
+  EXPECT_EQ(listViewItemIndex(list.view.get()), -1);
+  list.fill(numberedLines(60));
+  selectLastListItem(list.view.get());
+  QApplication::processEvents();
+  EXPECT_EQ(list.selected(), std::vector<int>{59});
+  EXPECT_EQ(list.current(), 59);
+  EXPECT_TRUE(list.view->viewport()->rect().contains(list.view->visualRect(list.view->model()->index(59, 0))));
+}
+
+INSTANTIATE_TEST_SUITE_P(Lists, BothKinds, ::testing::Values(Kind::Tree, Kind::Records), kindName);
+
+// The export and the chosen columns give the same on both kinds.
+TEST(BothKindsAlike, CsvExportIsTheSameByteForByte) {
+  const std::vector<QStringList> lines = {{"1", "Smith, J", "\u00a31.50"},
+                                          {"2", "", "x\"y"},
+                                          {"3", "\u00c9b\u00e8ne \U0001F496", "line\nbreak"}};
+  QTemporaryDir dir;
+  std::string bytes[2];
+  int i = 0;
+  for (Kind kind : {Kind::Tree, Kind::Records}) {
+    AnyList list(kind, QAbstractItemView::SingleSelection, {"Number", "Name", "Total"});
+    list.fill(lines);
+    const std::string file = fromQ(dir.filePath(QString("export%1.csv").arg(i)));
+    CSVFile csv;
+    ASSERT_TRUE(csv.exportListView(file, list.view.get(), false));
+    QFile f(toQ(file));
+    ASSERT_TRUE(f.open(QIODevice::ReadOnly));
+    bytes[i++] = f.readAll().toStdString();
+    list.fill({});
+    EXPECT_FALSE(csv.exportListView(file, list.view.get(), false));
+    EXPECT_EQ(csv.getLastError(), "No data to export");
+  }
+  EXPECT_EQ(bytes[0],
+            "\"Number\",\"Name\",\"Total\"\r\n\"1\",\"Smith, J\",\"\u00a31.50\"\r\n\"2\",\"-\",\"x\"\"y\"\r\n"
+            "\"3\",\"\u00c9b\u00e8ne \U0001F496\",\"line\nbreak\"\r\n");
+  EXPECT_EQ(bytes[1], bytes[0]);
+}
+
+TEST(BothKindsAlike, TheChosenColumnsAreAppliedAlike) {
+  FieldList fields;
+  fields.addField("One", true, 60, 1);
+  fields.addField("Two", true, 70, 2);
+  fields.addField("Three", false, 80, 3);
+  fields.addField("Four", true, 90, 4);
+  fields.showField(3);
+  fields.swapShownFields(1, 4);
+  fields.hideField(2);
+  for (Kind kind : {Kind::Tree, Kind::Records}) {
+    AnyList list(kind, QAbstractItemView::SingleSelection, {"a", "b", "c", "d", "e", "f"});
+    list.fill(numberedLines(3));
+    setListColumnWidthLimits(list.view.get(), 0, 40, 0);
+    fields.applyColumns(list.view.get());
+    std::vector<std::string> captions;
+    std::vector<int> widths;
+    for (int c = 0; c < listViewColumnCount(list.view.get()); ++c) {
+      captions.push_back(fromQ(listViewCaption(list.view.get(), c)));
+      widths.push_back(list.view->columnWidth(c));
+    }
+    EXPECT_EQ(captions, (std::vector<std::string>{"Four", "One", "Three"})) << (kind == Kind::Tree ? "tree" : "records");
+    EXPECT_EQ(widths, (std::vector<int>{90, 60, 80}));
+    EXPECT_EQ(listViewRowCount(list.view.get()), 3) << "the lines stay";
+    EXPECT_EQ(fromQ(listViewText(list.view.get(), 1, 0)), "Line 1");
+    // Replaced columns drop the width bounds that the old ones had.
+    autoSizeListViewColumns(list.view.get(), 1.0f, -1);
+    EXPECT_LT(list.view->columnWidth(0), QFontMetrics(list.view->font()).horizontalAdvance(QChar('d')) * 40);
+  }
+}
+
+}  // namespace bothKinds
