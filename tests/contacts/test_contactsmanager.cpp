@@ -718,10 +718,11 @@ TEST_F(ContactsManager, RefreshListRepeatsTheLastSearchWithItsValues) {
 }
 
 TEST_F(ContactsManager, ResetListWritesItsStepsAndFillsTheLookups) {
-  testsupport::TraceCounter output;
-  supportModeEnabled = false;
+  TForm_Output output;
   frame->ToolButton_ResetList->trigger();
-  EXPECT_EQ(output.lines, (std::vector<std::string>{
+  std::vector<std::string> lines;
+  for (const QString& line : output.RichEdit1->toPlainText().split('\n', Qt::SkipEmptyParts)) lines.push_back(fromQ(line));
+  EXPECT_EQ(lines, (std::vector<std::string>{
                               "Populate contact types combo...", "Populate contact statuses combo...",
                               "Populate hear sources combo...", "Populate regions combo...",
                               "Populate GDPR status checked combo...", "Populate last ineration date...",
@@ -890,6 +891,22 @@ TEST_F(ContactsManagerWindow, ColumnsAndSortChoicesSurviveLogOutLogInAndClosing)
   frame->Edit_Basic_SearchText->setText("kestlebury");
   frame->Button_Basic_Search->click();
   EXPECT_GT(frame->RzListView_Contacts->rowCount(), 5);
+
+  // Every page lists some of the demo's contacts.
+  for (QPushButton* button : {frame->Button_Members_ListAll, frame->Button_Members_ListActive,
+                              frame->Button_Members_ListExpired, frame->Button_Members_ListExpiring,
+                              frame->Button_GiftAid_ListContacts, frame->Button_Standing_OutstandingInvoices,
+                              frame->Button_Standing_InvoicesInCredit, frame->Button_Credit_PositiveBalance,
+                              frame->Button_Credit_NegativeBalance, frame->Button_MailingList}) {
+    button->click();
+    EXPECT_GT(frame->RzListView_Contacts->rowCount(), 0) << fromQ(button->objectName());
+  }
+  frame->RzPageControl_AdvancedMode->setCurrentWidget(frame->TabSheet_ListByLetter);
+  frame->ToolButton_0to9->click();
+  EXPECT_GE(frame->RzListView_Contacts->rowCount(), 3) << "the names beginning with digits and brackets";
+  frame->Edit_Basic_ContactNumber->setText("12");
+  frame->Button_Basic_FindContactNumber->click();
+  EXPECT_EQ(frame->RzListView_Contacts->rowCount(), 1);
 
   FieldList chosen = frame->getColumns();
   chosen.hideAllFields();
