@@ -272,6 +272,8 @@ class TFrame_ContactsManager : public QWidget {
   std::string letterCondition() const;
   // query cleared, the base SELECT and "addresses.system=0" (and more, joined by and).
   void startListQuery();
+  // A list of the addresses that pass one condition, afresh.
+  void listFixed(const std::string& condition);
   void fillLookupLists();
 
   Query query;

@@ -275,11 +275,7 @@ namespace {
 const std::string kEmptyDate = "CONVERT(datetime, '1980-01-01')";
 }
 
-void TFrame_ContactsManager::listAllMembers() {
-  startListQuery();
-  query.addCondition("contacts.IsMember=1", true);
-  loadContactsList(false);
-}
+void TFrame_ContactsManager::listAllMembers() { listFixed("contacts.IsMember=1"); }
 
 void TFrame_ContactsManager::listActiveMembers() {
   startListQuery();
@@ -324,38 +320,15 @@ void TFrame_ContactsManager::findByMemberNumber() {
 
 // ---- the fixed lists --------------------------------------------------------------------------------------
 
-void TFrame_ContactsManager::listGiftAidCallBacks() {
+void TFrame_ContactsManager::listFixed(const std::string& condition) {
   startListQuery();
-  query.addCondition("contacts.fkGiftAidDonorTypeId=" + std::to_string(2), true);
+  query.addCondition(condition, true);
   loadContactsList(false);
 }
 
-void TFrame_ContactsManager::listOutstandingInvoices() {
-  startListQuery();
-  query.addCondition("contacts.calc_TotalOutstanding>0", true);
-  loadContactsList(false);
-}
-
-void TFrame_ContactsManager::listInvoicesInCredit() {
-  startListQuery();
-  query.addCondition("contacts.calc_TotalOutstanding<0", true);
-  loadContactsList(false);
-}
-
-void TFrame_ContactsManager::listPositiveBalances() {
-  startListQuery();
-  query.addCondition("contacts.calc_CreditBalance>0", true);
-  loadContactsList(false);
-}
-
-void TFrame_ContactsManager::listNegativeBalances() {
-  startListQuery();
-  query.addCondition("contacts.calc_CreditBalance<0", true);
-  loadContactsList(false);
-}
-
-void TFrame_ContactsManager::listMailingList() {
-  startListQuery();
-  query.addCondition("contacts.MailingList=1", true);
-  loadContactsList(false);
-}
+void TFrame_ContactsManager::listGiftAidCallBacks() { listFixed("contacts.fkGiftAidDonorTypeId=" + std::to_string(2)); }
+void TFrame_ContactsManager::listOutstandingInvoices() { listFixed("contacts.calc_TotalOutstanding>0"); }
+void TFrame_ContactsManager::listInvoicesInCredit() { listFixed("contacts.calc_TotalOutstanding<0"); }
+void TFrame_ContactsManager::listPositiveBalances() { listFixed("contacts.calc_CreditBalance>0"); }
+void TFrame_ContactsManager::listNegativeBalances() { listFixed("contacts.calc_CreditBalance<0"); }
+void TFrame_ContactsManager::listMailingList() { listFixed("contacts.MailingList=1"); }
