@@ -892,12 +892,12 @@ TEST_F(ContactsManagerWindow, ColumnsAndSortChoicesSurviveLogOutLogInAndClosing)
   frame->Button_Basic_Search->click();
   EXPECT_GT(frame->RzListView_Contacts->rowCount(), 5);
 
-  // Every page lists some of the demo's contacts.
+  // The pages list the demo's contacts (none of them has its invoices in credit).
   for (QPushButton* button : {frame->Button_Members_ListAll, frame->Button_Members_ListActive,
                               frame->Button_Members_ListExpired, frame->Button_Members_ListExpiring,
                               frame->Button_GiftAid_ListContacts, frame->Button_Standing_OutstandingInvoices,
-                              frame->Button_Standing_InvoicesInCredit, frame->Button_Credit_PositiveBalance,
-                              frame->Button_Credit_NegativeBalance, frame->Button_MailingList}) {
+                              frame->Button_Credit_PositiveBalance, frame->Button_Credit_NegativeBalance,
+                              frame->Button_MailingList}) {
     button->click();
     EXPECT_GT(frame->RzListView_Contacts->rowCount(), 0) << fromQ(button->objectName());
   }
