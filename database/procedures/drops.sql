@@ -108,7 +108,7 @@ GO
 
 -- The time slots of a day in their sort order; @excludeDisabled=1 leaves the disabled ones out.
 -- With the id that one slot's whole row (updatable), for the administration's edit.
-CREATE PROCEDURE sp_DropSlots_selectDropSlots @excludeDisabled bit, @dropSlotId int = NULL AS
+CREATE PROCEDURE sp_DropSlots_selectDropSlots @excludeDisabled bit = 0, @dropSlotId int = NULL AS
 IF @dropSlotId IS NULL
   SELECT [DropSlotId], [DropSlotName], [disabled] FROM [DropSlots]
   WHERE @excludeDisabled = 0 OR [disabled] = 0
@@ -125,18 +125,6 @@ GO
 -- The number of time slots a day is planned in: the enabled ones.
 CREATE PROCEDURE sp_DropSlots_selectDropSlotsCount AS
 SELECT COUNT(*) AS [DropSlotsCount] FROM [DropSlots] WHERE [disabled] = 0
-GO
-
--- The time slots in their order; @excludeDisabled=1 leaves disabled slots out. With
--- @dropSlotId: that one slot, disabled or not, with every column of its row (the slot editor
--- posts it back).
-CREATE PROCEDURE sp_DropSlots_selectDropSlots @excludeDisabled bit = 0, @dropSlotId int = NULL AS
-IF @dropSlotId IS NULL
-  SELECT [DropSlotId], [DropSlotName], [disabled] FROM [DropSlots]
-  WHERE @excludeDisabled = 0 OR [disabled] = 0
-  ORDER BY [SortOrder], [DropSlotId]
-ELSE
-  SELECT * FROM [DropSlots] WHERE [DropSlotId] = @dropSlotId
 GO
 
 -- The drops of the diary, at most 10000, by day, time slot order and id. Every parameter
