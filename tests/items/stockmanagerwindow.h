@@ -2,6 +2,7 @@
 // The stock manager of a real main window, logged in as the demo manager (every right) against a
 // real quenlow-server, listing every demo item (no date filter, every status). The message boxes
 // are recorded, the modal dialogs worked by a driver, and the status line's messages kept.
+#include <QCheckBox>
 #include <QListView>
 #include <QTabWidget>
 
