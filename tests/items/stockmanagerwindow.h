@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "core/datamodule_sqlserver.h"
+#include "drops/dropsdata.h"
 #include "items/stockmanager.h"
 #include "platform/statusline.h"
 #include "shell/mainwindow.h"
@@ -40,6 +41,8 @@ inline int itemIdOf(int itemNumber) {
 class StockManagerWindow : public testsupport::LoggedInMainWindow {
  protected:
   void SetUp() override {
+    // As the program entry connects it (a test before may have taken it away).
+    installDropTotalsHook();
     LoggedInMainWindow::SetUp();
     if (HasFatalFailure()) return;
     frame = form->findChild<TFrame_StockManager*>("Frame_StockManager1");
