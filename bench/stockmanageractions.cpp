@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "bench/processortime.h"
+#include "bench/stockdatabase.h"
 #include "core/datamodule_sqlserver.h"
 #include "core/localoptions.h"
 #include "core/remoteoptions.h"
@@ -40,7 +41,7 @@ namespace {
 
 constexpr int kItems = 200000;
 constexpr int kRuns = 7;
-const char* const kStatement = "EXEC sp_stockman_selectItemsList @locationIds='1',  @itemStatusIds='1'";
+const char* const kStatement = kStockStatement;
 // The procedure's SELECT with those two filters, as SQLite reads it.
 const char* const kRawSelect =
     "SELECT i.ItemId, i.ItemNumber, w.TypeCode, c.CategoryName, i.ItemName, s.ItemStatusName, i.DateAdded, "
@@ -63,24 +64,8 @@ int main(int argc, char** argv) {
   QApplication app(argc, argv);
   QTemporaryDir dir;
   const std::string path = dir.filePath("stock.db").toStdString();
-  db::createMainDatabase(path);
   TDataModule_SQLServer module;
-  if (!module.openDatabase("localhost", "SQLITE", path)) {
-    std::fprintf(stderr, "the database did not open: %s\n", module.getLastError().c_str());
-    return 1;
-  }
-  module.session()->engine().runScript(
-      "WITH RECURSIVE n(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM n WHERE x < " + std::to_string(kItems) +
-      ") INSERT INTO items (ItemNumber, ItemName, fkItemTypeId, fkItemStatusId, fkLocationId, DateAdded, ItemPrice, "
-      "ItemPrice2, ItemPrice2VatCalcMethod, CostPrice, ItemWeight) "
-      "SELECT x, 'Stock item number ' || x, 1, 1, 1, '2024-05-01 10:00:00', (x % 200) + 0.99, (x % 150) + 0.5, 1, "
-      "(x % 40) + 0.25, 1.5 FROM n; PRAGMA wal_checkpoint(TRUNCATE)");
-  DataModule_SQLServer = &module;
-  if (!loadServerOptions()) {
-    std::fprintf(stderr, "the options did not load: %s\n", getServerOptionsError().c_str());
-    return 1;
-  }
-  vatHelpers::getDefaultVatCodeId();
+  if (!makeStockDatabase(module, path, kItems)) return 1;
   localOptions.openCSV = false;
   currentOperator.setRight(OperatorRight::AllowExportData, true);
   // A box would mean a refusal: the figures would not be the export's.

@@ -307,6 +307,8 @@ class TFrame_StockManager : public QWidget {
   // The item ids of every listed row, in list order.
   std::vector<int> getListedItemIds() const;
   bool hasCurrentBatch() const;
+  // False, after saying why, unless exactly one row is selected.
+  bool checkOneRowSelected();
   QWidget* buildTotals();
   void setTotals(const Currency sums[9]);
   void tickDefaultStatus(TCheckedComboBox& box, const ComboBoxData& list);

@@ -161,16 +161,21 @@ void TFrame_StockManager::newItem() {
   loadItems(true);
 }
 
-void TFrame_StockManager::editSelectedItem() {
+bool TFrame_StockManager::checkOneRowSelected() {
   const int selected = RzListView_StockItems->selectedCount();
   if (selected == 0) {
     showNoItemSelected();
-    return;
+    return false;
   }
   if (selected > 1) {
     showMultipleItemsSelected();
-    return;
+    return false;
   }
+  return true;
+}
+
+void TFrame_StockManager::editSelectedItem() {
+  if (!checkOneRowSelected()) return;
   const int itemId = getSelectedItemId();
   if (itemId == -1) return;
   if (editItem(itemId)) loadItems(true);

@@ -106,15 +106,7 @@ void TFrame_StockManager::showBatch(int id) {
 }
 
 void TFrame_StockManager::viewSelectedItemsBatch() {
-  const int selected = RzListView_StockItems->selectedCount();
-  if (selected == 0) {
-    showNoItemSelected();
-    return;
-  }
-  if (selected > 1) {
-    showMultipleItemsSelected();
-    return;
-  }
+  if (!checkOneRowSelected()) return;
   const int id = getSelectedBatchId();
   if (id == -1 || id == remoteOptions.NoBatchId) return;
   showBatch(id);

@@ -5,15 +5,19 @@
 #include <QCheckBox>
 #include <QListView>
 #include <QTabWidget>
+#include <QTreeWidget>
 
 #include <gtest/gtest.h>
 
 #include <string>
 #include <vector>
 
+#include "contacts/addresspicker.h"
 #include "core/datamodule_sqlserver.h"
 #include "drops/dropsdata.h"
+#include "items/itemtypepicker.h"
 #include "items/stockmanager.h"
+#include "itemsfixture.h"
 #include "platform/statusline.h"
 #include "shell/mainwindow.h"
 #include "support/loggedinwindow.h"
@@ -25,14 +29,8 @@
 
 namespace stockTest {
 
-inline void exec(const std::string& sql) { DataModule_SQLServer->RunExecQuery(sql); }
-
-// The first column of the first row; -1 when there is none.
-inline int number(const std::string& sql) {
-  DataSet ds;
-  if (!DataModule_SQLServer->RunSelectQuery(ds, sql) || ds.eof()) return -1;
-  return ds.field(0).asInteger();
-}
+using itemsTest::exec;
+using itemsTest::number;
 
 inline int itemIdOf(int itemNumber) {
   return number("select ItemId from items where ItemNumber=" + std::to_string(itemNumber));
@@ -95,6 +93,28 @@ class StockManagerWindow : public testsupport::LoggedInMainWindow {
     return out;
   }
   std::string caption() const { return frame->Frame_TopBar_Stock->getCaption(); }
+
+  // The item type picker: the type "Bookcase" chosen by Quick Find.
+  static void pickBookcase(QDialog& d) {
+    auto& p = static_cast<TForm_ItemTypePicker&>(d);
+    testsupport::click(p, "TabButton_QuickFind");
+    testsupport::typeText(p, "Edit_QuickFind", "Bookcase");
+    ASSERT_GT(p.ListView_QuickFind->topLevelItemCount(), 0);
+    p.ListView_QuickFind->setCurrentItem(p.ListView_QuickFind->topLevelItem(0));
+    testsupport::click(p, "Button_OK");
+  }
+  // The address picker: the first address found for "Hollis"; its id into chosen when given.
+  static testsupport::ModalDriver::Handler pickHollis(int* chosen = nullptr) {
+    return [chosen](QDialog& d) {
+      auto& p = static_cast<TForm_AddressPicker&>(d);
+      testsupport::typeText(p, "Edit_SearchText", "Hollis");
+      p.SearchButtonClick();
+      ASSERT_GE(p.ListView_Addresses->topLevelItemCount(), 1);
+      p.ListView_Addresses->setCurrentItem(p.ListView_Addresses->topLevelItem(0));
+      p.pickHighlightedAddress();
+      if (chosen) *chosen = p.getSelectedAddressId();
+    };
+  }
 
   testsupport::MessageBoxRecorder boxes;
   testsupport::ModalDriver driver;

@@ -64,15 +64,6 @@ const char* const kManyText = "Multiple items are selected.  Select exactly one 
 
 class StockActions : public stockTest::StockManagerWindow {
  protected:
-  // Picks the item type "Bookcase" in the type picker, with the status "Reserved".
-  static void pickBookcase(QDialog& d) {
-    auto& p = static_cast<TForm_ItemTypePicker&>(d);
-    click(p, "TabButton_QuickFind");
-    testsupport::typeText(p, "Edit_QuickFind", "Bookcase");
-    ASSERT_GT(p.ListView_QuickFind->topLevelItemCount(), 0);
-    p.ListView_QuickFind->setCurrentItem(p.ListView_QuickFind->topLevelItem(0));
-    click(p, "Button_OK");
-  }
   // The messages list's lines, and its title.
   struct Messages {
     std::string title;
@@ -295,15 +286,7 @@ TEST_F(StockActions, NewItemAsksForTheSupplierThenTheTypeThenOpensTheEditor) {
   {
     SCOPED_TRACE("a chosen supplier becomes the item's supplier address");
     int chosen = -1;
-    driver.expect("Form_AddressPicker", [&chosen](QDialog& d) {
-      auto& p = static_cast<TForm_AddressPicker&>(d);
-      testsupport::typeText(p, "Edit_SearchText", "Hollis");
-      p.SearchButtonClick();
-      ASSERT_GE(p.ListView_Addresses->topLevelItemCount(), 1);
-      p.ListView_Addresses->setCurrentItem(p.ListView_Addresses->topLevelItem(0));
-      p.pickHighlightedAddress();
-      chosen = p.getSelectedAddressId();
-    });
+    driver.expect("Form_AddressPicker", pickHollis(&chosen));
     driver.expect("TForm_ItemTypePicker", pickBookcase);
     driver.expect("TForm_EditItem", [](QDialog& d) { click(d, "Button_Save"); });
     frame->ToolButton_NewItem->trigger();
@@ -522,14 +505,7 @@ TEST_F(StockActions, CreateDropBooksTheSelectionAsDeliveriesAtTheDefaults) {
     select({1006, 1000});
     // Changed behind the list: a reload shows it.
     exec(std::string("update items set ItemName='") + (save ? "Saved" : "Cancelled") + "' where ItemNumber=1002");
-    driver.expect("Form_AddressPicker", [](QDialog& d) {
-      auto& p = static_cast<TForm_AddressPicker&>(d);
-      testsupport::typeText(p, "Edit_SearchText", "Hollis");
-      p.SearchButtonClick();
-      ASSERT_GE(p.ListView_Addresses->topLevelItemCount(), 1);
-      p.ListView_Addresses->setCurrentItem(p.ListView_Addresses->topLevelItem(0));
-      p.pickHighlightedAddress();
-    });
+    driver.expect("Form_AddressPicker", pickHollis());
     std::vector<int> itemIds;
     std::vector<bool> delivery;
     QDate date;

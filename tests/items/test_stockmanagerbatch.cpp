@@ -296,14 +296,7 @@ TEST_F(StockBatch, NewBatchEditBatchAndANewItemInIt) {
   {
     SCOPED_TRACE("a new item joins the batch shown");
     driver.expect("Form_AddressPicker", [](QDialog& d) { click(d, "SpeedButton_Cancel"); });
-    driver.expect("TForm_ItemTypePicker", [](QDialog& d) {
-      auto& p = static_cast<TForm_ItemTypePicker&>(d);
-      click(p, "TabButton_QuickFind");
-      testsupport::typeText(p, "Edit_QuickFind", "Bookcase");
-      ASSERT_GT(p.ListView_QuickFind->topLevelItemCount(), 0);
-      p.ListView_QuickFind->setCurrentItem(p.ListView_QuickFind->topLevelItem(0));
-      click(p, "Button_OK");
-    });
+    driver.expect("TForm_ItemTypePicker", pickBookcase);
     driver.expect("TForm_EditItem", [](QDialog& d) { click(d, "Button_Save"); });
     frame->ToolButton_NewItem->trigger();
     EXPECT_EQ(driver.pending(), 0u);
