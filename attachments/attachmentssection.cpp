@@ -4,6 +4,7 @@
 
 #include "attachments/attachmentsdata.h"
 #include "attachments/localcache.h"
+#include "attachments/twainclass.h"
 
 namespace {
 
@@ -12,7 +13,9 @@ class AttachmentsSection : public Section {
   void firstShow() override {
     createLocalCacheFolders();
     clearLocalCache();
+    openScanner();
   }
+  void windowClosing() override { closeScanner(); }
   void afterDisconnect() override { clearLocalCache(); }
 };
 

@@ -1,7 +1,9 @@
 #pragma once
 // What the attachments subsystem does for the main window and for item deletion: the local
 // cache is made and its loose files cleared at the window's first showing, and cleared again
-// after every disconnect; an item's documents go with it through deleteAttachment.
+// after every disconnect; the scanner support is loaded at the first showing and unloaded when
+// the window closes (openScanner, closeScanner); an item's documents go with it through
+// deleteAttachment.
 #include "items/itemhooks.h"
 #include "ui/sections.h"
 

@@ -77,6 +77,9 @@ set(CPACK_DEBIAN_SERVER_PACKAGE_NAME ${QUENLOW_SERVER_PACKAGE})
 # Beside the linked libraries: Qt's platform plugins, and the face printed pages measure with.
 set(CPACK_DEBIAN_CLIENT_PACKAGE_DEPENDS "qt6-qpa-plugins, fonts-liberation2")
 set(CPACK_DEBIAN_SERVER_PACKAGE_DEPENDS "adduser")
+# The scanner library is opened at run time, so dpkg-shlibdeps cannot see it; the client runs
+# without it (no scanning).
+set(CPACK_DEBIAN_CLIENT_PACKAGE_RECOMMENDS "libsane1")
 set(CPACK_DEBIAN_CLIENT_DESCRIPTION "Quenlow 5 desktop client and database tool
 The desktop client (quenlow) of a system for organisations that take in donated goods, and
 quenlow-db, which makes and queries its databases.")

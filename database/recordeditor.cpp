@@ -1,6 +1,7 @@
 #include "database/recordeditor.h"
 
 #include "database/databaseerror.h"
+#include "database/datemath.h"
 #include "database/session.h"
 #include "database/tsqltokenizer.h"
 
@@ -87,6 +88,16 @@ db::Value RecordEditor::value(std::string_view name) const {
 std::string RecordEditor::asString(std::string_view name) const { return value(name).toText(); }
 int64_t RecordEditor::asLargeInt(std::string_view name) const { return value(name).toInteger(); }
 bool RecordEditor::isNull(std::string_view name) const { return value(name).isNull(); }
+
+DateTime RecordEditor::asDateTime(std::string_view name) const {
+  const db::Value v = value(name);
+  if (v.isNull()) return DateTime::fromValue(0.0);
+  if (v.isInteger() || v.isReal()) return DateTime::fromValue(v.toReal());
+  const std::string text = v.toText();
+  const auto t = db::parseDateTime(text);
+  if (!t) throw DatabaseError("'" + text + "' is not a valid date and time for field '" + std::string(name) + "'");
+  return DateTime(t->year, t->month, t->day, t->hour, t->minute, t->second);
+}
 
 void RecordEditor::setValue(std::string_view name, db::Value v) {
   if (!open_) throw DatabaseError("RecordEditor: no row is open");

@@ -40,6 +40,9 @@ class RecordEditor {
   std::string asString(std::string_view name) const;
   int64_t asLargeInt(std::string_view name) const;
   bool isNull(std::string_view name) const;
+  // A stored date-time ('yyyy-mm-dd hh:nn:ss', or the date alone); NULL reads as the value 0.
+  // Throws DatabaseError for text that is no date.
+  DateTime asDateTime(std::string_view name) const;
 
   void setValue(std::string_view name, db::Value value);
   void setCurrency(std::string_view name, const Currency& value);

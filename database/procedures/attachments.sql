@@ -2,9 +2,9 @@
 -- in ascending FileSortOrder; the newest-row lookups give the latest insert first; the writes
 -- whose rows affected the client reads end with that statement.
 
--- The owner and kind of one document; no row for an unknown id.
+-- One document's whole row (updatable: the document dialog edits it); no row for an unknown id.
 CREATE PROCEDURE sp_attachments_selectAttachments @attachmentId int AS
-SELECT [ItemId], [ContactId], [IsDropSheet], [DropSheetDate] FROM [attachments] WHERE [AttachmentId] = @attachmentId
+SELECT * FROM [attachments] WHERE [AttachmentId] = @attachmentId
 GO
 
 -- The number of drop-sheet documents of that day.
@@ -108,4 +108,14 @@ GO
 -- One file's position within its document; no row for an unknown id.
 CREATE PROCEDURE sp_AttachmentFiles_selectSortOrder @fileId int AS
 SELECT [FileSortOrder] FROM [AttachmentFiles] WHERE [FileId] = @fileId
+GO
+
+-- The descriptions a document is offered, in their sort order; with the id that one row, whole
+-- (updatable), for the administration's edit.
+CREATE PROCEDURE sp_AttachmentDescriptions_selectAttachmentDescriptions @attachmentDescriptionId int = NULL AS
+IF @attachmentDescriptionId IS NULL
+  SELECT [AttachmentDescriptionId], [AttachmentDescription] FROM [AttachmentDescriptions]
+  ORDER BY [SortOrder], [AttachmentDescriptionId]
+ELSE
+  SELECT * FROM [AttachmentDescriptions] WHERE [AttachmentDescriptionId] = @attachmentDescriptionId
 GO

@@ -106,6 +106,17 @@ CREATE PROCEDURE sp_vans_deleteVan @vanId int AS
 DELETE FROM [vans] WHERE [VanId] = @vanId
 GO
 
+-- The time slots of a day in their sort order; @excludeDisabled=1 leaves the disabled ones out.
+-- With the id that one slot's whole row (updatable), for the administration's edit.
+CREATE PROCEDURE sp_DropSlots_selectDropSlots @excludeDisabled bit, @dropSlotId int = NULL AS
+IF @dropSlotId IS NULL
+  SELECT [DropSlotId], [DropSlotName], [disabled] FROM [DropSlots]
+  WHERE @excludeDisabled = 0 OR [disabled] = 0
+  ORDER BY [SortOrder], [DropSlotId]
+ELSE
+  SELECT * FROM [DropSlots] WHERE [DropSlotId] = @dropSlotId
+GO
+
 -- The name of a time slot; no row when there is none.
 CREATE PROCEDURE sp_DropSlots_selectDropSlotName @dropSlotId int AS
 SELECT [DropSlotName] FROM [DropSlots] WHERE [DropSlotId] = @dropSlotId

@@ -25,6 +25,14 @@ INSERT INTO [ItemDropLinks] ([fkDropId], [fkItemId], [delivery]) VALUES (104, 4,
 INSERT INTO [ItemDropLinks] ([fkDropId], [fkItemId], [delivery]) VALUES (104, 8, 1);
 INSERT INTO [ItemDropLinks] ([fkDropId], [fkItemId], [delivery]) VALUES (106, 9, 1);
 
+-- The items' copies of their drops, as the drop editor's save writes them: the day of the latest
+-- collection drop, and the latest delivery drop with its day.
+UPDATE [items] SET [DateCollected] = (SELECT [DropDate] FROM [drops] WHERE [DropId] = 101) WHERE [ItemId] IN (7, 9);
+UPDATE [items] SET [DateCollected] = (SELECT [DropDate] FROM [drops] WHERE [DropId] = 102) WHERE [ItemId] = 8;
+UPDATE [items] SET [deliveryDropId] = 103, [deliveryDropDate] = (SELECT [DropDate] FROM [drops] WHERE [DropId] = 103) WHERE [ItemId] = 7;
+UPDATE [items] SET [deliveryDropId] = 104, [deliveryDropDate] = (SELECT [DropDate] FROM [drops] WHERE [DropId] = 104) WHERE [ItemId] IN (4, 8);
+UPDATE [items] SET [deliveryDropId] = 106, [deliveryDropDate] = (SELECT [DropDate] FROM [drops] WHERE [DropId] = 106) WHERE [ItemId] = 9;
+
 INSERT INTO [DropOptionsLinks] ([fkDropId], [fkDropOptionId]) VALUES (101, 1);
 INSERT INTO [DropOptionsLinks] ([fkDropId], [fkDropOptionId]) VALUES (103, 3);
 INSERT INTO [DropOptionsLinks] ([fkDropId], [fkDropOptionId]) VALUES (104, 1);

@@ -1,11 +1,15 @@
-// The local cache through the real main window: its first showing makes the cache tree and
-// clears the root, and every log-out clears the root again, keeping the document files.
+// The local cache and the scanner support through the real main window: its first showing makes
+// the cache tree, clears the root and loads the scanner library; every log-out clears the root
+// again, keeping the document files; closing the window unloads the scanner.
 #include <gtest/gtest.h>
 
+#include <QFile>
+#include <QTemporaryDir>
 #include <QTest>
 
 #include "attachments/attachmentssection.h"
 #include "attachments/localcache.h"
+#include "attachments/twainclass.h"
 #include "core/connectsequence.h"
 #include "core/datamodule_datasnap.h"
 #include "core/localoptions.h"
@@ -53,6 +57,11 @@ class CacheWithTheMainWindow : public ::testing::Test {
 };
 
 TEST_F(CacheWithTheMainWindow, FirstShowingAndEveryLogOut) {
+  // SANE reads a configuration folder of its own, without backends, instead of the system's.
+  QTemporaryDir sane;
+  QFile(sane.filePath("dll.conf")).open(QIODevice::WriteOnly);
+  qputenv("SANE_CONFIG_DIR", sane.path().toUtf8());
+  ASSERT_EQ(twainScanner, nullptr);
   const QString root = toQ(getLocalCacheFolder());
   attachmentsTest::writeBytes(root + "banner.bmp", "left from last time");
   form.show();
@@ -61,6 +70,8 @@ TEST_F(CacheWithTheMainWindow, FirstShowingAndEveryLogOut) {
   EXPECT_TRUE(QFileInfo(toQ(getSpecialFolderPath(CSIDL_LOCAL_APPDATA)) + "Quenlow").isDir());
   EXPECT_FALSE(QFileInfo::exists(root + "banner.bmp"));
   EXPECT_NE(text().find("Clearing local cache...\nCleared 1 file(s) from local cache..."), std::string::npos) << text();
+  ASSERT_NE(twainScanner, nullptr) << "the scanner is loaded at the first showing";
+  EXPECT_TRUE(twainScanner->isLoaded()) << twainScanner->getLastError();
 
   QTest::keyClicks(form.EPOS_Frame_NumberEdit_Login->Edit_Value, "1234\r");
   ASSERT_EQ(form.JvPageControl_Login->currentWidget(), form.TabSheet_QVX);
@@ -75,6 +86,7 @@ TEST_F(CacheWithTheMainWindow, FirstShowingAndEveryLogOut) {
   attachmentsTest::writeBytes(root + "banner.bmp", "again");
   form.close();
   EXPECT_FALSE(QFileInfo::exists(root + "banner.bmp"));
+  EXPECT_EQ(twainScanner, nullptr) << "closing the window unloads the scanner";
   EXPECT_TRUE(boxes.empty()) << (boxes.empty() ? "" : boxes.last().text);
 }
 

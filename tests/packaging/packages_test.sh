@@ -19,7 +19,10 @@ for deb in "$client" "$server"; do
   grep -E '^ Depends: .*libc6' "$TMP/info" > "$TMP/depends" || { cat "$TMP/info"; fail "$(basename "$deb") has no dependencies of its libraries"; }
   case $deb in
     "$client") grep -q 'libqt6widgets6' "$TMP/depends" || fail "the client does not depend on Qt Widgets"
-               grep -q 'qt6-qpa-plugins' "$TMP/depends" || fail "the client does not depend on Qt's platform plugins" ;;
+               grep -q 'qt6-qpa-plugins' "$TMP/depends" || fail "the client does not depend on Qt's platform plugins"
+               # The scanner library is opened at run time: recommended, never required.
+               grep -qE '^ Recommends: .*libsane1' "$TMP/info" || { cat "$TMP/info"; fail "the client does not recommend libsane1"; }
+               ! grep -q 'libsane' "$TMP/depends" || fail "the client depends on the scanner library" ;;
     "$server") grep -q 'libmicrohttpd' "$TMP/depends" || fail "the server does not depend on libmicrohttpd"
                grep -q 'adduser' "$TMP/depends" || fail "the server does not depend on adduser"
                ;;
