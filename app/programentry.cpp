@@ -19,6 +19,7 @@
 #include "drops/dropsdata.h"
 #include "giftaid/giftaidsection.h"
 #include "items/appenditemname.h"
+#include "items/bulkcreateitems.h"
 #include "drops/dropssection.h"
 #include "items/itemssection.h"
 #include "items/stocklevelssection.h"
@@ -28,7 +29,9 @@
 #include "core/datamodule_sqlserver.h"
 #include "core/remoteoptions.h"
 #include "invoices/invoicessection.h"
+#include "invoices/lineeditor.h"
 #include "invoices/vathelpers.h"
+#include "till/basket.h"
 #include "till/tillsection.h"
 #include "till/transactionedit.h"
 #include "platform/qtext.h"
@@ -114,6 +117,7 @@ void ProgramObjects::create() {
   add(Form_Output);
   add<TForm_AppendItemName>();  // exists only; the item editor makes its own
   add<TForm_ThemePicker>();  // exists only; pickers are made by their callers
+  add<TForm_BulkItemNameEdit>();  // exists only; the bulk create dialog makes its own
   add<TForm_AttachmentSettings>();  // exists only; the attachments manager makes its own
   add(DataModule_PAF);
   add<TForm_AttachmentDocTemplateEdit>();  // exists only; the attachments manager makes its own
@@ -148,6 +152,7 @@ void connectSeams() {
   setItemDocumentsHook(attachmentsItemDocumentsHook());
   TForm_Main::setAdministrationOpener(openAdministrationPanel);
   TForm_AddressPicker::registerWithAddressFrame();
+  TFrame_Basket::setLineEditorOpener(&TForm_EditLine::editLine);
   setPrinterChooser(&TForm_SelectPrinter::choose);
   TForm_About::setSupportCodeChecks({&masterSupportCodeMatches, &isAdministratorPassword});
   transactions::registerSaleTransactionEditor();

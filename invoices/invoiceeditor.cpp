@@ -261,6 +261,7 @@ TForm_EditInvoice::TForm_EditInvoice(QWidget* owner) : QDialog(owner) {
   connect(Button_Cancel, &QPushButton::clicked, this, &TForm_EditInvoice::Button_CancelClick);
   connect(Button_CancelSale, &QPushButton::clicked, this, &TForm_EditInvoice::Button_CancelClick);
   connectSaleButtons();
+  connectLineCommands();
   connect(Label_Now, &QPushButton::clicked, this, &TForm_EditInvoice::Label_NowClick);
   connect(Button_CopyToInvoiceAddress, &QPushButton::clicked, this,
           &TForm_EditInvoice::Button_CopyToInvoiceAddressClick);
@@ -326,12 +327,8 @@ void TForm_EditInvoice::buildLinesTab() {
         "Refund Selected", &Button_RefundAll, "Button_RefundAll", "Refund All");
   group(GroupBox_SoldLabels, "GroupBox_SoldLabels", "Sold Labels", Button_PrintSelectedSoldLabels,
         "Button_PrintSelectedSoldLabels", "Print Selected", nullptr, nullptr, nullptr);
-  // The line commands, discounts, credit, refunds and sold labels come with their own windows.
-  for (QWidget* w : std::initializer_list<QWidget*>{Button_AddLine, Button_AddItem, Button_AddService,
-                                                    Button_EditLine, Button_DeleteLine, Button_ViewItem,
-                                                    GroupBox_Discount, GroupBox_Credit, GroupBox_Refund,
-                                                    GroupBox_SoldLabels})
-    w->setEnabled(false);
+  // Credit and refunds come with their own windows.
+  for (QWidget* w : std::initializer_list<QWidget*>{GroupBox_Credit, GroupBox_Refund}) w->setEnabled(false);
 
   auto* commands = new QHBoxLayout;
   for (QWidget* w : std::initializer_list<QWidget*>{Button_AddLine, Button_AddItem, Button_AddService,
@@ -539,15 +536,8 @@ void TForm_EditInvoice::refreshBalanceLabel() {
 }
 
 void TForm_EditInvoice::addLine(InvoiceLine line, bool refresh) {
-  lines_.push_back(std::move(line));
-  if (!refresh) return;
-  try {
-    refreshLinesAndTotals(false);
-  } catch (...) {
-    lines_.pop_back();
-    throw;
-  }
-  selectLastListItem(ListView_Lines);
+  appendLine(std::move(line), refresh);
+  if (refresh) selectLastListItem(ListView_Lines);
 }
 
 void TForm_EditInvoice::applyReadOnly() {
@@ -563,8 +553,7 @@ void TForm_EditInvoice::applyReadOnly() {
   Button_CopyToCustomerAddress->setVisible(!readOnly_);
   Frame_AddressPicker_InvoiceAddress->setChangeAllowed(!readOnly_);
   Frame_AddressPicker_CustomerAddress->setChangeAllowed(!readOnly_);
-  // The line commands (Add Line to Discount All) stay disabled until their windows are part
-  // of this program.
+  enableLineCommands();
 }
 
 void TForm_EditInvoice::notifyAddressChanged() {
@@ -879,9 +868,12 @@ bool TForm_EditInvoice::eventFilter(QObject* watched, QEvent* event) {
   if (watched == DBLookupComboBox_InvoiceStatus && event->type() == QEvent::MouseButtonPress) statusChanged_ = true;
   if ((watched == ListView_Lines || watched == ListView_Transactions) && event->type() == QEvent::KeyPress) {
     const int key = static_cast<QKeyEvent*>(event)->key();
-    // Enter edits the selected line or transaction once their editors are part of this
-    // program; until then it does nothing (and never reaches a button).
-    if (key == Qt::Key_Return || key == Qt::Key_Enter) return true;
+    // Enter edits the current line; in the transactions list it does nothing until their
+    // editor is part of this program. It never reaches a button.
+    if (key == Qt::Key_Return || key == Qt::Key_Enter) {
+      if (watched == ListView_Lines) editSelectedLine();
+      return true;
+    }
   }
   return QDialog::eventFilter(watched, event);
 }

@@ -138,6 +138,23 @@ FROM [weights] w LEFT JOIN [ItemCategories] c ON c.[CategoryId] = w.[fkCategoryI
 WHERE w.[WeightId] = @weightId
 GO
 
+-- The item editor's sales list: one row per invoice holding a line of the item (the placeholder
+-- invoice never), with both addresses, the location and the invoice's item numbers, oldest first.
+CREATE PROCEDURE sp_itemEditor_selectItemInvoices @itemId int AS
+SELECT v.[InvoiceId], v.[InvoiceNumber], v.[InvoiceDate],
+  ia.[calc_FullName], ia.[CompanyName], ia.[address], ia.[PostCode],
+  ca.[calc_FullName] AS [Customer_calc_FullName], ca.[CompanyName] AS [Customer_CompanyName],
+  ca.[address] AS [Customer_address], ca.[PostCode] AS [Customer_PostCode],
+  v.[InvoiceTotal], loc.[LocationName], v.[calc_InvoiceItemNumbers]
+FROM [invoices] v
+  LEFT JOIN [addresses] ia ON ia.[AddressId] = v.[fkInvoiceAddressId]
+  LEFT JOIN [addresses] ca ON ca.[AddressId] = v.[fkCustomerAddressId]
+  LEFT JOIN [ItemLocations] loc ON loc.[LocationId] = v.[fkLocationId]
+WHERE v.[system] = 0
+  AND v.[InvoiceId] IN (SELECT l.[fkInvoiceId] FROM [InvoiceLines] l WHERE l.[fkItemId] = @itemId)
+ORDER BY v.[InvoiceDate], v.[InvoiceId]
+GO
+
 -- The location of the item and whether that location prints its own sold labels; no row for
 -- an item that does not exist.
 CREATE PROCEDURE sp_items_selectItemLocationIdAndLocalSoldLabels @itemId int AS
