@@ -28,7 +28,10 @@
 #include "admin/vatcodes.h"
 #include "core/localoptions.h"
 #include "database/databaseerror.h"
+#include "invoices/services.h"
 #include "invoices/vathelpers.h"
+#include "items/itemcategorylist.h"
+#include "items/statuslist.h"
 #include "platform/messagebox.h"
 #include "platform/modal.h"
 #include "platform/qtext.h"
@@ -369,10 +372,25 @@ std::vector<TForm_AdminPanel::CommandButton> TForm_AdminPanel::commandButtons() 
       {"Drops", "Collection and Delivery Drops", "Drop Time Slots", "Button_DropTimeSlots", {}},
       {"Drops", "Collection and Delivery Drops", "Drop Options", "Button_DropOptions", {}},
       {"Drops", "Collection and Delivery Drops", "Day Options", "Button_DayOptions", {}},
-      {"Stock", "Items", "Item Categories, Types and Templates", "Button_ItemCategories", {}},
-      {"Stock", "Items", "Item Statuses", "Button_ItemStatuses", {}},
+      {"Stock", "Items", "Item Categories, Types and Templates", "Button_ItemCategories",
+       [owner] {
+         TForm_ItemCategoryList list(owner);
+         list.loadCategories(false, true);
+         showModal(list);
+       }},
+      {"Stock", "Items", "Item Statuses", "Button_ItemStatuses",
+       [owner] {
+         TForm_StatusList list(owner);
+         list.loadStatuses();
+         showModal(list);
+       }},
       {"Stock", "Items", "Item and Contact Attachments", "Button_AttachmentDescriptions", {}},
-      {"Stock", "Services", "Services Templates", "Button_ServicesTemplates", {}},
+      {"Stock", "Services", "Services Templates", "Button_ServicesTemplates",
+       [owner] {
+         TForm_ServiceCategoryList list(owner);
+         list.loadCategories(false, true);
+         showModal(list);
+       }},
       {"Contacts", "Contacts Configuration", "Contact Types", "Button_ContactTypes", {}},
       {"Contacts", "Contacts Configuration", "Contact Statuses", "Button_ContactStatuses",
        list(static_cast<TForm_ContactStatusList*>(nullptr))},

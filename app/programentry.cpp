@@ -19,15 +19,21 @@
 #include "drops/dropsdata.h"
 #include "giftaid/giftaidsection.h"
 #include "items/appenditemname.h"
+#include "items/bulkcreateitems.h"
 #include "drops/dropssection.h"
 #include "items/itemssection.h"
+#include "items/stocklevelssection.h"
 #include "values/identity.h"
 #include "core/datamodule_datasnap.h"
 #include "core/datamodule_paf.h"
 #include "core/datamodule_sqlserver.h"
 #include "core/remoteoptions.h"
 #include "invoices/invoicessection.h"
+#include "invoices/invoiceeditor.h"
+#include "invoices/lineeditor.h"
+#include "invoices/servicepicker.h"
 #include "invoices/vathelpers.h"
+#include "till/basket.h"
 #include "till/tillsection.h"
 #include "till/transactionedit.h"
 #include "platform/qtext.h"
@@ -65,6 +71,7 @@ void registerProgramSections() {
   sections.push_back(registerAttachmentsSection());
   sections.push_back(registerDropsSection());
   sections.push_back(registerItemsSection());
+  sections.push_back(registerStockLevelsSection());
   sections.push_back(registerContactsSection());
   sections.push_back(registerTillSection());
   sections.push_back(registerGiftAidSection());
@@ -112,6 +119,7 @@ void ProgramObjects::create() {
   add(Form_Output);
   add<TForm_AppendItemName>();  // exists only; the item editor makes its own
   add<TForm_ThemePicker>();  // exists only; pickers are made by their callers
+  add<TForm_BulkItemNameEdit>();  // exists only; the bulk create dialog makes its own
   add<TForm_AttachmentSettings>();  // exists only; the attachments manager makes its own
   add(DataModule_PAF);
   add<TForm_AttachmentDocTemplateEdit>();  // exists only; the attachments manager makes its own
@@ -146,6 +154,9 @@ void connectSeams() {
   setItemDocumentsHook(attachmentsItemDocumentsHook());
   TForm_Main::setAdministrationOpener(openAdministrationPanel);
   TForm_AddressPicker::registerWithAddressFrame();
+  TFrame_Basket::setLineEditorOpener(&TForm_EditLine::editLine);
+  TFrame_Basket::setServicePickerOpener(&pickService);
+  TForm_EditInvoice::setServicePickerOpener(&pickService);
   setPrinterChooser(&TForm_SelectPrinter::choose);
   TForm_About::setSupportCodeChecks({&masterSupportCodeMatches, &isAdministratorPassword});
   transactions::registerSaleTransactionEditor();

@@ -18,7 +18,9 @@
 // item statuses the lines ask for and the contacts' outstanding totals.
 #include <QDialog>
 
+#include <functional>
 #include <memory>
+#include <optional>
 #include <stdexcept>
 #include <string>
 #include <vector>
@@ -66,6 +68,13 @@ class TForm_EditInvoice : public QDialog {
   // Appends a copy of the line; with refresh the list is rebuilt and its last line selected
   // (totals money cannot hold throw MoneyOverflowError and leave the line out).
   void addLine(InvoiceLine line, bool refresh);
+  // The same without the selection.
+  void appendLine(InvoiceLine line, bool refresh);
+  // Deletes the line at once when it is there; an item created for this sale goes with it
+  // (neither asked nor the delete right checked).
+  void deleteLine(int index);
+  void clearLines();
+  int getLineCount() const { return static_cast<int>(lines_.size()); }
   // Rebuilds the lines list and the five totals; keepListState keeps selection and scrolling.
   // Totals money cannot hold throw MoneyOverflowError and leave the window as it was.
   void refreshLinesAndTotals(bool keepListState);
@@ -102,7 +111,10 @@ class TForm_EditInvoice : public QDialog {
   bool isExistingInvoice() const { return existing_; }
   bool isReadOnly() const { return readOnly_; }
   const std::vector<InvoiceLine>& getLines() const { return lines_; }
-  // The payments' list sets it: the window moves 32 pixels down and right at its next painting.
+  // The payments total: what the transactions of the Transactions tab paid towards this invoice.
+  Currency getPaymentsTotal() const { return paymentsTotal_; }
+  // The window moves 32 pixels down and right at its next painting (a refund's window, so that
+  // it does not cover the invoice it refunds).
   void setCascadeOffsetPending(bool pending) { cascadeOffsetPending_ = pending; }
 
   void JvArrowButton_SaveClick();
@@ -133,6 +145,11 @@ class TForm_EditInvoice : public QDialog {
   QWidget* TabSheet_Transactions = nullptr;
   QTreeWidget* ListView_Lines = nullptr;
   QTreeWidget* ListView_Transactions = nullptr;
+  QPushButton* Button_NewTransaction = nullptr;
+  QPushButton* Button_EditTransaction = nullptr;
+  QPushButton* Button_DeleteTransaction = nullptr;
+  QPushButton* SpeedButton_PrintTransReceipt = nullptr;
+  QPushButton* Button_RefreshTransactions = nullptr;
 
   // The line commands.
   QPushButton* Button_AddLine = nullptr;
@@ -169,6 +186,41 @@ class TForm_EditInvoice : public QDialog {
   QPushButton* Button_ArrangeDelivery = nullptr;
   QPushButton* Button_DontDeliver = nullptr;
   QPushButton* Button_CancelSale = nullptr;
+
+  // ---- the line commands (invoiceeditorlines.cpp) ----
+  // Each works on the lines and then refreshes the list and totals; the changing ones do
+  // nothing on a read-only invoice. "Selected" are the highlighted lines, the current line the
+  // first of them.
+  void addItem();             // "Add Item": an item that may be sold, to the default sold status
+  void addService();          // "Add Service": through the service picker's opener
+  void addBlankLine();        // "Add Line": a blank line through the line editor
+  void editSelectedLine();    // "Edit", double click and Enter: the current line in the line editor
+  void deleteSelectedLines();  // "Delete", after a question
+  void discountLines(bool selectedOnly);  // "Discount Selected" / "Discount All"
+  void Button_ViewItemClick();            // the current line's item in the item editor
+  void Button_PrintSoldLabelsClick();     // sold labels of the selected lines' items
+
+  // The service picker, which its own code registers: the picked service's id, nothing when
+  // none was picked. "Add Service" is disabled until it is registered.
+  using ServicePickerOpener = std::function<std::optional<int>(QWidget* owner)>;
+  static void setServicePickerOpener(ServicePickerOpener opener);
+
+  // ---- refunds, credit and the Transactions tab (invoiceeditorpayments.cpp) ----
+  // "Refund Selected" / "Refund All": a second editor, owned by this one, on a new invoice of
+  // the negated lines, completed like a sale; this window and its invoice stay as they are.
+  void refundLines(bool selectedOnly);
+  // "Deduct Selected" / "Deduct All": one credit row per line out of the chosen contact's
+  // credit and the contact's balance recomputed, in one transaction; the invoice is unchanged.
+  void deductFromCredit(bool selectedOnly);
+  // Lists the transactions that paid this invoice and sums what each paid towards it into the
+  // payments total; keepListState keeps selection and scrolling.
+  void refreshTransactions(bool keepListState);
+  // The transaction of the current list entry; -1 when none.
+  int getSelectedTransactionId() const;
+  void newTransaction();               // "New Transaction"
+  void editSelectedTransaction();      // "Edit Transaction", double click and Enter
+  void deleteSelectedTransaction();    // "Delete"
+  void SpeedButton_PrintTransReceiptClick();  // "Print Receipt"
 
   // ---- completing a sale (invoiceeditorsale.cpp) ----
   // Validates the new invoice, with delivery books its drop, hands the invoice to the payment's
@@ -230,6 +282,21 @@ class TForm_EditInvoice : public QDialog {
   int savedInvoiceNumber_ = -1;
   int savedInvoiceAddressId_ = -1;
   int savedCustomerAddressId_ = -1;
+
+  // ---- the line commands (invoiceeditorlines.cpp) ----
+  void connectLineCommands();
+  void enableLineCommands();
+  // The index into the lines of the current list line; -1 when none is selected.
+  int currentLineIndex() const;
+  // The indices of the selected list lines, in list order.
+  std::vector<int> selectedLineIndices() const;
+  // Appends, refreshes and selects the new line; a line whose totals money cannot hold is
+  // refused with a message and left out.
+  void addCommandLine(const InvoiceLine& line);
+
+  // ---- refunds, credit and the Transactions tab (invoiceeditorpayments.cpp) ----
+  void buildTransactionsTab();
+  void connectPaymentCommands();
 
   // ---- completing a sale (invoiceeditorsale.cpp) ----
   void connectSaleButtons();

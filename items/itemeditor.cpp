@@ -8,7 +8,6 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHBoxLayout>
-#include <QHeaderView>
 #include <QIntValidator>
 #include <QKeyEvent>
 #include <QLabel>
@@ -18,7 +17,7 @@
 #include <QStatusBar>
 #include <QTabBar>
 #include <QTabWidget>
-#include <QTableWidget>
+#include <QTreeWidget>
 #include <QVBoxLayout>
 
 #include "attachments/attachmentsmanager.h"
@@ -114,19 +113,9 @@ TForm_EditItem::TForm_EditItem(QWidget* owner) : ItemEditorDialog(owner) {
   buildSpecificsTab();
   buildSupplierTab();
 
-  RzListView_Drops = makeControl<QTableWidget>(TabSheet_Drops, "RzListView_Drops");
-  RzListView_Invoices = makeControl<QTableWidget>(TabSheet_Invoices, "RzListView_Invoices");
-  for (QTableWidget* list : {RzListView_Drops, RzListView_Invoices}) {
-    list->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    list->setSelectionBehavior(QAbstractItemView::SelectRows);
-    list->verticalHeader()->hide();
-    auto* l = new QVBoxLayout(list->parentWidget());
-    l->addWidget(list);
-  }
-
-  Panel_CollectionStatus = makeControl<QLabel>(this, "Panel_CollectionStatus");
-  Panel_DeliveryStatus = makeControl<QLabel>(this, "Panel_DeliveryStatus");
-  Panel_DeliveryStatusExtended = makeControl<QLabel>(this, "Panel_DeliveryStatusExtended");
+  buildDropsTab();
+  buildInvoicesTab();
+  buildStatusPanels();
 
   Button_PrintLabel = makeControl<QPushButton>(this, "Button_PrintLabel", "Print Item Label");
   Button_PrintElectricalTestLabel =
@@ -142,10 +131,14 @@ TForm_EditItem::TForm_EditItem(QWidget* owner) : ItemEditorDialog(owner) {
   StatusBar1 = makeControl<QStatusBar>(this, "StatusBar1");
   StatusBar1->setSizeGripEnabled(false);
 
-  auto* panels = new QHBoxLayout;
-  panels->addWidget(Panel_CollectionStatus);
-  panels->addWidget(Panel_DeliveryStatus);
-  panels->addWidget(Panel_DeliveryStatusExtended);
+  // The extended delivery panel stands below the delivery panel.
+  auto* panels = new QGridLayout;
+  panels->setVerticalSpacing(1);
+  panels->addWidget(Panel_CollectionStatus, 0, 0);
+  panels->addWidget(Panel_DeliveryStatus, 0, 1);
+  panels->addWidget(Panel_DeliveryStatusExtended, 1, 1);
+  panels->setColumnStretch(0, 1);
+  panels->setColumnStretch(1, 1);
   auto* buttons = new QHBoxLayout;
   buttons->addWidget(Button_PrintLabel);
   buttons->addWidget(Button_PrintElectricalTestLabel);
@@ -411,8 +404,7 @@ int TForm_EditItem::rowInteger(const char* field) const {
 
 bool TForm_EditItem::loadItem(int itemId, bool isNewItem) {
   loading_ = true;
-  RzListView_Drops->setRowCount(0);
-  RzListView_Invoices->setRowCount(0);
+  clearDropsAndSales();
   auto refuse = [this] {
     loading_ = false;
     showMessageBox("Cannot Edit Item", "Invalid item", MsgIcon::Error);
@@ -487,6 +479,7 @@ bool TForm_EditItem::loadItem(int itemId, bool isNewItem) {
   StatusBar1->showMessage(toQ(makeAuditText(
       rowInteger("ItemAddedByOperatorId"), DateTime::fromQDateTime(storedDateTime(record_->value("ItemAddedDate"))),
       rowInteger("ItemEditedByOperatorId"), DateTime::fromQDateTime(storedDateTime(record_->value("ItemEditedDate"))))));
+  refreshCollectionDeliveryPanels();
   loading_ = false;
   return true;
 }
@@ -784,8 +777,11 @@ void TForm_EditItem::Button_AttachmentsClick() { openAttachmentsManager(this, it
 
 void TForm_EditItem::showEvent(QShowEvent* event) {
   const bool grid = !themes::isCurrentThemeDark();
-  RzListView_Drops->setShowGrid(grid);
-  RzListView_Invoices->setShowGrid(grid);
+  const QString gridStyle = grid ? "QTreeView::item { border-right: 1px solid palette(midlight); border-bottom: 1px "
+                                   "solid palette(midlight); }"
+                                 : QString();
+  for (QTreeWidget* list : {RzListView_Drops, RzListView_Invoices})
+    if (list->styleSheet() != gridStyle) list->setStyleSheet(gridStyle);
   if (DBEdit_ItemName->isEnabled()) DBEdit_ItemName->setFocus();
   ItemEditorDialog::showEvent(event);
 }

@@ -8,10 +8,12 @@
 //
 // The row is edited in memory; only saveItem posts it, in one transaction with its status
 // history row and the totals of the drops it is linked to.
+#include <functional>
 #include <memory>
 #include <string>
 
 #include "items/itemhooks.h"
+#include "values/datetime.h"
 
 class QCheckBox;
 class QComboBox;
@@ -23,8 +25,8 @@ class QLineEdit;
 class QPlainTextEdit;
 class QPushButton;
 class QStatusBar;
-class QTableWidget;
 class QTabWidget;
+class QTreeWidget;
 class QWidget;
 class RecordBinder;
 class RecordEditor;
@@ -67,6 +69,27 @@ class TForm_EditItem : public ItemEditorDialog {
   void Button_ClearRetestDateClick();
   void Button_ClearValidFromDateClick();
   void DBEdit_ItemNameChange();
+
+  // The drops and sales the item has had, and the panels at the foot of the form; all of them
+  // read what the drop and invoice editors keep, and write nothing. keepState keeps the list's
+  // selection and scroll position across the refill.
+  void refreshCollectionDeliveryPanels();
+  void loadDropsList(bool keepState);
+  int getSelectedDropId() const;  // -1 when no line is selected
+  // Opens the selected drop in the drop editor; a save there refreshes the list and the panels.
+  void openSelectedDrop();
+  void loadInvoicesList(bool keepState);
+  int getSelectedInvoiceId() const;  // -1 when no line is selected
+  // Opens the selected invoice in the invoice editor; a save there refreshes the list.
+  void openSelectedInvoice();
+  void TabSheet_DropsShow();
+  void TabSheet_InvoicesShow();
+  void Button_Drops_RefreshClick();
+  void Button_Invoices_RefreshClick();
+  void RzListView_DropsDblClick();
+  void RzListView_InvoicesDblClick();
+  // The day the panels compare with; unset, today. For tests.
+  static void setTodayForPanels(std::function<DateTime()> today);
 
   TFrame_TopBar* Frame_TopBar1 = nullptr;
   QTabWidget* PageControl1 = nullptr;
@@ -126,9 +149,27 @@ class TForm_EditItem : public ItemEditorDialog {
   TFrame_PriceBox* Frame_PriceBox_CostPrice = nullptr;
   TFrame_VatCode* Frame_VatCode_CostPrice = nullptr;
 
-  // Drops and Invoices
-  QTableWidget* RzListView_Drops = nullptr;
-  QTableWidget* RzListView_Invoices = nullptr;
+  // Drops
+  QLabel* Label_Drops_Count = nullptr;
+  QTreeWidget* RzListView_Drops = nullptr;
+  QPushButton* Button_Drops_Refresh = nullptr;
+
+  // Invoices
+  QLabel* Label_Invoices_Count = nullptr;
+  QLabel* Label_FirstSaleDateCaption = nullptr;
+  QLabel* Label_FirstSaleInvoiceCaption = nullptr;
+  QLabel* Label_FirstSalePriceCaption = nullptr;
+  QLabel* Label_LastSaleDateCaption = nullptr;
+  QLabel* Label_LastSaleInvoiceCaption = nullptr;
+  QLabel* Label_LastSalePriceCaption = nullptr;
+  QLabel* Label_FirstSaleDate = nullptr;
+  QLabel* Label_FirstSaleInvoice = nullptr;
+  QLabel* Label_FirstSalePrice = nullptr;
+  QLabel* Label_LastSaleDate = nullptr;
+  QLabel* Label_LastSaleInvoice = nullptr;
+  QLabel* Label_LastSalePrice = nullptr;
+  QPushButton* Button_Invoices_Refresh = nullptr;
+  QTreeWidget* RzListView_Invoices = nullptr;
 
   QPushButton* Button_PrintLabel = nullptr;
   QPushButton* Button_PrintElectricalTestLabel = nullptr;
@@ -150,6 +191,11 @@ class TForm_EditItem : public ItemEditorDialog {
   void buildBasicTab();
   void buildSpecificsTab();
   void buildSupplierTab();
+  void buildDropsTab();
+  void buildInvoicesTab();
+  void buildStatusPanels();
+  void clearDropsAndSales();
+  void refreshSaleSummary();
   void fillList(QComboBox* list, const std::string& sql, const char* key, const char* shown);
 
   void showVatCodes();

@@ -28,6 +28,7 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <optional>
 #include <stdexcept>
 
 #include "values/identity.h"
@@ -718,10 +719,14 @@ void TForm_Main::updateCaption() {
 }
 
 void TForm_Main::updateStockStatusMenu() {
-  // The indicator needs the stock levels of the items subsystem; until that is part of the
-  // build it stays hidden, as it does while no database is open.
-  MenuItem_LowStock->setVisible(false);
-  MenuItem_StockOK->setVisible(false);
+  // The section that knows the stock levels answers; without an open database, or without such
+  // a section, both items stay hidden.
+  std::optional<bool> low;
+  if (mainDatabaseOpen())
+    for (Section* section : sectionsInOrder())
+      if (const std::optional<bool> answer = section->stockIsLow()) low = low.value_or(false) || *answer;
+  MenuItem_LowStock->setVisible(low.value_or(false));
+  MenuItem_StockOK->setVisible(low.has_value() && !*low);
 }
 
 // ---- Login and Locked pages ----------------------------------------------------------------

@@ -506,13 +506,23 @@ void TFrame_Basket::addOtherLine() {
   InvoiceLine line;
   line.assign("", 1.0f, Currency(), vatHelpers::defaultVatCodeId, 0, Discount::kNone, Currency(), Currency(),
               remoteOptions.NoDiscountReasonId, remoteOptions.NoItemId, -2, "", "", false, 0);
-  if (lineEditorOpener()(this, line, true)) appendLine(line);
+  if (lineEditorOpener()(this, line, true) && !appendLine(line)) showEposMessage(lastError, "", MB_ICONERROR);
 }
 
 void TFrame_Basket::editSelectedLine() {
   if (!lineEditorOpener()) return;
   InvoiceLine* line = getLine(getSelectedIndex());
-  if (line && lineEditorOpener()(this, *line, false)) updateBasketTotal(true);
+  if (!line) return;
+  const InvoiceLine before = *line;
+  if (!lineEditorOpener()(this, *line, false)) return;
+  try {
+    updateBasketTotal(true);
+  } catch (const MoneyOverflowError& e) {
+    // A total money cannot hold: the line goes back to what it was.
+    *line = before;
+    updateBasketTotal(true);
+    showEposMessage(amountTooLarge(e), "", MB_ICONERROR);
+  }
 }
 
 void TFrame_Basket::registerTransaction() {

@@ -4,6 +4,10 @@
 #include <QHBoxLayout>
 #include <QPushButton>
 #include <QString>
+#include <QStyle>
+
+class QToolBar;
+class QToolButton;
 
 // A new T owned by parent and named (the name tests and scripts find it by).
 template <typename T>
@@ -29,3 +33,8 @@ struct OkCancelRow {
   QHBoxLayout* layout = nullptr;
 };
 OkCancelRow makeOkCancelRow(QWidget* dialog);
+
+// A tool button named name on the tool bar, owned by owner, with the style's icon: the caption
+// beside the icon when there is one, else the icon alone; the hint (or the caption) as its tip.
+QToolButton* makeToolButton(QToolBar* bar, QWidget* owner, const char* name, const QString& caption,
+                            const QString& hint, QStyle::StandardPixmap icon);

@@ -249,6 +249,20 @@ void selectLastListItem(QTreeView* listView) {
   listView->scrollTo(last, QAbstractItemView::EnsureVisible);
 }
 
+void setReportListStyle(QTreeView* listView) {
+  listView->setRootIsDecorated(false);
+  listView->setUniformRowHeights(true);
+  listView->setItemsExpandable(false);
+  listView->setSelectionMode(QAbstractItemView::SingleSelection);
+  listView->setSelectionBehavior(QAbstractItemView::SelectRows);
+  listView->setAllColumnsShowFocus(true);
+  listView->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  QPalette p = listView->palette();
+  for (QPalette::ColorRole role : {QPalette::Highlight, QPalette::HighlightedText})
+    p.setColor(QPalette::Inactive, role, p.color(QPalette::Active, role));
+  listView->setPalette(p);
+}
+
 void addListItemText(QTreeWidgetItem* item, const std::string& text, bool asSubItem) {
   if (!asSubItem) {
     item->setText(0, toQ(text));

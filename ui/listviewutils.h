@@ -73,6 +73,9 @@ void setListColumnWidthLimits(QTreeView* listView, int column, int minChars, int
 int getListViewColumnPadding();
 void setListViewColumnPadding(int pixels);
 
+// A read-only report list: whole lines, one selected at a time, no tree decoration, and the
+// selection drawn as clearly without the focus as with it.
+void setReportListStyle(QTreeView* listView);
 // Selects the last line and scrolls it fully into view; nothing for an empty list.
 void selectLastListItem(QTreeView* listView);
 // A QTreeWidget's line: asSubItem false sets its caption (first column); true sets the text in

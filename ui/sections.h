@@ -12,6 +12,7 @@
 //   }
 #include <functional>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -70,6 +71,9 @@ class Section {
   virtual void windowClosing() {}
   // Its tab has been selected (and any right the tab asks for granted).
   virtual void tabShown() {}
+  // Whether a monitored item type has fallen to its low-stock level, for the main menu's
+  // "LOW STOCK" and "STOCK OK"; asked only while the main database is open. No answer by default.
+  virtual std::optional<bool> stockIsLow() { return std::nullopt; }
 };
 
 using SectionFactory = std::function<std::unique_ptr<Section>()>;

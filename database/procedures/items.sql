@@ -143,6 +143,23 @@ FROM [weights] w LEFT JOIN [ItemCategories] c ON c.[CategoryId] = w.[fkCategoryI
 WHERE w.[WeightId] = @weightId
 GO
 
+-- The item editor's sales list: one row per invoice holding a line of the item (the placeholder
+-- invoice never), with both addresses, the location and the invoice's item numbers, oldest first.
+CREATE PROCEDURE sp_itemEditor_selectItemInvoices @itemId int AS
+SELECT v.[InvoiceId], v.[InvoiceNumber], v.[InvoiceDate],
+  ia.[calc_FullName], ia.[CompanyName], ia.[address], ia.[PostCode],
+  ca.[calc_FullName] AS [Customer_calc_FullName], ca.[CompanyName] AS [Customer_CompanyName],
+  ca.[address] AS [Customer_address], ca.[PostCode] AS [Customer_PostCode],
+  v.[InvoiceTotal], loc.[LocationName], v.[calc_InvoiceItemNumbers]
+FROM [invoices] v
+  LEFT JOIN [addresses] ia ON ia.[AddressId] = v.[fkInvoiceAddressId]
+  LEFT JOIN [addresses] ca ON ca.[AddressId] = v.[fkCustomerAddressId]
+  LEFT JOIN [ItemLocations] loc ON loc.[LocationId] = v.[fkLocationId]
+WHERE v.[system] = 0
+  AND v.[InvoiceId] IN (SELECT l.[fkInvoiceId] FROM [InvoiceLines] l WHERE l.[fkItemId] = @itemId)
+ORDER BY v.[InvoiceDate], v.[InvoiceId]
+GO
+
 -- The location of the item and whether that location prints its own sold labels; no row for
 -- an item that does not exist.
 CREATE PROCEDURE sp_items_selectItemLocationIdAndLocalSoldLabels @itemId int AS
@@ -196,4 +213,77 @@ SELECT TOP 1 v.[InvoiceId], l.[cLineTotal], v.[InvoiceDate]
 FROM [InvoiceLines] l JOIN [invoices] v ON v.[InvoiceId] = l.[fkInvoiceId]
 WHERE l.[fkItemId] = @itemId AND v.[system] = 0 AND (@excludeInvoiceId IS NULL OR v.[InvoiceId] <> @excludeInvoiceId)
 ORDER BY v.[InvoiceDate] DESC, l.[InvoiceLineId] DESC
+GO
+
+-- ---- Stock levels -------------------------------------------------------------------------
+-- The count-as-stock statuses, the low-stock test of the main window, and (beside them) the
+-- stock levels frame and the stock items of one item type.
+
+-- The statuses whose items count as stock, in the organisation's order.
+CREATE PROCEDURE sp_stocklevels_selectCountAsStockStatuses AS
+SELECT [ItemStatusId], [ItemStatusName], [AvailableStock], [NotStockAfterDelivery]
+FROM [ItemStatus] WHERE [CountAsStock] = 1
+ORDER BY [SortOrder], [ItemStatusId]
+GO
+
+-- The item types the low-stock test reads: those that monitor their stock level, built-in ones
+-- left out.
+CREATE PROCEDURE sp_stocklevels_selectLowStockItemTypes AS
+SELECT [WeightId], [LowStockTrigger] FROM [weights]
+WHERE [MonitorStockLevel] = 1 AND [system] = 0
+ORDER BY [WeightId]
+GO
+
+-- The items of one type in one of the statuses listed (comma-joined ids), built-in ones left
+-- out; an empty list gives no rows.
+CREATE PROCEDURE sp_stocklevels_selectLowStockItems @itemTypeId int, @statusIds varchar(max) AS
+SELECT [fkItemStatusId], [deliveryDropId], [deliveryDropDate] FROM [items]
+WHERE [fkItemTypeId] = @itemTypeId AND [system] = 0
+  AND [fkItemStatusId] IN (SELECT value FROM STRING_SPLIT(@statusIds, ','))
+GO
+
+-- The count-as-stock statuses as a filter list of the stock items window, in the organisation's
+-- order ("At", spelled so).
+CREATE PROCEDURE sp_stocklevels_selectCountAtStockStatusesList AS
+SELECT [ItemStatusId], [ItemStatusName] FROM [ItemStatus] WHERE [CountAsStock] = 1
+ORDER BY [SortOrder], [ItemStatusId]
+GO
+
+-- The candidate items of the stock levels frame: built-in ones left out, in one of the statuses
+-- listed (comma-joined ids; an empty list gives no rows) and, when @categoryId is given, of an
+-- item type of that category. Ordered by item type: the frame buckets the rows as they come.
+CREATE PROCEDURE sp_stocklevels_selectStockLevelsItemsData @statusIds varchar(max), @categoryId int = NULL AS
+IF @categoryId IS NULL
+  SELECT [fkItemTypeId] AS weightId, [deliveryDropDate], [deliveryDropId], [fkItemStatusId], [ItemId] FROM [items]
+  WHERE [system] = 0 AND [fkItemStatusId] IN (SELECT value FROM STRING_SPLIT(@statusIds, ','))
+  ORDER BY [fkItemTypeId]
+ELSE
+  SELECT i.[fkItemTypeId] AS weightId, i.[deliveryDropDate], i.[deliveryDropId], i.[fkItemStatusId], i.[ItemId]
+  FROM [items] i JOIN [weights] w ON w.[WeightId] = i.[fkItemTypeId]
+  WHERE w.[fkCategoryId] = @categoryId AND i.[system] = 0
+    AND i.[fkItemStatusId] IN (SELECT value FROM STRING_SPLIT(@statusIds, ','))
+  ORDER BY i.[fkItemTypeId]
+GO
+
+-- The item types the stock levels frame lists, built-in ones left out, by category name and
+-- then description: of one category when @categoryId is given, and only those that monitor
+-- their stock level when @monitorStockLevel is 1 (without it every type).
+CREATE PROCEDURE sp_stocklevels_selectStockLevelsWeightsData @categoryId int = NULL, @monitorStockLevel int = NULL AS
+SELECT w.[WeightId], c.[CategoryName], w.[WeightDescription], w.[MonitorStockLevel], w.[StockTarget],
+  w.[LowStockTrigger]
+FROM [weights] w LEFT JOIN [ItemCategories] c ON c.[CategoryId] = w.[fkCategoryId]
+WHERE w.[system] = 0 AND (@categoryId IS NULL OR w.[fkCategoryId] = @categoryId)
+  AND (@monitorStockLevel IS NULL OR @monitorStockLevel = 0 OR w.[MonitorStockLevel] = 1)
+ORDER BY c.[CategoryName], w.[WeightDescription], w.[WeightId]
+GO
+
+-- The description of one item type ("Desctiption", spelled so); no row for an unknown type.
+CREATE PROCEDURE sp_stocklevels_selectWeightDesctiption @weightId int AS
+SELECT [WeightDescription] FROM [weights] WHERE [WeightId] = @weightId
+GO
+
+-- The stock monitoring of one item type; no row for an unknown type.
+CREATE PROCEDURE sp_stocklevels_selectItemTypeInfo @weightId int AS
+SELECT [MonitorStockLevel], [LowStockTrigger] AS lowStockTrigger, [StockTarget] AS stockTarget
+FROM [weights] WHERE [WeightId] = @weightId
 GO

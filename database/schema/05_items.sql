@@ -137,7 +137,10 @@ CREATE TABLE [items] (
 
 CREATE UNIQUE INDEX [IX_items_ItemNumber] ON [items] ([ItemNumber]);
 CREATE INDEX [IX_items_fkSupplierAddressId] ON [items] ([fkSupplierAddressId]);
-CREATE INDEX [IX_items_fkItemTypeId] ON [items] ([fkItemTypeId]);
+-- The items of a type; it also holds what the low-stock test reads of them (status, built-in
+-- flag, delivery drop and day), so that the minute timer's read of each monitored type never
+-- leaves the index.
+CREATE INDEX [IX_items_fkItemTypeId] ON [items] ([fkItemTypeId], [fkItemStatusId], [system], [deliveryDropId], [deliveryDropDate]);
 CREATE INDEX [IX_items_fkItemStatusId] ON [items] ([fkItemStatusId]);
 CREATE INDEX [IX_items_fkBatchId] ON [items] ([fkBatchId]);
 CREATE INDEX [IX_items_fkGiftAidStatusId] ON [items] ([fkGiftAidStatusId]);

@@ -58,6 +58,8 @@ INSERT INTO [PaymentMethods] ([PaymentMethodId], [PaymentMethodName], [paymentMe
 INSERT INTO [DiscountReasons] ([DiscountReasonId], [DiscountReasonName], [disabled], [UserLevel], [SortOrder], [system]) VALUES (2, 'Damaged or marked', 0, 1, 2, 0);
 INSERT INTO [DiscountReasons] ([DiscountReasonId], [DiscountReasonName], [disabled], [UserLevel], [SortOrder], [system]) VALUES (3, 'Low-income referral', 0, 1, 3, 0);
 INSERT INTO [DiscountReasons] ([DiscountReasonId], [DiscountReasonName], [disabled], [UserLevel], [SortOrder], [system]) VALUES (4, 'Manager discretion', 0, 5, 4, 0);
+-- Withdrawn: offered only on the lines that already carry it.
+INSERT INTO [DiscountReasons] ([DiscountReasonId], [DiscountReasonName], [disabled], [UserLevel], [SortOrder], [system]) VALUES (5, 'Staff discount (withdrawn)', 1, 1, 5, 0);
 
 INSERT INTO [InvoiceStatus] ([InvoiceStatusId], [InvoiceStatusName], [UserLevel]) VALUES (2, 'Awaiting delivery', 1);
 INSERT INTO [InvoiceStatus] ([InvoiceStatusId], [InvoiceStatusName], [UserLevel]) VALUES (3, 'Closed', 3);
@@ -217,6 +219,7 @@ Kestlebury',
   [ShowPATNumberOnInvoices] = 1,
   [showDiscountOnInvoices] = 1,
   [RequireReasonForDiscounts] = 1,
+  [ShowDualPriceDiscountButtons] = 1,
   [ShowPaymentsOnInvoices] = 1,
   [InvoicesPrintBarcodes] = 1,
   [AutomaticPaymentMethod] = 1,

@@ -54,3 +54,6 @@ INSERT INTO [InvoiceLines] ([InvoiceLineId], [fkInvoiceId], [LineDescription], [
 VALUES (12, 11, 'Sofa, two-seater (1105)', 50.00, 1, 2, 0, 0, 0, 0, 1, 25, 50.00, 0, 0, 0, 50.00);
 INSERT INTO [InvoiceLines] ([InvoiceLineId], [fkInvoiceId], [LineDescription], [price], [qty], [fkPriceVatCodeId], [PriceVatCalcMethod], [DiscountType], [DiscountPercentage], [DiscountAmount], [fkDiscountReasonId], [fkItemId], [cSubTotal], [cTaxTotal], [cDiscountNetTotal], [cDiscountGrossTotal], [cLineTotal])
 VALUES (13, 11, 'Chest of drawers (1106)', 20.00, 1, 2, 0, 0, 0, 0, 1, 26, 20.00, 0, 0, 0, 20.00);
+
+-- The numbers of the invoices that sold each item, as the sale bookkeeping keeps them.
+UPDATE [items] SET [InvoiceNumbers] = (SELECT CAST(v.[InvoiceNumber] AS varchar(20)) FROM [invoices] v WHERE v.[InvoiceId] = [items].[FirstInvoiceId]) WHERE [ItemId] IN (22, 23, 24, 25, 26, 29);

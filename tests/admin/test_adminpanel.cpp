@@ -3,6 +3,7 @@
 // Login page's Admin button through the real main window.
 #include <gtest/gtest.h>
 
+#include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -22,6 +23,8 @@
 #include "admin/serveroptions.h"
 #include "admin/tableforms.h"
 #include "contacts/contactbalances.h"
+#include "items/itemcategorylist.h"
+#include "items/statuslist.h"
 #include "core/datamodule_datasnap.h"
 #include "core/datamodule_sqlserver.h"
 #include "core/connectsequence.h"
@@ -122,7 +125,9 @@ TEST_F(Panel, TheTabsButtonsAndTheWindowsTheyOpen) {
       {"Button_VatCodes", "TForm_VatCodeList"},             {"Button_PaymentMethods", "TForm_PaymentMethod_List"},
       {"Button_SiteLocations", "TForm_Locations_List"},     {"Button_Vans", "TForm_Van_List"},
       {"Button_GDPROptions", "TForm_GDPROptions"}, {"Button_MissingAddresses", "TForm_MissingAddresses"},
-      {"Button_SQLConsole", "TForm_SupportSQLConsole"}, {"Button_DuplicateIdFinder", "TForm_DuplicateIdFinder"}};
+      {"Button_SQLConsole", "TForm_SupportSQLConsole"}, {"Button_DuplicateIdFinder", "TForm_DuplicateIdFinder"},
+      {"Button_ItemCategories", "TForm_ItemCategoryList"}, {"Button_ItemStatuses", "TForm_StatusList"},
+      {"Button_ServicesTemplates", "TForm_ServiceCategoryList"}};
   std::set<std::string> enabled, disabled;
   for (QPushButton* b : panel.findChildren<QPushButton*>()) {
     const std::string name = b->objectName().toStdString();
@@ -136,8 +141,8 @@ TEST_F(Panel, TheTabsButtonsAndTheWindowsTheyOpen) {
   EXPECT_EQ(disabled,
             (std::set<std::string>{"Button_DiscountReasons",
                                    "Button_DropTimeSlots", "Button_DropOptions", "Button_DayOptions",
-                                   "Button_ItemCategories", "Button_ItemStatuses", "Button_AttachmentDescriptions",
-                                   "Button_ServicesTemplates", "Button_ContactTypes",
+                                   "Button_AttachmentDescriptions",
+                                   "Button_ContactTypes",
                                    "Button_LabelTemplates", "Button_DateDiscardedChecker"}));
   for (const auto& [button, form] : built) {
     SCOPED_TRACE(button);
@@ -154,6 +159,13 @@ TEST_F(Panel, TheTabsButtonsAndTheWindowsTheyOpen) {
       }
       if (auto* list = dynamic_cast<TForm_OperatorList*>(&d)) {
         EXPECT_GT(list->ListView_Operators->topLevelItemCount(), 0);
+      }
+      if (auto* list = dynamic_cast<TForm_StatusList*>(&d)) {
+        EXPECT_GT(list->ListView_Status->topLevelItemCount(), 0);
+      }
+      if (auto* list = dynamic_cast<TForm_ItemCategoryList*>(&d)) {
+        EXPECT_EQ(list->ComboBox_Categories->currentText(), "Electrical");
+        EXPECT_GT(list->ListView_ItemTypes->topLevelItemCount(), 0);
       }
     });
     testsupport::click(panel, button);
@@ -321,6 +333,68 @@ TEST(AdminPath, ThroughTheMainWindow) {
   disconnectFromDatabases();
 }
 
+
+// The item statuses and the item categories and types through the Login page's Admin button and
+// the demo administrator: a new status saved, a monitored type's trigger changed; the main menu's
+// low-stock indicator stays hidden once the panel's connection has closed.
+TEST(AdminPath, TheItemStatusesAndItemTypesThroughTheMainWindow) {
+  testsupport::ProgramState state;
+  testsupport::TestDatabase db{testsupport::TestDatabase::WithDemo};
+  testsupport::TestServer server;
+  TDataModule_DataSnap dataSnap;
+  testsupport::MessageBoxRecorder boxes;
+  testsupport::ModalDriver dialogs;
+  TForm_Output output;
+  DataModule_DataSnap = &dataSnap;
+  testsupport::serveAsWorkstation(db, server);
+  TForm_Main form;
+  form.show();
+
+  dialogs.expect("TForm_AdminPanel", [&](QDialog& d) {
+    auto& panel = static_cast<TForm_AdminPanel&>(d);
+    testsupport::typeText(d, "Edit_Admin_Username", "admin");
+    testsupport::typeText(d, "Edit_Admin_Password", "quenlow-demo-admin");
+    testsupport::click(d, "Button_Admin_Login");
+    ASSERT_EQ(panel.PageControl_AdminPanel->currentWidget(), panel.TabSheet_Administration);
+    panel.PageControl_AdminCategories->setCurrentIndex(2);  // Stock
+    dialogs.expect("TForm_StatusList", [&](QDialog& statuses) {
+      EXPECT_GT(static_cast<TForm_StatusList&>(statuses).ListView_Status->topLevelItemCount(), 0);
+      dialogs.expect("TForm_Status_Edit", [&](QDialog& edit) {
+        testsupport::typeText(edit, "DBEdit_ItemStatusName", "Awaiting repair");
+        testsupport::click(edit, "Button_Save");
+      });
+      testsupport::click(statuses, "ToolButton_NewType");
+      testsupport::click(statuses, "ToolButton_Exit");
+    });
+    testsupport::click(d, "Button_ItemStatuses");
+    dialogs.expect("TForm_ItemCategoryList", [&](QDialog& categories) {
+      auto& list = static_cast<TForm_ItemCategoryList&>(categories);
+      list.ComboBox_Categories->setCurrentIndex(list.ComboBox_Categories->findText("Furniture"));
+      for (QTreeWidgetItem* row : list.ListView_ItemTypes->findItems("Sofa", Qt::MatchExactly, 0))
+        list.ListView_ItemTypes->setCurrentItem(row);
+      dialogs.expect("TForm_ItemTypeEdit", [&](QDialog& edit) {
+        EXPECT_EQ(edit.windowTitle(), "Edit Item Type");
+        testsupport::typeText(edit, "DBEdit_LowStockTrigger", "0");
+        testsupport::click(edit, "Button_Save");
+      });
+      testsupport::click(categories, "Button_EditItemType");
+      testsupport::click(categories, "Button_Close");
+    });
+    testsupport::click(d, "Button_ItemCategories");
+    testsupport::click(d, "Button_Close");
+  });
+  form.SpeedButton_DatabaseAdmin->click();
+  EXPECT_EQ(dialogs.pending(), 0u);
+  EXPECT_FALSE(form.MenuItem_LowStock->isVisible());
+  EXPECT_FALSE(form.MenuItem_StockOK->isVisible());
+  form.hide();
+  EXPECT_TRUE(boxes.empty()) << boxes.last().text;
+
+  ASSERT_TRUE(db.reopen());
+  EXPECT_EQ(DataModule_SQLServer->selectInteger("select count(*) from ItemStatus where ItemStatusName='Awaiting repair'"), 1);
+  EXPECT_EQ(DataModule_SQLServer->selectInteger("select LowStockTrigger from weights where WeightId=2"), 0);
+  disconnectFromDatabases();
+}
 
 // The data tools an administrator and a support engineer reach through the Login page's Admin
 // button: the GDPR options saved, the missing addresses report, and on the support page an

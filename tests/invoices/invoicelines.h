@@ -1,10 +1,16 @@
 #pragma once
 // Invoice lines as the invoice tests build them: a service line (no item) and an item line,
-// both of quantity 1 at the given gross price, on the default VAT code, with no discount.
+// both of quantity 1 at the given gross price, on the default VAT code, with no discount; and
+// the texts the invoice editor's lines list shows.
+#include <QTreeWidget>
+
 #include <string>
+#include <vector>
 
 #include "core/remoteoptions.h"
+#include "invoices/invoiceeditor.h"
 #include "invoices/invoiceline.h"
+#include "platform/qtext.h"
 #include "values/currency.h"
 
 namespace invoicetest {
@@ -26,6 +32,18 @@ inline InvoiceLine itemLine(int itemId, const char* price, int newStatusId = 0) 
     line.setNewItemStatusId(newStatusId);
   }
   return line;
+}
+
+// Every cell of the editor's lines list, line by line.
+inline std::vector<std::vector<std::string>> listCells(const TForm_EditInvoice& e) {
+  std::vector<std::vector<std::string>> rows;
+  for (int r = 0; r < e.ListView_Lines->topLevelItemCount(); ++r) {
+    std::vector<std::string> row;
+    for (int c = 0; c < e.ListView_Lines->columnCount(); ++c)
+      row.push_back(fromQ(e.ListView_Lines->topLevelItem(r)->text(c)));
+    rows.push_back(row);
+  }
+  return rows;
 }
 
 }  // namespace invoicetest

@@ -84,17 +84,7 @@ using Trace = testsupport::TraceCounter;
 
 using invoicetest::itemLine;
 using invoicetest::serviceLine;
-
-std::vector<std::vector<std::string>> listCells(const TForm_EditInvoice& e) {
-  std::vector<std::vector<std::string>> rows;
-  for (int r = 0; r < e.ListView_Lines->topLevelItemCount(); ++r) {
-    std::vector<std::string> row;
-    for (int c = 0; c < e.ListView_Lines->columnCount(); ++c)
-      row.push_back(fromQ(e.ListView_Lines->topLevelItem(r)->text(c)));
-    rows.push_back(row);
-  }
-  return rows;
-}
+using invoicetest::listCells;
 
 class InvoiceEditorTest : public ItemsTest {
  protected:

@@ -228,4 +228,46 @@ TEST_F(ItemBookkeepingTest, AFailedReadWritesNothing) {
   EXPECT_EQ(day("DateCollected"), "2025-05-10");
 }
 
+// The demo items linked to drops or sold carry what the updates would write for them: running
+// the updates over every demo item changes nothing.
+TEST(DemoBookkeeping, TheDemoItemsHoldWhatTheUpdatesWrite) {
+  testsupport::ProgramState state;
+  testsupport::TestDatabase db(testsupport::TestDatabase::WithDemo);
+  ASSERT_TRUE(loadServerOptions());
+  auto snapshot = [] {
+    std::vector<std::string> rows;
+    DataSet ds;
+    EXPECT_TRUE(mainDatabase().RunSelectQuery(
+        ds, "select ItemId, DateCollected, deliveryDropId, deliveryDropDate, FirstInvoiceId, FirstInvoiceDate, "
+            "FirstInvoiceSalePrice, LastInvoiceId, LastInvoiceDate, LastInvoiceSalePrice, InvoiceNumbers from items "
+            "where system=0 order by ItemId"));
+    for (; !ds.eof(); ds.next())
+      rows.push_back(ds.field(0).asString() + ": " + dateToSqlText(ds.field(1).asDateTime()) + " | " +
+                     ds.field(2).asString() + " " + dateToSqlText(ds.field(3).asDateTime()) + " | " +
+                     ds.field(4).asString() + " " + dateTimeToSqlText(ds.field(5).asDateTime()) + " " +
+                     formatCurrencyPlain(ds.field(6).asCurrency()) + " | " + ds.field(7).asString() + " " +
+                     dateTimeToSqlText(ds.field(8).asDateTime()) + " " + formatCurrencyPlain(ds.field(9).asCurrency()) +
+                     " | [" + ds.field(10).asString() + "]");
+    return rows;
+  };
+  const std::vector<std::string> stored = snapshot();
+  for (int itemId : mainDatabase().selectIds("select ItemId from items where system=0", {})) {
+    updateItemCollectedDate(itemId, -1);
+    updateItemDeliveryDrop(itemId, -1);
+    updateItemSaleInfo(itemId, -1);
+  }
+  EXPECT_EQ(snapshot(), stored);
+  auto number = [](const std::string& sql) {
+    DataSet ds;
+    return mainDatabase().RunSelectQuery(ds, sql) && !ds.eof() ? ds.field(0).asInteger() : -1;
+  };
+  // What the item editor's tabs and panels have to show: an item on both sides of drops, one
+  // sold on two invoices, and one of them addressed to someone other than its customer.
+  EXPECT_GE(number("select count(*) from items where DateCollected>'1980-01-02' and deliveryDropId<>-1"), 1);
+  EXPECT_GE(number("select count(*) from items where FirstInvoiceId<>LastInvoiceId and FirstInvoiceId<>1"), 1);
+  EXPECT_GE(number("select count(*) from invoices v where v.fkInvoiceAddressId<>v.fkCustomerAddressId and exists "
+                   "(select 1 from InvoiceLines l where l.fkInvoiceId=v.InvoiceId and l.fkItemId>1)"),
+            1);
+}
+
 }  // namespace

@@ -5,6 +5,7 @@
 #include <QLineEdit>
 #include <QListWidget>
 #include <QMenu>
+#include <QPlainTextEdit>
 #include <QPushButton>
 #include <QTest>
 #include <QToolButton>
@@ -16,7 +17,10 @@
 
 #include "contacts/addresspickerframe.h"
 #include "invoices/invoiceeditor.h"
+#include "invoices/lineeditor.h"
+#include "invoices/pricebox.h"
 #include "invoices/saletransactioneditor.h"
+#include "invoices/servicepicker.h"
 #include "items/items.h"
 #include "items/itemtypepicker.h"
 #include "support/linkrecorder.h"
@@ -25,6 +29,7 @@
 #include "tillfixture.h"
 #include "ui/entrydialogs.h"
 #include "ui/scanitems.h"
+#include "values/currencytext.h"
 
 using namespace tillTest;
 using testsupport::click;
@@ -528,10 +533,16 @@ TEST_F(BasketTest, ControlsCaptionsAndHints) {
 // The dialogs of later subsystems: their buttons wait for an opener; stand-ins show the basket's
 // side of each.
 TEST_F(BasketTest, ButtonsWaitForTheirOpeners) {
+  // The program registers the line editor and the service picker at start; here the basket is
+  // seen without them.
+  TFrame_Basket::setLineEditorOpener({});
+  TFrame_Basket::setServicePickerOpener({});
+  TFrame_Basket waiting;
+  waiting.initialise(true);
   for (const char* name : {"SpeedButton_AddService", "SpeedButton_Basket_AddOther", "SpeedButton_EditSelected",
                            "SpeedButton_RegisterTransaction", "SpeedButton_CheckMemberBarcode"})
-    EXPECT_FALSE(basket.Panel_CheckoutArea->findChild<QAbstractButton*>(name)->isEnabled()) << name;
-  EXPECT_FALSE(basket.RegisterTransactionWithoutInvoice1->isEnabled());
+    EXPECT_FALSE(waiting.Panel_CheckoutArea->findChild<QAbstractButton*>(name)->isEnabled()) << name;
+  EXPECT_FALSE(waiting.RegisterTransactionWithoutInvoice1->isEnabled());
 
   std::vector<std::string> calls;
   TFrame_Basket::setServicePickerOpener([&calls](QWidget*) -> std::optional<int> {
@@ -591,10 +602,75 @@ TEST_F(BasketTest, ButtonsWaitForTheirOpeners) {
   EXPECT_EQ(later.Frame_AddressPicker1->getAddressId(), remoteOptions.NoAddressId);
   EXPECT_TRUE(later.Frame_AddressPicker1->isHidden());
 
-  TFrame_Basket::setServicePickerOpener({});
-  TFrame_Basket::setLineEditorOpener({});
+  TFrame_Basket::setServicePickerOpener(&pickService);
+  TFrame_Basket::setLineEditorOpener(&TForm_EditLine::editLine);
   TFrame_Basket::setContactScanOpener({});
   TFrame_Basket::setNewTransactionOpener({});
+}
+
+// The line editor itself, registered by the program entry.
+TEST_F(BasketTest, TheLineEditorAddsOtherLinesAndEditsLinesInPlace) {
+  TFrame_Basket till;
+  till.initialise(true);
+  till.clearBasket();
+  EXPECT_TRUE(till.SpeedButton_Basket_AddOther->isEnabled());
+  EXPECT_TRUE(till.SpeedButton_EditSelected->isEnabled());
+
+  // Without the right "Add Other" is refused before the editor opens.
+  loginWithout(OperatorRight::AllowEditInvoiceLineDescriptions);
+  driver.expect("TForm_OperatorDenied", [](QDialog& d) { click(d, "SpeedButton_Cancel"); });
+  expectEposMessage(driver, "Access Denied",
+                    "Access denied to current operator, please contact your network administrator or supervisor.\n\n"
+                    "Required Permission: Allow Edit Invoice Line Descriptions");
+  click(till, "SpeedButton_Basket_AddOther");
+  EXPECT_EQ(till.getLineCount(), 0);
+  ASSERT_TRUE(currentOperator.login("1234"));
+
+  driver.expect("TForm_EditLine", [](QDialog& d) {
+    EXPECT_EQ(fromQ(d.windowTitle()), "New Invoice Line");
+    static_cast<TForm_EditLine&>(d).Memo_LineDescription->setPlainText("Gift wrap");
+    testsupport::typeText(d, "Edit_Price", "2.50");
+    click(d, "Button_Save");
+  });
+  click(till, "SpeedButton_Basket_AddOther");
+  ASSERT_EQ(till.getLineCount(), 1);
+  EXPECT_EQ(till.getLine(0)->getDescription(), "Gift wrap");
+  EXPECT_EQ(till.getLine(0)->getItemId(), remoteOptions.NoItemId);
+  EXPECT_EQ(till.getLine(0)->getLineTotal(), Currency(3)) << "2.50 and the default code's VAT";
+  ASSERT_TRUE(till.addItem(8));
+  EXPECT_EQ(till.getBasketTotal(), Currency(8));
+
+  // "Edit Selected" and the double click change the line in place; the total follows.
+  till.setSelectedIndex(0);
+  driver.expect("TForm_EditLine", [](QDialog& d) {
+    EXPECT_EQ(fromQ(d.windowTitle()), "Edit Invoice Line");
+    testsupport::typeText(d, "Edit_Qty", "2");
+    click(d, "Button_Save");
+  });
+  click(till, "SpeedButton_EditSelected");
+  EXPECT_EQ(till.getLine(0)->getQuantity(), 2.0f);
+  EXPECT_EQ(till.getBasketTotal(), Currency(11));
+  EXPECT_EQ(fromQ(till.Panel_BasketTotal->text()), "Total: " + formatCurrency(Currency(11), true));
+  till.setSelectedIndex(1);
+  driver.expect("TForm_EditLine", [](QDialog& d) {
+    testsupport::typeText(d, "Edit_Price", "4");
+    click(d, "Button_Save");
+  });
+  emit till.ListBox1->itemDoubleClicked(till.ListBox1->item(1));
+  EXPECT_EQ(till.getLine(1)->getPrice(), Currency(4));
+  EXPECT_EQ(till.getBasketTotal(), Currency(10));
+  EXPECT_EQ(descriptions(), std::vector<std::string>{}) << "the fixture's own basket is untouched";
+
+  // A cancelled edit changes nothing.
+  driver.expect("TForm_EditLine", [](QDialog& d) {
+    testsupport::typeText(d, "Edit_Qty", "7");
+    click(d, "Button_Cancel");
+  });
+  click(till, "SpeedButton_EditSelected");
+  EXPECT_EQ(till.getLine(1)->getQuantity(), 1.0f);
+  EXPECT_EQ(till.getBasketTotal(), Currency(10));
+  EXPECT_EQ(till.getSelectedIndex(), 1);
+  EXPECT_TRUE(boxes.empty());
 }
 
 TEST_F(BasketTest, EnterInThePostCodeOpensTheDirections) {
