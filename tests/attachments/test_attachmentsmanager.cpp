@@ -687,12 +687,15 @@ TEST_F(ManagerTest, TheStockManagerOpensTheOneSelectedItem) {
       ds, "select ItemNumber, ItemName from items where ItemId=" + std::to_string(itemId)));
   const std::string caption =
       "Attachments for item " + ds.field(0).asString() + " (" + ds.field(1).asString() + ")";
-  dialogs.expect("Form_AttachmentsManager", [&](QDialog& d) {
-    EXPECT_EQ(title(d), caption);
-    EXPECT_EQ(column(static_cast<TForm_AttachmentsManager&>(d), 0), std::vector<std::string>{"Label photo"});
-    d.close();
-  });
-  action->trigger();
+  for (QAction* opener : {action, stock.Menu_ItemAttachments1}) {
+    SCOPED_TRACE(fromQ(opener->objectName()));
+    dialogs.expect("Form_AttachmentsManager", [&](QDialog& d) {
+      EXPECT_EQ(title(d), caption);
+      EXPECT_EQ(column(static_cast<TForm_AttachmentsManager&>(d), 0), std::vector<std::string>{"Label photo"});
+      d.close();
+    });
+    opener->trigger();
+  }
 }
 
 TEST_F(ManagerTest, TheGiftAidTrackerOpensTheCurrentDonorsDocuments) {
