@@ -153,6 +153,7 @@ void connectSeams() {
   TForm_Main::setAdministrationOpener(openAdministrationPanel);
   TForm_AddressPicker::registerWithAddressFrame();
   TFrame_Basket::setLineEditorOpener(&TForm_EditLine::editLine);
+  TFrame_Basket::setNewTransactionOpener(&TFrame_Basket::newPaymentTransaction);
   setPrinterChooser(&TForm_SelectPrinter::choose);
   TForm_About::setSupportCodeChecks({&masterSupportCodeMatches, &isAdministratorPassword});
   transactions::registerSaleTransactionEditor();
