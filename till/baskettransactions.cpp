@@ -22,9 +22,7 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
-#include <algorithm>
 #include <cstdio>
-#include <cstdlib>
 #include <string>
 #include <tuple>
 #include <utility>
@@ -53,7 +51,6 @@
 #include "ui/validate.h"
 #include "values/csvfile.h"
 #include "values/currencytext.h"
-#include "values/utilities.h"
 
 namespace {
 
