@@ -12,10 +12,8 @@
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
-#include <QPainter>
 #include <QPushButton>
 #include <QSignalBlocker>
-#include <QStyledItemDelegate>
 #include <QTabWidget>
 #include <QToolBar>
 #include <QToolButton>
@@ -61,22 +59,6 @@ TFrame_Basket::DailySummaryOpener& dailySummaryOpener() {
 
 const char* const kSiteLocationsQuery =
     "select * from ItemLocations where system=0 and disabled=0 order by LocationName";
-
-// Cell borders on a list whose "gridLines" property is set; the frame sets it by the theme.
-class TransactionsGridDelegate : public QStyledItemDelegate {
- public:
-  using QStyledItemDelegate::QStyledItemDelegate;
-  void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
-    QStyledItemDelegate::paint(painter, option, index);
-    const auto* view = qobject_cast<const QWidget*>(parent());
-    if (!view || !view->property("gridLines").toBool()) return;
-    painter->save();
-    painter->setPen(option.palette.color(QPalette::Midlight));
-    painter->drawLine(option.rect.bottomLeft(), option.rect.bottomRight());
-    painter->drawLine(option.rect.topRight(), option.rect.bottomRight());
-    painter->restore();
-  }
-};
 
 // "dd/mm/yy hh:nn" without going through a formatter for each of many lines.
 std::string listTime(DateTime when) {
@@ -249,7 +231,7 @@ void TFrame_Basket::buildTransactionsPanel() {
   // The list stretches down to the totals, which stand just above the grand total.
   RzListView_TransactionsList = makeControl<RecordListView>(Panel_Transactions, "RzListView_TransactionsList");
   RzListView_TransactionsList->setColumns({"Time", "Amount", "Location", "Methods", "Contact Type"});
-  RzListView_TransactionsList->setItemDelegate(new TransactionsGridDelegate(RzListView_TransactionsList));
+  installGridLineDelegate(RzListView_TransactionsList);
   RzListView_TransactionsList->setMinimumHeight(90);
   layout->addWidget(RzListView_TransactionsList, 1);
 
@@ -259,7 +241,7 @@ void TFrame_Basket::buildTransactionsPanel() {
   RzListView_TransactionsTotals->setUniformRowHeights(true);
   RzListView_TransactionsTotals->setSelectionMode(QAbstractItemView::NoSelection);
   RzListView_TransactionsTotals->header()->setSectionsClickable(false);
-  RzListView_TransactionsTotals->setItemDelegate(new TransactionsGridDelegate(RzListView_TransactionsTotals));
+  installGridLineDelegate(RzListView_TransactionsTotals);
   RzListView_TransactionsTotals->setFixedHeight(100);
   layout->addWidget(RzListView_TransactionsTotals);
 
@@ -322,12 +304,8 @@ bool TFrame_Basket::eventFilter(QObject* watched, QEvent* event) {
 void TFrame_Basket::paintEvent(QPaintEvent* event) {
   // Grid lines with a light theme only, as the other lists draw them.
   const bool lines = !themes::isCurrentThemeDark();
-  for (QTreeView* list : {static_cast<QTreeView*>(RzListView_TransactionsList),
-                          static_cast<QTreeView*>(RzListView_TransactionsTotals)}) {
-    if (list->property("gridLines").isValid() && list->property("gridLines").toBool() == lines) continue;
-    list->setProperty("gridLines", lines);
-    list->viewport()->update();
-  }
+  setListGridLines(RzListView_TransactionsList, lines);
+  setListGridLines(RzListView_TransactionsTotals, lines);
   QFrame::paintEvent(event);
 }
 

@@ -721,12 +721,14 @@ TEST_F(TransactionsBrowserWindow, ExportWritesTheTransactionsListOnly) {
                  "\"01/05/24 23:59\",\"\u00A35.00\",\"Station Road Shop\",\"Card\",\"Organisation\"\r\n");
 
   // A folder that does not exist: the file's own error text.
-  choose(dir.filePath("missing/transactions.csv"));
+  const QString missing = dir.filePath("missing/transactions.csv");
+  choose(missing);
   click(*basket, "ToolButton_ExportCSV");
   ASSERT_EQ(boxes.count(), 1u);
   EXPECT_EQ(boxes.last().caption, "");
   EXPECT_EQ(boxes.last().icon, MsgIcon::Error);
-  EXPECT_FALSE(boxes.last().text.empty());
+  EXPECT_EQ(boxes.last().text,
+            "Unable to create " + fromQ(missing) + "\n\nThe file may be in use by another application.");
 }
 
 // "Print Summary" waits for the daily summary; it gets the By Day site (this workstation's for
