@@ -191,17 +191,14 @@ TEST(TestLetter, HoldsTheMadeUpDonorItemsAndTotals) {
 
 // ---- letters on a database --------------------------------------------------------------------
 
-// Donor 101 (contact 10, address 10) and donor 202 (contact 20, address 20), both Gift Aid
-// donors with a full address; a server keeping the copies, printers writing PDF files, and an
-// empty local cache.
-class LetterTest : public GiftAidTest {
- protected:
-  void SetUp() override {
-    GiftAidTest::SetUp();
-    ASSERT_TRUE(pdfs.isValid());
+// What a letter needs beside the database: a server keeping the copies, printers writing PDF
+// files, an empty local cache, the organisation's heading and wording, and the rich-text window.
+struct LetterRig {
+  LetterRig() {
+    EXPECT_TRUE(pdfs.isValid());
     server.start();
     DataModule_DataSnap = &snap;
-    ASSERT_TRUE(snap.connectToServer(server.host(), server.port()));
+    EXPECT_TRUE(snap.connectToServer(server.host(), server.port()));
     QDir(toQ(getLocalCacheFolder())).removeRecursively();
     printerchoice::setTestPrinters({"Office Laser"}, fromQ(pdfs.path()));
     setPrinterChooser([this](QWidget*, const std::string&, const std::string& preselected) -> std::optional<std::string> {
@@ -210,6 +207,56 @@ class LetterTest : public GiftAidTest {
     localOptions.regularPrinterName = "Office Laser";
     localOptions.giftAidLetterDisplayCharityAddress = true;
     localOptions.printedGiftAidLetterAddressOffsets = {4, 1};
+    EXPECT_EQ(Form_RTFGenerator, &window);
+  }
+  ~LetterRig() {
+    setPrinterChooser({});
+    printerchoice::setTestPrinters({}, "");
+    snap.disconnectFromServer();
+    QDir(toQ(getLocalCacheFolder())).removeRecursively();
+  }
+  std::vector<std::string> printed() const {
+    std::vector<std::string> texts;
+    for (int job = 1;; ++job) {
+      const QString pdf = QDir(pdfs.path()).filePath(QString("Office Laser-%1.pdf").arg(job));
+      if (!QFile::exists(pdf)) break;
+      texts.push_back(run("pdftotext", {"-layout", pdf, "-"}));
+    }
+    return texts;
+  }
+  QString storedPath(const std::string& fileName) const {
+    return toQ(server.storagePath()) + "/Attachments/Contacts/" + toQ(fileName);
+  }
+
+  testsupport::TestServer server;
+  TDataModule_DataSnap snap;
+  QTemporaryDir pdfs;
+  std::string chosenPrinter;  // empty: the printer offered
+  TForm_RTFGenerator window;
+};
+
+// The stored files of the contact's letter copies, oldest first: each one's storage name.
+std::vector<std::string> copyFiles(int contactId) {
+  std::vector<std::string> names;
+  DataSet ds;
+  EXPECT_TRUE(DataModule_SQLServer->RunSelectQuery(
+      ds, "select f.FileName from attachments a inner join AttachmentFiles f on f.fkAttachmentId=a.AttachmentId "
+          "where a.ContactId=" + std::to_string(contactId) +
+          " and a.AttachmentDescription='Gift Aid Post-sale letter copy' order by a.AttachmentId"));
+  for (; !ds.eof(); ds.next()) names.push_back(ds.fieldByName("FileName").asString());
+  return names;
+}
+
+int markedCount() { return number("select count(*) from items where fkGiftAidStatusId=3 and GiftAidPostSaleLetterSent=1"); }
+int copyCount() { return number("select count(*) from attachments where AttachmentDescription='Gift Aid Post-sale letter copy'"); }
+
+// Donor 101 (contact 10, address 10) and donor 202 (contact 20, address 20), both Gift Aid
+// donors with a full address.
+class LetterTest : public GiftAidTest {
+ protected:
+  void SetUp() override {
+    GiftAidTest::SetUp();
+    rig = std::make_unique<LetterRig>();
     remoteOptions.InvoiceCompanyName = "Riverside Reuse Project";
     remoteOptions.InvoiceAddress = "Mill Lane\nKestlebury";
     remoteOptions.InvoicePostCode = "QX1 1AA";
@@ -217,16 +264,10 @@ class LetterTest : public GiftAidTest {
     remoteOptions.GiftAidLetterText =
         "Dear [donor_name],\n[items_bullets_detailed]Proceeds [total], claim [total_claimed], year ending "
         "[tax_year_end_date].";
-    ASSERT_EQ(Form_RTFGenerator, &window);
     addContact(10, 101, 10);
     addContact(20, 202, 20);
   }
-  void TearDown() override {
-    setPrinterChooser({});
-    printerchoice::setTestPrinters({}, "");
-    snap.disconnectFromServer();
-    QDir(toQ(getLocalCacheFolder())).removeRecursively();
-  }
+  void TearDown() override { rig.reset(); }
 
   // A Gift Aid item sold on an invoice of that date with one invoice line of that total, the
   // same as both its first and its last sale.
@@ -260,38 +301,10 @@ class LetterTest : public GiftAidTest {
     return breakdown;
   }
 
-  int markedCount() { return number("select count(*) from items where fkGiftAidStatusId=3 and GiftAidPostSaleLetterSent=1"); }
-  int copyCount() {
-    return number("select count(*) from attachments where AttachmentDescription='Gift Aid Post-sale letter copy'");
-  }
-  std::vector<std::string> printed() {
-    std::vector<std::string> texts;
-    for (int job = 1;; ++job) {
-      const QString pdf = QDir(pdfs.path()).filePath(QString("Office Laser-%1.pdf").arg(job));
-      if (!QFile::exists(pdf)) break;
-      texts.push_back(run("pdftotext", {"-layout", pdf, "-"}));
-    }
-    return texts;
-  }
-  // The stored files of the donor's copies, oldest first: each one's storage name.
-  std::vector<std::string> copyFiles(int contactId) {
-    std::vector<std::string> names;
-    DataSet ds;
-    EXPECT_TRUE(DataModule_SQLServer->RunSelectQuery(
-        ds, "select f.FileName from attachments a inner join AttachmentFiles f on f.fkAttachmentId=a.AttachmentId "
-            "where a.ContactId=" + std::to_string(contactId) + " order by a.AttachmentId"));
-    for (; !ds.eof(); ds.next()) names.push_back(ds.fieldByName("FileName").asString());
-    return names;
-  }
-  QString storedPath(const std::string& fileName) const {
-    return toQ(server.storagePath()) + "/Attachments/Contacts/" + toQ(fileName);
-  }
+  std::vector<std::string> printed() const { return rig->printed(); }
+  QString storedPath(const std::string& fileName) const { return rig->storedPath(fileName); }
 
-  testsupport::TestServer server;
-  TDataModule_DataSnap snap;
-  QTemporaryDir pdfs;
-  std::string chosenPrinter;  // empty: the printer offered
-  TForm_RTFGenerator window;
+  std::unique_ptr<LetterRig> rig;
 };
 
 // Items 100 and 101 (numbers 500 and 501) of donor 101 sold in one tax year, item 102 (502)
@@ -383,7 +396,7 @@ TEST_F(LetterTest, ARefusedMarkLeavesNoneOfThatYearsItemsMarked) {
 
 TEST_F(LetterTest, PrintingFailsTheItemsAreMarkedAndTheCopyStoredWithAWarning) {
   addSoldItem(100, 500, 10, 2, "'2023-06-01 10:00:00'", "12.00");
-  chosenPrinter = "Printer Not Installed";
+  rig->chosenPrinter = "Printer Not Installed";
   TForm_MessagesList messages;
   EXPECT_TRUE(giftaid::createPostSaleLetter(*breakdownOf({100}), 10, &messages));
   EXPECT_EQ(fromQ(messages.Memo_Messages->toPlainText()).find(
@@ -399,7 +412,7 @@ TEST_F(LetterTest, PrintingFailsTheItemsAreMarkedAndTheCopyStoredWithAWarning) {
 
 TEST_F(LetterTest, AStoppedServerGivesTheUploadWarningAndTheFileRowIsStillRecorded) {
   addSoldItem(100, 500, 10, 2, "'2023-06-01 10:00:00'", "12.00");
-  server.stop();
+  rig->server.stop();
   TForm_MessagesList messages;
   EXPECT_TRUE(giftaid::createPostSaleLetter(*breakdownOf({100}), 10, &messages));
   const auto files = copyFiles(10);
@@ -429,7 +442,7 @@ TEST_F(LetterTest, TheStoredCopyReadsBackWithItsParagraphsCentringAndCharacters)
   std::string error;
   ASSERT_TRUE(richText::fromRtf(stored.readAll().toStdString(), doc, &error)) << error;
   const std::vector<Para> got = paragraphs(doc);
-  EXPECT_EQ(got, paragraphs(*window.JvRichEdit1->document())) << "the copy is the letter";
+  EXPECT_EQ(got, paragraphs(*rig->window.JvRichEdit1->document())) << "the copy is the letter";
   ASSERT_GE(got.size(), 26u);
   EXPECT_EQ(got[3], (Para{"Riverside Reuse Project", true}));
   EXPECT_EQ(got[7], (Para{"Tel: 01632 960100", true}));
@@ -474,11 +487,11 @@ TEST_F(LetterTest, TheTestLetterPrintsAndAFailedPrintIsShown) {
   EXPECT_TRUE(boxes.empty());
   ASSERT_EQ(printed().size(), 1u);
   EXPECT_NE(printed()[0].find("Dear Mr John Doe, 640.00 + 160.00 = 800.00"), std::string::npos) << printed()[0];
-  EXPECT_NE(run("pdfinfo", {QDir(pdfs.path()).filePath("Office Laser-1.pdf")}).find("Test Gift Aid Post-sale letter"),
+  EXPECT_NE(run("pdfinfo", {QDir(rig->pdfs.path()).filePath("Office Laser-1.pdf")}).find("Test Gift Aid Post-sale letter"),
             std::string::npos);
   EXPECT_EQ(copyCount(), 0);
 
-  printerchoice::setTestPrinters({"Front Desk"}, fromQ(pdfs.path()));
+  printerchoice::setTestPrinters({"Front Desk"}, fromQ(rig->pdfs.path()));
   giftaid::printTestLetter("Dear [donor_name]");
   ASSERT_EQ(boxes.count(), 1u);
   EXPECT_EQ(boxes.last().caption, "Unable to Print Test Letter");
@@ -567,7 +580,7 @@ TEST_F(TrackerLetterTest, ALetterPerDonorAndTaxYearMovesTheItemsOn) {
   EXPECT_NE(letters[1].find("Proceeds 30.50, claim 7.62, year ending 05/04/2024."), std::string::npos) << letters[1];
   EXPECT_NE(letters[2].find("Donor Ref: 202"), std::string::npos);
   EXPECT_NE(letters[2].find("Riverside Reuse Project"), std::string::npos);
-  EXPECT_NE(run("pdfinfo", {QDir(pdfs.path()).filePath("Office Laser-1.pdf")}).find("Gift Aid Post-sale letter for donor 101"),
+  EXPECT_NE(run("pdfinfo", {QDir(rig->pdfs.path()).filePath("Office Laser-1.pdf")}).find("Gift Aid Post-sale letter for donor 101"),
             std::string::npos);
 
   // Each item marked with today's date and its row's sale.
@@ -656,6 +669,42 @@ TEST_F(TrackerLetterTest, AReplacementLetterDatesTheItemsAnew) {
   EXPECT_EQ(printed().size(), 1u);
   EXPECT_EQ(copyFiles(10).size(), 1u);
   EXPECT_EQ(tracker.RzListView_Waiting_Items->rowCount(), 2);
+}
+
+}  // namespace
+
+namespace {
+
+// The demo organisation's Letter Not Sent page: its wording and its donors make letters
+// without a problem.
+TEST(DemoLetters, TheDemoItemsWithoutALetterGetTheirLetters) {
+  testsupport::ProgramState state;
+  testsupport::TestDatabase db(testsupport::TestDatabase::WithDemo);
+  testsupport::MessageBoxRecorder boxes;
+  ASSERT_TRUE(loadServerOptions()) << getServerOptionsError();
+  currentOperator.setRight(OperatorRight::AllowGiftAid, true);
+  LetterRig rig;
+  TForm_GiftAid tracker;
+  tracker.open(-1, -1);
+  tracker.RzPageControl_GiftAid->setCurrentWidget(tracker.TabSheet_NoLetter);
+  const int waiting = number("select count(*) from items where fkGiftAidStatusId=3 and fkGiftAidBatchId=1");
+  const int items = tracker.RzListView_NoLetter_Items->rowCount();
+  ASSERT_GT(items, 0);
+  tracker.RzListView_NoLetter_Items->selectAll();
+  testsupport::ModalDriver dialogs;  // a messages window would fail the test
+  tracker.findChild<QAction*>("ToolButton_NoLetter_GenerateLetters")->trigger();
+  EXPECT_TRUE(dialogs.shown().empty());
+  EXPECT_TRUE(boxes.empty());
+  EXPECT_EQ(tracker.RzListView_NoLetter_Items->rowCount(), 0);
+  EXPECT_EQ(number("select count(*) from items where fkGiftAidStatusId=3 and fkGiftAidBatchId=1"), waiting + items);
+  const Texts letters = rig.printed();
+  ASSERT_FALSE(letters.empty());
+  for (const std::string& letter : letters) {
+    EXPECT_NE(letter.find("Riverside Reuse Project"), std::string::npos) << letter;
+    EXPECT_NE(letter.find("Total proceeds: £"), std::string::npos) << letter;
+    EXPECT_EQ(letter.find("["), std::string::npos) << "every tag replaced: " << letter;
+  }
+  EXPECT_EQ(copyCount(), static_cast<int>(letters.size()));
 }
 
 }  // namespace
