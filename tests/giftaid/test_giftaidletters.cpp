@@ -514,10 +514,7 @@ class TrackerLetterTest : public LetterTest {
     testsupport::ModalDriver dialogs;
     if (expectMessages)
       dialogs.expect("Form_MessagesList", [&lines](QDialog& d) {
-        auto& list = static_cast<TForm_MessagesList&>(d);
-        lines.push_back(fromQ(list.windowTitle()));
-        for (const QString& line : list.Memo_Messages->toPlainText().split('\n', Qt::SkipEmptyParts))
-          lines.push_back(fromQ(line.trimmed()));
+        lines = messagesWindowLines(d);
         d.accept();
       });
     QAction* action = tracker.findChild<QAction*>(button);
