@@ -20,6 +20,7 @@
 #include "invoices/lineeditor.h"
 #include "invoices/pricebox.h"
 #include "invoices/saletransactioneditor.h"
+#include "invoices/servicepicker.h"
 #include "items/items.h"
 #include "items/itemtypepicker.h"
 #include "support/linkrecorder.h"
@@ -532,8 +533,10 @@ TEST_F(BasketTest, ControlsCaptionsAndHints) {
 // The dialogs of later subsystems: their buttons wait for an opener; stand-ins show the basket's
 // side of each.
 TEST_F(BasketTest, ButtonsWaitForTheirOpeners) {
-  // The program registers the line editor at start; here the basket is seen without it.
+  // The program registers the line editor and the service picker at start; here the basket is
+  // seen without them.
   TFrame_Basket::setLineEditorOpener({});
+  TFrame_Basket::setServicePickerOpener({});
   TFrame_Basket waiting;
   waiting.initialise(true);
   for (const char* name : {"SpeedButton_AddService", "SpeedButton_Basket_AddOther", "SpeedButton_EditSelected",
@@ -599,7 +602,7 @@ TEST_F(BasketTest, ButtonsWaitForTheirOpeners) {
   EXPECT_EQ(later.Frame_AddressPicker1->getAddressId(), remoteOptions.NoAddressId);
   EXPECT_TRUE(later.Frame_AddressPicker1->isHidden());
 
-  TFrame_Basket::setServicePickerOpener({});
+  TFrame_Basket::setServicePickerOpener(&pickService);
   TFrame_Basket::setLineEditorOpener(&TForm_EditLine::editLine);
   TFrame_Basket::setContactScanOpener({});
   TFrame_Basket::setNewTransactionOpener({});
