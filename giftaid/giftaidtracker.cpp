@@ -324,6 +324,12 @@ void TForm_GiftAid::addToolButtons(QToolBar* bar, const std::vector<std::pair<co
     const std::string n = name;
     if (n == "ToolButton_Ready_BatchItems") {
       connect(action, &QAction::triggered, this, [this] { claimSelectedItems(kReady); });
+    } else if (n == "ToolButton_NoLetter_GenerateLetters") {
+      connect(action, &QAction::triggered, this, [this] { generateLetters(kNoLetter); });
+    } else if (n == "ToolButton_Waiting_GenerateReplacementLetters") {
+      connect(action, &QAction::triggered, this, [this] { generateLetters(kWaiting); });
+    } else if (n == "ToolButton_ActiveDonors_ViewDonorClaimDetails") {
+      connect(action, &QAction::triggered, this, [this] { viewDonorClaimDetails(); });
     } else if (n.ends_with("_RefreshList")) {
       connect(action, &QAction::triggered, this, [refresh] { refresh(); });
     } else if (n.ends_with("_Exit")) {
@@ -368,6 +374,7 @@ void TForm_GiftAid::buildActiveDonorsPage() {
   setListedColumns(RzListView_ActiveDonors, kDonorColumns);
   layout->addWidget(RzListView_ActiveDonors, 1);
   connect(ComboBox_Filter, &QComboBox::currentIndexChanged, this, [this] { ComboBox_FilterChange(); });
+  connect(RzListView_ActiveDonors, &QAbstractItemView::doubleClicked, this, [this] { viewDonorClaimDetails(); });
   RzPageControl_GiftAid->addTab(TabSheet_ActiveDonors, "Active Donors");
 }
 

@@ -20,6 +20,7 @@
 #include "invoices/lineeditor.h"
 #include "invoices/pricebox.h"
 #include "invoices/saletransactioneditor.h"
+#include "invoices/servicepicker.h"
 #include "items/items.h"
 #include "items/itemtypepicker.h"
 #include "support/linkrecorder.h"
@@ -533,9 +534,10 @@ TEST_F(BasketTest, ControlsCaptionsAndHints) {
 // The dialogs of later subsystems: their buttons wait for an opener; stand-ins show the basket's
 // side of each.
 TEST_F(BasketTest, ButtonsWaitForTheirOpeners) {
-  // The program registers the line editor and the new transaction at start; here the basket is
-  // seen without them.
+  // The program registers the line editor, the service picker and the new transaction at start;
+  // here the basket is seen without them.
   TFrame_Basket::setLineEditorOpener({});
+  TFrame_Basket::setServicePickerOpener({});
   TFrame_Basket::setNewTransactionOpener({});
   TFrame_Basket waiting;
   waiting.initialise(true);
@@ -602,7 +604,7 @@ TEST_F(BasketTest, ButtonsWaitForTheirOpeners) {
   EXPECT_EQ(later.Frame_AddressPicker1->getAddressId(), remoteOptions.NoAddressId);
   EXPECT_TRUE(later.Frame_AddressPicker1->isHidden());
 
-  TFrame_Basket::setServicePickerOpener({});
+  TFrame_Basket::setServicePickerOpener(&pickService);
   TFrame_Basket::setLineEditorOpener(&TForm_EditLine::editLine);
   TFrame_Basket::setContactScanOpener({});
   TFrame_Basket::setNewTransactionOpener(&TFrame_Basket::newPaymentTransaction);
