@@ -67,7 +67,6 @@ class ManagerTest : public AttachmentsTest {
     localOptions.contactAttachmentDocumentTemplates = savedContactTemplates;
     localOptions.dropSheetAttachmentDocumentTemplates = savedDropSheetTemplates;
     localOptions.attachmentsForm = savedPlace;
-    setOperatorPrompts({});
     AttachmentsTest::TearDown();
   }
 
