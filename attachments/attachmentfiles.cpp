@@ -141,6 +141,17 @@ QString singleLocalFile(const QList<QUrl>& urls) {
   return urls.front().toLocalFile();
 }
 
+// The file's FileName as the procedure (called with @fileId) gives it; false when the row is gone.
+bool readStoredName(const char* procedure, int fileId, std::string& name) {
+  StoredProc sp;
+  sp.setProcedure(procedure);
+  sp.addInteger("fileId", fileId);
+  DataSet ds;
+  if (!mainDatabase().selectRow(ds, sp.getText())) return false;
+  name = ds.fieldByName("FileName").asString();
+  return true;
+}
+
 }  // namespace
 
 // ---- the files of the selected document ----
@@ -367,13 +378,8 @@ void TForm_AttachmentsManager::scanToDocument() {
 void TForm_AttachmentsManager::exportFile() {
   const int file = currentFileId;
   if (file == -1) return;
-  StoredProc sp;
-  sp.setProcedure("sp_AttachmentFiles_selectAttachmentFiles");
-  sp.addInteger("fileId", file);
-  DataSet ds;
-  if (!mainDatabase().selectRow(ds, sp.getText())) return;
-  const std::string storedName = ds.fieldByName("FileName").asString();
-  ds.close();
+  std::string storedName;
+  if (!readStoredName("sp_AttachmentFiles_selectAttachmentFiles", file, storedName)) return;
 
   if (!SaveDialog_ExportFile) {
     SaveDialog_ExportFile = makeControl<QFileDialog>(this, "SaveDialog_ExportFile");
@@ -464,13 +470,9 @@ void TForm_AttachmentsManager::printFile() {
 void TForm_AttachmentsManager::openFileWithShell(const std::string&) {
   const int file = currentFileId;
   if (file == -1) return;
-  StoredProc sp;
-  sp.setProcedure("sp_AttachmentFiles_selectFileName");
-  sp.addInteger("fileId", file);
-  DataSet ds;
-  if (!mainDatabase().selectRow(ds, sp.getText())) return;
-  std::string path;
-  if (!cachedFilePath(ds.fieldByName("FileName").asString(), path)) return;
+  std::string storedName, path;
+  if (!readStoredName("sp_AttachmentFiles_selectFileName", file, storedName) || !cachedFilePath(storedName, path))
+    return;
   // Opened as a document, never run: a file that could run a program is not handed over.
   if (shellOpen::canRunCode(path)) {
     showMessageBox(this, "Cannot Open File",

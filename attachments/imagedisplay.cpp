@@ -56,6 +56,15 @@ void jpegErrorExit(j_common_ptr info) {
 
 void jpegQuiet(j_common_ptr) {}  // warnings (a truncated file, say) show what could be read
 
+// The error manager that jumps back to the caller's setjmp with the message.
+jpeg_error_mgr* jpegErrorManager(JpegErrors& errors) {
+  jpeg_error_mgr* manager = jpeg_std_error(&errors.manager);
+  manager->error_exit = jpegErrorExit;
+  manager->output_message = jpegQuiet;
+  errors.message[0] = '\0';
+  return manager;
+}
+
 struct DecodedJpeg {
   int width = 0;  // as decoded
   int height = 0;
@@ -72,10 +81,7 @@ bool decodeJpeg(const unsigned char* data, unsigned long size, int denominator, 
                 char* message) {
   jpeg_decompress_struct info;
   JpegErrors errors;
-  info.err = jpeg_std_error(&errors.manager);
-  errors.manager.error_exit = jpegErrorExit;
-  errors.manager.output_message = jpegQuiet;
-  errors.message[0] = '\0';
+  info.err = jpegErrorManager(errors);
   unsigned char* volatile pixels = nullptr;
   if (setjmp(errors.jump)) {
     std::strncpy(message, errors.message, JMSG_LENGTH_MAX);
@@ -152,10 +158,7 @@ QImage imageOf(const DecodedJpeg& d) {
 bool encodeJpeg(const QImage& rows, bool grey, int quality, unsigned char** out, unsigned long* size, char* message) {
   jpeg_compress_struct info;
   JpegErrors errors;
-  info.err = jpeg_std_error(&errors.manager);
-  errors.manager.error_exit = jpegErrorExit;
-  errors.manager.output_message = jpegQuiet;
-  errors.message[0] = '\0';
+  info.err = jpegErrorManager(errors);
   if (setjmp(errors.jump)) {
     std::strncpy(message, errors.message, JMSG_LENGTH_MAX);
     jpeg_destroy_compress(&info);

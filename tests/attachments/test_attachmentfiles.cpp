@@ -150,13 +150,7 @@ class FilesTest : public AttachmentsTest {
     EXPECT_EQ(boxes->last().text.substr(0, 30), "Adding new scans is not availa");
     boxes->clear();
   }
-  std::vector<std::string> shown() const {
-    std::vector<std::string> out;
-    for (QWidget* w : std::initializer_list<QWidget*>{m.Image_Display, m.JvRichEdit_Display, m.Frame_EdgeBrowser1,
-                                                      m.Label_UnsupportedFileType, m.Label_CannotDownloadFile})
-      if (!w->isHidden()) out.push_back(fromQ(w->objectName()));
-    return out;
-  }
+  std::vector<std::string> shown() const { return shownViewers(m); }
   std::string memo() const { return fromQ(m.Memo_FileProperties->toPlainText()); }
   // The one box shown since the last look, as caption / text; "" for none.
   std::string box() {
