@@ -157,6 +157,7 @@ void connectSeams() {
   TForm_AddressPicker::registerWithAddressFrame();
   registerContactEditorOpeners();
   TFrame_Basket::setLineEditorOpener(&TForm_EditLine::editLine);
+  TFrame_Basket::setNewTransactionOpener(&TFrame_Basket::newPaymentTransaction);
   TFrame_Basket::setServicePickerOpener(&pickService);
   TForm_EditInvoice::setServicePickerOpener(&pickService);
   setPrinterChooser(&TForm_SelectPrinter::choose);
