@@ -25,6 +25,7 @@
 #include <QVBoxLayout>
 
 #include "attachments/attachmentsdata.h"
+#include "attachments/attachmentsmanager.h"
 #include "contacts/addresses.h"
 #include "contacts/addresspicker.h"
 #include "contacts/addresspickerframe.h"
@@ -758,7 +759,7 @@ void TForm_ContactEdit::Button_ClearDateReferredClick() { JvDateTimePicker_DateR
 
 void TForm_ContactEdit::openDocuments() {
   if (contactId_ == -1 || !found_) return;
-  // PENDING-ATTACHMENTS: openAttachmentsManager(this, -1, contactId_);
+  openAttachmentsManager(this, -1, contactId_);
   updateGiftAidDeclarationLabel();
   if (PageControl1->currentWidget() == TabSheet_Donations) loadDonationsList(true);
 }

@@ -29,6 +29,7 @@
 #include <string>
 #include <vector>
 
+#include "attachments/attachmentsmanager.h"
 #include "contacts/addresspicker.h"
 #include "contacts/addresspickerframe.h"
 #include "contacts/contactedit.h"
@@ -38,6 +39,7 @@
 #include "platform/printerchoice.h"
 #include "support/cupsserver.h"
 #include "support/linkrecorder.h"
+#include "support/listlines.h"
 #include "support/loggedinwindow.h"
 #include "support/waits.h"
 #include "till/basket.h"
@@ -758,6 +760,28 @@ TEST_F(ContactEditTest, SendEmailOpensAMailtoLinkWithTheAddressEncoded) {
   EXPECT_EQ(links.links[0], "mailto:tom%20ashby@example.com%3Fcc=x@example.org&body=%22hi%22");
   const QUrl back(toQ(links.links[0]));
   EXPECT_TRUE(back.query().isEmpty()) << "no header reaches the mail program";
+}
+
+// ---- documents ----
+
+TEST_F(ContactEditTest, FileAttachmentsOpensTheContactsDocuments) {
+  exec("insert into attachments (AttachmentDescription, DocDate, ContactId) values ('Gift Aid Donor Declaration', "
+       "'2024-06-01', 3)");
+  exec("insert into attachments (AttachmentDescription, DocDate, ContactId) values ('Other person', '2024-06-01', 5)");
+  TForm_ContactEdit& e = open(kAshby);
+  for (const char* opener : {"button", "link"}) {
+    SCOPED_TRACE(opener);
+    driver.expect("Form_AttachmentsManager", [&e](QDialog& d) {
+      EXPECT_EQ(fromQ(d.windowTitle()), "Contact Attachments");
+      EXPECT_EQ(d.parentWidget(), &e);
+      EXPECT_EQ(testsupport::columnTexts(static_cast<TForm_AttachmentsManager&>(d).RzListView_Docs, 0),
+                std::vector<std::string>{"Gift Aid Donor Declaration"});
+      d.close();
+    });
+    if (std::string(opener) == "button") click(e, "ToolButton_FileAttachments");
+    else emit e.Label_FileAttachmentsLink->linkActivated("attachments");
+    EXPECT_EQ(driver.pending(), 0u);
+  }
 }
 
 // ---- printing ----
