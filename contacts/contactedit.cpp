@@ -67,7 +67,8 @@ constexpr int kDigitsAndSpaces = 2;
 const char* const kStatusDenied =
     "Permission to set the requested contact status is denied.  This status' user level exceeds that of the "
     "current operator.";
-const char* const kDiscardQuestion = "Are you sure that you want to cancel and discard any changes made to this contact?";
+const char* const kDiscardQuestion =
+    "Are you sure that you want to cancel and discard any changes made to this contact?";
 const char* const kApplyQuestion =
     "Are you sure tht you want to apply/update this reference to to all of this contact's existing invoices?";
 
@@ -266,13 +267,14 @@ void TForm_ContactEdit::buildHeader() {
   ToolBar1 = makeControl<QToolBar>(this, "ToolBar1");
   ToolBar1->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);
   QToolBar* bar = ToolBar1;
-  ToolButton_AddAddress = makeToolButton(bar, this, "ToolButton_AddAddress", "Add Address", "", QStyle::SP_FileDialogNewFolder);
+  ToolButton_AddAddress =
+      makeToolButton(bar, this, "ToolButton_AddAddress", "Add Address", "", QStyle::SP_FileDialogNewFolder);
   ToolButton_EditAddress =
       makeToolButton(bar, this, "ToolButton_EditAddress", "Edit Address", "", QStyle::SP_FileDialogDetailedView);
   ToolButton_DeleteAddress =
       makeToolButton(bar, this, "ToolButton_DeleteAddress", "", "Delete Address", QStyle::SP_TrashIcon);
-  ToolButton_RefreshAddressesList =
-      makeToolButton(bar, this, "ToolButton_RefreshAddressesList", "", "Refresh Addresses List", QStyle::SP_BrowserReload);
+  ToolButton_RefreshAddressesList = makeToolButton(bar, this, "ToolButton_RefreshAddressesList", "",
+                                                   "Refresh Addresses List", QStyle::SP_BrowserReload);
   ToolButton_MergeSelectedAddress = makeToolButton(bar, this, "ToolButton_MergeSelectedAddress", "",
                                                    "Merge with Primary (top) Address", QStyle::SP_ArrowUp);
   ToolButton_MergeAllAddresses =
@@ -286,7 +288,8 @@ void TForm_ContactEdit::buildHeader() {
   bar->addSeparator();
   ToolButton_FileAttachments =
       makeToolButton(bar, this, "ToolButton_FileAttachments", "File Attachments", "", QStyle::SP_DirOpenIcon);
-  ToolButton_SendEmail = makeToolButton(bar, this, "ToolButton_SendEmail", "Send Email", "", QStyle::SP_MessageBoxInformation);
+  ToolButton_SendEmail =
+      makeToolButton(bar, this, "ToolButton_SendEmail", "Send Email", "", QStyle::SP_MessageBoxInformation);
   bar->addSeparator();
   ToolButton_PrintContactSummary =
       makeToolButton(bar, this, "ToolButton_PrintContactSummary", "Print Summary", "", QStyle::SP_FileIcon);
@@ -413,7 +416,8 @@ void TForm_ContactEdit::buildRestrictedDataTab() {
   DBComboBox_Gender = makeControl<QComboBox>(t, "DBComboBox_Gender");
   DBComboBox_Gender->addItems({"(not specified)", "Male", "Female"});
   DBComboBox_MaritalStatus = makeControl<QComboBox>(t, "DBComboBox_MaritalStatus");
-  DBComboBox_MaritalStatus->addItems({"(not specified)", "Single", "Married", "Parner", "Divorced", "Seperated", "Widowed"});
+  DBComboBox_MaritalStatus->addItems(
+      {"(not specified)", "Single", "Married", "Parner", "Divorced", "Seperated", "Widowed"});
   DBEdit_NoOfDependants = makeControl<QLineEdit>(t, "DBEdit_NoOfDependants");
   DBEdit_NoOfDependants->setValidator(new QIntValidator(0, 999, DBEdit_NoOfDependants));
   DBLookupComboBox_CountryOfOriginId = makeControl<QComboBox>(t, "DBLookupComboBox_CountryOfOriginId");
@@ -880,10 +884,11 @@ bool TForm_ContactEdit::saveContact() {
     // 6 to 8.
     record_->setValue("ContactEditedByOperatorId", currentOperator.getOperatorId());
     record_->setDateTime("ContactEditedDate", DateTime::now());
-    if (currentOperator.checkAllowAccessRestrictedContactData(false)) {
+    // The right is asked again; pickers that were loaded without it hold no stored date.
+    if (restrictedData_ && currentOperator.checkAllowAccessRestrictedContactData(false)) {
       record_->setDateTime("DOB", pickerDate(JvDateTimePicker_DOB));
       record_->setDateTime("DateReferred", pickerDate(JvDateTimePicker_DateReferred));
-      if (restrictedData_ && DBEdit_NoOfDependants->text().trimmed().isEmpty()) record_->setValue("NoOfDependants", 0);
+      if (DBEdit_NoOfDependants->text().trimmed().isEmpty()) record_->setValue("NoOfDependants", 0);
     }
     record_->setDateTime("ValidFrom", pickerDate(JvDateTimePicker_ValidFromDate));
     record_->setDateTime("ValidTo", pickerDate(JvDateTimePicker_ValidToDate));
@@ -982,7 +987,8 @@ void addContactEditorOpeners(SectionOpeners& openers) {
 }
 
 void registerContactEditorOpeners() {
-  TForm_AddressPicker::setContactEditorOpener([](QWidget* owner, int contactId) { openContactEditor(owner, contactId); });
+  TForm_AddressPicker::setContactEditorOpener(
+      [](QWidget* owner, int contactId) { openContactEditor(owner, contactId); });
   TFrame_AddressPicker::setContactEditorOpener(&openContactEditor);
   TForm_TransactionEdit::setContactEditorOpener(
       [](QWidget* owner, int contactId) { openContactEditor(owner, contactId); });

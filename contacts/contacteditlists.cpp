@@ -57,8 +57,9 @@ void TForm_ContactEdit::buildCreditTab() {
                                                       "Delete Credit Transaction", "", QStyle::SP_TrashIcon);
   ToolButton_RefreshCreditTransactionsList = makeToolButton(
       ToolBar_Credit, this, "ToolButton_RefreshCreditTransactionsList", "Refresh List", "", QStyle::SP_BrowserReload);
-  ToolButton_PrintCreditTransactionsList = makeToolButton(ToolBar_Credit, this, "ToolButton_PrintCreditTransactionsList",
-                                                          "", "Print Transactions List", QStyle::SP_FileIcon);
+  ToolButton_PrintCreditTransactionsList =
+      makeToolButton(ToolBar_Credit, this, "ToolButton_PrintCreditTransactionsList", "", "Print Transactions List",
+                     QStyle::SP_FileIcon);
   ToolButton_ExportCreditTransactionsList = makeToolButton(
       ToolBar_Credit, this, "ToolButton_ExportCreditTransactionsList", "Export CSV", "", QStyle::SP_DialogSaveButton);
   RzListView_CreditTransactions = makeList(t, "RzListView_CreditTransactions",
@@ -141,9 +142,9 @@ void TForm_ContactEdit::buildDonationsTab() {
 
 void TForm_ContactEdit::buildInvoicesTab() {
   QWidget* t = TabSheet_Invoices;
-  RzListView_Invoices =
-      makeList(t, "RzListView_Invoices", {"Invoice Number", "Date", "Total", "Outstanding", "Location", "Items", "Ident"},
-               {0, 0, 0, 0, 0, 0, 655});
+  RzListView_Invoices = makeList(t, "RzListView_Invoices",
+                                 {"Invoice Number", "Date", "Total", "Outstanding", "Location", "Items", "Ident"},
+                                 {0, 0, 0, 0, 0, 0, 655});
   Label_InvoicesCount = makeControl<QLabel>(t, "Label_InvoicesCount");
   Button_Invoices_Refresh = makeButton(t, "Button_Invoices_Refresh", "Refresh");
   Button_Invoices_Export = makeButton(t, "Button_Invoices_Export", "Export CSV");

@@ -192,7 +192,8 @@ TEST_F(ContactEditTest, LoadsTheContactWithItsTabsListsAndPanels) {
 }
 
 TEST_F(ContactEditTest, DropDownRowsFollowFullyExpandDropDowns) {
-  for (int i = 0; i < 45; ++i) exec("insert into ContactTypes (ContactTypeName) values ('Extra type " + std::to_string(i) + "')");
+  for (int i = 0; i < 45; ++i)
+    exec("insert into ContactTypes (ContactTypeName) values ('Extra type " + std::to_string(i) + "')");
   const int statuses = number("select count(*) from ContactStatus");
   const int hearSources = number("select count(*) from HearSources");
   {
@@ -556,7 +557,8 @@ TEST_F(ContactEditTest, TickingMemberFillsTheEmptyDatesAndNumber) {
     EXPECT_EQ(column(kAshby, "IsMember"), "True");
     EXPECT_EQ(column(kAshby, "MemberNum"), "2");
     EXPECT_EQ(dateColumn(kAshby, "ValidTo"), fromQ(c.validTo.toString("yyyy-MM-dd")));
-    exec("update contacts set IsMember=0, MemberNum='', ValidFrom='1980-01-01', ValidTo='1980-01-01' where ContactId=3");
+    exec(
+        "update contacts set IsMember=0, MemberNum='', ValidFrom='1980-01-01', ValidTo='1980-01-01' where ContactId=3");
   }
 }
 
@@ -888,6 +890,7 @@ TEST_F(ContactEditorWindow, AContactCodeOnTheScanPageOpensTheEditor) {
   boxes.clear();
   QTest::keyClicks(form->JvPageControl_Main, "C-999\r");
   form->Timer_ScanTabBarcodeEndTimer();
+  EXPECT_EQ(fromQ(form->Label_ScanBarcodeStatus->text()), "Contact not found");
   EXPECT_TRUE(boxes.empty()) << (boxes.empty() ? "" : boxes.last().text);
 }
 
