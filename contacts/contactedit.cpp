@@ -201,9 +201,9 @@ TForm_ContactEdit::TForm_ContactEdit(QWidget* owner) : QDialog(owner) {
   StatusBar1 = makeControl<QStatusBar>(this, "StatusBar1");
   StatusBar1->setSizeGripEnabled(false);
   StatusBar1_Panel1 = makeControl<QLabel>(StatusBar1, "StatusBar1_Panel1");
-  StatusBar1_Panel1->setFixedWidth(500);
+  StatusBar1_Panel1->setMinimumWidth(500);
   StatusBar1_Panel2 = makeControl<QLabel>(StatusBar1, "StatusBar1_Panel2");
-  StatusBar1_Panel2->setFixedWidth(200);
+  StatusBar1_Panel2->setMinimumWidth(200);
   StatusBar1->addWidget(StatusBar1_Panel1);
   StatusBar1->addWidget(StatusBar1_Panel2);
 

@@ -104,19 +104,28 @@ void TForm_ContactEdit::buildDonationsTab() {
 
   auto* status = new QGroupBox("Change Gift Aid status of selected items", t);
   ComboBox_Donations_NewGiftAidStatus = makeControl<QComboBox>(status, "ComboBox_Donations_NewGiftAidStatus");
+  ComboBox_Donations_NewGiftAidStatus->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+  ComboBox_Donations_NewGiftAidStatus->setMinimumContentsLength(16);
   Button_Donations_SetGiftAidStatus = makeButton(status, "Button_Donations_SetGiftAidStatus", "Change");
   auto* s = new QHBoxLayout(status);
   s->addWidget(ComboBox_Donations_NewGiftAidStatus, 1);
   s->addWidget(Button_Donations_SetGiftAidStatus);
-  auto* donor = new QGroupBox(
+  // The long text is a wrapped label, so that it does not set the window's width.
+  auto* donor = new QGroupBox(t);
+  auto* donorText = new QLabel(
       "Switch supplier/donor address of selected items (used for all Gift Aid correspondence relating to each item).  "
       "In some cases this may differ from items' collection drop addresses.",
-      t);
+      donor);
+  donorText->setWordWrap(true);
   ComboBox_Dontations_SwitchDonorAddress = makeControl<QComboBox>(donor, "ComboBox_Dontations_SwitchDonorAddress");
+  ComboBox_Dontations_SwitchDonorAddress->setSizeAdjustPolicy(QComboBox::AdjustToMinimumContentsLengthWithIcon);
+  ComboBox_Dontations_SwitchDonorAddress->setMinimumContentsLength(20);
   Button_Dontations_SwitchDonorAddress = makeButton(donor, "Button_Dontations_SwitchDonorAddress", "Switch");
-  auto* d = new QHBoxLayout(donor);
-  d->addWidget(ComboBox_Dontations_SwitchDonorAddress, 1);
-  d->addWidget(Button_Dontations_SwitchDonorAddress);
+  auto* d = new QGridLayout(donor);
+  d->addWidget(donorText, 0, 0, 1, 2);
+  d->addWidget(ComboBox_Dontations_SwitchDonorAddress, 1, 0);
+  d->addWidget(Button_Dontations_SwitchDonorAddress, 1, 1);
+  d->setColumnStretch(0, 1);
   auto* actions = new QGroupBox("Actons", t);
   Button_Donations_CreateDrop = makeButton(actions, "Button_Donations_CreateDrop", "Create Drop");
   Button_Donations_Export = makeButton(actions, "Button_Donations_Export", "Export CSV");

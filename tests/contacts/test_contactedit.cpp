@@ -156,6 +156,8 @@ class ContactEditTest : public tillTest::TillTest {
 TEST_F(ContactEditTest, LoadsTheContactWithItsTabsListsAndPanels) {
   TForm_ContactEdit& e = open(kAshby);
   EXPECT_EQ(e.size(), QSize(980, 640));
+  EXPECT_LE(e.minimumSizeHint().width(), 980) << "every tab fits the window";
+  EXPECT_LE(e.minimumSizeHint().height(), 640);
   EXPECT_EQ(fromQ(e.windowTitle()), "Edit Contact");
   EXPECT_EQ(e.Frame_TopBar1->getCaption(), "Contact/Donor Number 2");
   std::vector<std::string> tabs;
@@ -177,8 +179,8 @@ TEST_F(ContactEditTest, LoadsTheContactWithItsTabsListsAndPanels) {
   EXPECT_EQ(fromQ(e.DBLookupComboBox_HearSourceId->currentText()), "Word of mouth");
   EXPECT_EQ(fromQ(e.StatusBar1_Panel2->text()), "Contact Number: 2 | Contact ID: 3");
   EXPECT_FALSE(e.StatusBar1_Panel1->text().isEmpty());
-  EXPECT_EQ(e.StatusBar1_Panel1->width(), 500);
-  EXPECT_EQ(e.StatusBar1_Panel2->width(), 200);
+  EXPECT_EQ(e.StatusBar1_Panel1->minimumWidth(), 500);
+  EXPECT_EQ(e.StatusBar1_Panel2->minimumWidth(), 200);
   EXPECT_EQ(fromQ(e.Panel_CreditSummary->text()), "Credit Balance: £0.00");
   EXPECT_EQ(e.ComboBox_Donations_NewGiftAidStatus->count(), number("select count(*) from GiftAidStatus"));
   EXPECT_EQ(e.JvDateTimePicker_ValidFromDate->text(), "None");
