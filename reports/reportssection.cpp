@@ -2,6 +2,7 @@
 
 #include "platform/modal.h"
 #include "reports/operatoractivity.h"
+#include "reports/reusecredits.h"
 
 namespace {
 
@@ -14,6 +15,11 @@ class ReportsSection : public Section {
   std::vector<SectionCommand> dataButtons() override {
     return {{"BitBtn_ActivityByOperator", [this] {
                TForm_OperatorActivity form(owner_);
+               form.initialise();
+               showModal(form);
+             }},
+            {"BitBtn_ReuseCredits", [this] {
+               TForm_ReuseCredits form(owner_);
                form.initialise();
                showModal(form);
              }}};
