@@ -114,6 +114,7 @@ TForm_DateDiscardedChecker::TForm_DateDiscardedChecker(QWidget* owner) : QDialog
   layout->addWidget(Label_PressRefresh);
 
   RzListView_Items = makeControl<RecordListView>(this, "RzListView_Items");
+  setReportListStyle(RzListView_Items);  // the selection stays as visible without the focus
   RzListView_Items->setSelectionMode(QAbstractItemView::ExtendedSelection);
   RzListView_Items->setSortByHeadingClicks(true);
   RzListView_Items->setColumns(

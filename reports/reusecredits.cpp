@@ -171,6 +171,7 @@ TForm_ReuseCredits::TForm_ReuseCredits(QWidget* owner) : QDialog(owner) {
   layout->addLayout(filters);
 
   RzListView_Items = makeControl<RecordListView>(this, "RzListView_Items");
+  setReportListStyle(RzListView_Items);  // the selection stays as visible without the focus
   RzListView_Items->setSelectionMode(QAbstractItemView::ExtendedSelection);
   RzListView_Items->setSortByHeadingClicks(true);
   RzListView_Items->setColumns(kColumns);
