@@ -18,6 +18,7 @@
 #include <string>
 #include <vector>
 
+#include "admin/referencetables.h"
 #include "admin/tableforms.h"
 #include "database/value.h"
 
@@ -47,10 +48,7 @@ struct EditControl {
   Kind kind = Text;
 };
 
-struct Preset {
-  std::string column;
-  db::Value value;
-};
+using Preset = referenceTables::Preset;
 
 struct Member {
   // list window

@@ -1,7 +1,8 @@
 // The sort-ordered pick lists (attachment descriptions, day options, discount reasons, drop
 // options, drop time slots): their lists and texts, moves and the renumbering, a move the
 // database refuses half-way, new rows going last (also after a save by another workstation), the
-// delete guards and refusals, and the procedures the forms call.
+// delete guards and refusals, the procedures the forms call, and the six windows reached through
+// the real administration panel.
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
@@ -15,8 +16,11 @@
 #include <map>
 #include <memory>
 
+#include "admin/contacttypes.h"
 #include "admin/sortedreferencetables.h"
 #include "core/datamodule_sqlserver.h"
+#include "panelwindows.h"
+#include "support/listlines.h"
 #include "support/messageboxrecorder.h"
 #include "support/modaldriver.h"
 #include "support/testdatabase.h"
@@ -41,12 +45,6 @@ std::unique_ptr<SortedTableList> makeList(const Member& m) {
 std::vector<const Member*> clientMovers() {
   return {&sortedTables::dayOptions(), &sortedTables::discountReasons(), &sortedTables::dropOptions(),
           &sortedTables::dropSlots()};
-}
-
-std::vector<std::string> column(const QTreeWidget* list, int c) {
-  std::vector<std::string> out;
-  for (int i = 0; i < list->topLevelItemCount(); ++i) out.push_back(list->topLevelItem(i)->text(c).toStdString());
-  return out;
 }
 
 void select(QTreeWidget* list, int index) {
@@ -193,7 +191,7 @@ TEST_F(SortedTablesEmpty, ClientMovesRenumberSwapAndFollowTheRow) {
     auto list = makeList(*m);
     list->fillList(false);
     QTreeWidget* view = list->ListView;
-    ASSERT_EQ(column(view, 0).size(), 3u);
+    ASSERT_EQ(testsupport::columnTexts(view, 0).size(), 3u);
 
     // Nothing selected, or Move Up on the first row: not one statement.
     {
@@ -216,17 +214,17 @@ TEST_F(SortedTablesEmpty, ClientMovesRenumberSwapAndFollowTheRow) {
     auto idsListed = [&](size_t a, size_t b, size_t c) {
       return std::vector<std::string>{std::to_string(ids[a]), std::to_string(ids[b]), std::to_string(ids[c])};
     };
-    EXPECT_EQ(column(view, identColumn), idsListed(1, 0, 2));
+    EXPECT_EQ(testsupport::columnTexts(view, identColumn), idsListed(1, 0, 2));
 
     // Move Down on the last renumbers (C was given 50 elsewhere) and stops: no refill.
     DataModule_SQLServer->RunExecQuery("update " + m->table + " set SortOrder=50 where " + m->idColumn + "=" +
                                        std::to_string(ids[2]));
     rename(*m, ids[2], "Renamed elsewhere");
-    const auto before = column(view, 0);
+    const auto before = testsupport::columnTexts(view, 0);
     select(view, 2);
     list->moveDown();
     EXPECT_EQ(places(*m, ids), (std::vector<int>{2, 1, 3}));
-    EXPECT_EQ(column(view, 0), before) << "the list was not refilled";
+    EXPECT_EQ(testsupport::columnTexts(view, 0), before) << "the list was not refilled";
     EXPECT_EQ(selectedIndex(view), 2);
 
     // Move Up on the last: C and A change places; the refill shows the new name.
@@ -234,8 +232,8 @@ TEST_F(SortedTablesEmpty, ClientMovesRenumberSwapAndFollowTheRow) {
     EXPECT_EQ(places(*m, ids), (std::vector<int>{3, 1, 2}));
     EXPECT_EQ(selectedIndex(view), 1);
     EXPECT_EQ(list->getSelectedId(), ids[2]);
-    EXPECT_EQ(column(view, 0)[1], "Renamed elsewhere");
-    EXPECT_EQ(column(view, identColumn), idsListed(1, 2, 0));
+    EXPECT_EQ(testsupport::columnTexts(view, 0)[1], "Renamed elsewhere");
+    EXPECT_EQ(testsupport::columnTexts(view, identColumn), idsListed(1, 2, 0));
   }
 }
 
@@ -261,7 +259,7 @@ TEST_F(SortedTablesEmpty, BuiltInDiscountReasonsAreNeverListedMovedOrCounted) {
   ASSERT_EQ(sortOrderOf(m, 1), 1);  // the built-in reason
   TForm_DiscountReasonList list;
   list.fillList(false);
-  EXPECT_EQ(column(list.ListView, 3),
+  EXPECT_EQ(testsupport::columnTexts(list.ListView, 3),
             (std::vector<std::string>{std::to_string(ids[0]), std::to_string(ids[1]), std::to_string(ids[2])}));
   // A move onto place 1, which the built-in reason shares: it keeps its place.
   select(list.ListView, 1);
@@ -323,7 +321,7 @@ TEST_F(SortedTablesEmpty, NewRowsGoLastCountingRowsSavedElsewhere) {
                                             ", SortOrder) values ('Elsewhere', 20)");
                       }),
               21);
-    EXPECT_EQ(column(list->ListView, 0), (std::vector<std::string>{"First", "Second", "Elsewhere", "Third"}));
+    EXPECT_EQ(testsupport::columnTexts(list->ListView, 0), (std::vector<std::string>{"First", "Second", "Elsewhere", "Third"}));
 
     // An edit keeps the row's place.
     select(list->ListView, 0);
@@ -335,7 +333,7 @@ TEST_F(SortedTablesEmpty, NewRowsGoLastCountingRowsSavedElsewhere) {
     });
     list->editSelected();
     EXPECT_EQ(queryInt("select SortOrder from " + m->table + " where " + m->nameColumn + "='First renamed'"), 7);
-    EXPECT_EQ(column(list->ListView, 0)[0], "First renamed");
+    EXPECT_EQ(testsupport::columnTexts(list->ListView, 0)[0], "First renamed");
 
     // Cancel adds nothing and does not refill.
     const int rows = queryInt("select count(*) from " + m->table);
@@ -347,7 +345,7 @@ TEST_F(SortedTablesEmpty, NewRowsGoLastCountingRowsSavedElsewhere) {
     });
     list->newRecord();
     EXPECT_EQ(queryInt("select count(*) from " + m->table), rows);
-    EXPECT_EQ(column(list->ListView, 0)[2], "Elsewhere");
+    EXPECT_EQ(testsupport::columnTexts(list->ListView, 0)[2], "Elsewhere");
   }
 }
 
@@ -405,7 +403,7 @@ TEST_F(SortedTablesDemo, DeleteGuardsQuestionsAndRefusals) {
     const int id = addRow(*r.member, "Guarded");
     r.useIt(id);
     auto list = openAt(*r.member, id);
-    const auto before = column(list->ListView, 0);
+    const auto before = testsupport::columnTexts(list->ListView, 0);
     const int count = rows(*r.member);
     boxes.clear();
     list->deleteSelected();
@@ -415,7 +413,7 @@ TEST_F(SortedTablesDemo, DeleteGuardsQuestionsAndRefusals) {
     EXPECT_EQ(boxes.last().icon, MsgIcon::Error);
     EXPECT_EQ(boxes.last().buttons, MsgOk);
     EXPECT_EQ(rows(*r.member), count);
-    EXPECT_EQ(column(list->ListView, 0), before);
+    EXPECT_EQ(testsupport::columnTexts(list->ListView, 0), before);
   }
 
   // Unused rows: the question; No keeps the row, Yes deletes it and keeps the position.
@@ -448,11 +446,11 @@ TEST_F(SortedTablesDemo, DeleteGuardsQuestionsAndRefusals) {
   // A slot that drops use: the database refuses, the list stays as it was.
   const int usedSlot = queryInt("select top 1 fkDropSlotId from drops order by DropId");
   auto slotList = openAt(sortedTables::dropSlots(), usedSlot);
-  const auto before = column(slotList->ListView, 0);
+  const auto before = testsupport::columnTexts(slotList->ListView, 0);
   boxes.answerNext(MsgYes);
   EXPECT_THROW(slotList->deleteSelected(), DatabaseError);
   EXPECT_EQ(queryInt("select count(*) from DropSlots where DropSlotId=" + std::to_string(usedSlot)), 1);
-  EXPECT_EQ(column(slotList->ListView, 0), before);
+  EXPECT_EQ(testsupport::columnTexts(slotList->ListView, 0), before);
   EXPECT_EQ(slotList->getSelectedId(), usedSlot);
 }
 
@@ -508,6 +506,76 @@ TEST_F(SortedTablesEmpty, TheProceduresOfTheForms) {
   EXPECT_EQ(m.RunExecQuery("EXEC sp_AttachmentDescriptions_deleteAttachmentDescription @attachmentDescriptionId=2"), 1);
   m.RunExecQuery("delete from AttachmentDescriptions");
   EXPECT_EQ(one("EXEC sp_AttachmentDescriptions_selectMaxAttachmentDescriptionSortOrder"), 0);
+}
+
+TEST(SortedTablesThroughThePanel, AnAdministratorReordersAddsAndCopiesRules) {
+  testsupport::TestDatabase db{testsupport::TestDatabase::WithDemo};
+  testsupport::MessageBoxRecorder boxes;
+  testsupport::PanelWindows panel;
+
+  // Each button is enabled after the log-in and opens its list, filled.
+  auto opens = [&]<typename Window>(const std::string& button) {
+    SCOPED_TRACE(button);
+    panel.open<Window>(button, [&](Window& w) {
+      const QWidget& window = w;
+      EXPECT_GT(window.findChild<QTreeWidget*>()->topLevelItemCount(), 0);
+    });
+  };
+  opens.template operator()<TForm_DiscountReasonList>("Button_DiscountReasons");
+  opens.template operator()<TForm_DropSlot_List>("Button_DropTimeSlots");
+  opens.template operator()<TForm_DropOptions_List>("Button_DropOptions");
+  opens.template operator()<TForm_DayOptions_List>("Button_DayOptions");
+  opens.template operator()<TForm_AttachmentDescription_List>("Button_AttachmentDescriptions");
+  opens.template operator()<TForm_ContactType_List>("Button_ContactTypes");
+
+  // Drop time slots: "Morning" one place down.
+  panel.open<TForm_DropSlot_List>("Button_DropTimeSlots", [&](TForm_DropSlot_List& w) {
+    select(w.ListView, 1);
+    testsupport::click(w, "ToolButton_MoveDown");
+    EXPECT_EQ(testsupport::columnTexts(w.ListView, 0), (std::vector<std::string>{"All day", "Afternoon", "Morning", "Evening"}));
+    EXPECT_EQ(selectedIndex(w.ListView), 2);
+  });
+  EXPECT_EQ(db.module().selectIds("EXEC sp_DropSlots_selectDropSlots @excludeDisabled=1"),
+            (std::vector<int>{1, 3, 2}));
+
+  // Discount reasons: "Manager discretion" one place up; the built-in reason stays first.
+  panel.open<TForm_DiscountReasonList>("Button_DiscountReasons", [&](TForm_DiscountReasonList& w) {
+    select(w.ListView, 2);
+    testsupport::click(w, "ToolButton_MoveUp");
+    EXPECT_EQ(testsupport::columnTexts(w.ListView, 0), (std::vector<std::string>{"Damaged or marked", "Manager discretion",
+                                                               "Low-income referral", "Staff discount (withdrawn)"}));
+  });
+  EXPECT_EQ(db.module().selectIds("select DiscountReasonId from DiscountReasons order by SortOrder, DiscountReasonId"),
+            (std::vector<int>{1, 2, 4, 3, 5}));
+
+  // A day option that comes last.
+  panel.open<TForm_DayOptions_List>("Button_DayOptions", [&](TForm_DayOptions_List& w) {
+    testsupport::ModalDriver dialogs;
+    dialogs.expect("TForm_DayOption_Edit", [&](QDialog& d) {
+      testsupport::typeText(d, "DBEdit_DayOptionName", "Bank holiday");
+      testsupport::click(d, "Button_Save");
+    });
+    testsupport::click(w, "ToolButton_NewOption");
+    EXPECT_EQ(testsupport::columnTexts(w.ListView, 0), (std::vector<std::string>{"Short of drivers", "Warehouse closed", "Bank holiday"}));
+  });
+  EXPECT_EQ(queryInt("select SortOrder from DayOptions where DayOptionName='Bank holiday'"), 3);
+
+  // One contact type's rules copied to all others.
+  panel.open<TForm_ContactType_List>("Button_ContactTypes", [&](TForm_ContactType_List& w) {
+    QTreeWidget* view = w.ListView_ContactTypes;
+    select(view, 2);  // Referred client: 1, 1, 2, 0, 5, 5
+    boxes.answerNext(MsgYes);
+    testsupport::click(w, "ToolButton_PropagateValidation");
+    EXPECT_EQ(boxes.last().caption, "Propagation Complete");
+    for (int i = 0; i < view->topLevelItemCount(); ++i) {
+      QStringList rules;
+      for (int c = 1; c <= 6; ++c) rules << view->topLevelItem(i)->text(c);
+      EXPECT_EQ(rules.join(","), "1,1,2,0,5,5") << view->topLevelItem(i)->text(0).toStdString();
+    }
+  });
+  EXPECT_EQ(queryInt("select count(*) from ContactTypes where MinTitleLen=1 and MinFirstNameLen=1 and MinSurnameLen=2 "
+                     "and MinCompanyNameLen=0 and MinAddressLen=5 and MinPostCodeLen=5"),
+            3);
 }
 
 }  // namespace
