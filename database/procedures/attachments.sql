@@ -23,6 +23,27 @@ CREATE PROCEDURE sp_attachments_selectContactAttachmentsCount @contactId int AS
 SELECT COUNT(*) AS DocsCount FROM [attachments] WHERE [ContactId] = @contactId AND [IsDropSheet] = 0
 GO
 
+-- The documents the attachments manager lists: description, date and id, oldest document date
+-- first, then in the order they were made. A drop sheet's date is matched by its day, as the
+-- count above matches it.
+CREATE PROCEDURE sp_attachments_selectDropSheetAttachments @dropSheetDate datetime AS
+SELECT [AttachmentDescription], [DocDate], [AttachmentId] FROM [attachments]
+WHERE [IsDropSheet] = 1 AND [DropSheetDate] >= @dropSheetDate AND [DropSheetDate] < DATEADD(day, 1, @dropSheetDate)
+ORDER BY [DocDate], [AttachmentId]
+GO
+
+CREATE PROCEDURE sp_attachments_selectContactAttachments @contactId int AS
+SELECT [AttachmentDescription], [DocDate], [AttachmentId] FROM [attachments]
+WHERE [ContactId] = @contactId AND [IsDropSheet] = 0
+ORDER BY [DocDate], [AttachmentId]
+GO
+
+CREATE PROCEDURE sp_attachments_selectItemAttachments @itemId int AS
+SELECT [AttachmentDescription], [DocDate], [AttachmentId] FROM [attachments]
+WHERE [ItemId] = @itemId AND [IsDropSheet] = 0
+ORDER BY [DocDate], [AttachmentId]
+GO
+
 -- A new document without files.
 CREATE PROCEDURE sp_attachments_createAttachment @attachmentDescription nvarchar(100), @docDate datetime,
   @itemId int, @contactId int, @isDropSheet bit, @dropSheetDate datetime, @docGUID varchar(38) AS
