@@ -56,6 +56,8 @@ demo_write_profile() {
 demo_prepare() {
   local db_tool="$BUILD_DIR/quenlow-db"
   mkdir -p "$DEMO_DIR/storage" "$DEMO_DIR/scripts"
+  # The files of the demo documents (database/seed/demo_vanrounds_documents.sql); files already there stay.
+  cp -Rn "$ROOT/tools/demo-storage/." "$DEMO_DIR/storage/"
   if [ ! -f "$DEMO_DIR/main.sqlite" ]; then
     log "making the demo database in $DEMO_DIR"
     "$db_tool" demo "$DEMO_DIR/main.sqlite"
