@@ -563,4 +563,15 @@ TEST(ItemDataQueryFile, WritingAndReadingFiles) {
   EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files), QStringList{"q1.ini"}) << "no file left half-written";
 }
 
+TEST(ItemDataQueryFile, TheDemoSampleLoads) {
+  ItemDataQuery q;
+  ASSERT_TRUE(readItemDataQueryFile(QUENLOW_SOURCE_DIR "/database/seed/demo_query_june_donations.ini", kNow, q));
+  EXPECT_EQ(q.title, "Donations added in June 2024");
+  EXPECT_EQ(q.kind, kNewItemsQuery);
+  EXPECT_EQ(q.newItemsUseDate, 1);
+  EXPECT_EQ(q.newItemsStartDate, DateTime(2024, 6, 1));
+  EXPECT_EQ(q.newItemsEndDate, DateTime(2024, 6, 30));
+  EXPECT_EQ(q.discardedEndDate, DateTime(2024, 6, 30));
+}
+
 }  // namespace
