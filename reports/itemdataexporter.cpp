@@ -20,6 +20,9 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include <initializer_list>
+#include <utility>
+
 #include "core/datamodule_sqlserver.h"
 #include "core/localoptions.h"
 #include "core/remoteoptions.h"
@@ -74,6 +77,34 @@ QPlainTextEdit* pageText(QWidget* parent, const char* name, const QString& text)
   memo->setPlainText(text);
   memo->setMaximumHeight(72);
   return memo;
+}
+
+// A group box of controls, each on a line after its label.
+QGroupBox* labelledGroup(QWidget* page, const char* name, const char* title,
+                         std::initializer_list<std::pair<const char*, QWidget*>> lines) {
+  auto* group = makeControl<QGroupBox>(page, name);
+  group->setTitle(title);
+  auto* grid = new QGridLayout(group);
+  int row = 0;
+  for (const auto& [label, control] : lines) {
+    grid->addWidget(new QLabel(label, group), row, 0);
+    grid->addWidget(control, row, 1);
+    ++row;
+  }
+  return group;
+}
+
+// A query page: its text, the dates and the status side by side, then the contact filters.
+void layOutQueryPage(QWidget* page, const char* memoName, const char* text, QGroupBox* dates, QGroupBox* status,
+                     QGroupBox* contacts) {
+  auto* layout = new QVBoxLayout(page);
+  layout->addWidget(pageText(page, memoName, text));
+  auto* groups = new QHBoxLayout;
+  groups->addWidget(dates);
+  groups->addWidget(status);
+  layout->addLayout(groups);
+  layout->addWidget(contacts);
+  layout->addStretch(1);
 }
 
 // The selection drawn as clearly without the focus as with it.
@@ -221,103 +252,58 @@ TForm_ItemDataExporter::~TForm_ItemDataExporter() = default;
 
 QWidget* TForm_ItemDataExporter::buildNewItemsPage() {
   auto* page = makeControl<QWidget>(this, "TabSheet_NewItems");
-  auto* layout = new QVBoxLayout(page);
-  layout->addWidget(pageText(page, "Memo_NewItems",
-                             "A New Items query shows items by the date range which they \n"
-                             "were first added to the system."));
-  auto* groups = new QHBoxLayout;
-  auto* dates = makeControl<QGroupBox>(page, "GroupBox_NewItems_DateRange");
-  dates->setTitle("Date Range");
-  auto* dl = new QGridLayout(dates);
-  DateTimePicker_NewItems_StartDate = datePicker(dates, "DateTimePicker_NewItems_StartDate");
-  DateTimePicker_NewItems_EndDate = datePicker(dates, "DateTimePicker_NewItems_EndDate");
-  ComboBox_NewItems_UseDate = dropDownList(dates, "ComboBox_NewItems_UseDate");
+  DateTimePicker_NewItems_StartDate = datePicker(page, "DateTimePicker_NewItems_StartDate");
+  DateTimePicker_NewItems_EndDate = datePicker(page, "DateTimePicker_NewItems_EndDate");
+  ComboBox_NewItems_UseDate = dropDownList(page, "ComboBox_NewItems_UseDate");
   ComboBox_NewItems_UseDate->addItems({"Date Collected", "Date Added"});
-  dl->addWidget(new QLabel("Start Date", dates), 0, 0);
-  dl->addWidget(DateTimePicker_NewItems_StartDate, 0, 1);
-  dl->addWidget(new QLabel("End Date", dates), 1, 0);
-  dl->addWidget(DateTimePicker_NewItems_EndDate, 1, 1);
-  dl->addWidget(new QLabel("Use", dates), 2, 0);
-  dl->addWidget(ComboBox_NewItems_UseDate, 2, 1);
-  groups->addWidget(dates);
-
-  auto* status = makeControl<QGroupBox>(page, "GroupBox_NewItems_ItemsStatus");
-  status->setTitle("Items Status");
-  auto* sl = new QGridLayout(status);
-  ComboBox_NewItems_ItemStatus = dropDownList(status, "ComboBox_NewItems_ItemStatus");
-  ComboBox_NewItems_StatusBehaviour = dropDownList(status, "ComboBox_NewItems_StatusBehaviour");
+  ComboBox_NewItems_ItemStatus = dropDownList(page, "ComboBox_NewItems_ItemStatus");
+  ComboBox_NewItems_StatusBehaviour = dropDownList(page, "ComboBox_NewItems_StatusBehaviour");
   ComboBox_NewItems_StatusBehaviour->addItems(
       {"Match with current item statuses", "Match with current or previous item statuses"});
-  sl->addWidget(new QLabel("Status", status), 0, 0);
-  sl->addWidget(ComboBox_NewItems_ItemStatus, 0, 1);
-  sl->addWidget(new QLabel("Behaviour", status), 1, 0);
-  sl->addWidget(ComboBox_NewItems_StatusBehaviour, 1, 1);
-  groups->addWidget(status);
-  layout->addLayout(groups);
-
-  auto* supplier = makeControl<QGroupBox>(page, "GroupBox_NewItems_SupplierContactType");
-  supplier->setTitle("Supplier Contact Type");
-  auto* pl = new QGridLayout(supplier);
-  ComboBox_NewItems_ContactType = dropDownList(supplier, "ComboBox_NewItems_ContactType");
-  Edit_NewItems_SupplierAddress = makeControl<QLineEdit>(supplier, "Edit_NewItems_SupplierAddress");
-  ComboBox_NewItems_Region = dropDownList(supplier, "ComboBox_NewItems_Region");
-  pl->addWidget(new QLabel("Contact Type", supplier), 0, 0);
-  pl->addWidget(ComboBox_NewItems_ContactType, 0, 1);
-  pl->addWidget(new QLabel("Search Name/Address", supplier), 1, 0);
-  pl->addWidget(Edit_NewItems_SupplierAddress, 1, 1);
-  pl->addWidget(new QLabel("Region", supplier), 2, 0);
-  pl->addWidget(ComboBox_NewItems_Region, 2, 1);
-  layout->addWidget(supplier);
-  layout->addStretch(1);
+  ComboBox_NewItems_ContactType = dropDownList(page, "ComboBox_NewItems_ContactType");
+  Edit_NewItems_SupplierAddress = makeControl<QLineEdit>(page, "Edit_NewItems_SupplierAddress");
+  ComboBox_NewItems_Region = dropDownList(page, "ComboBox_NewItems_Region");
+  layOutQueryPage(page, "Memo_NewItems",
+                  "A New Items query shows items by the date range which they \n"
+                  "were first added to the system.",
+                  labelledGroup(page, "GroupBox_NewItems_DateRange", "Date Range",
+                                {{"Start Date", DateTimePicker_NewItems_StartDate},
+                                 {"End Date", DateTimePicker_NewItems_EndDate},
+                                 {"Use", ComboBox_NewItems_UseDate}}),
+                  labelledGroup(page, "GroupBox_NewItems_ItemsStatus", "Items Status",
+                                {{"Status", ComboBox_NewItems_ItemStatus},
+                                 {"Behaviour", ComboBox_NewItems_StatusBehaviour}}),
+                  labelledGroup(page, "GroupBox_NewItems_SupplierContactType", "Supplier Contact Type",
+                                {{"Contact Type", ComboBox_NewItems_ContactType},
+                                 {"Search Name/Address", Edit_NewItems_SupplierAddress},
+                                 {"Region", ComboBox_NewItems_Region}}));
   return page;
 }
 
 QWidget* TForm_ItemDataExporter::buildDiscardedItemsPage() {
   auto* page = makeControl<QWidget>(this, "TabSheet_DiscardedItems");
-  auto* layout = new QVBoxLayout(page);
-  layout->addWidget(pageText(page, "Memo_DiscardedItems",
-                             "A Discarded Items query shows items by the date range which \n"
-                             "they were discarded (i.e. sold or scrapped etc)."));
-  auto* groups = new QHBoxLayout;
-  auto* dates = makeControl<QGroupBox>(page, "GroupBox_DiscardedItems_DateRange");
-  dates->setTitle("Date Range");
-  auto* dl = new QGridLayout(dates);
-  DateTimePicker_DiscardedItems_StartDate = datePicker(dates, "DateTimePicker_DiscardedItems_StartDate");
-  DateTimePicker_DiscardedItems_EndDate = datePicker(dates, "DateTimePicker_DiscardedItems_EndDate");
-  dl->addWidget(new QLabel("Start Discarded Date", dates), 0, 0);
-  dl->addWidget(DateTimePicker_DiscardedItems_StartDate, 0, 1);
-  dl->addWidget(new QLabel("End Discarded Date", dates), 1, 0);
-  dl->addWidget(DateTimePicker_DiscardedItems_EndDate, 1, 1);
-  groups->addWidget(dates);
-
-  auto* status = makeControl<QGroupBox>(page, "GroupBox_DiscardedItems_ItemsStatus");
-  status->setTitle("Items Status");
-  auto* sl = new QGridLayout(status);
-  ComboBox_DiscardedItems_DiscardedStatus = dropDownList(status, "ComboBox_DiscardedItems_DiscardedStatus");
-  ComboBox_DiscardedItems_StatusBehaviour = dropDownList(status, "ComboBox_DiscardedItems_StatusBehaviour");
+  DateTimePicker_DiscardedItems_StartDate = datePicker(page, "DateTimePicker_DiscardedItems_StartDate");
+  DateTimePicker_DiscardedItems_EndDate = datePicker(page, "DateTimePicker_DiscardedItems_EndDate");
+  ComboBox_DiscardedItems_DiscardedStatus = dropDownList(page, "ComboBox_DiscardedItems_DiscardedStatus");
+  ComboBox_DiscardedItems_StatusBehaviour = dropDownList(page, "ComboBox_DiscardedItems_StatusBehaviour");
   ComboBox_DiscardedItems_StatusBehaviour->addItems(
       {"Match with current item statuses (discarded only)", "Match with current or previous item statuses"});
-  sl->addWidget(new QLabel("Status", status), 0, 0);
-  sl->addWidget(ComboBox_DiscardedItems_DiscardedStatus, 0, 1);
-  sl->addWidget(new QLabel("Behaviour", status), 1, 0);
-  sl->addWidget(ComboBox_DiscardedItems_StatusBehaviour, 1, 1);
-  groups->addWidget(status);
-  layout->addLayout(groups);
-
-  auto* invoice = makeControl<QGroupBox>(page, "GroupBox_DiscardedItems_InvoiceAddress");
-  invoice->setTitle("Invoice Address");
-  auto* il = new QGridLayout(invoice);
-  ComboBox_DiscardedItems_ContactType = dropDownList(invoice, "ComboBox_DiscardedItems_ContactType");
-  Edit_DiscardedItems_DeliveryAddress = makeControl<QLineEdit>(invoice, "Edit_DiscardedItems_DeliveryAddress");
-  ComboBox_DiscardedItems_Region = dropDownList(invoice, "ComboBox_DiscardedItems_Region");
-  il->addWidget(new QLabel("Contact Type", invoice), 0, 0);
-  il->addWidget(ComboBox_DiscardedItems_ContactType, 0, 1);
-  il->addWidget(new QLabel("Name/Address/Notes", invoice), 1, 0);
-  il->addWidget(Edit_DiscardedItems_DeliveryAddress, 1, 1);
-  il->addWidget(new QLabel("Region", invoice), 2, 0);
-  il->addWidget(ComboBox_DiscardedItems_Region, 2, 1);
-  layout->addWidget(invoice);
-  layout->addStretch(1);
+  ComboBox_DiscardedItems_ContactType = dropDownList(page, "ComboBox_DiscardedItems_ContactType");
+  Edit_DiscardedItems_DeliveryAddress = makeControl<QLineEdit>(page, "Edit_DiscardedItems_DeliveryAddress");
+  ComboBox_DiscardedItems_Region = dropDownList(page, "ComboBox_DiscardedItems_Region");
+  layOutQueryPage(page, "Memo_DiscardedItems",
+                  "A Discarded Items query shows items by the date range which \n"
+                  "they were discarded (i.e. sold or scrapped etc).",
+                  labelledGroup(page, "GroupBox_DiscardedItems_DateRange", "Date Range",
+                                {{"Start Discarded Date", DateTimePicker_DiscardedItems_StartDate},
+                                 {"End Discarded Date", DateTimePicker_DiscardedItems_EndDate}}),
+                  labelledGroup(page, "GroupBox_DiscardedItems_ItemsStatus", "Items Status",
+                                {{"Status", ComboBox_DiscardedItems_DiscardedStatus},
+                                 {"Behaviour", ComboBox_DiscardedItems_StatusBehaviour}}),
+                  labelledGroup(page, "GroupBox_DiscardedItems_InvoiceAddress", "Invoice Address",
+                                {{"Contact Type", ComboBox_DiscardedItems_ContactType},
+                                 {"Name/Address/Notes", Edit_DiscardedItems_DeliveryAddress},
+                                 {"Region", ComboBox_DiscardedItems_Region}}));
   return page;
 }
 
@@ -516,27 +502,32 @@ void TForm_ItemDataExporter::executeQuery() {
   }
   const ItemDataStatement statement = buildItemDataStatement(settings);
 
-  const BusyCursor busy;
-  DataSet ds;
-  if (!mainDatabase().RunSelectQuery(ds, statement.query.getText(), statement.values)) {
+  bool ran = false;
+  {
+    const BusyCursor busy;
+    DataSet ds;
+    ran = mainDatabase().RunSelectQuery(ds, statement.query.getText(), statement.values);
+    RzListView_Output->setUpdatesEnabled(false);
     RzListView_Output->clear();
-    setResultsCount(0);
+    // The rows come in the server's order: no heading shows a sort.
+    RzListView_Output->header()->setSortIndicatorShown(false);
+    setResultsCount(ran ? ds.recordCount() : 0);
+    if (ran) {
+      std::vector<int> shownIds;
+      for (const showField_t& f : columns.getShownFields()) shownIds.push_back(f.fieldId);
+      RecordListRows lines;
+      readItemDataRows(ds, shownIds, lines);
+      ds.close();
+      RzListView_Output->setRows(std::move(lines));
+      autoSizeListViewColumns(RzListView_Output, 1.0f, -1);
+    }
+    RzListView_Output->setUpdatesEnabled(true);
+  }
+  if (!ran) {
+    // No row is listed; the box tells why rather than that nothing was found.
     errorBox("", mainDatabase().getLastError());
     return;
   }
-  setResultsCount(ds.recordCount());
-  RzListView_Output->setUpdatesEnabled(false);
-  RzListView_Output->clear();
-  // The rows come in the server's order: no heading shows a sort.
-  RzListView_Output->header()->setSortIndicatorShown(false);
-  std::vector<int> shownIds;
-  for (const showField_t& f : columns.getShownFields()) shownIds.push_back(f.fieldId);
-  RecordListRows lines;
-  readItemDataRows(ds, shownIds, lines);
-  ds.close();
-  RzListView_Output->setRows(std::move(lines));
-  autoSizeListViewColumns(RzListView_Output, 1.0f, -1);
-  RzListView_Output->setUpdatesEnabled(true);
   if (RzListView_Output->rowCount() == 0)
     showMessageBox("No Items", "No items where found using the specified criteria.", MsgIcon::Information);
 }

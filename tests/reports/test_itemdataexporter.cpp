@@ -49,6 +49,7 @@
 #include "ui/fieldchooser.h"
 #include "ui/operatordenied.h"
 #include "ui/recordlist.h"
+#include "ui/themes.h"
 
 namespace {
 
@@ -445,6 +446,19 @@ TEST_F(ExporterWindow, TheColumnsAndTheirChoice) {
       EXPECT_EQ(list.columnWidth(c), 100) << c;
     }
     EXPECT_FALSE(f.RzListView_Output->styleSheet().isEmpty()) << "grid lines on a light theme";
+    themes::initialiseThemes();
+    const auto dark = std::find_if(themes::themeTable.begin(), themes::themeTable.end(),
+                                   [](const themes::themeData_t& t) { return t.dark; });
+    ASSERT_NE(dark, themes::themeTable.end());
+    const int light = themes::currentThemeIndex;
+    themes::currentThemeIndex = static_cast<int>(dark - themes::themeTable.begin());
+    f.repaint();
+    EXPECT_TRUE(f.RzListView_Output->styleSheet().isEmpty()) << "none on a dark one";
+    themes::currentThemeIndex = light;
+    f.repaint();
+    EXPECT_FALSE(f.RzListView_Output->styleSheet().isEmpty());
+    click(f, "Button_SelectAllItemTypes");
+    EXPECT_EQ(f.ListView_ItemTypes->topLevelItemCount(), 0) << "\"(all)\" lists no item type to select";
     juneByDateAdded(f);
     click(f, "Button_ExecuteQuery");
     EXPECT_EQ(listedNumbers(list), juneItemNumbers());
