@@ -28,6 +28,7 @@
 #include "admin/vatcodes.h"
 #include "core/localoptions.h"
 #include "database/databaseerror.h"
+#include "invoices/services.h"
 #include "invoices/vathelpers.h"
 #include "items/itemcategorylist.h"
 #include "items/statuslist.h"
@@ -384,7 +385,12 @@ std::vector<TForm_AdminPanel::CommandButton> TForm_AdminPanel::commandButtons() 
          showModal(list);
        }},
       {"Stock", "Items", "Item and Contact Attachments", "Button_AttachmentDescriptions", {}},
-      {"Stock", "Services", "Services Templates", "Button_ServicesTemplates", {}},
+      {"Stock", "Services", "Services Templates", "Button_ServicesTemplates",
+       [owner] {
+         TForm_ServiceCategoryList list(owner);
+         list.loadCategories(false, true);
+         showModal(list);
+       }},
       {"Contacts", "Contacts Configuration", "Contact Types", "Button_ContactTypes", {}},
       {"Contacts", "Contacts Configuration", "Contact Statuses", "Button_ContactStatuses",
        list(static_cast<TForm_ContactStatusList*>(nullptr))},

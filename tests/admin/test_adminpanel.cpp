@@ -126,7 +126,8 @@ TEST_F(Panel, TheTabsButtonsAndTheWindowsTheyOpen) {
       {"Button_SiteLocations", "TForm_Locations_List"},     {"Button_Vans", "TForm_Van_List"},
       {"Button_GDPROptions", "TForm_GDPROptions"}, {"Button_MissingAddresses", "TForm_MissingAddresses"},
       {"Button_SQLConsole", "TForm_SupportSQLConsole"}, {"Button_DuplicateIdFinder", "TForm_DuplicateIdFinder"},
-      {"Button_ItemCategories", "TForm_ItemCategoryList"}, {"Button_ItemStatuses", "TForm_StatusList"}};
+      {"Button_ItemCategories", "TForm_ItemCategoryList"}, {"Button_ItemStatuses", "TForm_StatusList"},
+      {"Button_ServicesTemplates", "TForm_ServiceCategoryList"}};
   std::set<std::string> enabled, disabled;
   for (QPushButton* b : panel.findChildren<QPushButton*>()) {
     const std::string name = b->objectName().toStdString();
@@ -141,7 +142,7 @@ TEST_F(Panel, TheTabsButtonsAndTheWindowsTheyOpen) {
             (std::set<std::string>{"Button_DiscountReasons",
                                    "Button_DropTimeSlots", "Button_DropOptions", "Button_DayOptions",
                                    "Button_AttachmentDescriptions",
-                                   "Button_ServicesTemplates", "Button_ContactTypes",
+                                   "Button_ContactTypes",
                                    "Button_LabelTemplates", "Button_DateDiscardedChecker"}));
   for (const auto& [button, form] : built) {
     SCOPED_TRACE(button);
