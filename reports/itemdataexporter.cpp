@@ -201,6 +201,7 @@ TForm_ItemDataExporter::TForm_ItemDataExporter(QWidget* owner) : QDialog(owner) 
 
   RzListView_Output = makeControl<RecordListView>(this, "RzListView_Output");
   RzListView_Output->setSortByHeadingClicks(true);
+  installGridLineDelegate(RzListView_Output);
   keepSelectionVisible(RzListView_Output);
   RzListView_Output->installEventFilter(this);
   layout->addWidget(RzListView_Output, 1);
@@ -672,11 +673,7 @@ void TForm_ItemDataExporter::openSelectedItem() {
 // ---- window events -----------------------------------------------------------------------------
 
 void TForm_ItemDataExporter::updateGridLines() {
-  const QString style = themes::isCurrentThemeDark()
-                            ? QString()
-                            : QString("QTreeView::item { border-right: 1px solid palette(mid); "
-                                      "border-bottom: 1px solid palette(mid); }");
-  if (RzListView_Output->styleSheet() != style) RzListView_Output->setStyleSheet(style);
+  setListGridLines(RzListView_Output, !themes::isCurrentThemeDark());
 }
 
 void TForm_ItemDataExporter::showEvent(QShowEvent* event) {

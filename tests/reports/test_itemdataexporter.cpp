@@ -445,7 +445,7 @@ TEST_F(ExporterWindow, TheColumnsAndTheirChoice) {
       EXPECT_EQ(fromQ(list.columnCaption(c)), itemDataColumns()[static_cast<size_t>(c)].heading);
       EXPECT_EQ(list.columnWidth(c), 100) << c;
     }
-    EXPECT_FALSE(f.RzListView_Output->styleSheet().isEmpty()) << "grid lines on a light theme";
+    EXPECT_TRUE(f.RzListView_Output->property("gridLines").toBool()) << "grid lines on a light theme";
     themes::initialiseThemes();
     const auto dark = std::find_if(themes::themeTable.begin(), themes::themeTable.end(),
                                    [](const themes::themeData_t& t) { return t.dark; });
@@ -453,10 +453,10 @@ TEST_F(ExporterWindow, TheColumnsAndTheirChoice) {
     const int light = themes::currentThemeIndex;
     themes::currentThemeIndex = static_cast<int>(dark - themes::themeTable.begin());
     f.repaint();
-    EXPECT_TRUE(f.RzListView_Output->styleSheet().isEmpty()) << "none on a dark one";
+    EXPECT_FALSE(f.RzListView_Output->property("gridLines").toBool()) << "none on a dark one";
     themes::currentThemeIndex = light;
     f.repaint();
-    EXPECT_FALSE(f.RzListView_Output->styleSheet().isEmpty());
+    EXPECT_TRUE(f.RzListView_Output->property("gridLines").toBool());
     click(f, "Button_SelectAllItemTypes");
     EXPECT_EQ(f.ListView_ItemTypes->topLevelItemCount(), 0) << "\"(all)\" lists no item type to select";
     juneByDateAdded(f);
