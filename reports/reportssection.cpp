@@ -1,7 +1,9 @@
 #include "reports/reportssection.h"
 
 #include "platform/modal.h"
+#include "reports/itemdataexporter.h"
 #include "reports/operatoractivity.h"
+#include "reports/reusecredits.h"
 
 namespace {
 
@@ -12,8 +14,19 @@ class ReportsSection : public Section {
   void addOpeners(SectionOpeners& openers) override { owner_ = openers.mainWindow; }
 
   std::vector<SectionCommand> dataButtons() override {
-    return {{"BitBtn_ActivityByOperator", [this] {
+    return {{"BitBtn_ActivityByOperator",
+             [this] {
                TForm_OperatorActivity form(owner_);
+               form.initialise();
+               showModal(form);
+             }},
+            {"BitBtn_ReuseCredits", [this] {
+               TForm_ReuseCredits form(owner_);
+               form.initialise();
+               showModal(form);
+             }},
+            {"BitBtn_Data_ItemDataExporter", [this] {
+               TForm_ItemDataExporter form(owner_);
                form.initialise();
                showModal(form);
              }}};

@@ -5,6 +5,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QSignalBlocker>
+#include <QSpinBox>
 
 #include <cmath>
 #include <cstdio>
@@ -73,10 +74,22 @@ void RecordBinder::bindCheck(QCheckBox* box, const std::string& field) {
   connect(box, &QCheckBox::toggled, this, [this, b] { store(b); });
 }
 
+void RecordBinder::bindSpin(QSpinBox* spin, const std::string& field) {
+  bindings_.push_back({spin, field, Kind::Integer, Binding::Spin});
+  const Binding b = bindings_.back();
+  connect(spin, &QSpinBox::valueChanged, this, [this, b] { store(b); });
+}
+
 void RecordBinder::bindList(QComboBox* list, const std::string& field) {
   bindings_.push_back({list, field, Kind::Integer, Binding::List});
   const Binding b = bindings_.back();
   // activated: a choice by the user, with the mouse or the keyboard; code never raises it.
+  connect(list, &QComboBox::activated, this, [this, b] { store(b); });
+}
+
+void RecordBinder::bindChoice(QComboBox* list, const std::string& field) {
+  bindings_.push_back({list, field, Kind::Text, Binding::Choice});
+  const Binding b = bindings_.back();
   connect(list, &QComboBox::activated, this, [this, b] { store(b); });
 }
 
@@ -117,9 +130,19 @@ void RecordBinder::show(const Binding& b) {
                                                                  : v.toInteger() != 0);
       break;
     }
+    case Binding::Spin: {
+      auto* spin = static_cast<QSpinBox*>(b.control);
+      spin->setValue(v.isNull() ? spin->minimum() : static_cast<int>(v.toInteger()));
+      break;
+    }
     case Binding::List: {
       auto* list = static_cast<QComboBox*>(b.control);
       list->setCurrentIndex(v.isNull() ? -1 : list->findData(static_cast<qlonglong>(v.toInteger())));
+      break;
+    }
+    case Binding::Choice: {
+      auto* list = static_cast<QComboBox*>(b.control);
+      list->setCurrentIndex(v.isNull() ? -1 : list->findText(toQ(v.toText()), Qt::MatchExactly));
       break;
     }
   }
@@ -142,10 +165,19 @@ void RecordBinder::store(const Binding& b) {
     case Binding::Check:
       record_->setValue(b.field, db::Value(static_cast<QCheckBox*>(b.control)->isChecked()));
       break;
+    case Binding::Spin:
+      record_->setValue(b.field, db::Value(int64_t{static_cast<QSpinBox*>(b.control)->value()}));
+      break;
     case Binding::List: {
       const QVariant key = static_cast<QComboBox*>(b.control)->currentData();
       if (!key.isValid()) return;
       record_->setValue(b.field, db::Value(static_cast<int64_t>(key.toLongLong())));
+      break;
+    }
+    case Binding::Choice: {
+      auto* list = static_cast<QComboBox*>(b.control);
+      if (list->currentIndex() < 0) return;
+      record_->setValue(b.field, db::Value(fromQ(list->currentText())));
       break;
     }
   }

@@ -72,10 +72,11 @@ CREATE PROCEDURE sp_AttachmentFiles_selectAttachmentFileIdsForDoc @docId int AS
 SELECT [FileId] FROM [AttachmentFiles] WHERE [fkAttachmentId] = @docId ORDER BY [FileSortOrder], [FileId]
 GO
 
--- The document's files with the names they were attached from, in file order.
+-- The document's files in file order: the names they were attached from, their storage names,
+-- titles and the dates they were added.
 CREATE PROCEDURE sp_AttachmentFiles_selectAttachmentFilesForDoc @docId int AS
-SELECT [FileId], [SourceFilename] FROM [AttachmentFiles] WHERE [fkAttachmentId] = @docId
-ORDER BY [FileSortOrder], [FileId]
+SELECT [FileId], [SourceFilename], [FileName], [FileTitle], [DateAdded] FROM [AttachmentFiles]
+WHERE [fkAttachmentId] = @docId ORDER BY [FileSortOrder], [FileId]
 GO
 
 -- One file's document, storage name and title; no row for an unknown id.
@@ -139,4 +140,51 @@ IF @attachmentDescriptionId IS NULL
   ORDER BY [SortOrder], [AttachmentDescriptionId]
 ELSE
   SELECT * FROM [AttachmentDescriptions] WHERE [AttachmentDescriptionId] = @attachmentDescriptionId
+GO
+
+-- The highest place of the descriptions, for a new one that goes last: one row, 0 when there
+-- are none.
+CREATE PROCEDURE sp_AttachmentDescriptions_selectMaxAttachmentDescriptionSortOrder AS
+SELECT ISNULL(MAX([SortOrder]), 0) AS [SortOrder] FROM [AttachmentDescriptions]
+GO
+
+-- Deletes one description; documents keep the text they were given.
+CREATE PROCEDURE sp_AttachmentDescriptions_deleteAttachmentDescription @attachmentDescriptionId int AS
+DELETE FROM [AttachmentDescriptions] WHERE [AttachmentDescriptionId] = @attachmentDescriptionId
+GO
+
+-- Exchanges the description's place with the one above it (@moveUp=1) or below it (0), in the
+-- order the lists show (SortOrder, then id). Nothing at either end or for an unknown id.
+-- Otherwise the descriptions are numbered 1..n in that order first, so that rows sharing a
+-- place still move apart.
+CREATE PROCEDURE sp_AttachmentDescriptions_MoveAttachmentDescriptionSortOrder @moveUp bit,
+  @attachmentDescriptionId int AS
+DECLARE @place int, @neighbourId int, @highest int, @k int, @nextId int
+SELECT @place = [SortOrder] FROM [AttachmentDescriptions] WHERE [AttachmentDescriptionId] = @attachmentDescriptionId
+IF @place IS NULL RETURN
+IF @moveUp = 1
+  SET @neighbourId = (SELECT TOP 1 [AttachmentDescriptionId] FROM [AttachmentDescriptions]
+    WHERE [SortOrder] < @place OR ([SortOrder] = @place AND [AttachmentDescriptionId] < @attachmentDescriptionId)
+    ORDER BY [SortOrder] DESC, [AttachmentDescriptionId] DESC)
+ELSE
+  SET @neighbourId = (SELECT TOP 1 [AttachmentDescriptionId] FROM [AttachmentDescriptions]
+    WHERE [SortOrder] > @place OR ([SortOrder] = @place AND [AttachmentDescriptionId] > @attachmentDescriptionId)
+    ORDER BY [SortOrder], [AttachmentDescriptionId])
+IF @neighbourId IS NULL RETURN
+-- Below zero in the same order, then 1..n taken from the lowest up.
+SELECT @highest = MAX([SortOrder]) FROM [AttachmentDescriptions]
+UPDATE [AttachmentDescriptions] SET [SortOrder] = [SortOrder] - @highest - 1
+SET @k = 0
+WHILE EXISTS (SELECT 1 FROM [AttachmentDescriptions] WHERE [SortOrder] < 0)
+BEGIN
+  SET @nextId = (SELECT TOP 1 [AttachmentDescriptionId] FROM [AttachmentDescriptions] WHERE [SortOrder] < 0
+    ORDER BY [SortOrder], [AttachmentDescriptionId])
+  SET @k = @k + 1
+  UPDATE [AttachmentDescriptions] SET [SortOrder] = @k WHERE [AttachmentDescriptionId] = @nextId
+END
+SELECT @place = [SortOrder] FROM [AttachmentDescriptions] WHERE [AttachmentDescriptionId] = @attachmentDescriptionId
+UPDATE [AttachmentDescriptions] SET [SortOrder] = @place
+WHERE [AttachmentDescriptionId] = @neighbourId
+UPDATE [AttachmentDescriptions] SET [SortOrder] = IIF(@moveUp = 1, @place - 1, @place + 1)
+WHERE [AttachmentDescriptionId] = @attachmentDescriptionId
 GO
