@@ -16,6 +16,8 @@
 #include "contacts/contactbalances.h"
 #include "contacts/contactedit.h"
 #include "contacts/contactprints.h"
+#include "contacts/credittransactionedit.h"
+#include "contacts/lookupaddress.h"
 #include "contacts/contactssection.h"
 #include "drops/dropeditorsection.h"
 #include "drops/dropsdata.h"
@@ -125,6 +127,7 @@ void ProgramObjects::create() {
   add<TForm_BulkItemNameEdit>();  // exists only; the bulk create dialog makes its own
   add<TForm_AttachmentSettings>();  // exists only; the attachments manager makes its own
   add(DataModule_PAF);
+  add<TForm_LookupAddress>();  // exists only; the address dialogs make their own
   add<TForm_AttachmentDocTemplateEdit>();  // exists only; the attachments manager makes its own
   add(Form_SupportCode);  // exists only; the About window makes its own for each use
   add(Form_AppNotification);
@@ -157,7 +160,9 @@ void connectSeams() {
   setItemDocumentsHook(attachmentsItemDocumentsHook());
   TForm_Main::setAdministrationOpener(openAdministrationPanel);
   TForm_AddressPicker::registerWithAddressFrame();
+  TForm_LookupAddress::registerWithAddressDialogs();
   registerContactEditorOpeners();
+  TForm_CreditTransactionEdit::registerWithContactEditor();
   TFrame_Basket::setLineEditorOpener(&TForm_EditLine::editLine);
   TFrame_Basket::setNewTransactionOpener(&TFrame_Basket::newPaymentTransaction);
   TFrame_Basket::setServicePickerOpener(&pickService);

@@ -3,16 +3,18 @@
 #include <vector>
 
 #include "core/connectsequence.h"
+#include "core/datamodule_paf.h"
 
 namespace {
 
 bool isLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z'); }
 bool isDigitOrDot(char c) { return (c >= '0' && c <= '9') || c == '.'; }
 
-bool allDigits(const std::string& text) {
+// A building name that reads as a number ("27", "12-14", "1.5"): the street follows it on its line.
+bool numericBuildingName(const std::string& text) {
   if (text.empty()) return false;
   for (char c : text)
-    if (c < '0' || c > '9') return false;
+    if ((c < '0' || c > '9') && c != '.' && c != '-') return false;
   return true;
 }
 
@@ -49,7 +51,7 @@ std::string formatPAFAddress(const paf::PAFRecord_t& record, const std::string& 
   addPart(parts, record.DepartmentName);
   if (withOrganisation) addPart(parts, record.OrganisationName);
   std::string premises = joinNonEmpty({record.SubBuildingName, record.BuildingNumber, record.BuildingName}, " ");
-  if (record.BuildingName.empty() || allDigits(record.BuildingName)) {
+  if (record.BuildingName.empty() || numericBuildingName(record.BuildingName)) {
     premises = joinNonEmpty({premises, record.ThoroughfareDescriptor}, " ");
     addPart(parts, premises);
   } else {
@@ -61,4 +63,32 @@ std::string formatPAFAddress(const paf::PAFRecord_t& record, const std::string& 
   addPart(parts, record.PostTown);
   if (withPostCode) addPart(parts, record.PostCode);
   return joinNonEmpty(parts, separator);
+}
+
+std::vector<paf::PAFRecord_t> lookupPostcode(const std::string& postCode) {
+  std::vector<paf::PAFRecord_t> records;
+  if (postCode.empty() || !isPAFEnabled() || !DataModule_PAF || !DataModule_PAF->isOpen()) return records;
+  try {
+    DataSet ds;
+    if (!DataModule_PAF->RunSelectQuery(ds, "EXEC sp_paf_selectByPostcode @postCode=?", {db::Value(postCode)}))
+      return records;
+    for (; !ds.eof(); ds.next()) {
+      paf::PAFRecord_t r;
+      r.PostCode = ds.fieldByName("PostCode").asString();
+      r.PostTown = ds.fieldByName("PostTown").asString();
+      r.DependantLocality = ds.fieldByName("DependantLocality").asString();
+      r.DoubleDependentLocality = ds.fieldByName("DoubleDependentLocality").asString();
+      r.ThoroughfareDescriptor = ds.fieldByName("ThoroughfareDescriptor").asString();
+      r.BuildingNumber = ds.fieldByName("BuildingNumber").asString();
+      r.BuildingName = ds.fieldByName("BuildingName").asString();
+      r.SubBuildingName = ds.fieldByName("SubBuildingName").asString();
+      r.POBox = ds.fieldByName("POBox").asString();
+      r.DepartmentName = ds.fieldByName("DepartmentName").asString();
+      r.OrganisationName = ds.fieldByName("OrganisationName").asString();
+      records.push_back(std::move(r));
+    }
+  } catch (const std::exception&) {
+    // A failing read gives the records read so far.
+  }
+  return records;
 }

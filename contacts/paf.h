@@ -2,6 +2,7 @@
 // Postcode address file records as the postcode lookup hands them over, the check of a typed
 // post code's shape, and the record put together as address lines.
 #include <string>
+#include <vector>
 
 namespace paf {
 
@@ -34,7 +35,13 @@ bool isValidPostcode(const std::string& text);
 
 // The non-empty parts of the record joined by the separator: department, organisation (when
 // asked), the premises (sub-building, building number and building name joined by blanks) with
-// the thoroughfare after a blank when the building name is empty or all digits, else as a part
+// the thoroughfare after a blank when the building name is empty or only digits, full stops and
+// hyphens ("12-14", "1.5"), else as a part
 // of its own, dependent locality, double dependent locality, post town, post code (when asked).
 std::string formatPAFAddress(const paf::PAFRecord_t& record, const std::string& separator, bool withOrganisation,
                              bool withPostCode);
+
+// The addresses of the post code in the postcode database, in its order; however it is typed
+// ("qx1 1aa", "QX11AA"). None for an empty text (no database is asked), while the postcode
+// database is off or not open, and none past a failing read.
+std::vector<paf::PAFRecord_t> lookupPostcode(const std::string& postCode);

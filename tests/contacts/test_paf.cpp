@@ -53,6 +53,24 @@ TEST(Postcodes, ARecordAsAddressLines) {
   paf::PAFRecord_t nameOnly = plain;
   nameOnly.BuildingNumber = "";
   nameOnly.BuildingName = "Rose Cottage";
+  paf::PAFRecord_t rangeName = plain;
+  rangeName.BuildingNumber = "";
+  rangeName.BuildingName = "12-14";
+  paf::PAFRecord_t pointName = rangeName;
+  pointName.BuildingName = "1.5";
+  paf::PAFRecord_t acme;
+  acme.OrganisationName = "Acme Ltd";
+  acme.BuildingNumber = "12";
+  acme.ThoroughfareDescriptor = "High Street";
+  acme.PostTown = "Newtown";
+  acme.PostCode = "AB1 2CD";
+  paf::PAFRecord_t acmeMill = acme;
+  acmeMill.BuildingNumber = "";
+  acmeMill.BuildingName = "Mill House";
+  paf::PAFRecord_t department;
+  department.DepartmentName = "Accounts";
+  department.ThoroughfareDescriptor = "Mill Lane";
+  department.PostTown = "KESTLEBURY";
   paf::PAFRecord_t noPremises;
   noPremises.ThoroughfareDescriptor = "Mill Lane";
   noPremises.PostTown = "KESTLEBURY";
@@ -73,10 +91,16 @@ TEST(Postcodes, ARecordAsAddressLines) {
       {"a numeric building name before the street", numericName, false, true, "27 Mill Lane|KESTLEBURY|QX1 1AA"},
       {"a building name on its own line", nameOnly, false, false, "Rose Cottage|Mill Lane|KESTLEBURY"},
       {"only a street", noPremises, true, true, "Mill Lane|KESTLEBURY"},
+      {"a range as building name before the street", rangeName, false, false, "12-14 Mill Lane|KESTLEBURY"},
+      {"a decimal building name before the street", pointName, false, false, "1.5 Mill Lane|KESTLEBURY"},
+      {"a department without organisation", department, false, false, "Accounts|Mill Lane|KESTLEBURY"},
       {"an empty record", paf::PAFRecord_t{}, true, true, ""},
   };
   for (const Case& c : cases) EXPECT_EQ(formatPAFAddress(c.record, "|", c.organisation, c.postCode), c.expected) << c.what;
   EXPECT_EQ(formatPAFAddress(plain, "\r\n", false, false), "7 Mill Lane\r\nKESTLEBURY");
+  EXPECT_EQ(formatPAFAddress(acme, ", ", true, true), "Acme Ltd, 12 High Street, Newtown, AB1 2CD");
+  EXPECT_EQ(formatPAFAddress(acmeMill, ", ", true, true), "Acme Ltd, Mill House, High Street, Newtown, AB1 2CD");
+  EXPECT_EQ(formatPAFAddress(acmeMill, "\r\n", false, false), "Mill House\r\nHigh Street\r\nNewtown");
 }
 
 TEST(Postcodes, TheLookupIsOnWhileConnectedToAServerWithThePostcodeDatabase) {
