@@ -16,6 +16,7 @@
 #include "contacts/contactbalances.h"
 #include "contacts/contactedit.h"
 #include "contacts/contactprints.h"
+#include "contacts/contactscan.h"
 #include "contacts/credittransactionedit.h"
 #include "contacts/lookupaddress.h"
 #include "contacts/contactssection.h"
@@ -165,6 +166,8 @@ void connectSeams() {
   TForm_CreditTransactionEdit::registerWithContactEditor();
   TFrame_Basket::setLineEditorOpener(&TForm_EditLine::editLine);
   TFrame_Basket::setNewTransactionOpener(&TFrame_Basket::newPaymentTransaction);
+  TForm_ContactScan::registerWithAddressPicker();
+  TFrame_Basket::setContactScanOpener([](QWidget* owner) { return TForm_ContactScan::scan(owner, 3); });
   TFrame_Basket::setServicePickerOpener(&pickService);
   TForm_EditInvoice::setServicePickerOpener(&pickService);
   setPrinterChooser(&TForm_SelectPrinter::choose);

@@ -31,6 +31,7 @@
 #include "contacts/addresspickerframe.h"
 #include "contacts/contactbalances.h"
 #include "contacts/contactprints.h"
+#include "contacts/contactscan.h"
 #include "contacts/contactsdata.h"
 #include "core/audittext.h"
 #include "core/datamodule_sqlserver.h"
@@ -984,4 +985,5 @@ void registerContactEditorOpeners() {
   TFrame_AddressPicker::setContactEditorOpener(&openContactEditor);
   TForm_TransactionEdit::setContactEditorOpener(
       [](QWidget* owner, int contactId) { openContactEditor(owner, contactId); });
+  TForm_ContactScan::setContactEditorOpener([](QWidget* owner, int contactId) { openContactEditor(owner, contactId); });
 }

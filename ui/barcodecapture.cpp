@@ -35,8 +35,9 @@ bool BarcodeCapture::keyPress(QChar c) {
       timerFired();
     return true;
   }
-  if (start_ == Start::OperatorCard) {
-    if (c != QLatin1Char('O') && c != QLatin1Char('o')) return false;
+  if (start_ == Start::OperatorCard || start_ == Start::ContactCard) {
+    const char mark = start_ == Start::OperatorCard ? 'O' : 'C';
+    if (c != QLatin1Char(mark) && c != QLatin1Char(static_cast<char>(mark + ('a' - 'A')))) return false;
     begin(c);
     return true;
   }

@@ -22,6 +22,7 @@ class BarcodeCapture : public QObject {
  public:
   enum class Start {
     OperatorCard,  // Login and Locked pages: "O" or "o" starts a capture, other keys pass
+    ContactCard,   // contact scan dialog: "C" or "c" starts a capture, other keys pass
     AnyKey         // Scan Barcode section: every key starts a capture or joins it
   };
   // The timer ends the capture; without one the capture makes its own. Its timeout is

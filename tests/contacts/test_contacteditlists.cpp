@@ -203,6 +203,7 @@ TEST_F(ContactListsTest, TheRegisteredCreditEditorAddsAndEditsRows) {
   plantContact();
   credit(940, "2024-05-01", "5", "0", "First");
   // Unregistered: New and Edit are disabled and the double click does nothing.
+  TForm_ContactEdit::setCreditTransactionEditorOpener({});
   {
     TForm_ContactEdit& e = open();
     EXPECT_FALSE(e.ToolButton_NewCreditTransaction->isEnabled());

@@ -534,9 +534,10 @@ TEST_F(BasketTest, ControlsCaptionsAndHints) {
 // The dialogs of later subsystems: their buttons wait for an opener; stand-ins show the basket's
 // side of each.
 TEST_F(BasketTest, ButtonsWaitForTheirOpeners) {
-  // The program registers the line editor, the service picker and the new transaction at start;
-  // here the basket is seen without them.
+  // The program registers the line editor, the service picker, the new transaction and the
+  // contact scan at start; here the basket is seen without them.
   TFrame_Basket::setLineEditorOpener({});
+  TFrame_Basket::setContactScanOpener({});
   TFrame_Basket::setServicePickerOpener({});
   TFrame_Basket::setNewTransactionOpener({});
   TFrame_Basket waiting;
