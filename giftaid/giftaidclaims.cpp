@@ -224,7 +224,7 @@ void TForm_GiftAid::claimSelectedItems(int listIndex) {
 void TForm_GiftAid::refreshClaims(bool keepState) {
   if (!mainDatabaseIsOpen()) {
     RzListView_Claims_ClaimList->clear();
-    showClaimItems(-1);
+    showClaimSummary();
     return;
   }
   ListViewState state(RzListView_Claims_ClaimList);
@@ -251,8 +251,7 @@ void TForm_GiftAid::refreshClaims(bool keepState) {
   }
   if (keepState) state.restore();
   autoSizeListViewColumns(RzListView_Claims_ClaimList, 1.0f, -1);
-  // The claim summary's last step: the items of the current claim.
-  showClaimItems(-1);
+  showClaimSummary();
 }
 
 int TForm_GiftAid::getSelectedBatchId() const {
@@ -269,7 +268,7 @@ void TForm_GiftAid::deleteSelectedBatch() {
   errorBox(this, "", "This batch cannot be deleted");
 }
 
-void TForm_GiftAid::RzListView_Claims_ClaimListClick() { showClaimItems(-1); }
+void TForm_GiftAid::RzListView_Claims_ClaimListClick() { showClaimSummary(); }
 
 // ---- the claim items --------------------------------------------------------------------------
 

@@ -423,19 +423,15 @@ void TForm_GiftAid::buildClaimsPage() {
   splitter->addWidget(claims);
 
   RzPageControl_Claim = makeControl<QTabWidget>(splitter, "RzPageControl_Claim");
-  auto* summaryPage = makeControl<QWidget>(RzPageControl_Claim, "TabSheet_ClaimSummary");
-  auto* schedulePage = makeControl<QWidget>(RzPageControl_Claim, "TabSheet_ClaimSchedule");
+  TabSheet_ClaimSummary = makeControl<QWidget>(RzPageControl_Claim, "TabSheet_ClaimSummary");
+  TabSheet_ClaimSchedule = makeControl<QWidget>(RzPageControl_Claim, "TabSheet_ClaimSchedule");
   TabSheet_ClaimItems = makeControl<QWidget>(RzPageControl_Claim, "TabSheet_ClaimItems");
-  RzPageControl_Claim->addTab(summaryPage, "Claim Summary");
-  RzPageControl_Claim->addTab(schedulePage, "Donations Schedule Table");
+  RzPageControl_Claim->addTab(TabSheet_ClaimSummary, "Claim Summary");
+  RzPageControl_Claim->addTab(TabSheet_ClaimSchedule, "Donations Schedule Table");
   RzPageControl_Claim->addTab(TabSheet_ClaimItems, "Items");
-
-  auto* scheduleLayout = new QVBoxLayout(schedulePage);
-  RzListView_ClaimSchedule = makeReportList(schedulePage, "RzListView_ClaimSchedule", false);
+  buildClaimSummaryPage();
+  buildDonationsSchedulePage();
   RzListView_ClaimSchedule->setItemDelegate(new GridLineDelegate(RzListView_ClaimSchedule));
-  scheduleLayout->addWidget(RzListView_ClaimSchedule, 1);
-  Label_ClaimScheduleSummary = makeControl<QLabel>(schedulePage, "Label_ClaimScheduleSummary");
-  scheduleLayout->addWidget(Label_ClaimScheduleSummary);
 
   auto* itemsLayout = new QVBoxLayout(TabSheet_ClaimItems);
   Panel_ClaimItemsTitle = makeControl<QLabel>(TabSheet_ClaimItems, "Panel_ClaimItemsTitle", "No claim selected");
@@ -488,6 +484,7 @@ void TForm_GiftAid::buildClaimsPage() {
   connect(BitBtn_ExportBatchItems, &QPushButton::clicked, this, [this] { BitBtn_ExportBatchItemsClick(); });
   connect(RzListView_Claims_ClaimList, &QTreeWidget::itemClicked, this, [this] { RzListView_Claims_ClaimListClick(); });
   connect(RzListView_ClaimItems, &QTreeWidget::itemSelectionChanged, this, [this] { showClaimItemInfo(); });
+  connect(RzPageControl_Claim, &QTabWidget::currentChanged, this, [this] { RzPageControl_ClaimChange(); });
   RzPageControl_GiftAid->addTab(TabSheet_Claims, "Claims");
 }
 
@@ -522,7 +519,7 @@ void TForm_GiftAid::copyItemColumns() {
 bool TForm_GiftAid::open(int claimNumber, int itemNumber) {
   RzListView_Claims_ClaimList->clear();
   RzListView_ClaimItems->clear();
-  RzListView_ClaimSchedule->clear();
+  clearDonationsSchedule();
   for (int stage = 0; stage < kStageCount; ++stage) clearStageList(stage);
   clearActiveDonorsList();
   Label_Summary->hide();
@@ -567,6 +564,7 @@ bool TForm_GiftAid::open(int claimNumber, int itemNumber) {
   }
   if (!claim) return true;
   RzListView_Claims_ClaimList->setCurrentItem(claim);
+  showClaimSummary();
   RzPageControl_Claim->setCurrentWidget(TabSheet_ClaimItems);
   showClaimItems(itemNumber);
   showClaimItemInfo();
@@ -882,11 +880,12 @@ void TForm_GiftAid::FormClose() {
   for (int stage = 0; stage < kStageCount; ++stage) clearStageList(stage);
   clearActiveDonorsList();
   clearClaimItems();
+  clearDonationsSchedule();
 }
 
 void TForm_GiftAid::FormPaint() {
   const bool lines = !themes::isCurrentThemeDark();
-  for (QTreeWidget* list : {RzListView_ClaimSchedule, RzListView_ClaimItems}) {
+  for (QTreeView* list : std::initializer_list<QTreeView*>{RzListView_ClaimSchedule, RzListView_ClaimItems}) {
     if (list->property("gridLines").toBool() == lines) continue;
     list->setProperty("gridLines", lines);
     list->viewport()->update();
