@@ -155,6 +155,7 @@ void connectSeams() {
   TForm_Main::setAdministrationOpener(openAdministrationPanel);
   TForm_AddressPicker::registerWithAddressFrame();
   TFrame_Basket::setLineEditorOpener(&TForm_EditLine::editLine);
+  TFrame_Basket::setNewTransactionOpener(&TFrame_Basket::newPaymentTransaction);
   TFrame_Basket::setServicePickerOpener(&pickService);
   TForm_EditInvoice::setServicePickerOpener(&pickService);
   setPrinterChooser(&TForm_SelectPrinter::choose);

@@ -11,12 +11,10 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
-#include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
 #include <QSplitter>
-#include <QStyledItemDelegate>
 #include <QTabWidget>
 #include <QToolBar>
 #include <QTreeWidget>
@@ -50,22 +48,6 @@ const QStringList kItemColumns = {"Number",      "Type Code",  "Category",      
                                   "Declaration Scanned", "Location", "Item Ident",   "Donor Ident"};
 const QStringList kDonorColumns = {"Number",  "Type",  "Title", "First Name", "Surname", "Address",
                                    "Post Code", "Email", "Declaration Scanned", "Attachments", "Unclaimed Sales"};
-
-// Grid lines between the cells of a list whose "gridLines" property is set.
-class GridLineDelegate : public QStyledItemDelegate {
- public:
-  using QStyledItemDelegate::QStyledItemDelegate;
-  void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
-    QStyledItemDelegate::paint(painter, option, index);
-    const QWidget* view = qobject_cast<const QWidget*>(parent());
-    if (!view || !view->property("gridLines").toBool()) return;
-    painter->save();
-    painter->setPen(option.palette.color(QPalette::Mid));
-    painter->drawLine(option.rect.bottomLeft(), option.rect.bottomRight());
-    painter->drawLine(option.rect.topRight(), option.rect.bottomRight());
-    painter->restore();
-  }
-};
 
 // The cell texts of the list as report views sort them: by the column's text, ascending first,
 // then alternating on further clicks of the same heading.
@@ -431,7 +413,7 @@ void TForm_GiftAid::buildClaimsPage() {
   RzPageControl_Claim->addTab(TabSheet_ClaimItems, "Items");
   buildClaimSummaryPage();
   buildDonationsSchedulePage();
-  RzListView_ClaimSchedule->setItemDelegate(new GridLineDelegate(RzListView_ClaimSchedule));
+  installGridLineDelegate(RzListView_ClaimSchedule);
 
   auto* itemsLayout = new QVBoxLayout(TabSheet_ClaimItems);
   Panel_ClaimItemsTitle = makeControl<QLabel>(TabSheet_ClaimItems, "Panel_ClaimItemsTitle", "No claim selected");
@@ -448,7 +430,7 @@ void TForm_GiftAid::buildClaimsPage() {
   setListedColumns(RzListView_ClaimItems, {"Item", "Item Name", "Supplier Address", "Subtotal", "Tax Total",
                                            "Sale Total", "Date Donated", "Date Sold", "Ident"});
   RzListView_ClaimItems->setColumnWidth(8, 258);
-  RzListView_ClaimItems->setItemDelegate(new GridLineDelegate(RzListView_ClaimItems));
+  installGridLineDelegate(RzListView_ClaimItems);
   itemsLayout->addWidget(RzListView_ClaimItems, 1);
   Label_ClaimItemInfo = makeControl<QLabel>(TabSheet_ClaimItems, "Label_ClaimItemInfo");
   Label_ClaimItemsSummary = makeControl<QLabel>(TabSheet_ClaimItems, "Label_ClaimItemsSummary");
@@ -885,11 +867,8 @@ void TForm_GiftAid::FormClose() {
 
 void TForm_GiftAid::FormPaint() {
   const bool lines = !themes::isCurrentThemeDark();
-  for (QTreeView* list : std::initializer_list<QTreeView*>{RzListView_ClaimSchedule, RzListView_ClaimItems}) {
-    if (list->property("gridLines").toBool() == lines) continue;
-    list->setProperty("gridLines", lines);
-    list->viewport()->update();
-  }
+  for (QTreeView* list : std::initializer_list<QTreeView*>{RzListView_ClaimSchedule, RzListView_ClaimItems})
+    setListGridLines(list, lines);
 }
 
 void TForm_GiftAid::showEvent(QShowEvent* event) {
