@@ -13,7 +13,7 @@
 #include <QVBoxLayout>
 
 #include <string>
-#include <unordered_set>
+#include <unordered_map>
 #include <utility>
 
 #include "contacts/contactsdata.h"
@@ -125,13 +125,15 @@ void TForm_GiftAid::clearDonationsSchedule() {
 
 namespace {
 
-// One donor address of the schedule, as its rows in the claim add up.
+// One donor address of the schedule: its rows in the claim added up, the earliest sale, and the
+// name and address it holds now.
 struct ScheduleDonor {
   int addressId = -1;
   int contactId = -1;
   std::string title, firstName, surname, address, postCode;
   Currency amount;
   DateTime earliest;
+  int rows = 0;  // the frozen rows read with the address
 };
 
 }  // namespace
@@ -145,26 +147,56 @@ void TForm_GiftAid::showDonationsSchedule() {
     return;
   }
   Panel_ClaimScheduleTitle->setText("Donations schedule");
-  const std::string batch = std::to_string(batchId);
 
-  // The donors and their order: the donor addresses by the names frozen in the claim. An
-  // address frozen under two names is still one donor, at its first place.
-  std::vector<int> addressIds;
+  // Every frozen row of the claim with its donor address as it is now, in one read, folded here
+  // into one donor per address. The donors stand in the order of the names frozen in the claim
+  // (an address frozen under two names at its first place); a row whose address no longer
+  // exists names a donor but adds nothing to it.
+  std::vector<ScheduleDonor> donors;
   {
     DataSet ds;
-    if (!runSelect(ds, "select distinct fkDonorAddressId, DonorName from GiftAidBatchedItems where fkBatchId=" + batch +
-                           " order by DonorName, fkDonorAddressId")) {
+    if (!runSelect(ds, "select GiftAidBatchedItems.fkDonorAddressId, GiftAidBatchedItems.DonorName, "
+                       "GiftAidBatchedItems.SaleSubTotal, GiftAidBatchedItems.DateSold, addresses.AddressId, "
+                       "addresses.title, addresses.FirstName, addresses.surname, addresses.address, "
+                       "addresses.PostCode, addresses.fkContactId from GiftAidBatchedItems left join addresses on "
+                       "addresses.AddressId=GiftAidBatchedItems.fkDonorAddressId where GiftAidBatchedItems.fkBatchId=" +
+                           std::to_string(batchId) +
+                           " order by GiftAidBatchedItems.DonorName, GiftAidBatchedItems.fkDonorAddressId")) {
       clearDonationsSchedule();
       return;
     }
-    std::unordered_set<int> seen;
-    const int cAddress = ds.findField("fkDonorAddressId");
+    const int cDonor = ds.findField("fkDonorAddressId"), cNet = ds.findField("SaleSubTotal"),
+              cSold = ds.findField("DateSold"), cAddressId = ds.findField("AddressId"), cTitle = ds.findField("title"),
+              cFirstName = ds.findField("FirstName"), cSurname = ds.findField("surname"),
+              cAddress = ds.findField("address"), cPostCode = ds.findField("PostCode"),
+              cContact = ds.findField("fkContactId");
+    std::unordered_map<int, size_t> indexOf;
     for (; !ds.eof(); ds.next()) {
-      const int addressId = ds.field(cAddress).asInteger();
-      if (seen.insert(addressId).second) addressIds.push_back(addressId);
+      const int addressId = ds.field(cDonor).asInteger();
+      const auto [at, added] = indexOf.try_emplace(addressId, donors.size());
+      if (added) {
+        donors.emplace_back();
+        donors.back().addressId = addressId;
+      }
+      ScheduleDonor& donor = donors[at->second];
+      if (ds.field(cAddressId).isNull()) continue;
+      const DateTime sold = ds.field(cSold).asDateTime();
+      if (donor.rows == 0) {
+        donor.title = ds.field(cTitle).asString();
+        donor.firstName = ds.field(cFirstName).asString();
+        donor.surname = ds.field(cSurname).asString();
+        donor.address = ds.field(cAddress).asString();
+        donor.postCode = ds.field(cPostCode).asString();
+        donor.contactId = ds.field(cContact).asInteger();
+        donor.earliest = sold;
+      } else if (sold < donor.earliest) {
+        donor.earliest = sold;
+      }
+      donor.amount += ds.field(cNet).asCurrency();
+      ++donor.rows;
     }
   }
-  if (addressIds.empty()) {
+  if (donors.empty()) {
     Panel_ClaimScheduleTitle->setText("There are no items or donors in the selected claim");
     clearDonationsSchedule();
     return;
@@ -173,40 +205,11 @@ void TForm_GiftAid::showDonationsSchedule() {
   clearDonationsSchedule();
   RzListView_ClaimSchedule->setUpdatesEnabled(false);
   RecordListRows lines;
-  lines.reserve(addressIds.size(), static_cast<size_t>(kScheduleColumns.size()));
+  lines.reserve(donors.size(), static_cast<size_t>(kScheduleColumns.size()));
+  scheduleRows.reserve(donors.size());
   Currency grandTotal;
-  bool complete = true;
-  for (int addressId : addressIds) {
-    // The donor's rows in the claim, latest sale first, with the address as it is now.
-    DataSet ds;
-    if (!runSelect(ds, "select GiftAidBatchedItems.ItemNumber, GiftAidBatchedItems.SaleSubTotal, "
-                       "GiftAidBatchedItems.DateSold, addresses.title, addresses.FirstName, addresses.surname, "
-                       "addresses.address, addresses.PostCode, addresses.fkContactId from GiftAidBatchedItems "
-                       "inner join addresses on addresses.AddressId=GiftAidBatchedItems.fkDonorAddressId where "
-                       "GiftAidBatchedItems.fkBatchId=" + batch + " and GiftAidBatchedItems.fkDonorAddressId=" +
-                           std::to_string(addressId) + " order by GiftAidBatchedItems.DateSold desc")) {
-      complete = false;  // the rows already made stay
-      break;
-    }
-    ScheduleDonor donor;
-    donor.addressId = addressId;
-    bool first = true;
-    for (; !ds.eof(); ds.next()) {
-      if (first) {
-        donor.title = ds.fieldByName("title").asString();
-        donor.firstName = ds.fieldByName("FirstName").asString();
-        donor.surname = ds.fieldByName("surname").asString();
-        donor.address = ds.fieldByName("address").asString();
-        donor.postCode = ds.fieldByName("PostCode").asString();
-        donor.contactId = ds.fieldByName("fkContactId").asInteger();
-        first = false;
-      }
-      donor.amount += ds.fieldByName("SaleSubTotal").asCurrency();
-      // Read latest first: the last row read is the earliest sale.
-      donor.earliest = ds.fieldByName("DateSold").asDateTime();
-    }
-    if (donor.amount.isZero()) continue;
-
+  for (const ScheduleDonor& donor : donors) {
+    if (donor.amount.isZero()) continue;  // nothing to claim: no row
     scheduleRows.push_back({donor.contactId, donor.addressId});
     lines.addRow(donor.addressId, static_cast<std::int64_t>(scheduleRows.size() - 1));
     // The rows in the list once this one is added, plus one: the first row reads 2.
@@ -225,7 +228,6 @@ void TForm_GiftAid::showDonationsSchedule() {
   RzListView_ClaimSchedule->setRows(std::move(lines));
   autoSizeListViewColumns(RzListView_ClaimSchedule, 1.0f, -1);
   RzListView_ClaimSchedule->setUpdatesEnabled(true);
-  if (!complete) return;
   Label_ClaimScheduleSummary->setText(toQ("Donors: " + std::to_string(scheduleRows.size()) +
                                           " | Donations: " + formatCurrency(grandTotal, true)));
 }

@@ -105,11 +105,10 @@ TEST_F(Schedule, FilledOncePerClaimShown) {
   openClaims();
   chooseBatch(2);
   SqlTrace trace;
-  const std::string donors = "select distinct fkDonorAddressId";
+  const std::string donors = "from GiftAidBatchedItems left join addresses";
   showSchedulePage();
   EXPECT_EQ(trace.count(donors), 1);
   const int statements = static_cast<int>(trace.lines.size());
-  EXPECT_GE(statements, 6) << "the donors, then one read per donor address";
   tracker->RzPageControl_Claim->setCurrentWidget(tracker->TabSheet_ClaimItems);
   showSchedulePage();
   EXPECT_EQ(static_cast<int>(trace.lines.size()), statements) << "no query: " << trace.lines.back();
