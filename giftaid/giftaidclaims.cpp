@@ -352,16 +352,17 @@ void TForm_GiftAid::showClaimItemInfo() {
                                    " | Sales total: " + formatCurrency(sales, true)));
 }
 
-void TForm_GiftAid::BitBtn_ExportBatchItemsClick() {
+void TForm_GiftAid::BitBtn_ExportBatchItemsClick() { exportClaimList(RzListView_ClaimItems); }
+
+void TForm_GiftAid::exportClaimList(const QTreeView* list) {
   if (!currentOperator.checkAllowExportData(true)) return;
-  if (RzListView_ClaimItems->topLevelItemCount() == 0) {
+  if (listViewRowCount(list) == 0) {
     errorBox(this, "No Data to Export", "There is no data to export");
     return;
   }
   if (showModal(*SaveDialog_ExportCSV) != QDialog::Accepted || SaveDialog_ExportCSV->selectedFiles().isEmpty())
     return;
   CSVFile csv;
-  if (!csv.exportListView(fromQ(SaveDialog_ExportCSV->selectedFiles().front()), RzListView_ClaimItems,
-                          localOptions.openCSV))
+  if (!csv.exportListView(fromQ(SaveDialog_ExportCSV->selectedFiles().front()), list, localOptions.openCSV))
     errorBox(this, "", csv.getLastError());
 }

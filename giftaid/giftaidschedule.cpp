@@ -2,7 +2,6 @@
 // donor names frozen in the claim, with the name and address as the address holds them now, the
 // earliest sale and the summed net proceeds; its pop-up on the donor and its CSV export.
 #include <QAction>
-#include <QFileDialog>
 #include <QFont>
 #include <QHBoxLayout>
 #include <QLabel>
@@ -18,17 +17,14 @@
 
 #include "contacts/contactsdata.h"
 #include "core/datamodule_sqlserver.h"
-#include "core/localoptions.h"
 #include "giftaid/donorclaimdetails.h"
 #include "giftaid/giftaidtracker.h"
-#include "operators/operator.h"
 #include "platform/messagebox.h"
 #include "platform/modal.h"
 #include "platform/qtext.h"
 #include "ui/controls.h"
 #include "ui/listviewutils.h"
 #include "ui/recordlist.h"
-#include "values/csvfile.h"
 #include "values/currency.h"
 #include "values/currencytext.h"
 #include "values/datetimetext.h"
@@ -281,16 +277,4 @@ void TForm_GiftAid::viewScheduleDonorAttachments() {
   // PENDING-ATTACHMENTS: the attachments manager on the contact.
 }
 
-void TForm_GiftAid::BitBtn_ExportScheduleCSVClick() {
-  if (!currentOperator.checkAllowExportData(true)) return;
-  if (RzListView_ClaimSchedule->rowCount() == 0) {
-    showMessageBox(this, "No Data to Export", "There is no data to export", MsgIcon::Error);
-    return;
-  }
-  if (showModal(*SaveDialog_ExportCSV) != QDialog::Accepted || SaveDialog_ExportCSV->selectedFiles().isEmpty())
-    return;
-  CSVFile csv;
-  if (!csv.exportListView(fromQ(SaveDialog_ExportCSV->selectedFiles().front()), RzListView_ClaimSchedule,
-                          localOptions.openCSV))
-    showMessageBox(this, "", csv.getLastError(), MsgIcon::Error);
-}
+void TForm_GiftAid::BitBtn_ExportScheduleCSVClick() { exportClaimList(RzListView_ClaimSchedule); }

@@ -28,6 +28,7 @@ class QPlainTextEdit;
 class QPushButton;
 class QTabWidget;
 class QToolBar;
+class QTreeView;
 class QTreeWidget;
 class QWidget;
 class RecordListView;
@@ -245,6 +246,8 @@ class TForm_GiftAid : public QDialog {
   void buildClaimsPage();
   void buildClaimSummaryPage();
   void buildDonationsSchedulePage();
+  // The claims page's exports: the list as shown into a CSV file the operator chooses.
+  void exportClaimList(const QTreeView* list);
   void addToolButtons(QToolBar* bar, const std::vector<std::pair<const char*, const char*>>& buttons,
                       const std::function<void()>& refresh);
   void setupTopBars();
