@@ -15,6 +15,7 @@
 #include <unordered_map>
 #include <utility>
 
+#include "attachments/attachmentsmanager.h"
 #include "contacts/contactsdata.h"
 #include "core/datamodule_sqlserver.h"
 #include "giftaid/donorclaimdetails.h"
@@ -97,7 +98,6 @@ void TForm_GiftAid::buildDonationsSchedulePage() {
   MenuItem2 = add("MenuItem2", "View Donor Contact", &TForm_GiftAid::viewScheduleDonorContact);
   MenuItem2->setEnabled(static_cast<bool>(contactEditorOpener()));
   MenuItem3 = add("MenuItem3", "View Donor Attachments", &TForm_GiftAid::viewScheduleDonorAttachments);
-  MenuItem3->setEnabled(false);  // PENDING-ATTACHMENTS
   PopupMenu_ClaimSchedule->addSeparator();
   add("MenuItem_Cancel", "Cancel", nullptr);  // only closes the menu
   RzListView_ClaimSchedule->setContextMenuPolicy(Qt::CustomContextMenu);
@@ -274,7 +274,7 @@ void TForm_GiftAid::viewScheduleDonorAttachments() {
     noContactBox(this);
     return;
   }
-  // PENDING-ATTACHMENTS: the attachments manager on the contact.
+  openAttachmentsManager(this, -1, contactId);
 }
 
 void TForm_GiftAid::BitBtn_ExportScheduleCSVClick() { exportClaimList(RzListView_ClaimSchedule); }

@@ -22,11 +22,13 @@
 
 #include <unordered_set>
 
+#include "attachments/attachmentsmanager.h"
 #include "core/datamodule_sqlserver.h"
 #include "core/localoptions.h"
 #include "core/remoteoptions.h"
 #include "giftaid/giftaiddonorsdata.h"
 #include "operators/operator.h"
+#include "platform/messagebox.h"
 #include "platform/qtext.h"
 #include "ui/controls.h"
 #include "ui/listviewutils.h"
@@ -324,6 +326,8 @@ void TForm_GiftAid::addToolButtons(QToolBar* bar, const std::vector<std::pair<co
     const std::string n = name;
     if (n == "ToolButton_Ready_BatchItems") {
       connect(action, &QAction::triggered, this, [this] { claimSelectedItems(kReady); });
+    } else if (n == "ToolButton29") {
+      connect(action, &QAction::triggered, this, [this] { viewDonorAttachments(); });
     } else if (n == "ToolButton_NoLetter_GenerateLetters") {
       connect(action, &QAction::triggered, this, [this] { generateLetters(kNoLetter); });
     } else if (n == "ToolButton_Waiting_GenerateReplacementLetters") {
@@ -806,6 +810,15 @@ int TForm_GiftAid::getSelectedDonorContactId() const {
 int TForm_GiftAid::getSelectedDonorAddressId() const {
   const int at = rowIndexOf(RzListView_ActiveDonors, currentRow(RzListView_ActiveDonors), donorRows_.size());
   return at < 0 ? -1 : donorRows_[static_cast<size_t>(at)].addressId;
+}
+
+void TForm_GiftAid::viewDonorAttachments() {
+  const int contactId = getSelectedDonorContactId();
+  if (contactId == -1) {
+    showMessageBox(this, "No Contact Selected", "No contact is selected", MsgIcon::Error);
+    return;
+  }
+  openAttachmentsManager(this, -1, contactId);
 }
 
 int TForm_GiftAid::countDonorsInList(const RecordListView* listView) const {

@@ -103,6 +103,8 @@ class TForm_GiftAid : public QDialog {
   int getSelectedContactId(const RecordListView* listView) const;
   int getSelectedDonorContactId() const;
   int getSelectedDonorAddressId() const;
+  // "View Donor Attachments": the documents of the Active Donors list's current contact.
+  void viewDonorAttachments();
   // The number of distinct donors over every row of the list.
   int countDonorsInList(const RecordListView* listView) const;
 

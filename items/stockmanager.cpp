@@ -256,8 +256,6 @@ TFrame_StockManager::TFrame_StockManager(QWidget* parent) : QWidget(parent) {
   // Icon-less actions show their hint as their text.
   for (QAction* a : ToolBar_Stock->actions())
     if (!a->isSeparator() && a->text().isEmpty()) a->setText(a->toolTip());
-  // The documents window is not part of this program yet.
-  ToolButton_ItemFileAttachments->setEnabled(false);
   layout->addWidget(ToolBar_Stock);
 
   RzPageControl_StockFilterMode = makeControl<QTabWidget>(this, "RzPageControl_StockFilterMode");

@@ -103,6 +103,8 @@ class TFrame_StockManager : public QWidget {
   void deleteSelectedItems();
   void printSelectedItemLabels();
   void addSelectedItemsToBasket();
+  // "Item File Attachments": the documents of the one selected item.
+  void openSelectedItemAttachments();
   void printList();
 
   // Batch mode: on exactly while the Batch page is the active filter page.

@@ -13,6 +13,7 @@
 
 #include <algorithm>
 
+#include "attachments/attachmentsmanager.h"
 #include "contacts/addresspicker.h"
 #include "core/localoptions.h"
 #include "core/remoteoptions.h"
@@ -56,8 +57,6 @@ void TFrame_StockManager::buildPopupMenu() {
   Menu_EditItem1 = add("Menu_EditItem1", "Edit Item");
   AddtoSellList1 = add("AddtoSellList1", "Add to Sell List");
   Menu_ItemAttachments1 = add("Menu_ItemAttachments1", "Item Attachments");
-  // The documents window is not part of this program yet.
-  Menu_ItemAttachments1->setEnabled(false);
   PopupMenu_Stock->addSeparator();
   Menu_DuplicateItem1 = add("Menu_DuplicateItem1", "Duplicate Item");
   PopupMenu_Stock->addSeparator();
@@ -80,6 +79,7 @@ void TFrame_StockManager::connectActions() {
       {ToolButton_CreateDropFromItems, &TFrame_StockManager::ToolButton_CreateDropFromItemsClick},
       {ToolButton_ChangeStatus, &TFrame_StockManager::ToolButton_ChangeStatusClick},
       {ToolButton_DuplicateItem, &TFrame_StockManager::ToolButton_DuplicateItemClick},
+      {ToolButton_ItemFileAttachments, &TFrame_StockManager::openSelectedItemAttachments},
       {ToolButton_PrintBarcodeLabels, &TFrame_StockManager::ToolButton_PrintBarcodeLabelsClick},
       {ToolButton_DeleteItem, &TFrame_StockManager::ToolButton_DeleteItemClick},
       {ToolButton_RefreshList, &TFrame_StockManager::ToolButton_RefreshListClick},
@@ -92,6 +92,7 @@ void TFrame_StockManager::connectActions() {
       {ToolButton_AddToSellList, &TFrame_StockManager::ToolButton_AddToSellListClick},
       {Menu_EditItem1, &TFrame_StockManager::editSelectedItem},
       {AddtoSellList1, &TFrame_StockManager::addSelectedItemsToBasket},
+      {Menu_ItemAttachments1, &TFrame_StockManager::openSelectedItemAttachments},
       {Menu_DuplicateItem1, &TFrame_StockManager::duplicateSelectedItem},
       {Menu_RefreshList1, &TFrame_StockManager::Menu_RefreshList1Click},
   };
@@ -179,6 +180,12 @@ void TFrame_StockManager::editSelectedItem() {
   const int itemId = getSelectedItemId();
   if (itemId == -1) return;
   if (editItem(itemId)) loadItems(true);
+}
+
+void TFrame_StockManager::openSelectedItemAttachments() {
+  if (!checkOneRowSelected()) return;
+  const int itemId = getSelectedItemId();
+  if (itemId != -1) openAttachmentsManager(window(), itemId, -1);
 }
 
 void TFrame_StockManager::ToolButton_ViewLastAddedItemClick() {

@@ -41,11 +41,7 @@ QWidget* TFrame_StockManager::buildBatchPage() {
   return page;
 }
 
-void TFrame_StockManager::setToolbarActionEnabled(QAction* action, bool enabled) {
-  // The documents window is not part of this program yet: its action stays disabled.
-  if (action == ToolButton_ItemFileAttachments) enabled = false;
-  action->setEnabled(enabled);
-}
+void TFrame_StockManager::setToolbarActionEnabled(QAction* action, bool enabled) { action->setEnabled(enabled); }
 
 void TFrame_StockManager::setItemsShown(bool shown) {
   RzListView_StockItems->setVisible(shown);

@@ -114,3 +114,8 @@ IF EXISTS (SELECT [ContactGDPROptionsId] FROM [GDPROptions])
 ELSE
   SELECT 1460 AS [DefaultContactsInteractionAgeDays]
 GO
+
+-- Deletes the contact type; the declared keys refuse it while contacts or the options name it.
+CREATE PROCEDURE sp_ContactTypes_deleteContactType @contactTypeId int AS
+DELETE FROM [ContactTypes] WHERE [ContactTypeId] = @contactTypeId
+GO

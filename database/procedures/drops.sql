@@ -223,3 +223,19 @@ WHERE l.[fkDropId] IN (SELECT value FROM STRING_SPLIT(@dropIds, ','))
   AND ((l.[delivery] = 0 AND @showCollectionItems = 1) OR (l.[delivery] = 1 AND @showDeliveryItems = 1))
 ORDER BY d.[DropDate], s.[SortOrder], d.[DropId], l.[ItemDropLinkId]
 GO
+
+-- The highest place of the time slots, for a new slot that goes last: one row, 0 when there
+-- are none.
+CREATE PROCEDURE sp_DropSlots_selectMaxDropSlotSortOrder AS
+SELECT ISNULL(MAX([SortOrder]), 0) AS [SortOrder] FROM [DropSlots]
+GO
+
+-- The place of one time slot; no row for an unknown id.
+CREATE PROCEDURE sp_DropSlots_selectDropSlotSortOrder @dropSlotId int AS
+SELECT [SortOrder] FROM [DropSlots] WHERE [DropSlotId] = @dropSlotId
+GO
+
+-- Deletes the time slot; the declared keys refuse it while drops or the options name it.
+CREATE PROCEDURE sp_DropSlots_deleteDropSlot @dropSlotId int AS
+DELETE FROM [DropSlots] WHERE [DropSlotId] = @dropSlotId
+GO

@@ -19,6 +19,11 @@ CREATE PROCEDURE sp_items_selectItemName @itemId int AS
 SELECT [ItemName] FROM [items] WHERE [ItemId] = @itemId
 GO
 
+-- The number and name of the item with that id; no row when there is none.
+CREATE PROCEDURE sp_items_selectItemNameAndNumber @itemId int AS
+SELECT [ItemNumber], [ItemName] FROM [items] WHERE [ItemId] = @itemId
+GO
+
 -- The Gift Aid donor type of the contact an address belongs to; no row for an unknown address.
 CREATE PROCEDURE sp_addresses_getGiftAidDonorType @addressId int AS
 SELECT c.[fkGiftAidDonorTypeId] FROM [addresses] a JOIN [contacts] c ON c.[ContactId] = a.[fkContactId]

@@ -15,11 +15,13 @@
 #include <string>
 #include <vector>
 
+#include "attachments/attachmentsmanager.h"
 #include "claimbatchfixture.h"
 #include "core/localoptions.h"
 #include "platform/modal.h"
 #include "giftaid/donorclaimdetails.h"
 #include "platform/qtext.h"
+#include "support/listlines.h"
 #include "support/modaldriver.h"
 #include "ui/recordlist.h"
 
@@ -238,6 +240,19 @@ TEST_F(Schedule, ThePopUpActsOnTheCurrentRow) {
   EXPECT_EQ(dialogs.pending(), 0u);
   EXPECT_EQ(heading, "Donations from Donor/Contact 220: Mr G Pennington (flat)");
   EXPECT_EQ(boxes.count(), 3u);
+
+  // The documents of the row's contact.
+  currentOperator.setRight(OperatorRight::AllowFileAttachments, true);
+  exec("insert into attachments (AttachmentDescription, ContactId) values ('Declaration', 20)");
+  exec("insert into attachments (AttachmentDescription, ContactId) values ('Other donor', 10)");
+  std::vector<std::string> documents;
+  dialogs.expect("Form_AttachmentsManager", [&documents](QDialog& d) {
+    documents = testsupport::columnTexts(static_cast<TForm_AttachmentsManager&>(d).RzListView_Docs, 0);
+    d.close();
+  });
+  tracker->MenuItem3->trigger();
+  EXPECT_EQ(dialogs.pending(), 0u);
+  EXPECT_EQ(documents, std::vector<std::string>{"Declaration"});
 }
 
 // The contact editor comes through its opener: a saved contact refills the Active Donors list,

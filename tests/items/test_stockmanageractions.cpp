@@ -87,8 +87,7 @@ TEST_F(StockActions, TheToolbarAndThePopUpMenuInTheFormsOrder) {
   std::vector<std::string> names;
   for (QAction* a : frame->ToolBar_Stock->actions()) {
     names.push_back(fromQ(a->objectName()));
-    // Everything works but the documents window, which is not part of the program yet.
-    EXPECT_EQ(a->isEnabled(), a != frame->ToolButton_ItemFileAttachments) << names.back();
+    EXPECT_TRUE(a->isEnabled()) << names.back();
   }
   EXPECT_EQ(names, (std::vector<std::string>{
                        "ToolButton_NewItem", "ToolButton_EditItem", "ToolButton_ViewLastAddedItem",
@@ -102,7 +101,7 @@ TEST_F(StockActions, TheToolbarAndThePopUpMenuInTheFormsOrder) {
   for (QAction* a : frame->PopupMenu_Stock->actions()) entries.push_back(a->isSeparator() ? "-" : fromQ(a->text()));
   EXPECT_EQ(entries, (std::vector<std::string>{"Edit Item", "Add to Sell List", "Item Attachments", "-",
                                                "Duplicate Item", "-", "Refresh List", "-", "Cancel"}));
-  EXPECT_FALSE(frame->Menu_ItemAttachments1->isEnabled());
+  EXPECT_TRUE(frame->Menu_ItemAttachments1->isEnabled());
   EXPECT_TRUE(frame->Button_Items_QuickScan->isEnabled());
   EXPECT_EQ(list->contextMenuPolicy(), Qt::CustomContextMenu);
 }

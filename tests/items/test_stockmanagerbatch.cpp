@@ -106,15 +106,14 @@ TEST_F(StockBatch, TheBatchPageListsOneBatchAndKeepsTheToolbarAsItWas) {
     EXPECT_EQ(caption(), "Stock Items - Batch 1 - 2 items");
     EXPECT_TRUE(list->isVisibleTo(frame));
     EXPECT_EQ(enabledActions(),
-              allActionsBut({"ToolButton_ResetList", "ToolButton_ViewItemsBatch", "ToolButton_ItemFileAttachments"}));
+              allActionsBut({"ToolButton_ResetList", "ToolButton_ViewItemsBatch"}));
     expectBatchButtons(true);
   }
   {
     SCOPED_TRACE("leaving");
     leaveBatchPage();
     EXPECT_FALSE(frame->isBatchMode());
-    EXPECT_EQ(enabledActions(), allActionsBut({"ToolButton_ItemFileAttachments"}))
-        << "the documents window still waits";
+    EXPECT_EQ(enabledActions(), allActionsBut({}));
     EXPECT_TRUE(list->isVisibleTo(frame));
     EXPECT_EQ(listedNumbers(), (std::vector<int>{1000, 1001})) << "until the next load";
   }
@@ -126,7 +125,7 @@ TEST_F(StockBatch, TheBatchPageListsOneBatchAndKeepsTheToolbarAsItWas) {
     EXPECT_EQ(listedNumbers(), (std::vector<int>{1000, 1001, 1006}));
     EXPECT_EQ(caption(), "Stock Items - Batch 1 - 3 items");
     EXPECT_EQ(enabledActions(), allActionsBut({"ToolButton_ResetList", "ToolButton_ViewItemsBatch",
-                                               "ToolButton_ItemFileAttachments", "ToolButton_PrintList"}));
+                                               "ToolButton_PrintList"}));
     leaveBatchPage();
     EXPECT_TRUE(frame->ToolButton_PrintList->isEnabled());
   }
@@ -137,7 +136,7 @@ TEST_F(StockBatch, TheBatchPageListsOneBatchAndKeepsTheToolbarAsItWas) {
     frame->setup();
     EXPECT_FALSE(frame->isBatchMode());
     EXPECT_EQ(frame->RzPageControl_StockFilterMode->currentWidget(), frame->TabSheet_List);
-    EXPECT_EQ(enabledActions(), allActionsBut({"ToolButton_ItemFileAttachments"}));
+    EXPECT_EQ(enabledActions(), allActionsBut({}));
     enterBatchPage();
     expectNoBatch();
   }
