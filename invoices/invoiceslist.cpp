@@ -303,8 +303,8 @@ bool TFrame_InvoicesList::eventFilter(QObject* watched, QEvent* event) {
       }
   }
   // Enter in the line description searches, once.
-  if (event->type() == QEvent::KeyPress && ComboBox_LineDescription && watched == ComboBox_LineDescription->lineEdit() &&
-      keyEventChar(static_cast<QKeyEvent*>(event)) == 13) {
+  if (event->type() == QEvent::KeyPress && ComboBox_LineDescription &&
+      watched == ComboBox_LineDescription->lineEdit() && keyEventChar(static_cast<QKeyEvent*>(event)) == 13) {
     Button_Advanced_SearchClick();
     return true;
   }

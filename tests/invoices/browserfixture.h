@@ -3,6 +3,7 @@
 // planted on chosen days, and the browser frame on its own, set up as at log-in.
 #include <gtest/gtest.h>
 
+#include <QCalendarWidget>
 #include <QDate>
 #include <QTreeWidget>
 #include <memory>
