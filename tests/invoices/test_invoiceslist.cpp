@@ -102,7 +102,7 @@ class InvoicesList : public BrowserFrame {
 };
 
 TEST_F(InvoicesList, ASearchWithoutResult) {
-  EXPECT_EQ(caption(), "Invoices - No invoices found") << "today's search at set-up";
+  EXPECT_EQ(caption(), "Invoices - 3 invoices found") << "the demo's takings of the day, at set-up";
   testsupport::TraceCounter trace;
   searchDay(kJune3);
   EXPECT_TRUE(listed().empty());

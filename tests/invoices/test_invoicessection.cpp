@@ -5,6 +5,7 @@
 #include <gtest/gtest.h>
 
 #include <QCheckBox>
+#include <QChartView>
 #include <QDialog>
 #include <QLabel>
 #include <QLineEdit>
@@ -30,12 +31,9 @@ using browsertest::dayText;
 
 class InvoicesSectionWindow : public testsupport::LoggedInMainWindow {
  protected:
+  // The demo's takings of the day (invoices 610 to 612) and yesterday's invoice of this test.
   void SetUp() override {
-    // Two of today's invoices, paid by cash, and yesterday's.
-    const QDate today = QDate::currentDate();
-    plant(9601, dayText(today, "09:00:00"), "6.50");
-    plant(9602, dayText(today, "10:30:00"), "20");
-    plant(9603, dayText(today.addDays(-1), "16:00:00"), "3");
+    plant(9603, dayText(QDate::currentDate().addDays(-1), "16:00:00"), "3");
     LoggedInMainWindow::SetUp();
     if (HasFatalFailure()) return;
     frame = form->findChild<TFrame_InvoicesList*>("Frame_InvoicesList1");
@@ -71,18 +69,21 @@ class InvoicesSectionWindow : public testsupport::LoggedInMainWindow {
 TEST_F(InvoicesSectionWindow, AfterLogInTheTabListsTodaysInvoicesAndReloadsWhenSelected) {
   EXPECT_TRUE(form->TabSheet_Invoices->isAncestorOf(frame));
   EXPECT_EQ(mainWindowInvoicesList(), frame);
-  EXPECT_EQ(listed(), (std::vector<int>{9601, 9602}));
-  EXPECT_EQ(fromQ(frame->Label_TotalInvoiced->text()), "£26.50");
-  EXPECT_EQ(fromQ(frame->Label_TotalPaid->text()), "£26.50");
+  EXPECT_EQ(listed(), (std::vector<int>{610, 611, 612}));
+  EXPECT_EQ(fromQ(frame->Label_TotalInvoiced->text()), "£54.00");
+  EXPECT_EQ(fromQ(frame->Label_TotalPaid->text()), "£39.00");
+  EXPECT_EQ(fromQ(frame->Label_TotalOutstanding->text()), "£15.00");
+  EXPECT_EQ(fromQ(frame->Label_UniqueAddresses->text()), "2 unique addresses");
+  EXPECT_TRUE(frame->Chart_PaymentMethodsPie->isVisibleTo(frame));
   EXPECT_EQ(frame->getDateRangeISOString(), fromQ(QDate::currentDate().toString("yyyy-MM-dd")));
   EXPECT_FALSE(frame->RzPageControl_Filter->isTabVisible(frame->RzPageControl_Filter->indexOf(frame->TabSheet_Custom)));
 
   // Selecting the tab runs the last search again, keeping the selection.
-  plant(9604, dayText(QDate::currentDate(), "11:00:00"), "1");
+  plant(9604, dayText(QDate::currentDate(), "23:59:00"), "1");
   frame->RzListView_Invoices->setRowSelected(1, true);
   form->JvPageControl_Main->setCurrentWidget(form->TabSheet_Invoices);
   EXPECT_EQ(form->JvPageControl_Main->currentWidget(), form->TabSheet_Invoices);
-  EXPECT_EQ(listed(), (std::vector<int>{9601, 9602, 9604}));
+  EXPECT_EQ(listed(), (std::vector<int>{610, 611, 612, 9604}));
   ASSERT_EQ(frame->getSelectedInvoiceIds().size(), 1u);
   EXPECT_EQ(frame->getSelectedInvoiceIds()[0], frame->getInvoiceIds()[1]);
   EXPECT_TRUE(boxes.empty()) << (boxes.empty() ? "" : boxes.last().caption + ": " + boxes.last().text);
@@ -96,14 +97,14 @@ TEST_F(InvoicesSectionWindow, AfterLogInTheTabListsTodaysInvoicesAndReloadsWhenS
 TEST_F(InvoicesSectionWindow, WithoutTheInvoicesRightSelectingTheTabLoadsNothing) {
   form->JvPageControl_Main->setCurrentWidget(form->TabSheet_Contacts);
   currentOperator.setRight(OperatorRight::AllowInvoices, false);
-  plant(9604, dayText(QDate::currentDate(), "11:00:00"), "1");
+  plant(9604, dayText(QDate::currentDate(), "23:59:00"), "1");
   testsupport::ModalDriver dialogs;
   dialogs.expect("TForm_OperatorDenied", [](QDialog& d) { d.reject(); });  // nobody logs in for it
   dialogs.expect("TEPOS_Form_Message", [](QDialog& d) { d.accept(); });    // "Access Denied"
   form->JvPageControl_Main->setCurrentWidget(form->TabSheet_Invoices);
   EXPECT_EQ(dialogs.pending(), 0u);
   EXPECT_EQ(form->JvPageControl_Main->currentWidget(), form->TabSheet_Contacts);
-  EXPECT_EQ(listed(), (std::vector<int>{9601, 9602})) << "not searched again";
+  EXPECT_EQ(listed(), (std::vector<int>{610, 611, 612})) << "not searched again";
 }
 
 TEST_F(InvoicesSectionWindow, AColumnChoiceHoldsAcrossLogOutAndLogIn) {
@@ -124,7 +125,7 @@ TEST_F(InvoicesSectionWindow, AColumnChoiceHoldsAcrossLogOutAndLogIn) {
   EXPECT_EQ(frame->RzListView_Invoices->columnCount(), 18);
   EXPECT_EQ(fromQ(frame->RzListView_Invoices->columnCaption(0)), "Date and Time");
   EXPECT_FALSE(frame->CheckBox_ShowPaymentsPieLegend->isChecked());
-  EXPECT_EQ(listed(), (std::vector<int>{9601, 9602}));
+  EXPECT_EQ(listed(), (std::vector<int>{610, 611, 612}));
 }
 
 TEST_F(InvoicesSectionWindow, AScriptPlacesAButtonOnTheCustomPage) {

@@ -1,0 +1,31 @@
+-- The day's takings so far, dated on the day the database is made: what the Invoices section
+-- lists at log-in. A walk-in sale paid in cash, Ann Hollis's delivery and safety test paid by card
+-- and cash, and a walk-in sale at the Station Road Shop with a deposit taken (shown in red).
+-- Builds on demo.sql; loaded after the demo till sales.
+INSERT INTO [invoices] ([InvoiceId], [InvoiceNumber], [InvoiceDate], [fkInvoiceAddressId], [fkCustomerAddressId], [fkLocationId], [fkInvoiceStatusId], [InvoiceReference], [InvoiceNotes], [SubTotal], [TaxTotal], [DiscountNetTotal], [DiscountGrossTotal], [InvoiceTotal], [OutstandingBalance], [calc_InvoiceItemNumbers], [InvoiceAddedByOperatorId], [InvoiceAddedDate], [InvoiceEditedByOperatorId], [InvoiceEditedDate])
+VALUES (30, 610, DATEADD(minute, 580, CAST(CONVERT(varchar(10), GETDATE(), 120) AS datetime)), 1, 1, 1, 3, '', 'Shop sale', 4.17, 0.83, 0, 0, 5.00, 0, '', 3, DATEADD(minute, 580, CAST(CONVERT(varchar(10), GETDATE(), 120) AS datetime)), 3, DATEADD(minute, 580, CAST(CONVERT(varchar(10), GETDATE(), 120) AS datetime)));
+INSERT INTO [invoices] ([InvoiceId], [InvoiceNumber], [InvoiceDate], [fkInvoiceAddressId], [fkCustomerAddressId], [fkLocationId], [fkInvoiceStatusId], [InvoiceReference], [InvoiceNotes], [SubTotal], [TaxTotal], [DiscountNetTotal], [DiscountGrossTotal], [InvoiceTotal], [OutstandingBalance], [calc_InvoiceItemNumbers], [InvoiceAddedByOperatorId], [InvoiceAddedDate], [InvoiceEditedByOperatorId], [InvoiceEditedDate])
+VALUES (31, 611, DATEADD(minute, 675, CAST(CONVERT(varchar(10), GETDATE(), 120) AS datetime)), 2, 2, 1, 3, '', '', 20.00, 4.00, 0, 0, 24.00, 0, '', 1, DATEADD(minute, 675, CAST(CONVERT(varchar(10), GETDATE(), 120) AS datetime)), 1, DATEADD(minute, 675, CAST(CONVERT(varchar(10), GETDATE(), 120) AS datetime)));
+INSERT INTO [invoices] ([InvoiceId], [InvoiceNumber], [InvoiceDate], [fkInvoiceAddressId], [fkCustomerAddressId], [fkLocationId], [fkInvoiceStatusId], [InvoiceReference], [InvoiceNotes], [SubTotal], [TaxTotal], [DiscountNetTotal], [DiscountGrossTotal], [InvoiceTotal], [OutstandingBalance], [calc_InvoiceItemNumbers], [InvoiceAddedByOperatorId], [InvoiceAddedDate], [InvoiceEditedByOperatorId], [InvoiceEditedDate])
+VALUES (32, 612, DATEADD(minute, 870, CAST(CONVERT(varchar(10), GETDATE(), 120) AS datetime)), 1, 1, 2, 2, 'HOLD', 'Deposit taken, collecting on Saturday', 20.83, 4.17, 0, 0, 25.00, 15.00, '', 2, DATEADD(minute, 870, CAST(CONVERT(varchar(10), GETDATE(), 120) AS datetime)), 2, DATEADD(minute, 870, CAST(CONVERT(varchar(10), GETDATE(), 120) AS datetime)));
+
+INSERT INTO [InvoiceLines] ([InvoiceLineId], [fkInvoiceId], [LineDescription], [price], [qty], [fkPriceVatCodeId], [PriceVatCalcMethod], [DiscountType], [DiscountPercentage], [DiscountAmount], [fkDiscountReasonId], [fkItemId], [cSubTotal], [cTaxTotal], [cDiscountNetTotal], [cDiscountGrossTotal], [cLineTotal])
+VALUES (30, 30, 'Box of paperbacks', 5.00, 1, 1, 1, 0, 0, 0, 1, 1, 4.17, 0.83, 0, 0, 5.00);
+INSERT INTO [InvoiceLines] ([InvoiceLineId], [fkInvoiceId], [LineDescription], [price], [qty], [fkPriceVatCodeId], [PriceVatCalcMethod], [DiscountType], [DiscountPercentage], [DiscountAmount], [fkDiscountReasonId], [fkItemId], [cSubTotal], [cTaxTotal], [cDiscountNetTotal], [cDiscountGrossTotal], [cLineTotal])
+VALUES (31, 31, 'Local delivery', 15.00, 1, -1, 1, 0, 0, 0, 1, 1, 12.50, 2.50, 0, 0, 15.00);
+INSERT INTO [InvoiceLines] ([InvoiceLineId], [fkInvoiceId], [LineDescription], [price], [qty], [fkPriceVatCodeId], [PriceVatCalcMethod], [DiscountType], [DiscountPercentage], [DiscountAmount], [fkDiscountReasonId], [fkItemId], [cSubTotal], [cTaxTotal], [cDiscountNetTotal], [cDiscountGrossTotal], [cLineTotal])
+VALUES (32, 31, 'Appliance safety test', 7.50, 1, 1, 0, 0, 0, 0, 1, 1, 7.50, 1.50, 0, 0, 9.00);
+INSERT INTO [InvoiceLines] ([InvoiceLineId], [fkInvoiceId], [LineDescription], [price], [qty], [fkPriceVatCodeId], [PriceVatCalcMethod], [DiscountType], [DiscountPercentage], [DiscountAmount], [fkDiscountReasonId], [fkItemId], [cSubTotal], [cTaxTotal], [cDiscountNetTotal], [cDiscountGrossTotal], [cLineTotal])
+VALUES (33, 32, 'Delivery outside town', 25.00, 1, -1, 1, 0, 0, 0, 1, 1, 20.83, 4.17, 0, 0, 25.00);
+
+INSERT INTO [transactions] ([TransId], [TransNumber], [TransDate], [TransDescription], [fkLocationId], [fkAddressId], [TransAddedByOperatorId], [TransAddedDate], [TransEditedByOperatorId], [TransEditedDate])
+VALUES (30, 7, DATEADD(minute, 581, CAST(CONVERT(varchar(10), GETDATE(), 120) AS datetime)), '', 1, 1, 3, DATEADD(minute, 581, CAST(CONVERT(varchar(10), GETDATE(), 120) AS datetime)), 3, DATEADD(minute, 581, CAST(CONVERT(varchar(10), GETDATE(), 120) AS datetime)));
+INSERT INTO [transactions] ([TransId], [TransNumber], [TransDate], [TransDescription], [fkLocationId], [fkAddressId], [TransAddedByOperatorId], [TransAddedDate], [TransEditedByOperatorId], [TransEditedDate])
+VALUES (31, 8, DATEADD(minute, 677, CAST(CONVERT(varchar(10), GETDATE(), 120) AS datetime)), '', 1, 2, 1, DATEADD(minute, 677, CAST(CONVERT(varchar(10), GETDATE(), 120) AS datetime)), 1, DATEADD(minute, 677, CAST(CONVERT(varchar(10), GETDATE(), 120) AS datetime)));
+INSERT INTO [transactions] ([TransId], [TransNumber], [TransDate], [TransDescription], [fkLocationId], [fkAddressId], [TransAddedByOperatorId], [TransAddedDate], [TransEditedByOperatorId], [TransEditedDate])
+VALUES (32, 9, DATEADD(minute, 872, CAST(CONVERT(varchar(10), GETDATE(), 120) AS datetime)), 'Deposit', 2, 1, 2, DATEADD(minute, 872, CAST(CONVERT(varchar(10), GETDATE(), 120) AS datetime)), 2, DATEADD(minute, 872, CAST(CONVERT(varchar(10), GETDATE(), 120) AS datetime)));
+
+INSERT INTO [InvoicePayments] ([InvoicePaymentId], [fkInvoiceId], [fkPaymentMethodId], [PaymentAmount], [fkTransId]) VALUES (30, 30, 1, 5.00, 30);
+INSERT INTO [InvoicePayments] ([InvoicePaymentId], [fkInvoiceId], [fkPaymentMethodId], [PaymentAmount], [fkTransId]) VALUES (31, 31, 2, 20.00, 31);
+INSERT INTO [InvoicePayments] ([InvoicePaymentId], [fkInvoiceId], [fkPaymentMethodId], [PaymentAmount], [fkTransId]) VALUES (32, 31, 1, 4.00, 31);
+INSERT INTO [InvoicePayments] ([InvoicePaymentId], [fkInvoiceId], [fkPaymentMethodId], [PaymentAmount], [fkTransId]) VALUES (33, 32, 2, 10.00, 32);
