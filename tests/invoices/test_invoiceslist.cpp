@@ -299,16 +299,18 @@ TEST_F(InvoicesList, UnusedMethodsThePieAndItsSettings) {
 }
 
 TEST_F(InvoicesList, TheCustomerAddressColumnsByTheOrganisationOption) {
-  plant(PlantedInvoice(9205, dayText(kJune3)).invoiceAddressId(3).customerAddressId(6));
+  plant(PlantedInvoice(9205, dayText(kJune3)).invoiceAddressId(3).customerAddressId(7));
   searchDay(kJune3);
   EXPECT_EQ(cell(0, "Name"), "Mrs Ann Hollis");
   EXPECT_EQ(cell(0, "Address"), "Flat 2, Weaver House, 14 Station Road, Kestlebury");
+  EXPECT_EQ(cell(0, "Post Code"), "QX1 2BD");
   remoteOptions.ShowCustomerAddressInInvoicesList = true;
   frame->ToolButton_RefreshList->trigger();
-  EXPECT_EQ(cell(0, "Name"), "Ms Rita Okafor");
-  EXPECT_EQ(cell(0, "Address"), "Flat 4, Weaver House, 14 Station Road, Kestlebury");
-  EXPECT_EQ(cell(0, "Post Code"), "QX1 2BD");
-  EXPECT_EQ(frame->getInvoiceRows()[0].nameText, "Ms Rita Okafor");
+  EXPECT_EQ(cell(0, "Name"), "Mr George Pennington");
+  EXPECT_EQ(cell(0, "Address"), "Orchard House, Church Street, Thornby Green");
+  EXPECT_EQ(cell(0, "Post Code"), "QX2 7JB");
+  EXPECT_EQ(frame->getInvoiceRows()[0].nameText, "Mr George Pennington");
+  EXPECT_EQ(frame->getInvoiceRows()[0].postCodeText, "QX2 7JB");
 }
 
 TEST_F(InvoicesList, RefreshKeepsTheSelectionAndScrollANewSearchDoesNot) {
