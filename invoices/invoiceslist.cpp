@@ -234,6 +234,11 @@ QWidget* TFrame_InvoicesList::buildSummary() {
   ListView_PaymentMethodsSummary->setRootIsDecorated(false);
   ListView_PaymentMethodsSummary->setToolTip("Click to copy value to clipboard");
   ListView_PaymentMethodsSummary->setEditTriggers(QAbstractItemView::NoEditTriggers);
+  // The name takes what the amount leaves.
+  ListView_PaymentMethodsSummary->setMinimumWidth(220);
+  ListView_PaymentMethodsSummary->header()->setStretchLastSection(false);
+  ListView_PaymentMethodsSummary->header()->setSectionResizeMode(0, QHeaderView::Stretch);
+  ListView_PaymentMethodsSummary->header()->setSectionResizeMode(1, QHeaderView::ResizeToContents);
   connect(ListView_PaymentMethodsSummary, &QTreeWidget::itemClicked, this,
           [this](QTreeWidgetItem* item) { ListView_PaymentMethodsSummaryClick(item); });
   methods->addWidget(ListView_PaymentMethodsSummary, 1);
@@ -665,7 +670,6 @@ void TFrame_InvoicesList::fillPaymentMethodsSummary() {
     line->setText(1, toQ(formatCurrency(amount, true)));
     line->setTextAlignment(1, Qt::AlignRight | Qt::AlignVCenter);
   }
-  autoSizeListViewColumns(ListView_PaymentMethodsSummary, 1.0f, -1);
 }
 
 void TFrame_InvoicesList::ListView_PaymentMethodsSummaryClick(QTreeWidgetItem* item) {
