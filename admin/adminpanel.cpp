@@ -16,6 +16,7 @@
 #include <map>
 #include <type_traits>
 
+#include "admin/contacttypes.h"
 #include "admin/duplicateidfinder.h"
 #include "admin/gdproptions.h"
 #include "admin/locationsandvans.h"
@@ -24,10 +25,12 @@
 #include "admin/paymentmethods.h"
 #include "admin/referencetables.h"
 #include "admin/serveroptions.h"
+#include "admin/sortedreferencetables.h"
 #include "admin/supportsqlconsole.h"
 #include "admin/vatcodes.h"
 #include "core/localoptions.h"
 #include "database/databaseerror.h"
+#include "invoices/services.h"
 #include "invoices/vathelpers.h"
 #include "items/itemcategorylist.h"
 #include "items/statuslist.h"
@@ -366,11 +369,15 @@ std::vector<TForm_AdminPanel::CommandButton> TForm_AdminPanel::commandButtons() 
          // Changed codes and a new default take effect at once.
          vatHelpers::getDefaultVatCodeId();
        }},
-      {"Organisation", "Invoices", "Discount Reasons", "Button_DiscountReasons", {}},
+      {"Organisation", "Invoices", "Discount Reasons", "Button_DiscountReasons",
+       list(static_cast<TForm_DiscountReasonList*>(nullptr))},
       {"Drops", "Vehicles", "Vans", "Button_Vans", list(static_cast<TForm_Van_List*>(nullptr))},
-      {"Drops", "Collection and Delivery Drops", "Drop Time Slots", "Button_DropTimeSlots", {}},
-      {"Drops", "Collection and Delivery Drops", "Drop Options", "Button_DropOptions", {}},
-      {"Drops", "Collection and Delivery Drops", "Day Options", "Button_DayOptions", {}},
+      {"Drops", "Collection and Delivery Drops", "Drop Time Slots", "Button_DropTimeSlots",
+       list(static_cast<TForm_DropSlot_List*>(nullptr))},
+      {"Drops", "Collection and Delivery Drops", "Drop Options", "Button_DropOptions",
+       list(static_cast<TForm_DropOptions_List*>(nullptr))},
+      {"Drops", "Collection and Delivery Drops", "Day Options", "Button_DayOptions",
+       list(static_cast<TForm_DayOptions_List*>(nullptr))},
       {"Stock", "Items", "Item Categories, Types and Templates", "Button_ItemCategories",
        [owner] {
          TForm_ItemCategoryList list(owner);
@@ -383,9 +390,16 @@ std::vector<TForm_AdminPanel::CommandButton> TForm_AdminPanel::commandButtons() 
          list.loadStatuses();
          showModal(list);
        }},
-      {"Stock", "Items", "Item and Contact Attachments", "Button_AttachmentDescriptions", {}},
-      {"Stock", "Services", "Services Templates", "Button_ServicesTemplates", {}},
-      {"Contacts", "Contacts Configuration", "Contact Types", "Button_ContactTypes", {}},
+      {"Stock", "Items", "Item and Contact Attachments", "Button_AttachmentDescriptions",
+       list(static_cast<TForm_AttachmentDescription_List*>(nullptr))},
+      {"Stock", "Services", "Services Templates", "Button_ServicesTemplates",
+       [owner] {
+         TForm_ServiceCategoryList list(owner);
+         list.loadCategories(false, true);
+         showModal(list);
+       }},
+      {"Contacts", "Contacts Configuration", "Contact Types", "Button_ContactTypes",
+       list(static_cast<TForm_ContactType_List*>(nullptr))},
       {"Contacts", "Contacts Configuration", "Contact Statuses", "Button_ContactStatuses",
        list(static_cast<TForm_ContactStatusList*>(nullptr))},
       {"Contacts", "Lists Contents", "Hear Sources", "Button_HearSources",

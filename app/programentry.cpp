@@ -29,7 +29,9 @@
 #include "core/datamodule_sqlserver.h"
 #include "core/remoteoptions.h"
 #include "invoices/invoicessection.h"
+#include "invoices/invoiceeditor.h"
 #include "invoices/lineeditor.h"
+#include "invoices/servicepicker.h"
 #include "invoices/vathelpers.h"
 #include "till/basket.h"
 #include "till/tillsection.h"
@@ -153,6 +155,9 @@ void connectSeams() {
   TForm_Main::setAdministrationOpener(openAdministrationPanel);
   TForm_AddressPicker::registerWithAddressFrame();
   TFrame_Basket::setLineEditorOpener(&TForm_EditLine::editLine);
+  TFrame_Basket::setNewTransactionOpener(&TFrame_Basket::newPaymentTransaction);
+  TFrame_Basket::setServicePickerOpener(&pickService);
+  TForm_EditInvoice::setServicePickerOpener(&pickService);
   setPrinterChooser(&TForm_SelectPrinter::choose);
   TForm_About::setSupportCodeChecks({&masterSupportCodeMatches, &isAdministratorPassword});
   transactions::registerSaleTransactionEditor();

@@ -229,15 +229,15 @@ bool deleteAttachment(int attachmentId) {
   return true;
 }
 
-void mergeAttachments(int targetAttachmentId, int sourceAttachmentId) {
+bool mergeAttachments(int targetAttachmentId, int sourceAttachmentId) {
   if (targetAttachmentId == sourceAttachmentId) {
     lastError = "Cannot merge a document into itself";
-    return;
+    return false;
   }
   // The rows move, the stored files do not: both must be kept in one folder.
   if (getAttachmentFolder(targetAttachmentId) != getAttachmentFolder(sourceAttachmentId)) {
     lastError = "Cannot merge documents kept in different storage folders";
-    return;
+    return false;
   }
   TDataModule_SQLServer& database = mainDatabase();
   TransactionGuard guard(database);
@@ -256,9 +256,10 @@ void mergeAttachments(int targetAttachmentId, int sourceAttachmentId) {
     order.addInteger("fileSortOrder", position);
     database.RunExecQuery(order.getText());
   }
-  if (!deleteAttachment(sourceAttachmentId)) return;
+  if (!deleteAttachment(sourceAttachmentId)) return false;
   updateAttachmentFilesCount(targetAttachmentId);
   guard.commit();
+  return true;
 }
 
 void fixAttachmentFileTitles(int attachmentId) {

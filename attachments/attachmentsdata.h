@@ -45,8 +45,9 @@ bool deleteAttachmentFile(int fileId);
 // Deletes every file of the document and its row; false with the last error, and nothing
 // deleted, when a file row or the document row could not be deleted.
 bool deleteAttachment(int attachmentId);
-// Moves the source's files behind the target's and deletes the source. Nothing happens (the
-// last error says why) when both are one document or they keep their files in different folders.
-void mergeAttachments(int targetAttachmentId, int sourceAttachmentId);
+// Moves the source's files behind the target's and deletes the source; true when merged.
+// Nothing happens, false with the last error, when both are one document, they keep their files
+// in different folders or the source could not be deleted (another user removed it, say).
+bool mergeAttachments(int targetAttachmentId, int sourceAttachmentId);
 // Titles each file "Page n", or the name of the file it was attached from.
 void fixAttachmentFileTitles(int attachmentId);

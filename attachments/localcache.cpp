@@ -5,6 +5,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QSaveFile>
 
 #include <memory>
 #include <set>
@@ -157,10 +158,13 @@ bool downloadFileToCache(const std::string& relativeName) {
   }
 
   stream->seek(0);
-  // Made anew, for this user only and never executable, whatever the older copy was.
-  if (QFileInfo(path).isFile() || QFileInfo(path).isSymLink()) QFile::remove(path);
-  QFile file(path);
-  if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate, privateFile))
+  // Made anew, for this user only and never executable, whatever the older copy was, and never
+  // through a link planted in its place. It is written beside the older copy and takes its
+  // place only once whole and synced: a download that breaks off, or a power cut, leaves the
+  // older copy, never part of the new one.
+  if (QFileInfo(path).isSymLink()) QFile::remove(path);
+  QSaveFile file(path);
+  if (!file.open(QIODevice::WriteOnly))
     throw FileOpenError("Cannot create " + fromQ(path) + ": " + fromQ(file.errorString()));
   file.setPermissions(privateFile);
   char buffer[chunkSize];
@@ -172,13 +176,14 @@ bool downloadFileToCache(const std::string& relativeName) {
     QCoreApplication::processEvents(QEventLoop::ExcludeUserInputEvents);
     total += got;
   }
-  file.close();
 
   if (total != size) {
+    file.cancelWriting();
     writeOutput("File size mismatch downloading " + n + ".  " + "Expected stream size " + std::to_string(size) +
                 ", got " + std::to_string(total));
     return false;
   }
+  if (!file.commit()) throw FileOpenError("Cannot write " + fromQ(path) + ": " + fromQ(file.errorString()));
   const int age = proxy->getFileAge(n);
   if (age != -1) {
     const QDateTime when = fromDosDateTime(age);

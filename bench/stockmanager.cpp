@@ -25,6 +25,7 @@
 #include <vector>
 
 #include "bench/processortime.h"
+#include "bench/stockdatabase.h"
 #include "core/datamodule_sqlserver.h"
 #include "core/localoptions.h"
 #include "core/remoteoptions.h"
@@ -41,7 +42,7 @@ namespace {
 
 constexpr int kItems = 100000;
 constexpr int kRuns = 7;
-const char* const kStatement = "EXEC sp_stockman_selectItemsList @locationIds='1',  @itemStatusIds='1'";
+const char* const kStatement = kStockStatement;
 
 // The process's resident memory in MB, once the allocator has returned its free pages.
 double residentMegabytes() {
@@ -59,25 +60,8 @@ int main(int argc, char** argv) {
   QApplication app(argc, argv);
   QTemporaryDir dir;
   const std::string path = dir.filePath("stock.db").toStdString();
-  db::createMainDatabase(path);
   TDataModule_SQLServer module;
-  if (!module.openDatabase("localhost", "SQLITE", path)) {
-    std::fprintf(stderr, "the database did not open: %s\n", module.getLastError().c_str());
-    return 1;
-  }
-  // Prices that split with VAT added and with VAT included, names of a usual length.
-  module.session()->engine().runScript(
-      "WITH RECURSIVE n(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM n WHERE x < " + std::to_string(kItems) +
-      ") INSERT INTO items (ItemNumber, ItemName, fkItemTypeId, fkItemStatusId, fkLocationId, DateAdded, ItemPrice, "
-      "ItemPrice2, ItemPrice2VatCalcMethod, CostPrice, ItemWeight) "
-      "SELECT x, 'Stock item number ' || x, 1, 1, 1, '2024-05-01 10:00:00', (x % 200) + 0.99, (x % 150) + 0.5, 1, "
-      "(x % 40) + 0.25, 1.5 FROM n; PRAGMA wal_checkpoint(TRUNCATE)");
-  DataModule_SQLServer = &module;
-  if (!loadServerOptions()) {
-    std::fprintf(stderr, "the options did not load: %s\n", getServerOptionsError().c_str());
-    return 1;
-  }
-  vatHelpers::getDefaultVatCodeId();
+  if (!makeStockDatabase(module, path, kItems)) return 1;
   localOptions.enableDevFeatures = true;
 
   // Shown: a load includes laying out and drawing the list.

@@ -1,8 +1,9 @@
 #pragma once
-// The Contacts section of the main window. Its list and editors land with the contacts
-// subsystem; what the log-in asks of it is here: forgetting the contact last added
-// (setLastAddedContactId, contacts/contactsdata.h), and putting broken address orders right
-// once the log-in is complete. It looks up the contacts of "C-" barcodes by their number.
+// The Contacts section of the main window: the contacts manager on its tab, set up at every
+// log-in, its column choice kept and its list emptied at every log-out, its sort choices kept
+// when the window closes. The log-in also forgets the contact last added
+// (setLastAddedContactId, contacts/contactsdata.h) and puts broken address orders right once it
+// is complete. It looks up the contacts of "C-" barcodes by their number.
 #include "ui/sections.h"
 
 SectionRegistration registerContactsSection();

@@ -319,7 +319,13 @@ void TDataModule_SQLServer::beginTransaction() {
 void TDataModule_SQLServer::commitTransaction() {
   if (!session_) throw DatabaseError("commitTransaction: Database is not open");
   const int depth = session_->transactionDepth();
-  session_->commit();
+  try {
+    session_->commit();
+  } catch (...) {
+    // Nothing of the transaction was kept: the steps waiting for it go with it.
+    if (depth <= 1) afterCommit_.clear();
+    throw;
+  }
   if (depth <= 1) {
     runSteps(std::exchange(afterCommit_, {}));
     return;

@@ -32,8 +32,12 @@ bool saveServerClientKey(const std::string& key) {
   const std::string folder = fromQ(QFileInfo(toQ(path)).absolutePath());
   QDir().mkpath(toQ(folder));
   if (::chmod(folder.c_str(), S_IRWXU) != 0) return false;
-  // Owner-only from its creation, and never through a link planted in its place.
-  const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_NOFOLLOW | O_CLOEXEC, S_IRUSR | S_IWUSR);
+  // Written beside the key file and renamed over it once synced, so that a power cut leaves the
+  // old key or the new one, never an empty or half-written file. Owner-only from its creation,
+  // and never through a link planted in its place (the rename replaces a link, not its target).
+  const std::string written = path + ".new";
+  ::unlink(written.c_str());  // one that a cut left half-written
+  const int fd = ::open(written.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, S_IRUSR | S_IWUSR);
   if (fd < 0) return false;
   bool ok = ::fchmod(fd, S_IRUSR | S_IWUSR) == 0;
   const std::string line = key + "\n";
@@ -44,5 +48,15 @@ bool saveServerClientKey(const std::string& key) {
     if (ok) done += static_cast<size_t>(n);
   }
   ok = ::fsync(fd) == 0 && ok;
-  return ::close(fd) == 0 && ok;
+  ok = ::close(fd) == 0 && ok;
+  if (!ok || ::rename(written.c_str(), path.c_str()) != 0) {
+    ::unlink(written.c_str());
+    return false;
+  }
+  // The rename reaches the disk with the folder's own sync.
+  const int dir = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (dir < 0) return true;
+  ::fsync(dir);
+  ::close(dir);
+  return true;
 }

@@ -8,7 +8,7 @@
 std::string serverKeyFilePath();
 // The key; empty when there is no key file (no key is then sent).
 std::string loadServerClientKey();
-// Writes the key into the file, created owner-only before anything goes into it; an empty key
-// removes the file. False when it cannot, or when the key holds a line end or another control
+// Writes the key into the file, created owner-only before anything goes into it, and put in
+// the old file's place only once synced; an empty key removes the file. False when it cannot, or when the key holds a line end or another control
 // character (it travels in a request header).
 bool saveServerClientKey(const std::string& key);

@@ -215,8 +215,21 @@ void Session::begin() {
 void Session::commit() {
   if (depth_ == 0) throw DatabaseError("No transaction is open");
   --depth_;
-  if (depth_ == 0) engine_->commit();
-  else engine_->releaseSavepoint("sp" + std::to_string(depth_));
+  if (depth_ > 0) {
+    engine_->releaseSavepoint("sp" + std::to_string(depth_));
+    return;
+  }
+  try {
+    engine_->commit();
+  } catch (...) {
+    // A commit that failed keeps nothing: what the engine may still hold open is rolled back,
+    // so that it and the session agree that no transaction is open.
+    try {
+      engine_->rollback();
+    } catch (...) {
+    }
+    throw;
+  }
 }
 
 void Session::rollback() {

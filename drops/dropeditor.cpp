@@ -22,6 +22,7 @@
 
 #include <algorithm>
 
+#include "attachments/attachmentsmanager.h"
 #include "contacts/addresspickerframe.h"
 #include "core/audittext.h"
 #include "core/datamodule_sqlserver.h"
@@ -293,7 +294,7 @@ void TForm_EditDrop::buildToolBar() {
   for (QToolButton* b : {ToolButton_BulkCreateItems, ToolButton_ChangeStatus, ToolButton_PrintBarcodeLabel,
                          ToolButton_PrintSoldLabels, ToolButton_SelectAll, ToolButton_ExportCSV, ToolButton_DropHistory,
                          ToolButton_CreateBatchFromItems, ToolButton_AddItemsToExistingBatch,
-                         ToolButton_RemoveItemsFromBatch, ToolButton_ViewDayAttachments, ToolButton_FieldChooser})
+                         ToolButton_RemoveItemsFromBatch, ToolButton_FieldChooser})
     b->setEnabled(false);
 
   connect(ToolButton_NewCollectionItem, &QToolButton::clicked, this, &TForm_EditDrop::ToolButton_NewCollectionItemClick);
@@ -305,6 +306,8 @@ void TForm_EditDrop::buildToolBar() {
   connect(ToolButton_AddExistingItem, &QToolButton::clicked, this, &TForm_EditDrop::ToolButton_AddExistingItemClick);
   connect(ToolButton_RemoveItemFromDrop, &QToolButton::clicked, this,
           &TForm_EditDrop::ToolButton_RemoveItemFromDropClick);
+  connect(ToolButton_ViewDayAttachments, &QToolButton::clicked, this,
+          &TForm_EditDrop::ToolButton_ViewDayAttachmentsClick);
 }
 
 // ---- loading ----
@@ -730,6 +733,8 @@ void TForm_EditDrop::ToolButton_NewDeliveryItemClick() { newItem(true); }
 void TForm_EditDrop::ToolButton_EditItemClick() { editSelectedItem(); }
 void TForm_EditDrop::ToolButton_ToggleDeliveryClick() { toggleDeliveryOfSelectedItems(); }
 void TForm_EditDrop::ToolButton_RemoveItemFromDropClick() { removeSelectedItemsFromDrop(); }
+
+void TForm_EditDrop::ToolButton_ViewDayAttachmentsClick() { openDropSheetAttachments(this, rowDate("DropDate")); }
 void TForm_EditDrop::ToolButton_DuplicateItemClick() { duplicateSelectedItem(); }
 void TForm_EditDrop::ToolButton_DeleteItemClick() { deleteSelectedItems(); }
 

@@ -112,6 +112,7 @@ class TForm_EditDrop : public QDialog {
   void ToolButton_AddExistingItemClick();
   void ToolButton_ToggleDeliveryClick();
   void ToolButton_RemoveItemFromDropClick();
+  void ToolButton_ViewDayAttachmentsClick();
   void ToolButton_DuplicateItemClick();
   void ToolButton_DeleteItemClick();
   void Button_CancelClick();

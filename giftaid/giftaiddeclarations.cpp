@@ -21,6 +21,7 @@ bool select(DataSet& ds, const std::string& sql) {
 }  // namespace
 
 std::string getLastError() { return lastError; }
+void setLastError(const std::string& text) { lastError = text; }
 
 int getNextBatchNumber() {
   DataSet ds;

@@ -26,7 +26,9 @@ void markItemsBeforeDeclaration(int contactId, DateTime declarationDate, int day
 // Aid donor (donor type 3) with a declaration.
 void applyDeclarationToPreviousItems(int contactId);
 
-// Why the latest routine that could not read the database stopped.
+// Why the latest routine that could not read the database, or the latest post-sale letter,
+// stopped. Never cleared: it holds the most recent failure.
 std::string getLastError();
+void setLastError(const std::string& text);
 
 }  // namespace giftaid

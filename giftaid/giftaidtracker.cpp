@@ -11,12 +11,10 @@
 #include <QHBoxLayout>
 #include <QHeaderView>
 #include <QLabel>
-#include <QPainter>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QScreen>
 #include <QSplitter>
-#include <QStyledItemDelegate>
 #include <QTabWidget>
 #include <QToolBar>
 #include <QTreeWidget>
@@ -24,11 +22,13 @@
 
 #include <unordered_set>
 
+#include "attachments/attachmentsmanager.h"
 #include "core/datamodule_sqlserver.h"
 #include "core/localoptions.h"
 #include "core/remoteoptions.h"
 #include "giftaid/giftaiddonorsdata.h"
 #include "operators/operator.h"
+#include "platform/messagebox.h"
 #include "platform/qtext.h"
 #include "ui/controls.h"
 #include "ui/listviewutils.h"
@@ -50,22 +50,6 @@ const QStringList kItemColumns = {"Number",      "Type Code",  "Category",      
                                   "Declaration Scanned", "Location", "Item Ident",   "Donor Ident"};
 const QStringList kDonorColumns = {"Number",  "Type",  "Title", "First Name", "Surname", "Address",
                                    "Post Code", "Email", "Declaration Scanned", "Attachments", "Unclaimed Sales"};
-
-// Grid lines between the cells of a list whose "gridLines" property is set.
-class GridLineDelegate : public QStyledItemDelegate {
- public:
-  using QStyledItemDelegate::QStyledItemDelegate;
-  void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
-    QStyledItemDelegate::paint(painter, option, index);
-    const QWidget* view = qobject_cast<const QWidget*>(parent());
-    if (!view || !view->property("gridLines").toBool()) return;
-    painter->save();
-    painter->setPen(option.palette.color(QPalette::Mid));
-    painter->drawLine(option.rect.bottomLeft(), option.rect.bottomRight());
-    painter->drawLine(option.rect.topRight(), option.rect.bottomRight());
-    painter->restore();
-  }
-};
 
 // The cell texts of the list as report views sort them: by the column's text, ascending first,
 // then alternating on further clicks of the same heading.
@@ -342,6 +326,14 @@ void TForm_GiftAid::addToolButtons(QToolBar* bar, const std::vector<std::pair<co
     const std::string n = name;
     if (n == "ToolButton_Ready_BatchItems") {
       connect(action, &QAction::triggered, this, [this] { claimSelectedItems(kReady); });
+    } else if (n == "ToolButton29") {
+      connect(action, &QAction::triggered, this, [this] { viewDonorAttachments(); });
+    } else if (n == "ToolButton_NoLetter_GenerateLetters") {
+      connect(action, &QAction::triggered, this, [this] { generateLetters(kNoLetter); });
+    } else if (n == "ToolButton_Waiting_GenerateReplacementLetters") {
+      connect(action, &QAction::triggered, this, [this] { generateLetters(kWaiting); });
+    } else if (n == "ToolButton_ActiveDonors_ViewDonorClaimDetails") {
+      connect(action, &QAction::triggered, this, [this] { viewDonorClaimDetails(); });
     } else if (n.ends_with("_RefreshList")) {
       connect(action, &QAction::triggered, this, [refresh] { refresh(); });
     } else if (n.ends_with("_Exit")) {
@@ -386,6 +378,7 @@ void TForm_GiftAid::buildActiveDonorsPage() {
   setListedColumns(RzListView_ActiveDonors, kDonorColumns);
   layout->addWidget(RzListView_ActiveDonors, 1);
   connect(ComboBox_Filter, &QComboBox::currentIndexChanged, this, [this] { ComboBox_FilterChange(); });
+  connect(RzListView_ActiveDonors, &QAbstractItemView::doubleClicked, this, [this] { viewDonorClaimDetails(); });
   RzPageControl_GiftAid->addTab(TabSheet_ActiveDonors, "Active Donors");
 }
 
@@ -425,7 +418,7 @@ void TForm_GiftAid::buildClaimsPage() {
 
   auto* scheduleLayout = new QVBoxLayout(schedulePage);
   RzListView_ClaimSchedule = makeReportList(schedulePage, "RzListView_ClaimSchedule", false);
-  RzListView_ClaimSchedule->setItemDelegate(new GridLineDelegate(RzListView_ClaimSchedule));
+  installGridLineDelegate(RzListView_ClaimSchedule);
   scheduleLayout->addWidget(RzListView_ClaimSchedule, 1);
   Label_ClaimScheduleSummary = makeControl<QLabel>(schedulePage, "Label_ClaimScheduleSummary");
   scheduleLayout->addWidget(Label_ClaimScheduleSummary);
@@ -445,7 +438,7 @@ void TForm_GiftAid::buildClaimsPage() {
   setListedColumns(RzListView_ClaimItems, {"Item", "Item Name", "Supplier Address", "Subtotal", "Tax Total",
                                            "Sale Total", "Date Donated", "Date Sold", "Ident"});
   RzListView_ClaimItems->setColumnWidth(8, 258);
-  RzListView_ClaimItems->setItemDelegate(new GridLineDelegate(RzListView_ClaimItems));
+  installGridLineDelegate(RzListView_ClaimItems);
   itemsLayout->addWidget(RzListView_ClaimItems, 1);
   Label_ClaimItemInfo = makeControl<QLabel>(TabSheet_ClaimItems, "Label_ClaimItemInfo");
   Label_ClaimItemsSummary = makeControl<QLabel>(TabSheet_ClaimItems, "Label_ClaimItemsSummary");
@@ -821,6 +814,15 @@ int TForm_GiftAid::getSelectedDonorAddressId() const {
   return at < 0 ? -1 : donorRows_[static_cast<size_t>(at)].addressId;
 }
 
+void TForm_GiftAid::viewDonorAttachments() {
+  const int contactId = getSelectedDonorContactId();
+  if (contactId == -1) {
+    showMessageBox(this, "No Contact Selected", "No contact is selected", MsgIcon::Error);
+    return;
+  }
+  openAttachmentsManager(this, -1, contactId);
+}
+
 int TForm_GiftAid::countDonorsInList(const RecordListView* listView) const {
   std::unordered_set<int> donors;
   for (int row = 0; row < listView->rowCount(); ++row) donors.insert(getRowContactId(listView, row));
@@ -879,11 +881,7 @@ void TForm_GiftAid::FormClose() {
 
 void TForm_GiftAid::FormPaint() {
   const bool lines = !themes::isCurrentThemeDark();
-  for (QTreeWidget* list : {RzListView_ClaimSchedule, RzListView_ClaimItems}) {
-    if (list->property("gridLines").toBool() == lines) continue;
-    list->setProperty("gridLines", lines);
-    list->viewport()->update();
-  }
+  for (QTreeWidget* list : {RzListView_ClaimSchedule, RzListView_ClaimItems}) setListGridLines(list, lines);
 }
 
 void TForm_GiftAid::showEvent(QShowEvent* event) {

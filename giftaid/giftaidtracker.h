@@ -94,6 +94,8 @@ class TForm_GiftAid : public QDialog {
   int getSelectedContactId(const RecordListView* listView) const;
   int getSelectedDonorContactId() const;
   int getSelectedDonorAddressId() const;
+  // "View Donor Attachments": the documents of the Active Donors list's current contact.
+  void viewDonorAttachments();
   // The number of distinct donors over every row of the list.
   int countDonorsInList(const RecordListView* listView) const;
 
@@ -113,6 +115,12 @@ class TForm_GiftAid : public QDialog {
   void BitBtn_ExportBatchItemsClick();
   void RzListView_Claims_ClaimListClick();
   static bool containsId(const std::vector<int>& ids, int id);
+
+  // Post-sale letters for the selected items of Letter Not Sent (1) or, as replacements, of
+  // Letter Sent < 21 Days Ago (2): one run per donor, in the order the donors first appear.
+  void generateLetters(int listIndex);
+  // The Donor Claim Details dialog for the Active Donors list's current row.
+  void viewDonorClaimDetails();
   const std::vector<batchItemsListViewEntry_t>& getBatchItems() const { return batchItems; }
 
   // The summary line of a stage list: items, donors, proceeds and the potential Gift Aid.

@@ -166,12 +166,7 @@ TForm_EditInvoice::TForm_EditInvoice(QWidget* owner) : QDialog(owner) {
   PageControl1->addTab(TabSheet_InvoiceLines, "Invoice Lines");
   PageControl1->addTab(TabSheet_Transactions, "Transactions");
   buildLinesTab();
-  ListView_Transactions = makeControl<QTreeWidget>(TabSheet_Transactions, "ListView_Transactions");
-  ListView_Transactions->setRootIsDecorated(false);
-  ListView_Transactions->setUniformRowHeights(true);
-  ListView_Transactions->setEditTriggers(QAbstractItemView::NoEditTriggers);
-  ListView_Transactions->installEventFilter(this);
-  (new QVBoxLayout(TabSheet_Transactions))->addWidget(ListView_Transactions);
+  buildTransactionsTab();
 
   // Totals and balance.
   Label_SubTotal = makeControl<QLabel>(this, "Label_SubTotal");
@@ -262,6 +257,7 @@ TForm_EditInvoice::TForm_EditInvoice(QWidget* owner) : QDialog(owner) {
   connect(Button_CancelSale, &QPushButton::clicked, this, &TForm_EditInvoice::Button_CancelClick);
   connectSaleButtons();
   connectLineCommands();
+  connectPaymentCommands();
   connect(Label_Now, &QPushButton::clicked, this, &TForm_EditInvoice::Label_NowClick);
   connect(Button_CopyToInvoiceAddress, &QPushButton::clicked, this,
           &TForm_EditInvoice::Button_CopyToInvoiceAddressClick);
@@ -327,8 +323,6 @@ void TForm_EditInvoice::buildLinesTab() {
         "Refund Selected", &Button_RefundAll, "Button_RefundAll", "Refund All");
   group(GroupBox_SoldLabels, "GroupBox_SoldLabels", "Sold Labels", Button_PrintSelectedSoldLabels,
         "Button_PrintSelectedSoldLabels", "Print Selected", nullptr, nullptr, nullptr);
-  // Credit and refunds come with their own windows.
-  for (QWidget* w : std::initializer_list<QWidget*>{GroupBox_Credit, GroupBox_Refund}) w->setEnabled(false);
 
   auto* commands = new QHBoxLayout;
   for (QWidget* w : std::initializer_list<QWidget*>{Button_AddLine, Button_AddItem, Button_AddService,
@@ -393,6 +387,9 @@ void TForm_EditInvoice::loadInvoice(int invoiceId) {
     lines_.clear();
     refreshLinesAndTotals(false);
     StatusBar1->showMessage("New Invoice");
+    PageControl1->setTabVisible(PageControl1->indexOf(TabSheet_Transactions), false);
+    Label_Balance->hide();
+    ListView_Transactions->clear();
   } else {
     JvArrowButton_Save->show();
     Button_Cancel->show();
@@ -416,11 +413,11 @@ void TForm_EditInvoice::loadInvoice(int invoiceId) {
                       rowInteger("InvoiceEditedByOperatorId"),
                       DateTime::fromQDateTime(storedDateTime(record_->value("InvoiceEditedDate")))) +
         " (Invoice Ident " + std::to_string(invoiceId) + ")"));
+    // The paid amount and the balance due are what the listed transactions paid.
+    PageControl1->setTabVisible(PageControl1->indexOf(TabSheet_Transactions), true);
+    Label_Balance->show();
+    refreshTransactions(false);
   }
-  // The paid amount and the payments come from the transactions list, which is not part of
-  // this program yet: until then neither the tab nor the balance shows.
-  PageControl1->setTabVisible(PageControl1->indexOf(TabSheet_Transactions), false);
-  Label_Balance->hide();
   binder_->setRecord(record_.get());
 
   Frame_TopBar1->setCaption(fromQ(windowTitle()));
@@ -868,10 +865,10 @@ bool TForm_EditInvoice::eventFilter(QObject* watched, QEvent* event) {
   if (watched == DBLookupComboBox_InvoiceStatus && event->type() == QEvent::MouseButtonPress) statusChanged_ = true;
   if ((watched == ListView_Lines || watched == ListView_Transactions) && event->type() == QEvent::KeyPress) {
     const int key = static_cast<QKeyEvent*>(event)->key();
-    // Enter edits the current line; in the transactions list it does nothing until their
-    // editor is part of this program. It never reaches a button.
+    // Enter edits the current line or transaction; it never reaches a button.
     if (key == Qt::Key_Return || key == Qt::Key_Enter) {
       if (watched == ListView_Lines) editSelectedLine();
+      else editSelectedTransaction();
       return true;
     }
   }

@@ -111,7 +111,10 @@ class TForm_EditInvoice : public QDialog {
   bool isExistingInvoice() const { return existing_; }
   bool isReadOnly() const { return readOnly_; }
   const std::vector<InvoiceLine>& getLines() const { return lines_; }
-  // The payments' list sets it: the window moves 32 pixels down and right at its next painting.
+  // The payments total: what the transactions of the Transactions tab paid towards this invoice.
+  Currency getPaymentsTotal() const { return paymentsTotal_; }
+  // The window moves 32 pixels down and right at its next painting (a refund's window, so that
+  // it does not cover the invoice it refunds).
   void setCascadeOffsetPending(bool pending) { cascadeOffsetPending_ = pending; }
 
   void JvArrowButton_SaveClick();
@@ -142,6 +145,11 @@ class TForm_EditInvoice : public QDialog {
   QWidget* TabSheet_Transactions = nullptr;
   QTreeWidget* ListView_Lines = nullptr;
   QTreeWidget* ListView_Transactions = nullptr;
+  QPushButton* Button_NewTransaction = nullptr;
+  QPushButton* Button_EditTransaction = nullptr;
+  QPushButton* Button_DeleteTransaction = nullptr;
+  QPushButton* SpeedButton_PrintTransReceipt = nullptr;
+  QPushButton* Button_RefreshTransactions = nullptr;
 
   // The line commands.
   QPushButton* Button_AddLine = nullptr;
@@ -196,6 +204,23 @@ class TForm_EditInvoice : public QDialog {
   // none was picked. "Add Service" is disabled until it is registered.
   using ServicePickerOpener = std::function<std::optional<int>(QWidget* owner)>;
   static void setServicePickerOpener(ServicePickerOpener opener);
+
+  // ---- refunds, credit and the Transactions tab (invoiceeditorpayments.cpp) ----
+  // "Refund Selected" / "Refund All": a second editor, owned by this one, on a new invoice of
+  // the negated lines, completed like a sale; this window and its invoice stay as they are.
+  void refundLines(bool selectedOnly);
+  // "Deduct Selected" / "Deduct All": one credit row per line out of the chosen contact's
+  // credit and the contact's balance recomputed, in one transaction; the invoice is unchanged.
+  void deductFromCredit(bool selectedOnly);
+  // Lists the transactions that paid this invoice and sums what each paid towards it into the
+  // payments total; keepListState keeps selection and scrolling.
+  void refreshTransactions(bool keepListState);
+  // The transaction of the current list entry; -1 when none.
+  int getSelectedTransactionId() const;
+  void newTransaction();               // "New Transaction"
+  void editSelectedTransaction();      // "Edit Transaction", double click and Enter
+  void deleteSelectedTransaction();    // "Delete"
+  void SpeedButton_PrintTransReceiptClick();  // "Print Receipt"
 
   // ---- completing a sale (invoiceeditorsale.cpp) ----
   // Validates the new invoice, with delivery books its drop, hands the invoice to the payment's
@@ -268,6 +293,10 @@ class TForm_EditInvoice : public QDialog {
   // Appends, refreshes and selects the new line; a line whose totals money cannot hold is
   // refused with a message and left out.
   void addCommandLine(const InvoiceLine& line);
+
+  // ---- refunds, credit and the Transactions tab (invoiceeditorpayments.cpp) ----
+  void buildTransactionsTab();
+  void connectPaymentCommands();
 
   // ---- completing a sale (invoiceeditorsale.cpp) ----
   void connectSaleButtons();

@@ -20,6 +20,7 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include "attachments/attachmentsmanager.h"
 #include "contacts/addresspickerframe.h"
 #include "core/audittext.h"
 #include "core/datamodule_sqlserver.h"
@@ -121,8 +122,6 @@ TForm_EditItem::TForm_EditItem(QWidget* owner) : ItemEditorDialog(owner) {
       makeControl<QPushButton>(this, "Button_PrintElectricalTestLabel", "Print Electrical Test Label");
   Button_Attachments = makeControl<QPushButton>(this, "Button_Attachments", "File Attachments");
   Button_PrintSoldLabel = makeControl<QPushButton>(this, "Button_PrintSoldLabel", "Print Sold Label");
-  // Documents are not part of this program yet.
-  Button_Attachments->setEnabled(false);
   Button_Save = makeControl<QPushButton>(this, "Button_Save", "Save");
   Button_Save->setDefault(true);
   Button_Cancel = makeControl<QPushButton>(this, "Button_Cancel", "Cancel");
@@ -167,6 +166,7 @@ TForm_EditItem::TForm_EditItem(QWidget* owner) : ItemEditorDialog(owner) {
   connect(Button_PrintElectricalTestLabel, &QPushButton::clicked, this,
           &TForm_EditItem::Button_PrintElectricalTestLabelClick);
   connect(Button_PrintSoldLabel, &QPushButton::clicked, this, &TForm_EditItem::Button_PrintSoldLabelClick);
+  connect(Button_Attachments, &QPushButton::clicked, this, &TForm_EditItem::Button_AttachmentsClick);
 
   binder_->onEdited = [this](const std::string& field) {
     if (field == "fkItemStatusId") vetStatus();
@@ -772,6 +772,8 @@ void TForm_EditItem::Button_PrintSoldLabelClick() {
   if (!saveItem()) return;
   printSoldLabels(savedItemId_);
 }
+
+void TForm_EditItem::Button_AttachmentsClick() { openAttachmentsManager(this, itemId_, -1); }
 
 void TForm_EditItem::showEvent(QShowEvent* event) {
   const bool grid = !themes::isCurrentThemeDark();

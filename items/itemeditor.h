@@ -61,6 +61,7 @@ class TForm_EditItem : public ItemEditorDialog {
   void Button_PrintLabelClick();
   void Button_PrintElectricalTestLabelClick();
   void Button_PrintSoldLabelClick();
+  void Button_AttachmentsClick();
   void Button_ChangeBatchNumberClick();
   void Button_RemoveFromBatchClick();
   void Button_AppendItemNameClick();

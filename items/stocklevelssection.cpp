@@ -1,11 +1,14 @@
 #include "items/stocklevelssection.h"
 
 #include <QTabWidget>
+#include <QVBoxLayout>
 #include <QWidget>
 
 #include <memory>
 
+#include "items/stocklevels.h"
 #include "items/stockstatusinfo.h"
+#include "platform/outputsink.h"
 
 namespace {
 
@@ -14,7 +17,21 @@ class StockLevelsSection : public Section {
   std::string tabName() const override { return "TabSheet_StockLevels"; }
 
   // ---- the tab ----
-  void build(QWidget* tab) override { tab_ = tab; }
+  void build(QWidget* tab) override {
+    tab_ = tab;
+    if (!tab) return;
+    auto* layout = new QVBoxLayout(tab);
+    layout->setContentsMargins(0, 0, 0, 0);
+    frame_ = new TFrame_StockLevels(tab);
+    layout->addWidget(frame_);
+  }
+  void setUp() override {
+    writeOutput("Initalising Stock Levels section...");
+    if (frame_) frame_->setup();
+  }
+  void close() override {
+    if (frame_) frame_->clear();
+  }
 
   // ---- the low-stock indicator ----
   std::optional<bool> stockIsLow() override {
@@ -27,7 +44,8 @@ class StockLevelsSection : public Section {
   }
 
  private:
-  // Selects the Stock Levels tab, whose page control holds it.
+  // Selects the Stock Levels tab, whose page control holds it, and lists the levels keeping the
+  // list's selection and scroll position.
   void showStockLevels() {
     if (!tab_) return;
     for (QWidget* w = tab_->parentWidget(); w; w = w->parentWidget()) {
@@ -36,9 +54,11 @@ class StockLevelsSection : public Section {
         break;
       }
     }
+    if (frame_) frame_->refreshLevels(true);
   }
 
-  QWidget* tab_ = nullptr;  // owned by the main window
+  QWidget* tab_ = nullptr;                 // owned by the main window
+  TFrame_StockLevels* frame_ = nullptr;   // owned by the tab
 };
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <QComboBox>
 #include <QDateTimeEdit>
 #include <QEvent>
+#include <QFileDialog>
 #include <QGridLayout>
 #include <QHBoxLayout>
 #include <QKeyEvent>
@@ -227,8 +228,6 @@ TFrame_StockManager::TFrame_StockManager(QWidget* parent) : QWidget(parent) {
     QAction* a = ToolBar_Stock->addAction(caption);
     a->setObjectName(name);
     a->setToolTip(hint[0] ? hint : caption);
-    // The item actions open screens that come with their own subsystems.
-    a->setEnabled(false);
     return a;
   };
   ToolButton_NewItem = add("ToolButton_NewItem", "New Item", "");
@@ -257,16 +256,12 @@ TFrame_StockManager::TFrame_StockManager(QWidget* parent) : QWidget(parent) {
   // Icon-less actions show their hint as their text.
   for (QAction* a : ToolBar_Stock->actions())
     if (!a->isSeparator() && a->text().isEmpty()) a->setText(a->toolTip());
-  ToolButton_RefreshList->setEnabled(true);
-  ToolButton_ResetList->setEnabled(true);
-  connect(ToolButton_RefreshList, &QAction::triggered, this, [this] { ToolButton_RefreshListClick(); });
-  connect(ToolButton_ResetList, &QAction::triggered, this, [this] { ToolButton_ResetListClick(); });
   layout->addWidget(ToolBar_Stock);
 
   RzPageControl_StockFilterMode = makeControl<QTabWidget>(this, "RzPageControl_StockFilterMode");
   TabSheet_List = buildListPage();
   TabSheet_Number = buildNumberPage();
-  TabSheet_Batch = makeControl<QWidget>(RzPageControl_StockFilterMode, "TabSheet_Batch");
+  TabSheet_Batch = buildBatchPage();
   TabSheet_Snapshot = buildSnapshotPage();
   TabSheet_Settings = buildSettingsPage();
   RzPageControl_StockFilterMode->addTab(TabSheet_List, "List");
@@ -275,6 +270,9 @@ TFrame_StockManager::TFrame_StockManager(QWidget* parent) : QWidget(parent) {
   RzPageControl_StockFilterMode->addTab(TabSheet_Snapshot, "Snapshot");
   RzPageControl_StockFilterMode->addTab(TabSheet_Settings, "Settings");
   layout->addWidget(RzPageControl_StockFilterMode);
+  // Connected once the pages are in: adding the first page raises a change too.
+  connect(RzPageControl_StockFilterMode, &QTabWidget::currentChanged, this,
+          [this] { RzPageControl_StockFilterModeChange(); });
 
   RzPageControl_Items = makeControl<QTabWidget>(this, "RzPageControl_Items");
   TabSheet_ItemsList = makeControl<QWidget>(RzPageControl_Items, "TabSheet_ItemsList");
@@ -304,6 +302,18 @@ TFrame_StockManager::TFrame_StockManager(QWidget* parent) : QWidget(parent) {
   layout->addWidget(RzPageControl_Items, 1);
 
   layout->addWidget(buildTotals());
+
+  SaveDialog_ExportCSV = makeControl<QFileDialog>(this, "SaveDialog_ExportCSV");
+  SaveDialog_ExportCSV->setWindowTitle("Export List to CSV");
+  SaveDialog_ExportCSV->setAcceptMode(QFileDialog::AcceptSave);
+  SaveDialog_ExportCSV->setNameFilters({"CSV Files (*.csv)", "All Files (*.*)"});
+  SaveDialog_ExportCSV->setDefaultSuffix("csv");
+  // The export writes over a file of the same name without asking.
+  SaveDialog_ExportCSV->setOption(QFileDialog::DontConfirmOverwrite, true);
+  SaveDialog_ExportCSV->setOption(QFileDialog::DontUseNativeDialog, true);
+
+  buildPopupMenu();
+  connectActions();
 }
 
 TFrame_StockManager::~TFrame_StockManager() = default;
@@ -387,9 +397,8 @@ QWidget* TFrame_StockManager::buildNumberPage() {
   Button_Items_NumberSearch = makeControl<QPushButton>(page, "Button_Items_NumberSearch", "Find");
   connect(Button_Items_NumberSearch, &QPushButton::clicked, this, [this] { Button_Items_NumberSearchClick(); });
   row->addWidget(Button_Items_NumberSearch);
-  // Opening a scanned item needs the item editor.
   Button_Items_QuickScan = makeControl<QPushButton>(page, "Button_Items_QuickScan", "Scan Item Barcode");
-  Button_Items_QuickScan->setEnabled(false);
+  connect(Button_Items_QuickScan, &QPushButton::clicked, this, [this] { Button_Items_QuickScanClick(); });
   row->addWidget(Button_Items_QuickScan);
   row->addStretch(1);
   return page;
@@ -485,6 +494,12 @@ bool TFrame_StockManager::eventFilter(QObject* watched, QEvent* event) {
         copyToClipboard(fromQ(label->text()));
         return true;
       }
+  }
+  // Enter in the list edits the item, as a double click does.
+  if (watched == RzListView_StockItems && event->type() == QEvent::KeyPress &&
+      keyEventChar(static_cast<QKeyEvent*>(event)) == 13) {
+    RzListView_StockItemsKeyPress(13);
+    return true;
   }
   // The number edit: Enter finds, keys a number cannot hold are dropped.
   if (watched == Edit_NumberSearch && event->type() == QEvent::KeyPress) {

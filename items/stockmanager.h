@@ -7,6 +7,10 @@
 //   frame.Button_ListItemsClick();
 //   frame.loadItems(true);    // again, keeping the selection and scroll position
 //   frame.close();            // every log-out: the column choice kept, the list emptied
+//
+// The item actions (stockmanageractions.cpp) work on the current row for one item and on the
+// list's selected rows, in list order, for several; the Batch page (stockmanagerbatch.cpp) lists
+// one batch and works on it.
 #include <QWidget>
 
 #include <string>
@@ -19,6 +23,8 @@
 
 class QAction;
 class QCheckBox;
+class QFileDialog;
+class QMenu;
 class QComboBox;
 class QDateTimeEdit;
 class QLabel;
@@ -87,6 +93,29 @@ class TFrame_StockManager : public QWidget {
   int getSelectedBatchId() const;
   void showNoItemSelected();
   void showMultipleItemsSelected();
+  // The item ids of the list's selected rows, top to bottom; rows without an item are left out.
+  std::vector<int> getSelectedItemIds() const;
+
+  // The item actions.
+  void newItem();
+  void editSelectedItem();
+  void duplicateSelectedItem();
+  void deleteSelectedItems();
+  void printSelectedItemLabels();
+  void addSelectedItemsToBasket();
+  // "Item File Attachments": the documents of the one selected item.
+  void openSelectedItemAttachments();
+  void printList();
+
+  // Batch mode: on exactly while the Batch page is the active filter page.
+  void enterBatchMode();
+  void leaveBatchMode();
+  void updateBatchView(bool reload);
+  void showBatch(int batchId);
+  void viewSelectedItemsBatch();
+  void addListedItemsToBasket();
+  bool isBatchMode() const { return batchMode; }
+  int getBatchId() const { return batchId; }
 
   // The filters.
   void loadFilterLists();
@@ -107,6 +136,34 @@ class TFrame_StockManager : public QWidget {
   bool isLoading() const { return loading_; }
 
   // Event handlers.
+  void ToolButton_NewItemClick() { newItem(); }
+  void ToolButton_EditItemClick() { editSelectedItem(); }
+  void ToolButton_ViewLastAddedItemClick();
+  void ToolButton_SelectAllClick();
+  void ToolButton_CreateDropFromItemsClick();
+  void ToolButton_ChangeStatusClick();
+  void ToolButton_DuplicateItemClick() { duplicateSelectedItem(); }
+  void ToolButton_PrintBarcodeLabelsClick() { printSelectedItemLabels(); }
+  void ToolButton_DeleteItemClick() { deleteSelectedItems(); }
+  void ToolButton_PrintListClick() { printList(); }
+  void ToolButton_ExportCSVClick();
+  void ToolButton_AddToSellListClick() { addSelectedItemsToBasket(); }
+  void ToolButton_ViewItemsBatchClick() { viewSelectedItemsBatch(); }
+  void ToolButton_CreateNewBatchFromItemsClick();
+  void ToolButton_AddItemsToExistingBatchClick();
+  void Menu_RefreshList1Click() { loadItems(true); }
+  void RzListView_StockItemsDblClick() { editSelectedItem(); }
+  void RzListView_StockItemsKeyPress(char key);
+  void ListBox_ItemTilesDblClick() { editSelectedItem(); }
+  void Button_Items_QuickScanClick();
+  void RzPageControl_StockFilterModeChange();
+  void BitBtn_Batch_SelectBatchClick();
+  void BitBtn_Batch_NewBatchClick();
+  void BitBtn_Batch_EditBatchClick();
+  void BitBtn_Batch_AddExistingItemClick();
+  void BitBtn_Batch_AddToCheckoutClick() { addListedItemsToBasket(); }
+  void BitBtn_Batch_DeleteBatchClick();
+  void BitBtn_Batch_RemoveItemClick();
   void ToolButton_RefreshListClick();
   void ToolButton_ResetListClick();
   void Button_Settings_FieldChooserClick();
@@ -148,6 +205,27 @@ class TFrame_StockManager : public QWidget {
   QWidget* TabSheet_Batch = nullptr;
   QWidget* TabSheet_Snapshot = nullptr;
   QWidget* TabSheet_Settings = nullptr;
+
+  // "Batch" page.
+  QPushButton* BitBtn_Batch_SelectBatch = nullptr;
+  QPushButton* BitBtn_Batch_NewBatch = nullptr;
+  QPushButton* BitBtn_Batch_EditBatch = nullptr;
+  QPushButton* BitBtn_Batch_AddExistingItem = nullptr;
+  QPushButton* BitBtn_Batch_AddToCheckout = nullptr;
+  QPushButton* BitBtn_Batch_DeleteBatch = nullptr;
+  QPushButton* BitBtn_Batch_RemoveItem = nullptr;
+
+  // The list's pop-up menu.
+  QMenu* PopupMenu_Stock = nullptr;
+  QAction* Menu_EditItem1 = nullptr;
+  QAction* AddtoSellList1 = nullptr;
+  QAction* Menu_ItemAttachments1 = nullptr;
+  QAction* Menu_DuplicateItem1 = nullptr;
+  QAction* Menu_RefreshList1 = nullptr;
+  QAction* Menu_Cancel1 = nullptr;
+
+  // Export List to Excel CSV asks for the file here; it leaves the working folder as it is.
+  QFileDialog* SaveDialog_ExportCSV = nullptr;
 
   // "List" page.
   TCheckedComboBox* JvCheckedComboBox_Locations = nullptr;
@@ -217,6 +295,22 @@ class TFrame_StockManager : public QWidget {
   QWidget* buildNumberPage();
   QWidget* buildSnapshotPage();
   QWidget* buildSettingsPage();
+  QWidget* buildBatchPage();
+  void buildPopupMenu();
+  void connectActions();
+  // Enables a toolbar action, unless it waits for a window this program does not have yet.
+  void setToolbarActionEnabled(QAction* action, bool enabled);
+  // Shows the list, or hides it while no batch is chosen in batch mode.
+  void setItemsShown(bool shown);
+  // The editor on an existing item; true when it was saved.
+  bool editItem(int itemId);
+  // Adds each item to the till basket, gathering the refusals; the status line tells each added.
+  void addItemsToBasket(const std::vector<int>& itemIds);
+  // The item ids of every listed row, in list order.
+  std::vector<int> getListedItemIds() const;
+  bool hasCurrentBatch() const;
+  // False, after saying why, unless exactly one row is selected.
+  bool checkOneRowSelected();
   QWidget* buildTotals();
   void setTotals(const Currency sums[9]);
   void tickDefaultStatus(TCheckedComboBox& box, const ComboBoxData& list);
@@ -238,6 +332,8 @@ class TFrame_StockManager : public QWidget {
   std::string listQuery;
   bool batchMode = false;
   int batchId = -1;
+  // The enabled state of each toolbar action (separators included) at the entry to batch mode.
+  std::vector<bool> savedToolbarStates;
   bool imagesPageShown = false;
   bool loading_ = false;
 };

@@ -33,11 +33,11 @@ DateTime stockCountToday() {
 
 void setTodayForStockCount(std::function<DateTime()> today) { todaySource() = std::move(today); }
 
-void StockStatusInfo::load() {
+bool StockStatusInfo::load() {
   entries_.clear();
   const char* const sql = "EXEC sp_stocklevels_selectCountAsStockStatuses";
   DataSet ds;
-  if (!selectForStock(ds, sql)) return;
+  if (!selectForStock(ds, sql)) return false;
   try {
     const Field id = ds.fieldByName("ItemStatusId");
     const Field name = ds.fieldByName("ItemStatusName");
@@ -48,7 +48,9 @@ void StockStatusInfo::load() {
   } catch (const DatabaseError& e) {
     entries_.clear();
     readFailed(sql, e.what());
+    return false;
   }
+  return true;
 }
 
 std::string StockStatusInfo::getStatusIdsText() const {

@@ -26,8 +26,8 @@ class StockStatusInfo {
   StockStatusInfo() = default;
 
   // Replaces the entries with the count-as-stock statuses, in the database's order, each count
-  // 0. A failed query leaves no entries and writes one line to the output window.
-  void load();
+  // 0. A failed query leaves no entries, writes one line to the output window and gives false.
+  bool load();
   // "3,7,12": the entries' ids in order; empty without entries.
   std::string getStatusIdsText() const;
   // Raises the count of the first entry with that id and returns its index; -1 (nothing

@@ -2,6 +2,7 @@
 
 #include <QAbstractTextDocumentLayout>
 #include <QFile>
+#include <QImage>
 #include <QPageLayout>
 #include <QPainter>
 #include <QPrinter>
@@ -9,6 +10,8 @@
 #include <QTextCursor>
 #include <QTextDocument>
 #include <QTextFragment>
+#include <QTextImageFormat>
+#include <QUrl>
 
 #include <algorithm>
 #include <cctype>
@@ -17,6 +20,7 @@
 #include <map>
 #include <memory>
 #include <set>
+#include <utility>
 #include <vector>
 
 #include "platform/qtext.h"
@@ -194,7 +198,7 @@ std::string toRtf(const QTextDocument& document) {
 
 namespace {
 
-enum class Destination { Text, Skip, FontTable, ColourTable };
+enum class Destination { Text, Skip, FontTable, ColourTable, Picture };
 
 struct ReaderState {
   bool bold = false;
@@ -212,6 +216,22 @@ struct ReaderState {
 struct Run {
   QString text;
   QTextCharFormat format;
+  QImage picture;    // a picture run when not null, shown at pictureSize
+  QSizeF pictureSize;
+};
+
+// The \pict group being read: its kind, its sizes and its data.
+struct Picture {
+  enum class Kind { Unknown, Png, Jpeg, Other };
+  Kind kind = Kind::Unknown;
+  long width = 0;  // \picw, \pich: the picture's own size
+  long height = 0;
+  long goalWidth = 0;  // \picwgoal, \pichgoal: the size shown, in twips
+  long goalHeight = 0;
+  long scaleX = 100;  // \picscalex, \picscaley: per cent of the goal
+  long scaleY = 100;
+  QByteArray data;
+  int pendingNibble = -1;  // the first hex digit of a byte whose second is still to come
 };
 
 struct Paragraph {
@@ -223,7 +243,7 @@ struct Paragraph {
 // Destinations whose contents are not document text.
 const std::set<std::string>& skippedDestinations() {
   static const std::set<std::string> names = {
-      "stylesheet", "info",       "pict",         "header",       "headerl",      "headerr",
+      "stylesheet", "info",       "header",       "headerl",      "headerr",
       "headerf",    "footer",     "footerl",      "footerr",      "footerf",      "footnote",
       "fldinst",    "object",     "themedata",    "colorschememapping", "latentstyles",
       "listtable",  "listoverridetable", "rsidtbl", "generator",  "xmlnstbl",     "mmathPr",
@@ -255,13 +275,18 @@ class RtfReader {
       const char c = s_[pos_];
       if (c == '{') {
         ++pos_;
+        ignorable_ = false;
         if (started) stack.push_back(state);
         started = true;
         continue;
       }
       if (c == '}') {
         ++pos_;
+        ignorable_ = false;
         if (stack.empty()) break;  // the document's own group ends
+        // The \pict group itself ends (not a group inside it): the picture goes into the text.
+        if (state.destination == Destination::Picture && stack.back().destination != Destination::Picture)
+          endPicture(stack.back());
         state = stack.back();
         stack.pop_back();
         continue;
@@ -272,6 +297,7 @@ class RtfReader {
       }
       ++pos_;
       if (c == '\r' || c == '\n') continue;
+      if (std::exchange(ignorable_, false)) state.destination = Destination::Skip;
       text(state, cp1252ToUnicode(static_cast<unsigned char>(c)));
     }
     // Text after the last \par, even none, is the document's last paragraph.
@@ -285,8 +311,11 @@ class RtfReader {
     ++pos_;  // backslash
     if (pos_ >= s_.size()) return;
     const char c = s_[pos_];
+    // "\*": the destination that follows is skipped unless this reader knows it.
+    const bool ignorable = std::exchange(ignorable_, false);
     if (!std::isalpha(static_cast<unsigned char>(c))) {
       ++pos_;
+      if (ignorable && c != '*') state.destination = Destination::Skip;
       switch (c) {
         case '\\':
         case '{':
@@ -300,7 +329,7 @@ class RtfReader {
           break;
         }
         case '*':
-          state.destination = Destination::Skip;
+          ignorable_ = true;
           break;
         case '~':
           text(state, 0x00A0);
@@ -333,17 +362,33 @@ class RtfReader {
       }
     }
     if (pos_ < s_.size() && s_[pos_] == ' ') ++pos_;
-    apply(state, word, hasParam, param);
+    apply(state, word, hasParam, param, ignorable);
   }
 
-  void apply(ReaderState& state, const std::string& word, bool hasParam, long param) {
+  void apply(ReaderState& state, const std::string& word, bool hasParam, long param, bool ignorable) {
     const bool on = !hasParam || param != 0;
     if (word == "bin") {
-      pos_ = std::min(s_.size(), pos_ + static_cast<size_t>(std::max(0L, param)));
+      const size_t length = std::min(s_.size() - pos_, static_cast<size_t>(std::max(0L, param)));
+      if (state.destination == Destination::Picture)
+        picture_.data.append(s_.data() + pos_, static_cast<qsizetype>(length));
+      pos_ += length;
       return;
     }
     if (state.destination == Destination::Skip) return;
-    if (word == "fonttbl") {
+    if (ignorable) {
+      // The one starred destination read: the picture of a shape (\shppict), whose group is
+      // otherwise text. Its \nonshppict twin, for readers without pictures, stays skipped.
+      if (word != "shppict") state.destination = Destination::Skip;
+      return;
+    }
+    if (state.destination == Destination::Picture) {
+      pictureWord(word, hasParam, param);
+      return;
+    }
+    if (word == "pict") {
+      state.destination = Destination::Picture;
+      picture_ = Picture{};
+    } else if (word == "fonttbl") {
       state.destination = Destination::FontTable;
     } else if (word == "colortbl") {
       state.destination = Destination::ColourTable;
@@ -446,12 +491,15 @@ class RtfReader {
           colourComponents_ = false;
         }
         return;
+      case Destination::Picture:
+        pictureDigit(ch);
+        return;
       case Destination::Text:
         break;
     }
     if (ch < 0x20 && ch != u'\t') return;  // e.g. a malformed \'hh gives no character
     const QTextCharFormat format = formatOf(state);
-    if (!current_.runs.empty() && current_.runs.back().format == format)
+    if (!current_.runs.empty() && current_.runs.back().picture.isNull() && current_.runs.back().format == format)
       current_.runs.back().text += QChar(ch);
     else
       current_.runs.push_back({QString(QChar(ch)), format});
@@ -472,6 +520,58 @@ class RtfReader {
     return f;
   }
 
+  void pictureWord(const std::string& word, bool hasParam, long param) {
+    using Kind = Picture::Kind;
+    if (word == "pngblip") {
+      picture_.kind = Kind::Png;
+    } else if (word == "jpegblip") {
+      picture_.kind = Kind::Jpeg;
+    } else if (word == "emfblip" || word == "wmetafile" || word == "macpict" || word == "pmmetafile" ||
+               word == "dibitmap" || word == "wbitmap") {
+      picture_.kind = Kind::Other;  // kinds this reader does not show
+    } else if (hasParam) {
+      if (word == "picw") picture_.width = param;
+      else if (word == "pich") picture_.height = param;
+      else if (word == "picwgoal") picture_.goalWidth = param;
+      else if (word == "pichgoal") picture_.goalHeight = param;
+      else if (word == "picscalex") picture_.scaleX = param;
+      else if (word == "picscaley") picture_.scaleY = param;
+    }
+  }
+
+  void pictureDigit(char16_t ch) {
+    int nibble = -1;
+    if (ch >= u'0' && ch <= u'9') nibble = ch - u'0';
+    else if (ch >= u'a' && ch <= u'f') nibble = ch - u'a' + 10;
+    else if (ch >= u'A' && ch <= u'F') nibble = ch - u'A' + 10;
+    if (nibble < 0) return;  // blanks between the digits
+    if (picture_.pendingNibble < 0) {
+      picture_.pendingNibble = nibble;
+    } else {
+      picture_.data.append(static_cast<char>((picture_.pendingNibble << 4) | nibble));
+      picture_.pendingNibble = -1;
+    }
+  }
+
+  // A PNG or JPEG picture that decodes becomes a run of the paragraph, at its goal size (twips,
+  // 15 to a pixel at 96 dots per inch) scaled by its per cents, else at its own size. Other
+  // kinds, and data that does not decode, leave nothing.
+  void endPicture(const ReaderState& outer) {
+    Picture p = std::exchange(picture_, Picture{});
+    if (p.kind != Picture::Kind::Png && p.kind != Picture::Kind::Jpeg) return;
+    QImage image = QImage::fromData(p.data, p.kind == Picture::Kind::Png ? "PNG" : "JPG");
+    if (image.isNull()) return;
+    const double scaleX = (p.scaleX > 0 ? p.scaleX : 100) / 100.0;
+    const double scaleY = (p.scaleY > 0 ? p.scaleY : 100) / 100.0;
+    const double width = p.goalWidth > 0 ? p.goalWidth / 15.0 : image.width();
+    const double height = p.goalHeight > 0 ? p.goalHeight / 15.0 : image.height();
+    Run run;
+    run.format = formatOf(outer);
+    run.picture = std::move(image);
+    run.pictureSize = QSizeF(width * scaleX, height * scaleY);
+    current_.runs.push_back(std::move(run));
+  }
+
   void endParagraph(const ReaderState& state) {
     current_.alignment = state.alignment;
     current_.endFormat = formatOf(state);
@@ -483,6 +583,8 @@ class RtfReader {
   const std::string& s_;
   size_t pos_ = 0;
   int skipChars_ = 0;
+  bool ignorable_ = false;  // "\*" was read: the next control word names a destination
+  Picture picture_;
   int defaultFont_ = 0;
   std::map<int, QString> fonts_;
   int fontNumber_ = 0;
@@ -503,6 +605,7 @@ bool fromRtf(const std::string& rtf, QTextDocument& document, std::string* error
   document.clear();
   QTextCursor cursor(&document);
   bool first = true;
+  int pictures = 0;
   for (const Paragraph& p : paragraphs) {
     QTextBlockFormat blockFormat;
     blockFormat.setAlignment(p.alignment);
@@ -512,7 +615,20 @@ bool fromRtf(const std::string& rtf, QTextDocument& document, std::string* error
       cursor.insertBlock(blockFormat, p.endFormat);
     cursor.setBlockCharFormat(p.endFormat);
     first = false;
-    for (const Run& run : p.runs) cursor.insertText(run.text, run.format);
+    for (const Run& run : p.runs) {
+      if (run.picture.isNull()) {
+        cursor.insertText(run.text, run.format);
+        continue;
+      }
+      const QUrl name(QStringLiteral("rtfpicture:%1").arg(++pictures));
+      document.addResource(QTextDocument::ImageResource, name, run.picture);
+      QTextImageFormat image;
+      image.merge(run.format);
+      image.setName(name.toString());
+      image.setWidth(run.pictureSize.width());
+      image.setHeight(run.pictureSize.height());
+      cursor.insertImage(image);
+    }
   }
   return true;
 }

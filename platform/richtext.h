@@ -30,7 +30,9 @@ namespace richText {
 // The document as RTF text (ANSI code page 1252; other characters as \u escapes).
 std::string toRtf(const QTextDocument& document);
 // Replaces the document with the RTF text's paragraphs (alignment, font, size, bold, italic,
-// underline, strike-out, colour). False with a reason for text that is not RTF.
+// underline, strike-out, colour) and its embedded PNG and JPEG pictures (\pict with \pngblip or
+// \jpegblip, hex or \bin data), each shown at its \picwgoal by \pichgoal; pictures of other
+// kinds are left out. False with a reason for text that is not RTF.
 bool fromRtf(const std::string& rtf, QTextDocument& document, std::string* error = nullptr);
 }  // namespace richText
 

@@ -1,6 +1,7 @@
 #include "reports/reportssection.h"
 
 #include "platform/modal.h"
+#include "reports/itemdataexporter.h"
 #include "reports/operatoractivity.h"
 
 namespace {
@@ -12,8 +13,14 @@ class ReportsSection : public Section {
   void addOpeners(SectionOpeners& openers) override { owner_ = openers.mainWindow; }
 
   std::vector<SectionCommand> dataButtons() override {
-    return {{"BitBtn_ActivityByOperator", [this] {
+    return {{"BitBtn_ActivityByOperator",
+             [this] {
                TForm_OperatorActivity form(owner_);
+               form.initialise();
+               showModal(form);
+             }},
+            {"BitBtn_Data_ItemDataExporter", [this] {
+               TForm_ItemDataExporter form(owner_);
                form.initialise();
                showModal(form);
              }}};

@@ -11,6 +11,7 @@
 #include <QMenu>
 #include <QPushButton>
 #include <QToolButton>
+#include <QTreeWidget>
 #include <QVBoxLayout>
 
 #include <memory>
@@ -95,6 +96,7 @@ TFrame_Basket::TFrame_Basket(QWidget* owner) : QFrame(owner) {
   setObjectName("TFrame_Basket");
   buildControls();
   enableOpenerButtons();
+  enableTransactionTools();
   updateBasketTotal(false);
 }
 
@@ -108,6 +110,8 @@ void TFrame_Basket::buildControls() {
   frameLayout->setContentsMargins(0, 0, 0, 0);
   Panel_CheckoutArea = makeControl<QFrame>(this, "Panel_CheckoutArea");
   frameLayout->addWidget(Panel_CheckoutArea, 1);
+  buildTransactionsPanel();
+  frameLayout->addWidget(Panel_Transactions, 1);
   QFrame* area = Panel_CheckoutArea;
   auto* layout = new QVBoxLayout(area);
 
@@ -244,10 +248,13 @@ std::string amountTooLarge(const MoneyOverflowError& e) { return std::string("Am
 // ---- the section's steps -------------------------------------------------------------------
 
 void TFrame_Basket::initialise(bool show) {
+  clearTransactionsList();
+  RzListView_TransactionsTotals->clear();
   lastError.clear();
   basketTotal = Currency();
   showAddress = show;
   Edit_PostCode->clear();
+  Edit_TransactionNumber->clear();
   if (showAddress) {
     Frame_AddressPicker1->show();
     Frame_AddressPicker1->initialise(remoteOptions.NoAddressId, "Invoice Address");
@@ -255,11 +262,15 @@ void TFrame_Basket::initialise(bool show) {
     Frame_AddressPicker1->hide();
   }
   enableOpenerButtons();
+  enableTransactionTools();
+  // Today at this workstation's site; the panel lays itself out (the list down to the totals,
+  // the totals just above the grand total).
+  resetTransactionFilters();
+  ToolButton_NewTransaction->setEnabled(true);
 }
 
-// The payment transactions list this empties belongs to the transactions browser, which is not
-// part of the frame yet; the basket lines stay.
-void TFrame_Basket::finalise() {}
+// The basket lines stay; the totals and labels keep their last content until the next log-in.
+void TFrame_Basket::finalise() { clearTransactionsList(); }
 
 void TFrame_Basket::clearBasket() {
   SpeedButton_OpenCashDrawer->setVisible(localOptions.EPOS.cashDrawerConnected &&
@@ -571,6 +582,7 @@ void TFrame_Basket::registerSale() {
 
   if (editor->wasSaved()) {
     editor.reset();
+    loadPaymentTransactions(true);
     // The items made for the sale belong to it now.
     for (InvoiceLine& line : lines) line.setQuickCreated(false);
     clearBasket();

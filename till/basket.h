@@ -12,6 +12,12 @@
 //   basket.initialise(true);   // at log-in, then
 //   basket.clearBasket();
 //   if (!basket.addItem(itemId)) show(basket.getLastError());
+//
+// Its right half is the browser of the payment transactions taken at the till
+// (till/baskettransactions.cpp): the filter pages By Day, Advanced and Number, the list the
+// procedure sp_checkout_transactionsList fills, the takings per payment method and the tools to
+// take a payment without a sale, edit, delete, reprint and export.
+#include <QColor>
 #include <QFrame>
 
 #include <functional>
@@ -20,16 +26,34 @@
 #include <vector>
 
 #include "invoices/invoiceline.h"
+#include "ui/comboboxdata.h"
 #include "values/currency.h"
+#include "values/datetime.h"
+#include "values/sqlbuilders.h"
 
 class QAction;
+class QCalendarWidget;
+class QComboBox;
+class QDateEdit;
+class QFileDialog;
 class QLabel;
 class QLineEdit;
 class QListWidget;
 class QMenu;
 class QPushButton;
+class QTabWidget;
+class QToolBar;
 class QToolButton;
+class QTreeWidget;
+class RecordListView;
+class TCheckedComboBox;
 class TFrame_AddressPicker;
+
+// One line of the payment transactions list; a line's payload is its entry's index.
+struct transactionsListViewEntryData_t {
+  int transId = -1;
+  QColor textColour;
+};
 
 class TFrame_Basket : public QFrame {
   Q_OBJECT
@@ -38,10 +62,12 @@ class TFrame_Basket : public QFrame {
   ~TFrame_Basket() override;
 
   // After a log-in: empties the error and total, the post code edit, and shows the address
-  // frame (on the "no address" placeholder) or hides it. Lines and address stay: clearBasket
+  // frame (on the "no address" placeholder) or hides it; resets the transactions browser to
+  // today at this workstation's site and lists them. Lines and address stay: clearBasket
   // follows.
   void initialise(bool showAddress);
-  // At log-out, with the other sections; the basket lines are not touched.
+  // At log-out, with the other sections: empties the transactions list; the basket lines are
+  // not touched.
   void finalise();
   // Deletes the quick-created items, empties the lines, resets the address and shows the Open
   // Cash Drawer button only with a drawer connected and the on-demand right held.
@@ -102,6 +128,46 @@ class TFrame_Basket : public QFrame {
   static void setLineEditorOpener(LineEditorOpener opener);
   static void setContactScanOpener(ContactScanOpener opener);
   static void setNewTransactionOpener(NewTransactionOpener opener);
+  // The daily summary of a site location (-1 never: the browser passes a site) and a day.
+  using DailySummaryOpener = std::function<void(QWidget* owner, int locationId, DateTime day)>;
+  static void setDailySummaryOpener(DailySummaryOpener opener);
+
+  // ---- the payment transactions browser ----
+  // The By Day page on that day at that site location (every location when it is not listed),
+  // listed afresh.
+  void showTransactionsForDay(DateTime day, int locationId);
+  // Today on every page, the filter lists read again, the By Day page in front and listed.
+  void resetTransactionFilters();
+  // The procedure call of the page in front; invalid on the Number page without a number.
+  void buildTransactionsQuery();
+  const std::string& getTransactionsQueryText() const { return transactionsQuery.getText(); }
+  bool isTransactionsQueryValid() const { return transactionsQueryValid; }
+  // Runs the query (when valid) and fills the list and the totals per payment method; with
+  // keepState the selection and scroll position survive.
+  void loadPaymentTransactions(bool keepState);
+  void clearTransactionsList();
+  // The transaction of the selected line, -1 when none is selected; of the line at row (in the
+  // list's order), -1 outside the list.
+  int getSelectedTransactionId() const;
+  int getTransactionIdAt(int row) const;
+  int getTransactionsCount() const { return static_cast<int>(transactionEntries.size()); }
+
+  // The tools.
+  void newPaymentTransaction();
+  void editSelectedTransaction();
+  void deleteSelectedTransaction();
+  void printSelectedTransactionReceipt();
+  void printDailySummary();
+  void exportTransactionsList();
+  void RzListView_TransactionsDblClick();
+  // The filter events.
+  void MonthCalendar_DayDateClick();
+  void ComboBox_DayLocationChange();
+  void RzPageControl_TransactionsFiltersChange();
+  void Button_AdvancedSearchClick();
+  void Button_FindTransactionNumberClick();
+  // True when the key is taken (Enter finds) or discarded (no number key).
+  bool Edit_TransactionNumberKeyPress(char key);
 
   QFrame* Panel_CheckoutArea = nullptr;
   TFrame_AddressPicker* Frame_AddressPicker1 = nullptr;
@@ -130,8 +196,53 @@ class TFrame_Basket : public QFrame {
   QAction* Reg1 = nullptr;
   QAction* RegisterTransactionWithoutInvoice1 = nullptr;
 
+  // The transactions browser, right of the basket.
+  QFrame* Panel_Transactions = nullptr;
+  QLabel* Panel_TransactionsTitlebar = nullptr;
+  QToolBar* ToolBar_Transactions = nullptr;
+  QToolButton* ToolButton_NewTransaction = nullptr;
+  QToolButton* ToolButton_EditTransaction = nullptr;
+  QToolButton* ToolButton_PrintReceipt = nullptr;
+  QToolButton* ToolButton_DeleteTransaction = nullptr;
+  QToolButton* ToolButton_RefreshTransactionsList = nullptr;
+  QToolButton* ToolButton_ResetTransactionsList = nullptr;
+  QToolButton* ToolButton_PrintSummary = nullptr;
+  QToolButton* ToolButton_ExportCSV = nullptr;
+  QTabWidget* RzPageControl_TransactionsFilters = nullptr;
+  QWidget* TabSheet_TransactionsByDay = nullptr;
+  QWidget* TabSheet_TransactionsAdvanced = nullptr;
+  QWidget* TabSheet_TransactionsNumber = nullptr;
+  QCalendarWidget* MonthCalendar_DayDate = nullptr;
+  QLabel* Label_DayLocation = nullptr;
+  QComboBox* ComboBox_DayLocation = nullptr;
+  QLabel* Label_AdvancedDateRange = nullptr;
+  QDateEdit* DateTimePicker_AdvancedStartDate = nullptr;
+  QLabel* Label_AdvancedDateTo = nullptr;
+  QDateEdit* DateTimePicker_AdvancedEndDate = nullptr;
+  QLabel* Label_AdvancedLocations = nullptr;
+  TCheckedComboBox* JvCheckedComboBox_AdvancedLocations = nullptr;
+  QLabel* Label_AdvancedPaymentMethods = nullptr;
+  TCheckedComboBox* JvCheckedComboBox_AdvancedPaymentMethods = nullptr;
+  QLabel* Label_AdvancedContactTypes = nullptr;
+  TCheckedComboBox* JvCheckedComboBox_AdvancedContactTypes = nullptr;
+  QPushButton* Button_AdvancedSearch = nullptr;
+  QLabel* Label_TransactionNumber = nullptr;
+  QLineEdit* Edit_TransactionNumber = nullptr;
+  QPushButton* Button_FindTransactionNumber = nullptr;
+  RecordListView* RzListView_TransactionsList = nullptr;
+  QTreeWidget* RzListView_TransactionsTotals = nullptr;
+  QLabel* Label_TransactionsGrandTotal = nullptr;
+  QFileDialog* SaveDialog_ExportCSV = nullptr;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override;
+  void paintEvent(QPaintEvent* event) override;
+
  private:
   void buildControls();
+  void buildTransactionsPanel();
+  void enableTransactionTools();
+  void editTransaction(int transId);
   void enableOpenerButtons();
   void sendKeyToList(int key);
 
@@ -139,6 +250,16 @@ class TFrame_Basket : public QFrame {
   bool showAddress = false;
   std::vector<InvoiceLine> lines;
   Currency basketTotal;
+
+  StoredProc transactionsQuery;
+  bool transactionsQueryValid = false;
+  ComboBoxData dayLocations;
+  JvCheckedComboBoxData advancedLocations;
+  JvCheckedComboBoxData advancedPaymentMethods;
+  JvCheckedComboBoxData advancedContactTypes;
+  std::vector<transactionsListViewEntryData_t> transactionEntries;
+  // The calendar's change of day has loaded the list: the click that made it loads nothing more.
+  bool dayChangedByClick_ = false;
 };
 
 // The basket the Checkout section of the main window shows; null while there is none.

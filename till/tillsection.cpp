@@ -2,6 +2,7 @@
 
 #include <QFrame>
 #include <QScrollArea>
+#include <QTabWidget>
 #include <QVBoxLayout>
 #include <QWidget>
 
@@ -22,6 +23,7 @@ class TillSection : public Section {
   }
   std::string tabName() const override { return "TabSheet_Checkout"; }
   void build(QWidget* tab) override {
+    tab_ = tab;
     auto* layout = new QVBoxLayout(tab);
     layout->setContentsMargins(0, 0, 0, 0);
     // The frame scrolls when the window is smaller than its buttons, so that it does not set the
@@ -44,6 +46,17 @@ class TillSection : public Section {
       editor.editTransaction(transId);
       showModal(editor);
     };
+    // A daily summary's barcode: the Checkout tab in front on that day at that site.
+    openers.scan.showTransactionsForDay = [this](const QDate& day, int locationId) {
+      if (!frame_) return;
+      for (QWidget* w = tab_ ? tab_->parentWidget() : nullptr; w; w = w->parentWidget()) {
+        if (auto* tabs = qobject_cast<QTabWidget*>(w)) {
+          tabs->setCurrentWidget(tab_);
+          break;
+        }
+      }
+      frame_->showTransactionsForDay(DateTime::fromQDate(day), locationId);
+    };
   }
   void setUp() override {
     writeOutput("Initialising Checkout section...");
@@ -61,6 +74,7 @@ class TillSection : public Section {
   }
 
  private:
+  QWidget* tab_ = nullptr;
   TFrame_Basket* frame_ = nullptr;  // owned by the tab
 };
 

@@ -55,7 +55,12 @@ demo_write_profile() {
 
 demo_prepare() {
   local db_tool="$BUILD_DIR/quenlow-db"
-  mkdir -p "$DEMO_DIR/storage" "$DEMO_DIR/scripts"
+  mkdir -p "$DEMO_DIR/storage" "$DEMO_DIR/scripts" "$DEMO_DIR/queries"
+  # The files of the demo documents (database/seed/demo_vanrounds_documents.sql); files already there stay.
+  cp -Rn "$ROOT/tools/demo-storage/." "$DEMO_DIR/storage/"
+  # A sample query for the Item Data Exporter's Load Query.
+  [ -f "$DEMO_DIR/queries/June donations.ini" ] ||
+    cp "$ROOT/database/seed/demo_query_june_donations.ini" "$DEMO_DIR/queries/June donations.ini"
   if [ ! -f "$DEMO_DIR/main.sqlite" ]; then
     log "making the demo database in $DEMO_DIR"
     "$db_tool" demo "$DEMO_DIR/main.sqlite"

@@ -5,7 +5,9 @@
 #include <QHeaderView>
 #include <QItemSelection>
 #include <QItemSelectionModel>
+#include <QPainter>
 #include <QScrollBar>
+#include <QStyledItemDelegate>
 #include <QTreeWidget>
 
 #include <algorithm>
@@ -21,6 +23,22 @@ int columnPadding = 20;
 // Header roles that hold a column's length bounds in characters.
 constexpr int MinCharsRole = Qt::UserRole + 101;
 constexpr int MaxCharsRole = Qt::UserRole + 102;
+
+// Grid lines between the cells of a list whose "gridLines" property is set.
+class GridLineDelegate : public QStyledItemDelegate {
+ public:
+  using QStyledItemDelegate::QStyledItemDelegate;
+  void paint(QPainter* painter, const QStyleOptionViewItem& option, const QModelIndex& index) const override {
+    QStyledItemDelegate::paint(painter, option, index);
+    const QWidget* view = qobject_cast<const QWidget*>(parent());
+    if (!view || !view->property("gridLines").toBool()) return;
+    painter->save();
+    painter->setPen(option.palette.color(QPalette::Mid));
+    painter->drawLine(option.rect.bottomLeft(), option.rect.bottomRight());
+    painter->drawLine(option.rect.topRight(), option.rect.bottomRight());
+    painter->restore();
+  }
+};
 
 bool allowsSeveral(const QTreeView* lv) {
   const auto mode = lv->selectionMode();
@@ -272,3 +290,12 @@ void addListItemText(QTreeWidgetItem* item, const std::string& text, bool asSubI
 }
 
 std::string yesOrDash(bool flag) { return flag ? "Yes" : "-"; }
+
+void installGridLineDelegate(QTreeView* listView) { listView->setItemDelegate(new GridLineDelegate(listView)); }
+
+void setListGridLines(QTreeView* listView, bool on) {
+  const QVariant current = listView->property("gridLines");
+  if (current.isValid() && current.toBool() == on) return;
+  listView->setProperty("gridLines", on);
+  listView->viewport()->update();
+}

@@ -73,6 +73,12 @@ void setListColumnWidthLimits(QTreeView* listView, int column, int minChars, int
 int getListViewColumnPadding();
 void setListViewColumnPadding(int pixels);
 
+// Grid lines between the cells of a list, drawn by a delegate that the list is given once;
+// setListGridLines switches them (the screens do so by the colour theme: none with a dark one).
+// The list's "gridLines" property tells whether they are on.
+void installGridLineDelegate(QTreeView* listView);
+void setListGridLines(QTreeView* listView, bool on);
+
 // A read-only report list: whole lines, one selected at a time, no tree decoration, and the
 // selection drawn as clearly without the focus as with it.
 void setReportListStyle(QTreeView* listView);

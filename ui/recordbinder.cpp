@@ -5,6 +5,7 @@
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QSignalBlocker>
+#include <QSpinBox>
 
 #include <cmath>
 #include <cstdio>
@@ -73,6 +74,12 @@ void RecordBinder::bindCheck(QCheckBox* box, const std::string& field) {
   connect(box, &QCheckBox::toggled, this, [this, b] { store(b); });
 }
 
+void RecordBinder::bindSpin(QSpinBox* spin, const std::string& field) {
+  bindings_.push_back({spin, field, Kind::Integer, Binding::Spin});
+  const Binding b = bindings_.back();
+  connect(spin, &QSpinBox::valueChanged, this, [this, b] { store(b); });
+}
+
 void RecordBinder::bindList(QComboBox* list, const std::string& field) {
   bindings_.push_back({list, field, Kind::Integer, Binding::List});
   const Binding b = bindings_.back();
@@ -117,6 +124,11 @@ void RecordBinder::show(const Binding& b) {
                                                                  : v.toInteger() != 0);
       break;
     }
+    case Binding::Spin: {
+      auto* spin = static_cast<QSpinBox*>(b.control);
+      spin->setValue(v.isNull() ? spin->minimum() : static_cast<int>(v.toInteger()));
+      break;
+    }
     case Binding::List: {
       auto* list = static_cast<QComboBox*>(b.control);
       list->setCurrentIndex(v.isNull() ? -1 : list->findData(static_cast<qlonglong>(v.toInteger())));
@@ -141,6 +153,9 @@ void RecordBinder::store(const Binding& b) {
       break;
     case Binding::Check:
       record_->setValue(b.field, db::Value(static_cast<QCheckBox*>(b.control)->isChecked()));
+      break;
+    case Binding::Spin:
+      record_->setValue(b.field, db::Value(int64_t{static_cast<QSpinBox*>(b.control)->value()}));
       break;
     case Binding::List: {
       const QVariant key = static_cast<QComboBox*>(b.control)->currentData();

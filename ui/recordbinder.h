@@ -19,6 +19,7 @@ class ComboBoxData;
 class QComboBox;
 class QLineEdit;
 class QPlainTextEdit;
+class QSpinBox;
 class QWidget;
 class RecordEditor;
 
@@ -35,6 +36,8 @@ class RecordBinder : public QObject {
   void bindText(QLineEdit* edit, const std::string& field, Kind kind = Kind::Text);
   void bindText(QPlainTextEdit* edit, const std::string& field);
   void bindCheck(QCheckBox* box, const std::string& field);
+  // A whole number within the spin box's range; NULL shows as its lowest value.
+  void bindSpin(QSpinBox* spin, const std::string& field);
   // The list's item data are the keys; a key without an entry shows no selection.
   void bindList(QComboBox* list, const std::string& field);
 
@@ -56,7 +59,7 @@ class RecordBinder : public QObject {
     QWidget* control;
     std::string field;
     Kind kind;
-    enum { Line, Memo, Check, List } type;
+    enum { Line, Memo, Check, List, Spin } type;
   };
   void show(const Binding& b);
   void store(const Binding& b);

@@ -62,6 +62,7 @@ void StoredProc::addDate(const std::string& name, DateTime date) { addString(nam
 
 void Query::clear() {
   text.clear();
+  likeValues.clear();
   whereAdded = false;
   likeAdded = false;
   groupOpen = false;
@@ -97,7 +98,8 @@ void Query::openGroup(bool useAnd) {
 void Query::closeGroup() { append(")"); }
 
 void Query::addLikeCondition(const std::string& column, const std::string& value, bool useAnd) {
-  addCondition(column + " like '%" + escapeSqlText(value) + "%'", useAnd);
+  addCondition(column + " like ?", useAnd);
+  likeValues.push_back("%" + value + "%");
   likeAdded = true;
 }
 

@@ -37,7 +37,9 @@ class StoredProc {
 };
 
 // The filter and sort tail of a SELECT (where, and, or, bracketed groups, like conditions,
-// order by) behind a head that the caller appends.
+// order by) behind a head that the caller appends. A like condition is written "column like ?"
+// and its pattern ("%" + value + "%") kept beside the text, in the order of the placeholders,
+// to be bound when the statement runs: typed text never becomes statement text.
 class Query {
  public:
   Query() { clear(); }
@@ -49,6 +51,8 @@ class Query {
   void addLikeCondition(const std::string& column, const std::string& value, bool useAnd);
   void addOrderBy(const std::string& columns);
   const std::string& getText() const { return text; }
+  // The patterns of the like conditions, one per "?" of the text, in order.
+  const std::vector<std::string>& getLikeValues() const { return likeValues; }
   bool hasText() const { return !text.empty(); }
   bool isWhereAdded() const { return whereAdded; }
   bool isLikeAdded() const { return likeAdded; }
@@ -56,6 +60,7 @@ class Query {
 
  private:
   std::string text;
+  std::vector<std::string> likeValues;
   bool whereAdded = false;
   bool likeAdded = false;
   bool groupOpen = false;

@@ -283,3 +283,5 @@ std::string replaceAll(const std::string& text, const std::string& from, const s
   out.append(text, pos, std::string::npos);
   return out;
 }
+
+void debugTrace(const std::string&) {}

@@ -122,3 +122,8 @@ bool vectorContains(const std::vector<int32_t>& list, int32_t value);
 void addUnique(std::vector<int32_t>& list, int32_t value);
 // "1,2,3"; "0" for an empty list (it stands inside the brackets of an SQL IN list).
 std::string intsToCommaText(const std::vector<int32_t>& list);
+
+// ---- Diagnostics ----
+
+// A hook for tracing while developing: it does nothing.
+void debugTrace(const std::string& text);

@@ -23,6 +23,27 @@ CREATE PROCEDURE sp_attachments_selectContactAttachmentsCount @contactId int AS
 SELECT COUNT(*) AS DocsCount FROM [attachments] WHERE [ContactId] = @contactId AND [IsDropSheet] = 0
 GO
 
+-- The documents the attachments manager lists: description, date and id, oldest document date
+-- first, then in the order they were made. A drop sheet's date is matched by its day, as the
+-- count above matches it.
+CREATE PROCEDURE sp_attachments_selectDropSheetAttachments @dropSheetDate datetime AS
+SELECT [AttachmentDescription], [DocDate], [AttachmentId] FROM [attachments]
+WHERE [IsDropSheet] = 1 AND [DropSheetDate] >= @dropSheetDate AND [DropSheetDate] < DATEADD(day, 1, @dropSheetDate)
+ORDER BY [DocDate], [AttachmentId]
+GO
+
+CREATE PROCEDURE sp_attachments_selectContactAttachments @contactId int AS
+SELECT [AttachmentDescription], [DocDate], [AttachmentId] FROM [attachments]
+WHERE [ContactId] = @contactId AND [IsDropSheet] = 0
+ORDER BY [DocDate], [AttachmentId]
+GO
+
+CREATE PROCEDURE sp_attachments_selectItemAttachments @itemId int AS
+SELECT [AttachmentDescription], [DocDate], [AttachmentId] FROM [attachments]
+WHERE [ItemId] = @itemId AND [IsDropSheet] = 0
+ORDER BY [DocDate], [AttachmentId]
+GO
+
 -- A new document without files.
 CREATE PROCEDURE sp_attachments_createAttachment @attachmentDescription nvarchar(100), @docDate datetime,
   @itemId int, @contactId int, @isDropSheet bit, @dropSheetDate datetime, @docGUID varchar(38) AS
@@ -118,4 +139,51 @@ IF @attachmentDescriptionId IS NULL
   ORDER BY [SortOrder], [AttachmentDescriptionId]
 ELSE
   SELECT * FROM [AttachmentDescriptions] WHERE [AttachmentDescriptionId] = @attachmentDescriptionId
+GO
+
+-- The highest place of the descriptions, for a new one that goes last: one row, 0 when there
+-- are none.
+CREATE PROCEDURE sp_AttachmentDescriptions_selectMaxAttachmentDescriptionSortOrder AS
+SELECT ISNULL(MAX([SortOrder]), 0) AS [SortOrder] FROM [AttachmentDescriptions]
+GO
+
+-- Deletes one description; documents keep the text they were given.
+CREATE PROCEDURE sp_AttachmentDescriptions_deleteAttachmentDescription @attachmentDescriptionId int AS
+DELETE FROM [AttachmentDescriptions] WHERE [AttachmentDescriptionId] = @attachmentDescriptionId
+GO
+
+-- Exchanges the description's place with the one above it (@moveUp=1) or below it (0), in the
+-- order the lists show (SortOrder, then id). Nothing at either end or for an unknown id.
+-- Otherwise the descriptions are numbered 1..n in that order first, so that rows sharing a
+-- place still move apart.
+CREATE PROCEDURE sp_AttachmentDescriptions_MoveAttachmentDescriptionSortOrder @moveUp bit,
+  @attachmentDescriptionId int AS
+DECLARE @place int, @neighbourId int, @highest int, @k int, @nextId int
+SELECT @place = [SortOrder] FROM [AttachmentDescriptions] WHERE [AttachmentDescriptionId] = @attachmentDescriptionId
+IF @place IS NULL RETURN
+IF @moveUp = 1
+  SET @neighbourId = (SELECT TOP 1 [AttachmentDescriptionId] FROM [AttachmentDescriptions]
+    WHERE [SortOrder] < @place OR ([SortOrder] = @place AND [AttachmentDescriptionId] < @attachmentDescriptionId)
+    ORDER BY [SortOrder] DESC, [AttachmentDescriptionId] DESC)
+ELSE
+  SET @neighbourId = (SELECT TOP 1 [AttachmentDescriptionId] FROM [AttachmentDescriptions]
+    WHERE [SortOrder] > @place OR ([SortOrder] = @place AND [AttachmentDescriptionId] > @attachmentDescriptionId)
+    ORDER BY [SortOrder], [AttachmentDescriptionId])
+IF @neighbourId IS NULL RETURN
+-- Below zero in the same order, then 1..n taken from the lowest up.
+SELECT @highest = MAX([SortOrder]) FROM [AttachmentDescriptions]
+UPDATE [AttachmentDescriptions] SET [SortOrder] = [SortOrder] - @highest - 1
+SET @k = 0
+WHILE EXISTS (SELECT 1 FROM [AttachmentDescriptions] WHERE [SortOrder] < 0)
+BEGIN
+  SET @nextId = (SELECT TOP 1 [AttachmentDescriptionId] FROM [AttachmentDescriptions] WHERE [SortOrder] < 0
+    ORDER BY [SortOrder], [AttachmentDescriptionId])
+  SET @k = @k + 1
+  UPDATE [AttachmentDescriptions] SET [SortOrder] = @k WHERE [AttachmentDescriptionId] = @nextId
+END
+SELECT @place = [SortOrder] FROM [AttachmentDescriptions] WHERE [AttachmentDescriptionId] = @attachmentDescriptionId
+UPDATE [AttachmentDescriptions] SET [SortOrder] = @place
+WHERE [AttachmentDescriptionId] = @neighbourId
+UPDATE [AttachmentDescriptions] SET [SortOrder] = IIF(@moveUp = 1, @place - 1, @place + 1)
+WHERE [AttachmentDescriptionId] = @attachmentDescriptionId
 GO

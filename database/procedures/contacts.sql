@@ -105,3 +105,17 @@ GO
 CREATE PROCEDURE sp_address_selectAddresses @addressId int AS
 SELECT [calc_FullName], [address], [PostCode] FROM [addresses] WHERE [AddressId] = @addressId
 GO
+
+-- The days of contact data age the contacts manager offers first: the GDPR options' own, 1460
+-- when their row is missing.
+CREATE PROCEDURE sp_GDPROptions_selectDefaultContactsInteractionAgeDays AS
+IF EXISTS (SELECT [ContactGDPROptionsId] FROM [GDPROptions])
+  SELECT TOP 1 [DefaultContactsInteractionAgeDays] FROM [GDPROptions] ORDER BY [ContactGDPROptionsId]
+ELSE
+  SELECT 1460 AS [DefaultContactsInteractionAgeDays]
+GO
+
+-- Deletes the contact type; the declared keys refuse it while contacts or the options name it.
+CREATE PROCEDURE sp_ContactTypes_deleteContactType @contactTypeId int AS
+DELETE FROM [ContactTypes] WHERE [ContactTypeId] = @contactTypeId
+GO

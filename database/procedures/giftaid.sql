@@ -138,3 +138,18 @@ CREATE PROCEDURE sp_giftAId_selectGiftAidBatches AS
   FROM [GiftAidBatches]
   ORDER BY CASE WHEN [GiftAidBatchId] = 1 THEN 0 ELSE 1 END, [GiftAidBatchNumber] DESC, [GiftAidBatchId] DESC
 GO
+
+-- The address that supplied the item, with its contact: the columns the post-sale letter
+-- checks. An item without one (no such item, or its supplier address gone) gives the row of
+-- the placeholder address, the options' NoAddressId.
+CREATE PROCEDURE sp_giftAid_getItemSupplierAddress @itemId int AS
+  DECLARE @addressId int
+  SELECT @addressId = a.[AddressId] FROM [items] i JOIN [addresses] a ON a.[AddressId] = i.[fkSupplierAddressId]
+  WHERE i.[ItemId] = @itemId
+  IF @addressId IS NULL SELECT @addressId = NoAddressId FROM options WHERE OptionsId = 1
+  SELECT a.[AddressId], a.[title], a.[FirstName], a.[surname], a.[CompanyName], a.[address], a.[PostCode],
+    a.[calc_FullName], a.[calc_NameAndAddress], ct.[ContactId], ct.[ContactNumber]
+  FROM [addresses] a
+    JOIN [contacts] ct ON ct.[ContactId] = a.[fkContactId]
+  WHERE a.[AddressId] = @addressId
+GO

@@ -19,6 +19,11 @@ CREATE PROCEDURE sp_items_selectItemName @itemId int AS
 SELECT [ItemName] FROM [items] WHERE [ItemId] = @itemId
 GO
 
+-- The number and name of the item with that id; no row when there is none.
+CREATE PROCEDURE sp_items_selectItemNameAndNumber @itemId int AS
+SELECT [ItemNumber], [ItemName] FROM [items] WHERE [ItemId] = @itemId
+GO
+
 -- The Gift Aid donor type of the contact an address belongs to; no row for an unknown address.
 CREATE PROCEDURE sp_addresses_getGiftAidDonorType @addressId int AS
 SELECT c.[fkGiftAidDonorTypeId] FROM [addresses] a JOIN [contacts] c ON c.[ContactId] = a.[fkContactId]
@@ -235,4 +240,50 @@ CREATE PROCEDURE sp_stocklevels_selectLowStockItems @itemTypeId int, @statusIds 
 SELECT [fkItemStatusId], [deliveryDropId], [deliveryDropDate] FROM [items]
 WHERE [fkItemTypeId] = @itemTypeId AND [system] = 0
   AND [fkItemStatusId] IN (SELECT value FROM STRING_SPLIT(@statusIds, ','))
+GO
+
+-- The count-as-stock statuses as a filter list of the stock items window, in the organisation's
+-- order ("At", spelled so).
+CREATE PROCEDURE sp_stocklevels_selectCountAtStockStatusesList AS
+SELECT [ItemStatusId], [ItemStatusName] FROM [ItemStatus] WHERE [CountAsStock] = 1
+ORDER BY [SortOrder], [ItemStatusId]
+GO
+
+-- The candidate items of the stock levels frame: built-in ones left out, in one of the statuses
+-- listed (comma-joined ids; an empty list gives no rows) and, when @categoryId is given, of an
+-- item type of that category. Ordered by item type: the frame buckets the rows as they come.
+CREATE PROCEDURE sp_stocklevels_selectStockLevelsItemsData @statusIds varchar(max), @categoryId int = NULL AS
+IF @categoryId IS NULL
+  SELECT [fkItemTypeId] AS weightId, [deliveryDropDate], [deliveryDropId], [fkItemStatusId], [ItemId] FROM [items]
+  WHERE [system] = 0 AND [fkItemStatusId] IN (SELECT value FROM STRING_SPLIT(@statusIds, ','))
+  ORDER BY [fkItemTypeId]
+ELSE
+  SELECT i.[fkItemTypeId] AS weightId, i.[deliveryDropDate], i.[deliveryDropId], i.[fkItemStatusId], i.[ItemId]
+  FROM [items] i JOIN [weights] w ON w.[WeightId] = i.[fkItemTypeId]
+  WHERE w.[fkCategoryId] = @categoryId AND i.[system] = 0
+    AND i.[fkItemStatusId] IN (SELECT value FROM STRING_SPLIT(@statusIds, ','))
+  ORDER BY i.[fkItemTypeId]
+GO
+
+-- The item types the stock levels frame lists, built-in ones left out, by category name and
+-- then description: of one category when @categoryId is given, and only those that monitor
+-- their stock level when @monitorStockLevel is 1 (without it every type).
+CREATE PROCEDURE sp_stocklevels_selectStockLevelsWeightsData @categoryId int = NULL, @monitorStockLevel int = NULL AS
+SELECT w.[WeightId], c.[CategoryName], w.[WeightDescription], w.[MonitorStockLevel], w.[StockTarget],
+  w.[LowStockTrigger]
+FROM [weights] w LEFT JOIN [ItemCategories] c ON c.[CategoryId] = w.[fkCategoryId]
+WHERE w.[system] = 0 AND (@categoryId IS NULL OR w.[fkCategoryId] = @categoryId)
+  AND (@monitorStockLevel IS NULL OR @monitorStockLevel = 0 OR w.[MonitorStockLevel] = 1)
+ORDER BY c.[CategoryName], w.[WeightDescription], w.[WeightId]
+GO
+
+-- The description of one item type ("Desctiption", spelled so); no row for an unknown type.
+CREATE PROCEDURE sp_stocklevels_selectWeightDesctiption @weightId int AS
+SELECT [WeightDescription] FROM [weights] WHERE [WeightId] = @weightId
+GO
+
+-- The stock monitoring of one item type; no row for an unknown type.
+CREATE PROCEDURE sp_stocklevels_selectItemTypeInfo @weightId int AS
+SELECT [MonitorStockLevel], [LowStockTrigger] AS lowStockTrigger, [StockTarget] AS stockTarget
+FROM [weights] WHERE [WeightId] = @weightId
 GO

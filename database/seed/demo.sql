@@ -182,7 +182,18 @@ Kestlebury',
   [InvoiceWeb] = 'www.riverside-reuse.example',
   [InvoiceFooter] = 'Thank you for supporting the Riverside Reuse Project.',
   [DropSheetFooter] = 'Please check every item before signing.',
-  [GiftAidLetterText] = 'Thank you for your donation. With your permission we claim Gift Aid on the sale proceeds of your goods.',
+  [GiftAidLetterText] = 'Dear [donor_name],
+
+Thank you for giving your goods to the Riverside Reuse Project. As you agreed on your Gift Aid declaration, we sold them on your behalf; in the tax year ending [tax_year_end_date] they raised:
+
+[items_bullets_detailed]
+Total proceeds: £[total_proceeds]
+
+Unless you tell us otherwise within 21 days of the date of this letter, we will claim Gift Aid of £[total_claimed] on these proceeds, which makes your gift worth £[items_plus_extra_total] to us.
+
+Please tell us if you would rather we did not claim Gift Aid on these sales, or if you no longer pay enough Income Tax or Capital Gains Tax to cover the Gift Aid on all your donations in that tax year.
+
+With thanks from everyone at the Riverside Reuse Project',
   [ScrapText] = 'SCRAP',
   [ViewText] = 'ON VIEW',
   [DefaultItemTypeId] = 2,

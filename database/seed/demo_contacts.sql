@@ -131,3 +131,71 @@ Kestlebury', 'QX1 1AF', 2, 'Ms Deborah O''Neill', 'Ms Deborah O''Neill, 12 Lane 
 INSERT INTO [CreditTransactions] ([CreditTransactionId], [fkContactId], [TransactionDate], [TransactionDescription], [InAmount], [OutAmount]) VALUES (2, 7, '2024-09-03', 'Credit for returned sofa', 20.00, 0);
 INSERT INTO [CreditTransactions] ([CreditTransactionId], [fkContactId], [TransactionDate], [TransactionDescription], [InAmount], [OutAmount]) VALUES (3, 7, '2024-10-11', 'Put towards a wardrobe', 0, 32.50);
 UPDATE [contacts] SET [calc_CreditBalance] = -12.50 WHERE [ContactId] = 7;
+
+-- For the contacts manager's searches: members in every date case (counted from the day the demo
+-- is loaded), the lookups the rows above leave unused (statuses "On hold" and "Volunteer", GDPR
+-- statuses "Anonymised" and "Consent withdrawn", regions 4 and 5, hear sources 4 and 5), names
+-- that begin with a digit or a bracket, and contact numbers 112 and 1200 beside 12.
+INSERT INTO [contacts] ([ContactId], [ContactNumber], [fkContactTypeId], [fkContactStatusId], [fkContactGDPRStatusId], [fkGiftAidDonorTypeId], [fkHearSourceId], [phone], [mobile], [email], [notes], [MailingList], [IsMember], [MemberNum], [ValidFrom], [ValidTo], [LastInteractionDate], [LastInteractionType], [ContactAddedByOperatorId], [ContactAddedDate], [ContactEditedByOperatorId], [ContactEditedDate])
+VALUES (30, 112, 1, 4, 4, 1, 4, '01632 960230', '', '', 'Volunteers on Saturdays; membership has no end date', 1, 1, '5001', '1980-01-01', '1980-01-01', '2024-11-02', 2, 1, '2024-11-02 09:30:00', 1, '2024-11-02 09:30:00');
+INSERT INTO [addresses] ([AddressId], [fkContactId], [SortOrder], [title], [FirstName], [surname], [CompanyName], [address], [PostCode], [fkRegionId], [calc_FullName], [calc_NameAndAddress], [AddressAddedByOperatorId], [AddressAddedDate], [AddressEditedByOperatorId], [AddressEditedDate])
+VALUES (30, 30, 1, 'Mr', 'Tom', 'Fairbairn', '', '3 Marsh Lane
+Marsh End', 'QX3 1MA', 4, 'Mr Tom Fairbairn', 'Mr Tom Fairbairn, 3 Marsh Lane, Marsh End, QX3 1MA', 1, '2024-11-02 09:30:00', 1, '2024-11-02 09:30:00');
+
+INSERT INTO [contacts] ([ContactId], [ContactNumber], [fkContactTypeId], [fkContactStatusId], [fkContactGDPRStatusId], [fkGiftAidDonorTypeId], [fkHearSourceId], [phone], [mobile], [email], [notes], [DefaultInvoiceRef], [MailingList], [IsMember], [MemberNum], [ValidFrom], [ValidTo], [LastInteractionDate], [LastInteractionType], [ContactAddedByOperatorId], [ContactAddedDate], [ContactEditedByOperatorId], [ContactEditedDate])
+VALUES (31, 1200, 2, 1, 2, 1, 5, '01632 960231', '07700 900231', 'bookings@247removals.example', 'Corporate membership starts in a fortnight', 'REM 24 7', 0, 1, '5002', DATEADD(day, 14, CONVERT(date, GETDATE())), DATEADD(day, 379, CONVERT(date, GETDATE())), '2024-11-12', 3, 2, '2024-11-12 14:00:00', 2, '2024-11-12 14:00:00');
+INSERT INTO [addresses] ([AddressId], [fkContactId], [SortOrder], [title], [FirstName], [surname], [CompanyName], [address], [PostCode], [fkRegionId], [calc_FullName], [calc_NameAndAddress], [AddressAddedByOperatorId], [AddressAddedDate], [AddressEditedByOperatorId], [AddressEditedDate])
+VALUES (31, 31, 1, '', 'Dev', 'Mistry', '24/7 Removals Ltd', 'Unit 4
+Upper Kestlebury Trading Estate', 'QX1 9TE', 5, 'Dev Mistry', 'Dev Mistry, 24/7 Removals Ltd, Unit 4, Upper Kestlebury Trading Estate, QX1 9TE', 2, '2024-11-12 14:00:00', 2, '2024-11-12 14:00:00');
+
+INSERT INTO [contacts] ([ContactId], [ContactNumber], [fkContactTypeId], [fkContactStatusId], [fkContactGDPRStatusId], [fkGiftAidDonorTypeId], [fkHearSourceId], [phone], [mobile], [email], [notes], [MailingList], [IsMember], [MemberNum], [ValidFrom], [ValidTo], [LastInteractionDate], [LastInteractionType], [ContactAddedByOperatorId], [ContactAddedDate], [ContactEditedByOperatorId], [ContactEditedDate])
+VALUES (32, 22, 1, 4, 2, 1, 2, '', '07700 900232', 'alice.quinlan@example.com', '', 1, 1, '5012', DATEADD(day, -200, CONVERT(date, GETDATE())), DATEADD(day, 165, CONVERT(date, GETDATE())), '2024-11-20', 1, 1, '2024-11-20 10:10:00', 1, '2024-11-20 10:10:00');
+INSERT INTO [addresses] ([AddressId], [fkContactId], [SortOrder], [title], [FirstName], [surname], [CompanyName], [address], [PostCode], [fkRegionId], [calc_FullName], [calc_NameAndAddress], [AddressAddedByOperatorId], [AddressAddedDate], [AddressEditedByOperatorId], [AddressEditedDate])
+VALUES (32, 32, 1, 'Mrs', 'Alice', 'Quinlan', '', '18 Canal Street
+Kestlebury', 'QX1 6NS', 2, 'Mrs Alice Quinlan', 'Mrs Alice Quinlan, 18 Canal Street, Kestlebury, QX1 6NS', 1, '2024-11-20 10:10:00', 1, '2024-11-20 10:10:00');
+INSERT INTO [addresses] ([AddressId], [fkContactId], [SortOrder], [title], [FirstName], [surname], [CompanyName], [address], [PostCode], [fkRegionId], [calc_FullName], [calc_NameAndAddress], [AddressAddedByOperatorId], [AddressAddedDate], [AddressEditedByOperatorId], [AddressEditedDate])
+VALUES (33, 32, 2, 'Mrs', 'Alice', 'Quinlan', '', 'Allotment 12
+Marsh End', 'QX3 1MB', 4, 'Mrs Alice Quinlan', 'Mrs Alice Quinlan, Allotment 12, Marsh End, QX3 1MB', 1, '2024-11-20 10:15:00', 1, '2024-11-20 10:15:00');
+
+INSERT INTO [contacts] ([ContactId], [ContactNumber], [fkContactTypeId], [fkContactStatusId], [fkContactGDPRStatusId], [fkGiftAidDonorTypeId], [fkHearSourceId], [phone], [mobile], [email], [notes], [MailingList], [IsMember], [MemberNum], [ValidFrom], [ValidTo], [LastInteractionDate], [LastInteractionType], [ContactAddedByOperatorId], [ContactAddedDate], [ContactEditedByOperatorId], [ContactEditedDate])
+VALUES (33, 23, 1, 3, 1, 1, 1, '01632 960233', '', '', 'Membership lapsed; on hold until he renews', 0, 1, '5013', DATEADD(day, -500, CONVERT(date, GETDATE())), DATEADD(day, -135, CONVERT(date, GETDATE())), '2021-03-04', 2, 3, '2021-03-04 11:00:00', 3, '2021-03-04 11:00:00');
+INSERT INTO [addresses] ([AddressId], [fkContactId], [SortOrder], [title], [FirstName], [surname], [CompanyName], [address], [PostCode], [fkRegionId], [calc_FullName], [calc_NameAndAddress], [AddressAddedByOperatorId], [AddressAddedDate], [AddressEditedByOperatorId], [AddressEditedDate])
+VALUES (34, 33, 1, 'Mr', 'Dennis', 'Yardley', '', 'Reed Cottage
+Marsh End', 'QX3 1MC', 4, 'Mr Dennis Yardley', 'Mr Dennis Yardley, Reed Cottage, Marsh End, QX3 1MC', 3, '2021-03-04 11:00:00', 3, '2021-03-04 11:00:00');
+
+INSERT INTO [contacts] ([ContactId], [ContactNumber], [fkContactTypeId], [fkContactStatusId], [fkContactGDPRStatusId], [fkGiftAidDonorTypeId], [fkHearSourceId], [phone], [mobile], [email], [notes], [MailingList], [IsMember], [MemberNum], [ValidFrom], [ValidTo], [LastInteractionDate], [LastInteractionType], [ContactAddedByOperatorId], [ContactAddedDate], [ContactEditedByOperatorId], [ContactEditedDate])
+VALUES (34, 24, 1, 1, 2, 1, 3, '', '07700 900234', 'priya.n@example.com', 'Membership ends today', 1, 1, '5020', DATEADD(day, -365, CONVERT(date, GETDATE())), CONVERT(date, GETDATE()), '2024-12-01', 3, 2, '2024-12-01 15:30:00', 2, '2024-12-01 15:30:00');
+INSERT INTO [addresses] ([AddressId], [fkContactId], [SortOrder], [title], [FirstName], [surname], [CompanyName], [address], [PostCode], [fkRegionId], [calc_FullName], [calc_NameAndAddress], [AddressAddedByOperatorId], [AddressAddedDate], [AddressEditedByOperatorId], [AddressEditedDate])
+VALUES (35, 34, 1, 'Ms', 'Priya', 'Natarajan', '', '27 Beech Avenue
+Kestlebury', 'QX1 5JM', 2, 'Ms Priya Natarajan', 'Ms Priya Natarajan, 27 Beech Avenue, Kestlebury, QX1 5JM', 2, '2024-12-01 15:30:00', 2, '2024-12-01 15:30:00');
+
+INSERT INTO [contacts] ([ContactId], [ContactNumber], [fkContactTypeId], [fkContactStatusId], [fkContactGDPRStatusId], [fkGiftAidDonorTypeId], [fkHearSourceId], [phone], [mobile], [email], [notes], [MailingList], [IsMember], [MemberNum], [ValidFrom], [ValidTo], [LastInteractionDate], [LastInteractionType], [ContactAddedByOperatorId], [ContactAddedDate], [ContactEditedByOperatorId], [ContactEditedDate])
+VALUES (35, 25, 1, 1, 2, 1, 4, '01632 960235', '', 'lewis.okafor@example.com', 'Membership ends in exactly 30 days', 0, 1, '5021', DATEADD(day, -335, CONVERT(date, GETDATE())), DATEADD(day, 30, CONVERT(date, GETDATE())), '2024-12-09', 4, 1, '2024-12-09 12:20:00', 1, '2024-12-09 12:20:00');
+INSERT INTO [addresses] ([AddressId], [fkContactId], [SortOrder], [title], [FirstName], [surname], [CompanyName], [address], [PostCode], [fkRegionId], [calc_FullName], [calc_NameAndAddress], [AddressAddedByOperatorId], [AddressAddedDate], [AddressEditedByOperatorId], [AddressEditedDate])
+VALUES (36, 35, 1, 'Mr', 'Lewis', 'Okafor', '', '6 College Mews
+Upper Kestlebury', 'QX1 8UW', 5, 'Mr Lewis Okafor', 'Mr Lewis Okafor, 6 College Mews, Upper Kestlebury, QX1 8UW', 1, '2024-12-09 12:20:00', 1, '2024-12-09 12:20:00');
+
+INSERT INTO [contacts] ([ContactId], [ContactNumber], [fkContactTypeId], [fkContactStatusId], [fkContactGDPRStatusId], [fkGiftAidDonorTypeId], [fkHearSourceId], [phone], [mobile], [email], [notes], [MailingList], [IsMember], [MemberNum], [ValidFrom], [ValidTo], [LastInteractionDate], [LastInteractionType], [ContactAddedByOperatorId], [ContactAddedDate], [ContactEditedByOperatorId], [ContactEditedDate])
+VALUES (36, 26, 1, 1, 2, 1, 2, '01632 960236', '', '', 'Membership ends in ten days: send a renewal letter', 1, 1, '6001', DATEADD(day, -355, CONVERT(date, GETDATE())), DATEADD(day, 10, CONVERT(date, GETDATE())), '2024-12-15', 2, 3, '2024-12-15 09:45:00', 3, '2024-12-15 09:45:00');
+INSERT INTO [addresses] ([AddressId], [fkContactId], [SortOrder], [title], [FirstName], [surname], [CompanyName], [address], [PostCode], [fkRegionId], [calc_FullName], [calc_NameAndAddress], [AddressAddedByOperatorId], [AddressAddedDate], [AddressEditedByOperatorId], [AddressEditedDate])
+VALUES (37, 36, 1, 'Mrs', 'Hazel', 'Brightwater', '', '2 Reed Lane
+Marsh End', 'QX3 1MD', 4, 'Mrs Hazel Brightwater', 'Mrs Hazel Brightwater, 2 Reed Lane, Marsh End, QX3 1MD', 3, '2024-12-15 09:45:00', 3, '2024-12-15 09:45:00');
+
+-- An anonymised contact keeps its row with every name and address text emptied.
+INSERT INTO [contacts] ([ContactId], [ContactNumber], [fkContactTypeId], [fkContactStatusId], [fkContactGDPRStatusId], [fkGiftAidDonorTypeId], [fkHearSourceId], [phone], [mobile], [email], [notes], [MailingList], [LastInteractionDate], [LastInteractionType], [ContactAddedByOperatorId], [ContactAddedDate], [ContactEditedByOperatorId], [ContactEditedDate])
+VALUES (37, 27, 1, 1, 3, 1, 1, '', '', '', '', 0, '2018-06-30', 3, 1, '2018-06-30 10:00:00', 1, '2024-10-01 16:00:00');
+INSERT INTO [addresses] ([AddressId], [fkContactId], [SortOrder], [title], [FirstName], [surname], [CompanyName], [address], [PostCode], [fkRegionId], [calc_FullName], [calc_NameAndAddress], [AddressAddedByOperatorId], [AddressAddedDate], [AddressEditedByOperatorId], [AddressEditedDate])
+VALUES (38, 37, 1, '', '', '', '', '', '', 1, '', '', 1, '2018-06-30 10:00:00', 1, '2024-10-01 16:00:00');
+
+INSERT INTO [contacts] ([ContactId], [ContactNumber], [fkContactTypeId], [fkContactStatusId], [fkContactGDPRStatusId], [fkGiftAidDonorTypeId], [fkHearSourceId], [phone], [mobile], [email], [notes], [DefaultInvoiceRef], [MailingList], [LastInteractionDate], [LastInteractionType], [ContactAddedByOperatorId], [ContactAddedDate], [ContactEditedByOperatorId], [ContactEditedDate])
+VALUES (38, 28, 2, 1, 4, 1, 5, '01632 960238', '', 'lettings@3counties.example', 'Consent withdrawn: no mailings', 'HT 2024 07', 0, '2024-07-18', 3, 2, '2024-07-18 13:10:00', 2, '2024-07-18 13:10:00');
+INSERT INTO [addresses] ([AddressId], [fkContactId], [SortOrder], [title], [FirstName], [surname], [CompanyName], [address], [PostCode], [fkRegionId], [calc_FullName], [calc_NameAndAddress], [AddressAddedByOperatorId], [AddressAddedDate], [AddressEditedByOperatorId], [AddressEditedDate])
+VALUES (39, 38, 1, '', '', '', '3 Counties Housing Trust', 'Trust House
+Market Place
+Kestlebury', 'QX1 1CE', 2, '', '3 Counties Housing Trust, Trust House, Market Place, Kestlebury, QX1 1CE', 2, '2024-07-18 13:10:00', 2, '2024-07-18 13:10:00');
+
+INSERT INTO [contacts] ([ContactId], [ContactNumber], [fkContactTypeId], [fkContactStatusId], [fkContactGDPRStatusId], [fkGiftAidDonorTypeId], [fkHearSourceId], [phone], [mobile], [email], [notes], [FlagUpContact], [MailingList], [LastInteractionDate], [LastInteractionType], [ContactAddedByOperatorId], [ContactAddedDate], [ContactEditedByOperatorId], [ContactEditedDate])
+VALUES (39, 29, 1, 3, 2, 1, 1, '01632 960239', '', '', 'The executor arranges every collection: call him first', 1, 0, '2024-08-22', 2, 1, '2024-08-22 11:40:00', 1, '2024-08-22 11:40:00');
+INSERT INTO [addresses] ([AddressId], [fkContactId], [SortOrder], [title], [FirstName], [surname], [CompanyName], [address], [PostCode], [fkRegionId], [calc_FullName], [calc_NameAndAddress], [AddressAddedByOperatorId], [AddressAddedDate], [AddressEditedByOperatorId], [AddressEditedDate])
+VALUES (40, 39, 1, '', '', '', '(Estate of) Mrs Ivy Hartley', 'Larch House
+Upper Thornby', 'QX2 9UT', 5, '', '(Estate of) Mrs Ivy Hartley, Larch House, Upper Thornby, QX2 9UT', 1, '2024-08-22 11:40:00', 1, '2024-08-22 11:40:00');

@@ -16,6 +16,15 @@ VALUES (106, DATEADD(day, 7, CAST(CONVERT(varchar(10), GETDATE(), 120) AS dateti
 INSERT INTO [drops] ([DropId], [DropDate], [fkVanId], [fkDropSlotId], [fkDropAddressId], [DropInstructions], [DropNotes], [DropOptionsText], [DropAddedByOperatorId], [DropAddedDate], [DropEditedByOperatorId], [DropEditedDate])
 VALUES (107, DATEADD(day, 10, CAST(CONVERT(varchar(10), GETDATE(), 120) AS datetime)), 2, 2, 2, '', '', '', 1, DATEADD(day, 0, GETDATE()), 1, DATEADD(day, 0, GETDATE()));
 
+-- Today's round: two drops on the Blue van (the organisation's collection van) and one on the
+-- White van, so that the drops diary opens on work at log-in.
+INSERT INTO [drops] ([DropId], [DropDate], [fkVanId], [fkDropSlotId], [fkDropAddressId], [DropInstructions], [DropNotes], [DropOptionsText], [DropAddedByOperatorId], [DropAddedDate], [DropEditedByOperatorId], [DropEditedDate])
+VALUES (108, CAST(CONVERT(varchar(10), GETDATE(), 120) AS datetime), 1, 2, 10, 'Use the hall door', '', 'Call ahead', 1, DATEADD(day, -2, GETDATE()), 1, DATEADD(day, -2, GETDATE()));
+INSERT INTO [drops] ([DropId], [DropDate], [fkVanId], [fkDropSlotId], [fkDropAddressId], [DropInstructions], [DropNotes], [DropOptionsText], [DropAddedByOperatorId], [DropAddedDate], [DropEditedByOperatorId], [DropEditedDate])
+VALUES (109, CAST(CONVERT(varchar(10), GETDATE(), 120) AS datetime), 1, 3, 19, '', '', '', 2, DATEADD(day, -1, GETDATE()), 2, DATEADD(day, -1, GETDATE()));
+INSERT INTO [drops] ([DropId], [DropDate], [fkVanId], [fkDropSlotId], [fkDropAddressId], [DropInstructions], [DropNotes], [DropOptionsText], [DropAddedByOperatorId], [DropAddedDate], [DropEditedByOperatorId], [DropEditedDate])
+VALUES (110, CAST(CONVERT(varchar(10), GETDATE(), 120) AS datetime), 2, 2, 24, 'Ring the bell twice', '', '', 1, DATEADD(day, -1, GETDATE()), 1, DATEADD(day, -1, GETDATE()));
+
 -- The kitchen table (item 1005) is collected on drop 101 and delivered on drop 103.
 INSERT INTO [ItemDropLinks] ([fkDropId], [fkItemId], [delivery]) VALUES (101, 7, 0);
 INSERT INTO [ItemDropLinks] ([fkDropId], [fkItemId], [delivery]) VALUES (101, 9, 0);
@@ -38,6 +47,7 @@ INSERT INTO [DropOptionsLinks] ([fkDropId], [fkDropOptionId]) VALUES (103, 3);
 INSERT INTO [DropOptionsLinks] ([fkDropId], [fkDropOptionId]) VALUES (104, 1);
 INSERT INTO [DropOptionsLinks] ([fkDropId], [fkDropOptionId]) VALUES (104, 2);
 INSERT INTO [DropOptionsLinks] ([fkDropId], [fkDropOptionId]) VALUES (106, 3);
+INSERT INTO [DropOptionsLinks] ([fkDropId], [fkDropOptionId]) VALUES (108, 3);
 
 INSERT INTO [Log_DropHistory] ([fkDropId], [EventType], [EventData], [fkEditedByOperatorId], [EditedDate]) VALUES (101, 'Created drop', '', 1, DATEADD(day, -11, GETDATE()));
 INSERT INTO [Log_DropHistory] ([fkDropId], [EventType], [EventData], [fkEditedByOperatorId], [EditedDate]) VALUES (101, 'Added item to drop', 'Added item 1005 Kitchen table, pine to drop', 1, DATEADD(day, -11, GETDATE()));
@@ -45,6 +55,7 @@ INSERT INTO [Log_DropHistory] ([fkDropId], [EventType], [EventData], [fkEditedBy
 INSERT INTO [Log_DropHistory] ([fkDropId], [EventType], [EventData], [fkEditedByOperatorId], [EditedDate]) VALUES (104, 'Created drop', '', 2, DATEADD(day, -1, GETDATE()));
 INSERT INTO [Log_DropHistory] ([fkDropId], [EventType], [EventData], [fkEditedByOperatorId], [EditedDate]) VALUES (104, 'Changed drop option', 'Checked Stairs, no lift', 2, DATEADD(day, -1, GETDATE()));
 INSERT INTO [Log_DropHistory] ([fkDropId], [EventType], [EventData], [fkEditedByOperatorId], [EditedDate]) VALUES (104, 'Edited drop', '', 2, DATEADD(day, -1, GETDATE()));
+INSERT INTO [Log_DropHistory] ([fkDropId], [EventType], [EventData], [fkEditedByOperatorId], [EditedDate]) VALUES (108, 'Created drop', '', 1, DATEADD(day, -2, GETDATE()));
 
 -- The stored totals, from the links as the recalculation works them out.
 UPDATE [drops] SET

@@ -126,7 +126,12 @@ TEST_F(Panel, TheTabsButtonsAndTheWindowsTheyOpen) {
       {"Button_SiteLocations", "TForm_Locations_List"},     {"Button_Vans", "TForm_Van_List"},
       {"Button_GDPROptions", "TForm_GDPROptions"}, {"Button_MissingAddresses", "TForm_MissingAddresses"},
       {"Button_SQLConsole", "TForm_SupportSQLConsole"}, {"Button_DuplicateIdFinder", "TForm_DuplicateIdFinder"},
-      {"Button_ItemCategories", "TForm_ItemCategoryList"}, {"Button_ItemStatuses", "TForm_StatusList"}};
+      {"Button_ItemCategories", "TForm_ItemCategoryList"}, {"Button_ItemStatuses", "TForm_StatusList"},
+      {"Button_ServicesTemplates", "TForm_ServiceCategoryList"},
+      {"Button_DiscountReasons", "TForm_DiscountReasonList"}, {"Button_DropTimeSlots", "TForm_DropSlot_List"},
+      {"Button_DropOptions", "TForm_DropOptions_List"},     {"Button_DayOptions", "TForm_DayOptions_List"},
+      {"Button_AttachmentDescriptions", "TForm_AttachmentDescription_List"},
+      {"Button_ContactTypes", "TForm_ContactType_List"}};
   std::set<std::string> enabled, disabled;
   for (QPushButton* b : panel.findChildren<QPushButton*>()) {
     const std::string name = b->objectName().toStdString();
@@ -138,11 +143,7 @@ TEST_F(Panel, TheTabsButtonsAndTheWindowsTheyOpen) {
   expectedEnabled.insert("Button_CleanUpContacts");  // the program entry registers the contacts clean-up
   EXPECT_EQ(enabled, expectedEnabled);
   EXPECT_EQ(disabled,
-            (std::set<std::string>{"Button_DiscountReasons",
-                                   "Button_DropTimeSlots", "Button_DropOptions", "Button_DayOptions",
-                                   "Button_AttachmentDescriptions",
-                                   "Button_ServicesTemplates", "Button_ContactTypes",
-                                   "Button_LabelTemplates", "Button_DateDiscardedChecker"}));
+            (std::set<std::string>{"Button_LabelTemplates", "Button_DateDiscardedChecker"}));
   for (const auto& [button, form] : built) {
     SCOPED_TRACE(button);
     modals.expect(form, [&, form = form](QDialog& d) {

@@ -1,6 +1,7 @@
 // The local file cache against a real quenlow-server: downloads skipped by MD5 or replacing the
-// copy with the server's date, the empty and short streams, the message pump's second
-// operation, uploads, deletions, clearing the root, and the cache's permissions.
+// copy with the server's date, the empty and short streams (the older copy kept whole), the
+// message pump's second operation, uploads, deletions, clearing the root, and the cache's
+// permissions.
 #include <gtest/gtest.h>
 
 #include <httplib.h>
@@ -98,6 +99,8 @@ TEST_F(LocalCacheTest, AStreamShorterThanItsSizeIsAMismatch) {
   peer.Post(R"(/datasnap/rest/TServerModule_QVX/(\w+))", [](const httplib::Request& req, httplib::Response& res) {
     if (req.matches[1] == "downloadFileFromStorage")
       res.set_content(R"({"result":["YWJj",10]})", "application/json");
+    else if (req.matches[1] == "getFileMD5")
+      res.set_content(R"({"result":["0123456789abcdef0123456789abcdef"]})", "application/json");
     else
       res.set_content(R"({"result":[-1]})", "application/json");
   });
@@ -107,8 +110,12 @@ TEST_F(LocalCacheTest, AStreamShorterThanItsSizeIsAMismatch) {
   snap.disconnectFromServer();
   ASSERT_TRUE(snap.connectToServer("127.0.0.1", port));
 
+  cache(photo, "an old photograph");
   EXPECT_FALSE(downloadFileToCache(photo));
   EXPECT_EQ(lines().back(), "File size mismatch downloading " + photo + ".  Expected stream size 10, got 3");
+  EXPECT_EQ(readBytes(cached(photo)), "an old photograph") << "a download that broke off leaves the older copy whole";
+  EXPECT_EQ(QDir(QFileInfo(cached(photo)).path()).entryList(QDir::Files), QStringList{"Item_3_PHOTO.jpg"})
+      << "and nothing beside it";
   snap.disconnectFromServer();
   peer.stop();
   t.join();

@@ -30,6 +30,7 @@
 #include "support/modaldriver.h"
 #include "support/programstate.h"
 #include "support/testdatabase.h"
+#include "support/waits.h"
 #include "support/workers.h"
 #include "ui/output.h"
 #include "ui/sections.h"
@@ -243,7 +244,16 @@ TEST(ContactCreationWorker, CreateContacts) {
   const std::string name = testsupport::workerName();
   TForm_Output output;
   testsupport::workerReadyWaitForGo();
+  // The two workers keep in step: each makes its next contact only once the other has made as
+  // many, so that their creations meet however busy the machine is.
+  const std::string other = name == "A" ? "B" : "A";
+  const auto madeByOther = [&] {
+    return module.selectInteger("select count(*) from addresses where FirstName='Worker' and surname like ?",
+                                {db::Value(other + "%")}).value_or(-1);
+  };
   for (int i = 0; i < contactsPerWorker; ++i) {
+    ASSERT_TRUE(testsupport::waitUntil([&] { return madeByOther() >= i; }))
+        << "worker " << other << " made no contact " << i << " within " << testsupport::kOutsideWaitText;
     int contactId = -1;
     int addressId = -1;
     const std::string surname = name + std::to_string(i);
@@ -254,7 +264,6 @@ TEST(ContactCreationWorker, CreateContacts) {
     const QString told = lines.isEmpty() ? QString() : lines.last();
     ASSERT_TRUE(told.startsWith("Added contact ")) << told.toStdString();
     std::printf("created %d %d %d %s\n", contactId, addressId, told.mid(14).toInt(), surname.c_str());
-    QThread::msleep(1);  // a moment between two creations, as at a workstation
   }
   std::fflush(stdout);
   module.closeDatabase();

@@ -21,6 +21,8 @@
 #include "core/datamodule_paf.h"
 #include "core/datamodule_sqlserver.h"
 #include "core/localoptions.h"
+#include "database/engine.h"
+#include "database/session.h"
 #include "ui/output.h"
 #include "support/messageboxrecorder.h"
 #include "support/testdatabase.h"
@@ -395,6 +397,28 @@ TEST(DataModule, AStepGivenInARolledBackTransactionNeverRuns) {
   m.beginTransaction();
   m.commitTransaction();
   EXPECT_EQ(runs, 0);
+}
+
+// A commit the database refuses keeps nothing: the steps waiting for it never run, not even at
+// the next commit, and the next transaction begins as usual.
+TEST(DataModule, AStepOfACommitThatFailedNeverRuns) {
+  if (testsupport::testEngine() == testsupport::TestEngine::Postgres)
+    GTEST_SKIP() << "a commit refused at its end by a key check put off until then: SQLite's defer_foreign_keys";
+  testsupport::TestDatabase db;
+  auto& m = db.module();
+  int runs = 0;
+  m.beginTransaction();
+  m.openSession().engine().runScript("PRAGMA defer_foreign_keys = ON");
+  m.RunExecQuery("insert into addresses (fkContactId, SortOrder) values (999, 1)");
+  m.runAfterCommit([&] { ++runs; });
+  EXPECT_THROW(m.commitTransaction(), DatabaseError);
+  EXPECT_EQ(m.transactionDepth(), 0);
+  ASSERT_NO_THROW(m.beginTransaction());
+  m.RunExecQuery("insert into vans (VanName) values ('next')");
+  ASSERT_NO_THROW(m.commitTransaction());
+  EXPECT_EQ(runs, 0) << "the refused commit's step";
+  EXPECT_EQ(m.selectInteger("select count(*) from addresses where fkContactId=999"), 0);
+  EXPECT_EQ(m.selectInteger("select count(*) from vans where VanName='next'"), 1);
 }
 
 TEST(DataModule, RecordEditorEditsAndAppends) {

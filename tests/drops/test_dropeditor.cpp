@@ -720,6 +720,7 @@ TEST_F(DropEditorTest, DeletingWithTheOverrideOfAnotherOperator) {
 // ---- closing ----
 
 TEST_F(DropEditorTest, ClosingANeverSavedEditorAsksEvenWithoutChanges) {
+  const int dropsBefore = number("select count(*) from drops");
   open(104);
   ModalDriver driver;
   driver.expect("TForm_EditDrop", [this](QDialog& d) {
@@ -740,7 +741,7 @@ TEST_F(DropEditorTest, ClosingANeverSavedEditorAsksEvenWithoutChanges) {
   });
   EXPECT_EQ(showModal(*editor), QDialog::Rejected);
   EXPECT_EQ(driver.pending(), 0u);
-  EXPECT_EQ(number("select count(*) from drops"), 7) << "nothing written";
+  EXPECT_EQ(number("select count(*) from drops"), dropsBefore) << "nothing written";
 }
 
 }  // namespace

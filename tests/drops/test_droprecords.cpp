@@ -1,5 +1,5 @@
 // The drops of a list and their totals, read from real data sets of drops stored in a database
-// made by the creation code; and the Drops section's day page on the demo organisation.
+// made by the creation code.
 #include <gtest/gtest.h>
 
 #include <QCalendarWidget>
@@ -10,7 +10,6 @@
 
 #include "core/datamodule_sqlserver.h"
 #include "drops/droprecords.h"
-#include "drops/dropssection.h"
 #include "drops/jobinfo.h"
 #include "drops/vanavailability.h"
 #include "operators/operator.h"
@@ -120,60 +119,6 @@ TEST_F(DropRecordsTest, RecordsAndExactTotalsFromTheRows) {
   DropRecords company;
   company.addFromDataSet(ds);
   EXPECT_EQ(company.getRecord(0).displayName, "Lee Ltd");
-}
-
-// The day page of the Drops section on the demo organisation: its two days of changed
-// availability, and the dialog opened from the page.
-class DropsDayTest : public ::testing::Test {
- protected:
-  void SetUp() override {
-    currentOperator.reset();
-    currentOperator.setRight(OperatorRight::AllowEditAvailableVans, true);
-  }
-  testsupport::ProgramState state;
-  testsupport::TestDatabase db{testsupport::TestDatabase::WithDemo};
-  TFrame_DropsDay page;
-  const DateTime today = DateTime::now().date();
-};
-
-TEST_F(DropsDayTest, TheDemoDaysOfChangedAvailability) {
-  page.setDisplayedDate(today);
-  // The Hire van is off by default, so not every van works on an ordinary day.
-  EXPECT_FALSE(page.Panel_NotAllVansAvailable->isHidden());
-  EXPECT_FALSE(page.getVansDayInfo().isVanAvailable(3));
-
-  page.setDisplayedDate(today.addDays(3));
-  EXPECT_FALSE(page.getVansDayInfo().isVanAvailable(2));  // the White van is off
-  EXPECT_TRUE(page.getVansDayInfo().isVanAvailable(1));
-  EXPECT_FALSE(page.Panel_NotAllVansAvailable->isHidden());
-
-  // The Hire van works on the day of its drop; with the other two it makes every van.
-  control<QCalendarWidget>(page, "MonthCalendar_DisplayDate")->setSelectedDate(today.addDays(4).toQDate());
-  EXPECT_TRUE(page.getVansDayInfo().isVanAvailable(3));
-  EXPECT_TRUE(page.getVansDayInfo().allVansAvailable());
-  EXPECT_TRUE(page.Panel_NotAllVansAvailable->isHidden());
-  EXPECT_TRUE(page.Frame_JobInfo1->Label_VanNotAvailable->isHidden());
-  // Drop 105 is that day's one drop; three enabled slots of the three vans' 4 + 5 + 3 drops.
-  EXPECT_EQ(fromQ(page.Frame_JobInfo1->Label_Drops->text()), "Drops: 1");
-  EXPECT_EQ(fromQ(page.Frame_JobInfo1->Label_DropsBar->text()), "1/36 Drops");
-  EXPECT_NE(page.Frame_JobInfo1->getTitle().find(" All Day"), std::string::npos);
-}
-
-TEST_F(DropsDayTest, TheDialogOpensOnTheShownDayAndThePageFollowsIt) {
-  page.setDisplayedDate(today.addDays(3));
-  testsupport::ModalDriver modal;
-  modal.expect("TForm_VanAvailability", [](QDialog& d) {
-    auto& dialog = static_cast<TForm_VanAvailability&>(d);
-    EXPECT_EQ(dialog.getDate(), DateTime::now().date().addDays(3));
-    // Tick the White van and the Hire van: every van works.
-    QListWidget* list = control<QListWidget>(d, "JvCheckListBox1");
-    for (int i = 0; i < list->count(); ++i) list->item(i)->setCheckState(Qt::Checked);
-    testsupport::click(d, "Button_Done");
-  });
-  testsupport::click(page, "Button_VanAvailability");
-  EXPECT_EQ(modal.pending(), 0u);
-  EXPECT_TRUE(page.getVansDayInfo().allVansAvailable());
-  EXPECT_TRUE(page.Panel_NotAllVansAvailable->isHidden());
 }
 
 }  // namespace

@@ -3,6 +3,7 @@
 // the Gift Aid right, and helpers that plant Gift Aid donors, their addresses, invoices and
 // items. Dates are given in days before today.
 #include <QDate>
+#include <QPlainTextEdit>
 
 #include <gtest/gtest.h>
 
@@ -13,10 +14,12 @@
 #include "core/remoteoptions.h"
 #include "operators/operator.h"
 #include "platform/outputsink.h"
+#include "platform/qtext.h"
 #include "support/messageboxrecorder.h"
 #include "support/programstate.h"
 #include "support/testdatabase.h"
 #include "support/tracecounter.h"
+#include "ui/messageslist.h"
 #include "values/identity.h"
 
 namespace giftAidTest {
@@ -34,6 +37,15 @@ inline std::string daysAgo(int days, const std::string& time = "") {
 }
 
 using SqlTrace = testsupport::TraceCounter;
+
+// The title and then each line of a messages window, as a modal driver's handler receives it.
+inline std::vector<std::string> messagesWindowLines(QDialog& dialog) {
+  auto& list = static_cast<TForm_MessagesList&>(dialog);
+  std::vector<std::string> lines{fromQ(list.windowTitle())};
+  for (const QString& line : list.Memo_Messages->toPlainText().split('\n', Qt::SkipEmptyParts))
+    lines.push_back(fromQ(line.trimmed()));
+  return lines;
+}
 
 struct Sale {
   int invoiceId = 1;  // the placeholder: not sold

@@ -79,10 +79,7 @@ class ClaimTest : public GiftAidTest {
     testsupport::ModalDriver dialogs;
     if (expectMessages)
       dialogs.expect("Form_MessagesList", [&lines](QDialog& d) {
-        auto& list = static_cast<TForm_MessagesList&>(d);
-        lines.push_back(fromQ(list.windowTitle()));
-        for (const QString& line : list.Memo_Messages->toPlainText().split('\n', Qt::SkipEmptyParts))
-          lines.push_back(fromQ(line.trimmed()));
+        lines = messagesWindowLines(d);
         d.accept();
       });
     tracker.findChild<QAction*>("ToolButton_Ready_BatchItems")->trigger();  // "Claim Selected Items"

@@ -23,6 +23,7 @@
 #include "invoices/linediscount.h"
 #include "invoices/lineeditor.h"
 #include "invoices/pricebox.h"
+#include "invoices/servicepicker.h"
 #include "items/itemstatus.h"
 #include "platform/qtext.h"
 #include "core/barcodeprinters.h"
@@ -72,7 +73,7 @@ class InvoiceEditorLines : public ItemsTest {
     ASSERT_TRUE(initialiseScripting()) << getScriptingLastError();
   }
   void TearDown() override {
-    TForm_EditInvoice::setServicePickerOpener({});
+    TForm_EditInvoice::setServicePickerOpener(&pickService);  // as the program entry registers it
     closeScripting();
     TForm_AddressPicker::registerWithAddressFrame();
     ItemsTest::TearDown();
@@ -138,6 +139,7 @@ TEST_F(InvoiceEditorLines, AddItemRefusesWhatCannotBeSoldAndSetsTheSoldStatus) {
 }
 
 TEST_F(InvoiceEditorLines, AddServiceTakesThePickedServicesRow) {
+  TForm_EditInvoice::setServicePickerOpener({});
   EXPECT_FALSE(open(-1)->Button_AddService->isEnabled()) << "disabled until a picker is registered";
   std::deque<std::optional<int>> answers = {1, -1, 999, std::nullopt};
   TForm_EditInvoice::setServicePickerOpener([&answers](QWidget*) {
@@ -391,7 +393,8 @@ TEST_F(InvoiceEditorLines, AReadOnlyInvoiceChangesNoLine) {
   for (QWidget* w : std::initializer_list<QWidget*>{e->Button_AddLine, e->Button_AddItem, e->Button_AddService,
                                                     e->Button_EditLine, e->Button_DeleteLine, e->GroupBox_Discount})
     EXPECT_TRUE(w->isEnabled()) << fromQ(w->objectName());
-  EXPECT_FALSE(e->GroupBox_Refund->isEnabled()) << "refunds come with their own window";
+  EXPECT_TRUE(e->GroupBox_Refund->isEnabled());
+  EXPECT_TRUE(e->GroupBox_Credit->isEnabled());
 }
 
 // The operator's round: items and a blank line added, a line edited, lines discounted and

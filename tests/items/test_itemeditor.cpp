@@ -91,7 +91,7 @@ TEST_F(ItemEditorTest, LoadsTheItemIntoItsControls) {
   EXPECT_EQ(e->DBLookupComboBox_Location->maxVisibleItems(), e->DBLookupComboBox_Location->count());
   EXPECT_FALSE(e->StatusBar1->currentMessage().isEmpty());
   EXPECT_TRUE(e->DateTimePicker_DateDiscarded->isHidden()) << "status 4 is not a discarded status";
-  EXPECT_FALSE(e->Button_Attachments->isEnabled());
+  EXPECT_TRUE(e->Button_Attachments->isEnabled());
   EXPECT_TRUE(e->Button_PrintSoldLabel->isEnabled());
   EXPECT_EQ(e->PageControl1->count(), 5);
   EXPECT_TRUE(boxes->empty());

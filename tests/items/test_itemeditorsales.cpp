@@ -269,9 +269,11 @@ TEST_F(ItemEditorSalesTest, ASoldItemShowsItsInvoicesAndItsFirstAndLastSale) {
 }
 
 TEST_F(ItemEditorSalesTest, ShowingTheDropsTabAgainKeepsTheSelectionAndScrollPosition) {
+  const std::string lastDemoDrop = std::to_string(number("select max(DropId) from drops"));
   for (int i = 0; i < 80; ++i)
     exec("insert into drops (DropDate, fkVanId, fkDropSlotId, fkDropAddressId) values ('2025-04-01', 1, 1, 2)");
-  exec("insert into ItemDropLinks (fkDropId, fkItemId, delivery) select DropId, 4, 0 from drops where DropId>107");
+  exec("insert into ItemDropLinks (fkDropId, fkItemId, delivery) select DropId, 4, 0 from drops where DropId>" +
+       lastDemoDrop);
   open(kWashingMachine);
   editor->show();
   showTab(editor->TabSheet_Drops);

@@ -1,16 +1,22 @@
 // The main menu's low-stock indicator through the real main window and the Stock Levels
 // section, against a real quenlow-server and the demo database (whose Fridge freezer has no
 // stock left): shown after log-in, refreshed by the minute timer from its 32nd tick, hidden
-// without a database, and "LOW STOCK" opening the Stock Levels tab.
+// without a database, "LOW STOCK" and "STOCK OK" opening the Stock Levels tab with the levels
+// listed, and the frame emptied at log-out.
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QLineEdit>
 #include <QTabWidget>
+#include <QTest>
 
 #include <string>
 
 #include "core/datamodule_sqlserver.h"
+#include "items/stocklevels.h"
 #include "shell/mainwindow.h"
+#include "ui/eposwidgets.h"
+#include "ui/recordlist.h"
 #include "support/loggedinwindow.h"
 #include "support/messageboxrecorder.h"
 #include "support/tracecounter.h"
@@ -19,7 +25,7 @@ namespace {
 
 class LowStockIndicator : public testsupport::LoggedInMainWindow {
  protected:
-  // Enough stock of the demo's three monitored types (Sofa trigger 2, Washing machine and
+  // Enough stock of the demo's three low monitored types (Sofa trigger 2, Washing machine and
   // Fridge freezer trigger 1) for none of them to be low.
   void restock() {
     int number = 8000;
@@ -81,6 +87,34 @@ TEST_F(LowStockIndicator, LowStockSelectsTheStockLevelsTab) {
   form->JvPageControl_Main->setCurrentWidget(form->TabSheet_Drops);
   form->MenuItem_StockOK->trigger();
   EXPECT_EQ(form->JvPageControl_Main->currentWidget(), form->TabSheet_StockLevels);
+}
+
+TEST_F(LowStockIndicator, TheMenuItemsListTheLevelsKeepingTheRowAndLogOutEmptiesThem) {
+  auto* frame = form->TabSheet_StockLevels->findChild<TFrame_StockLevels*>();
+  ASSERT_NE(frame, nullptr);
+  EXPECT_EQ(frame->RzListView_Lines->rowCount(), 0) << "logging in leaves the list empty";
+
+  form->MenuItem_LowStock->trigger();
+  EXPECT_EQ(form->JvPageControl_Main->currentWidget(), form->TabSheet_StockLevels);
+  const int rows = frame->RzListView_Lines->rowCount();
+  ASSERT_GE(rows, 3);
+  frame->RzListView_Lines->setCurrentRow(2);
+  const int chosen = frame->getSelectedItemTypeId();
+  ASSERT_NE(chosen, -1);
+
+  form->JvPageControl_Main->setCurrentWidget(form->TabSheet_Drops);
+  form->MenuItem_StockOK->trigger();
+  EXPECT_EQ(form->JvPageControl_Main->currentWidget(), form->TabSheet_StockLevels);
+  EXPECT_EQ(frame->RzListView_Lines->rowCount(), rows);
+  EXPECT_EQ(frame->getSelectedItemTypeId(), chosen) << "the selection kept";
+
+  form->logout();
+  EXPECT_EQ(frame->RzListView_Lines->rowCount(), 0);
+  EXPECT_TRUE(frame->getRowData().empty());
+  QTest::keyClicks(form->EPOS_Frame_NumberEdit_Login->Edit_Value, "1234\r");
+  ASSERT_EQ(form->JvPageControl_Login->currentWidget(), form->TabSheet_QVX);
+  EXPECT_EQ(frame->RzListView_Lines->rowCount(), 0);
+  EXPECT_TRUE(boxes.empty()) << (boxes.empty() ? "" : boxes.last().text);
 }
 
 }  // namespace

@@ -1,5 +1,7 @@
 // The checkout table on the till's basket, and the checkout area's handle.
+#include <QDate>
 #include <QPushButton>
+#include <QTabWidget>
 
 #include <gtest/gtest.h>
 
@@ -10,6 +12,7 @@
 #include "core/remoteoptions.h"
 #include "invoices/vathelpers.h"
 #include "operators/operator.h"
+#include "platform/qtext.h"
 #include "scriptfixture.h"
 #include "support/messageboxrecorder.h"
 #include "support/testdatabase.h"
@@ -69,8 +72,17 @@ TEST_F(CheckoutTable, AddServiceToTheBasket) {
   EXPECT_TRUE(boxes.empty());
 }
 
-TEST_F(CheckoutTable, SelectedDayWithoutTheDayPageAndTheCheckoutArea) {
-  EXPECT_EQ(eval("checkout.getSelectedDayDate()"), "string:1980-01-01");
+// The calendar's day while the By Day page is in front; 1980-01-01 behind another page.
+TEST_F(CheckoutTable, TheSelectedDayAndTheCheckoutArea) {
+  EXPECT_EQ(eval("checkout.getSelectedDayDate()"), "string:" + fromQ(QDate::currentDate().toString("yyyy-MM-dd")));
+  basket.showTransactionsForDay(DateTime(2024, 5, 1), 2);
+  EXPECT_EQ(eval("checkout.getSelectedDayDate()"), "string:2024-05-01");
+  for (QWidget* page : {basket.TabSheet_TransactionsAdvanced, basket.TabSheet_TransactionsNumber}) {
+    basket.RzPageControl_TransactionsFilters->setCurrentWidget(page);
+    EXPECT_EQ(eval("checkout.getSelectedDayDate()"), "string:1980-01-01") << fromQ(page->objectName());
+  }
+  basket.RzPageControl_TransactionsFilters->setCurrentWidget(basket.TabSheet_TransactionsByDay);
+  EXPECT_EQ(eval("checkout.getSelectedDayDate()"), "string:2024-05-01");
   const int area = getScriptWindowHandle(basket.Panel_CheckoutArea);
   EXPECT_EQ(eval("ui.getHandle(HANDLE_CHECKOUT_AREA)"), "integer:" + std::to_string(area));
   EXPECT_TRUE(lines().empty());

@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "contacts/contactsmanager.h"
 #include "scriptfixture.h"
 #include "support/messageboxrecorder.h"
 #include "support/modaldriver.h"
@@ -109,6 +110,16 @@ TEST_F(UiTable, HandlesOfTheActiveWindowAndUnknownChoices) {
   EXPECT_EQ(eval("ui.getCurrentWindowHandle()"), "integer:0");
   EXPECT_EQ(eval("ui.getHandle(0)"), "integer:0");
   EXPECT_EQ(lines().back(), (Line{"ui.getHandle: Invalid control enum: 0", true}));
+}
+
+// The contacts manager's hidden "Custom" page is where scripts put their own controls.
+TEST_F(UiTable, TheContactsCustomTabIsTheContactsManagersHiddenPage) {
+  TFrame_ContactsManager frame;
+  const std::string page = "integer:" + std::to_string(getScriptWindowHandle(frame.TabSheet_Custom));
+  EXPECT_EQ(eval("ui.getHandle(HANDLE_CONTACTS_CUSTOM_TAB)"), page);
+  ASSERT_TRUE(runScriptText("ui.createButton(ui.getHandle(HANDLE_CONTACTS_CUSTOM_TAB), 'btnCustom', 4, 4, 60, 24, 'Go')"));
+  EXPECT_NE(frame.TabSheet_Custom->findChild<QPushButton*>("btnCustom"), nullptr);
+  deleteScriptControls();
 }
 
 TEST_F(UiTable, ScriptMadeButtons) {

@@ -329,6 +329,17 @@ TEST(QvxServerClientKey, KeyLivesOnlyInTheOwnerOnlyFile) {
   EXPECT_EQ(modeOf(path.toStdString()), 0600);
   EXPECT_EQ(modeOf(QFileInfo(path).absolutePath().toStdString()), 0700);
   EXPECT_EQ(loadServerClientKey(), "from-the-file");
+  // A save that a power cut stopped left its half-written replacement beside the key: the next
+  // save writes its own and renames it over the key, leaving nothing beside it.
+  {
+    QFile half(path + ".new");
+    ASSERT_TRUE(half.open(QIODevice::WriteOnly));
+    half.write("from-the");
+  }
+  ASSERT_TRUE(saveServerClientKey("from-the-file"));
+  EXPECT_FALSE(QFileInfo::exists(path + ".new"));
+  EXPECT_EQ(modeOf(path.toStdString()), 0600);
+  EXPECT_EQ(loadServerClientKey(), "from-the-file");
   ASSERT_TRUE(module.connectToServer(server.host(), server.port())) << module.getLastError();
   EXPECT_FALSE(saveServerClientKey("two\nlines")) << "a key cannot carry a line end into the header";
   EXPECT_EQ(loadServerClientKey(), "from-the-file");

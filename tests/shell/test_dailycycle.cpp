@@ -7,6 +7,7 @@
 #include <QComboBox>
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
@@ -463,6 +464,9 @@ TEST(DevRun, DemoOperatorLogsInOnTheDefaultProfile) {
   prepare.start("bash", {"-c", "set -euo pipefail; log() { :; }; . \"$ROOT/tools/demo-env.sh\"; demo_prepare"});
   ASSERT_TRUE(prepare.waitForFinished(120000));
   ASSERT_EQ(prepare.exitCode(), 0) << prepare.readAllStandardError().toStdString();
+  EXPECT_TRUE(QFileInfo::exists(
+      demoDir.filePath("storage/Attachments/DropSheets/DropSheet_4F1C2A6E-8B3D-4C57-9E21-7A5D0B6C3F10.jpg")))
+      << "the demo documents' files are in the demo storage";
 
   QProcess server;
   server.setProcessChannelMode(QProcess::MergedChannels);

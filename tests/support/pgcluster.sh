@@ -8,6 +8,9 @@
 #                                  on PostgreSQL (QUENLOW_TEST_ENGINE=postgres) and no cluster is
 #                                  named (QUENLOW_TEST_PGHOST and the others)
 # Run as root (CI), the cluster belongs to the postgres user (PostgreSQL refuses root).
+# For speed the cluster runs with fsync, synchronous_commit and full_page_writes off: it survives
+# no power cut, and the tests prove nothing of the server's own durability (a production server
+# keeps all three on).
 set -euo pipefail
 BIN=${PG_BIN:-/usr/lib/postgresql/15/bin}
 cmd=${1:-}

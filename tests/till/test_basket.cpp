@@ -20,6 +20,7 @@
 #include "invoices/lineeditor.h"
 #include "invoices/pricebox.h"
 #include "invoices/saletransactioneditor.h"
+#include "invoices/servicepicker.h"
 #include "items/items.h"
 #include "items/itemtypepicker.h"
 #include "support/linkrecorder.h"
@@ -398,7 +399,8 @@ TEST_F(BasketTest, RegisterSaleOnAnEmptyBasket) {
   expectEposMessage(driver, "List Empty", "There are no items in the list.");
   basket.Reg1->trigger();
   EXPECT_EQ(basket.PopupMenu_RegisterSale->defaultAction(), basket.Reg1);
-  for (QWidget* w : basket.findChildren<QWidget*>()) EXPECT_NE(w->contextMenuPolicy(), Qt::CustomContextMenu);
+  for (QWidget* w : basket.Panel_CheckoutArea->findChildren<QWidget*>())
+    EXPECT_NE(w->contextMenuPolicy(), Qt::CustomContextMenu);
 }
 
 // The payment window of a sale: it saves the new invoice inside its own save, as the real one
@@ -532,8 +534,11 @@ TEST_F(BasketTest, ControlsCaptionsAndHints) {
 // The dialogs of later subsystems: their buttons wait for an opener; stand-ins show the basket's
 // side of each.
 TEST_F(BasketTest, ButtonsWaitForTheirOpeners) {
-  // The program registers the line editor at start; here the basket is seen without it.
+  // The program registers the line editor, the service picker and the new transaction at start;
+  // here the basket is seen without them.
   TFrame_Basket::setLineEditorOpener({});
+  TFrame_Basket::setServicePickerOpener({});
+  TFrame_Basket::setNewTransactionOpener({});
   TFrame_Basket waiting;
   waiting.initialise(true);
   for (const char* name : {"SpeedButton_AddService", "SpeedButton_Basket_AddOther", "SpeedButton_EditSelected",
@@ -599,10 +604,10 @@ TEST_F(BasketTest, ButtonsWaitForTheirOpeners) {
   EXPECT_EQ(later.Frame_AddressPicker1->getAddressId(), remoteOptions.NoAddressId);
   EXPECT_TRUE(later.Frame_AddressPicker1->isHidden());
 
-  TFrame_Basket::setServicePickerOpener({});
+  TFrame_Basket::setServicePickerOpener(&pickService);
   TFrame_Basket::setLineEditorOpener(&TForm_EditLine::editLine);
   TFrame_Basket::setContactScanOpener({});
-  TFrame_Basket::setNewTransactionOpener({});
+  TFrame_Basket::setNewTransactionOpener(&TFrame_Basket::newPaymentTransaction);
 }
 
 // The line editor itself, registered by the program entry.

@@ -1,12 +1,15 @@
 // The RTF print window: a letter built, saved and read back by an outside RTF reader and by
 // ours; the page rectangle; printing on the printer chosen once per run.
+#include <QBuffer>
 #include <QComboBox>
 #include <QFile>
+#include <QImage>
 #include <QPrinter>
 #include <QProcess>
 #include <QTemporaryDir>
 #include <QTextBlock>
 #include <QTextDocument>
+#include <QTextImageFormat>
 
 #include <gtest/gtest.h>
 
@@ -173,6 +176,81 @@ TEST(RtfReader, ReadsAWordProcessorsFile) {
   std::string error;
   EXPECT_FALSE(richText::fromRtf("Dear Sir", doc, &error));
   EXPECT_FALSE(error.empty());
+}
+
+// A picture of 40 by 20 pixels, left half red and right half blue, in that format.
+QByteArray pictureBytes(const char* format) {
+  QImage image(40, 20, QImage::Format_RGB32);
+  image.fill(Qt::red);
+  for (int y = 0; y < 20; ++y)
+    for (int x = 20; x < 40; ++x) image.setPixelColor(x, y, Qt::blue);
+  QByteArray bytes;
+  QBuffer buffer(&bytes);
+  buffer.open(QIODevice::WriteOnly);
+  EXPECT_TRUE(image.save(&buffer, format, 100));
+  return bytes;
+}
+
+struct ShownPicture {
+  QImage image;
+  QSizeF size;
+};
+
+// The pictures of the document in order, with the text around them.
+std::vector<ShownPicture> pictures(const QTextDocument& doc, QString& text) {
+  std::vector<ShownPicture> out;
+  text.clear();
+  for (QTextBlock b = doc.begin(); b.isValid(); b = b.next()) {
+    if (b != doc.begin()) text += "|";
+    for (auto it = b.begin(); !it.atEnd(); ++it) {
+      const QTextFragment f = it.fragment();
+      if (f.charFormat().isImageFormat()) {
+        const QTextImageFormat image = f.charFormat().toImageFormat();
+        out.push_back({doc.resource(QTextDocument::ImageResource, QUrl(image.name())).value<QImage>(),
+                       QSizeF(image.width(), image.height())});
+        text += "[picture]";
+      } else {
+        text += f.text();
+      }
+    }
+  }
+  return out;
+}
+
+TEST(RtfReader, ShowsEmbeddedPngAndJpegPicturesAtTheirGoalSize) {
+  const std::string png = pictureBytes("PNG").toHex().toStdString();
+  const std::string jpeg = pictureBytes("JPG").toHex().toStdString();
+  // Hex data broken over lines as word processors write it.
+  std::string wrappedPng;
+  for (size_t i = 0; i < png.size(); i += 64) wrappedPng += png.substr(i, 64) + "\r\n";
+  const std::string binPng = pictureBytes("PNG").toStdString();
+  const std::string rtf =
+      "{\\rtf1\\ansi\\deff0{\\fonttbl{\\f0 Arial;}}\n"
+      "\\pard Before {\\*\\shppict{\\pict{\\*\\picprop{\\sp{\\sn x}{\\sv 1}}}\\pngblip\\picw40\\pich20"
+      "\\picwgoal1200\\pichgoal600{\\*\\blipuid 0123456789abcdef}\n" + wrappedPng +
+      "}}{\\nonshppict{\\pict\\wmetafile8\\picw40\\pich20 0102030405}} after\\par\n"
+      "{\\pict\\jpegblip\\picw40\\pich20\\picwgoal600\\pichgoal300\\picscalex200\\picscaley50 " + jpeg +
+      "}\\par\n"
+      "{\\pict\\pngblip\\bin" + std::to_string(binPng.size()) + " " + binPng + "} own size\\par\n"
+      "{\\pict\\wmetafile8\\picw40\\pich20 0102030405}metafile {\\pict\\emfblip 0102} "
+      "{\\pict\\pngblip 00ff00zz} broken {\\*\\unknowndest hidden}end}";
+  QTextDocument doc;
+  ASSERT_TRUE(richText::fromRtf(rtf, doc));
+  QString text;
+  const std::vector<ShownPicture> got = pictures(doc, text);
+  EXPECT_EQ(fromQ(text), "Before [picture] after|[picture]|[picture] own size|metafile   broken end");
+  ASSERT_EQ(got.size(), 3u);
+  EXPECT_EQ(got[0].size, QSizeF(80, 40)) << "1200 by 600 twips at 15 twips to the pixel";
+  EXPECT_EQ(got[1].size, QSizeF(80, 10)) << "the goal scaled by 200 and 50 per cent";
+  EXPECT_EQ(got[2].size, QSizeF(40, 20)) << "no goal: the picture's own size";
+  for (const ShownPicture& p : got) {
+    ASSERT_EQ(p.image.size(), QSize(40, 20));
+    const QColor left = p.image.pixelColor(5, 10), right = p.image.pixelColor(35, 10);
+    EXPECT_GT(left.red(), 200);
+    EXPECT_LT(left.blue(), 60);
+    EXPECT_GT(right.blue(), 200);
+    EXPECT_LT(right.red(), 60);
+  }
 }
 
 TEST(RtfPage, RectangleFromResolutionOffsetsAndPaper) {

@@ -1,5 +1,8 @@
 #include <gtest/gtest.h>
 
+#include <string>
+#include <vector>
+
 #include "values/sqlbuilders.h"
 
 namespace {
@@ -56,14 +59,18 @@ TEST(SqlBuilders, QueryTails) {
   q.closeGroup();
   q.addCondition("addresses.system=0", true);
   q.addOrderBy("addresses.surname, addresses.CompanyName");
+  // The typed values stay out of the text: each like condition is a placeholder, its pattern
+  // kept beside the text as typed, apostrophes and wildcards included.
   EXPECT_EQ(q.getText(),
-            "SELECT * FROM addresses where (addresses.calc_FullName like '%O''N%' or "
-            "addresses.address like '%50%%' ) and addresses.system=0 order by addresses.surname, "
+            "SELECT * FROM addresses where (addresses.calc_FullName like ? or "
+            "addresses.address like ? ) and addresses.system=0 order by addresses.surname, "
             "addresses.CompanyName");
+  EXPECT_EQ(q.getLikeValues(), (std::vector<std::string>{"%O'N%", "%50%%"}));
   EXPECT_TRUE(q.isLikeAdded());
 
   q.clear();
   EXPECT_FALSE(q.hasText());
+  EXPECT_TRUE(q.getLikeValues().empty());
   EXPECT_FALSE(q.isWhereAdded() || q.isLikeAdded() || q.isGroupOpen());
   q.addOrderBy("a");
   EXPECT_EQ(q.getText(), " order by a");

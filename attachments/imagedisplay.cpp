@@ -1,0 +1,219 @@
+#include "attachments/imagedisplay.h"
+
+#include <QFile>
+#include <QFileInfo>
+#include <QPainter>
+
+#include <algorithm>
+#include <csetjmp>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <stdexcept>
+
+#include <jpeglib.h>
+
+#include "platform/qtext.h"
+
+// ---- TImageDisplay ----
+
+TImageDisplay::TImageDisplay(QWidget* parent) : QWidget(parent) {}
+
+void TImageDisplay::setPicture(const QImage& picture) {
+  picture_ = picture;
+  scaled_ = QPixmap();
+  update();
+}
+
+void TImageDisplay::paintEvent(QPaintEvent*) {
+  if (picture_.isNull() || width() <= 0 || height() <= 0) return;
+  const QSize target = picture_.size().scaled(size(), Qt::KeepAspectRatio);
+  if (target.isEmpty()) return;
+  // Scaling a scanned page takes a while: done once per size, not at every paint.
+  if (scaled_.size() != target)
+    scaled_ = QPixmap::fromImage(picture_.scaled(target, Qt::IgnoreAspectRatio, Qt::SmoothTransformation));
+  QPainter painter(this);
+  painter.drawPixmap((width() - target.width()) / 2, (height() - target.height()) / 2, scaled_);
+}
+
+// ---- JPEG decoding ----
+
+namespace {
+
+// libjpeg reports a fatal error by calling error_exit, which must not return: it jumps back
+// into decodeJpeg. Only plain C objects live across that jump.
+struct JpegErrors {
+  jpeg_error_mgr manager;
+  std::jmp_buf jump;
+  char message[JMSG_LENGTH_MAX];
+};
+
+void jpegErrorExit(j_common_ptr info) {
+  auto* errors = reinterpret_cast<JpegErrors*>(info->err);
+  (*info->err->format_message)(info, errors->message);
+  std::longjmp(errors->jump, 1);
+}
+
+void jpegQuiet(j_common_ptr) {}  // warnings (a truncated file, say) show what could be read
+
+struct DecodedJpeg {
+  int width = 0;  // as decoded
+  int height = 0;
+  int stride = 0;
+  int components = 0;  // 1 grey, 4 RGBX or CMYK
+  bool cmyk = false;
+  bool invertedCmyk = false;  // Adobe's CMYK, stored inverted
+  unsigned char* pixels = nullptr;  // malloc'd, stride by height
+};
+
+// Decodes the data at 1/denominator; with headerOnly only the picture's size is read into width
+// and height. False with the library's message.
+bool decodeJpeg(const unsigned char* data, unsigned long size, int denominator, bool headerOnly, DecodedJpeg* out,
+                char* message) {
+  jpeg_decompress_struct info;
+  JpegErrors errors;
+  info.err = jpeg_std_error(&errors.manager);
+  errors.manager.error_exit = jpegErrorExit;
+  errors.manager.output_message = jpegQuiet;
+  errors.message[0] = '\0';
+  unsigned char* volatile pixels = nullptr;
+  if (setjmp(errors.jump)) {
+    std::strncpy(message, errors.message, JMSG_LENGTH_MAX);
+    jpeg_destroy_decompress(&info);
+    std::free(pixels);
+    return false;
+  }
+  jpeg_create_decompress(&info);
+  jpeg_mem_src(&info, data, size);
+  jpeg_read_header(&info, TRUE);
+  if (headerOnly) {
+    out->width = static_cast<int>(info.image_width);
+    out->height = static_cast<int>(info.image_height);
+    jpeg_destroy_decompress(&info);
+    return true;
+  }
+  info.scale_num = 1;
+  info.scale_denom = static_cast<unsigned int>(denominator);
+  const bool grey = info.jpeg_color_space == JCS_GRAYSCALE;
+  const bool cmyk = info.jpeg_color_space == JCS_CMYK || info.jpeg_color_space == JCS_YCCK;
+  info.out_color_space = grey ? JCS_GRAYSCALE : cmyk ? JCS_CMYK : JCS_EXT_RGBX;
+  info.dct_method = JDCT_ISLOW;
+  jpeg_start_decompress(&info);
+  const size_t rowBytes = static_cast<size_t>(info.output_width) * static_cast<size_t>(info.output_components);
+  const size_t stride = (rowBytes + 3) & ~static_cast<size_t>(3);  // QImage rows are 32-bit aligned
+  pixels = static_cast<unsigned char*>(std::malloc(stride * info.output_height));
+  if (!pixels) {
+    std::snprintf(message, JMSG_LENGTH_MAX, "not enough memory for a picture of %u by %u pixels", info.output_width,
+                  info.output_height);
+    jpeg_destroy_decompress(&info);
+    return false;
+  }
+  while (info.output_scanline < info.output_height) {
+    JSAMPROW rows[8];
+    const unsigned int first = info.output_scanline;
+    const unsigned int count = std::min(8u, info.output_height - first);
+    for (unsigned int i = 0; i < count; ++i) rows[i] = pixels + (first + i) * stride;
+    jpeg_read_scanlines(&info, rows, count);
+  }
+  out->width = static_cast<int>(info.output_width);
+  out->height = static_cast<int>(info.output_height);
+  out->stride = static_cast<int>(stride);
+  out->components = info.output_components;
+  out->cmyk = cmyk;
+  out->invertedCmyk = cmyk && info.saw_Adobe_marker;
+  out->pixels = pixels;
+  jpeg_finish_decompress(&info);
+  jpeg_destroy_decompress(&info);
+  return true;
+}
+
+QImage imageOf(const DecodedJpeg& d) {
+  if (d.cmyk) {
+    QImage image(d.width, d.height, QImage::Format_RGB32);
+    for (int y = 0; y < d.height; ++y) {
+      const unsigned char* in = d.pixels + static_cast<size_t>(y) * static_cast<size_t>(d.stride);
+      auto* line = reinterpret_cast<QRgb*>(image.scanLine(y));
+      for (int x = 0; x < d.width; ++x, in += 4) {
+        int c = in[0], m = in[1], yellow = in[2], k = in[3];
+        if (d.invertedCmyk) c = 255 - c, m = 255 - m, yellow = 255 - yellow, k = 255 - k;
+        line[x] = qRgb((255 - c) * (255 - k) / 255, (255 - m) * (255 - k) / 255, (255 - yellow) * (255 - k) / 255);
+      }
+    }
+    std::free(d.pixels);
+    return image;
+  }
+  // The decoded rows become the image's own, freed with it.
+  return QImage(d.pixels, d.width, d.height, d.stride,
+                d.components == 1 ? QImage::Format_Grayscale8 : QImage::Format_RGBX8888,
+                [](void* pixels) { std::free(pixels); }, d.pixels);
+}
+
+}  // namespace
+
+namespace jpeg {
+
+bool readSize(const QByteArray& data, QSize& size, std::string* error) {
+  DecodedJpeg d;
+  char message[JMSG_LENGTH_MAX] = "";
+  if (!decodeJpeg(reinterpret_cast<const unsigned char*>(data.constData()), static_cast<unsigned long>(data.size()), 1,
+                  true, &d, message)) {
+    if (error) *error = message;
+    return false;
+  }
+  size = QSize(d.width, d.height);
+  return true;
+}
+
+QImage decode(const QByteArray& data, int denominator, std::string* error) {
+  if (denominator != 1 && denominator != 2 && denominator != 4 && denominator != 8) denominator = 1;
+  DecodedJpeg d;
+  char message[JMSG_LENGTH_MAX] = "";
+  if (!decodeJpeg(reinterpret_cast<const unsigned char*>(data.constData()), static_cast<unsigned long>(data.size()),
+                  denominator, false, &d, message)) {
+    if (error) *error = message;
+    return QImage();
+  }
+  return imageOf(d);
+}
+
+}  // namespace jpeg
+
+int jpegDecodeDenominator(int decodeSize, QSize picture, QSize control) {
+  switch (decodeSize) {
+    case 1: return 1;
+    case 2: return 2;
+    case 3: return 4;
+    case 4: return 8;
+    default: break;
+  }
+  // A control of no size shows nothing: the smallest decode serves it.
+  if (control.width() <= 0 || control.height() <= 0) return 8;
+  const double ratio = std::max(static_cast<double>(picture.width()) / control.width(),
+                                static_cast<double>(picture.height()) / control.height());
+  if (ratio <= 1) return 1;
+  if (ratio < 3) return 2;
+  if (ratio < 5) return 4;
+  return 8;
+}
+
+bool loadImageFile(TImageDisplay* image, const std::string& path, int decodeSize) {
+  const QString file = toQ(path);
+  if (!QFileInfo(file).isFile()) return false;
+  const QString suffix = QFileInfo(file).suffix().toLower();
+  if (suffix == "jpg" || suffix == "jpeg") {
+    QFile in(file);
+    if (!in.open(QIODevice::ReadOnly)) throw std::runtime_error("cannot read " + path + ": " + fromQ(in.errorString()));
+    const QByteArray data = in.readAll();
+    std::string error;
+    QSize size;
+    if (!jpeg::readSize(data, size, &error)) throw std::runtime_error(error);
+    const QImage picture = jpeg::decode(data, jpegDecodeDenominator(decodeSize, size, image->size()), &error);
+    if (picture.isNull()) throw std::runtime_error(error);
+    image->setPicture(picture);
+    return true;
+  }
+  QImage picture(file);
+  if (picture.isNull()) throw std::runtime_error("no picture could be read from " + path);
+  image->setPicture(picture);
+  return true;
+}

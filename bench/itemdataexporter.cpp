@@ -1,0 +1,181 @@
+// The Item Data Exporter over 100,000 items with all 73 columns shown, on a SQLite database made
+// by the creation code (2,000 donors, one item in five sold on one of 20,000 invoices): "Execute
+// Query" from the statement to the filled, shown list, beside reading the same statement through
+// DataSet alone; then one sort of the filled list by a column heading. After the Google Benchmark
+// runs it prints the processor time of both (best of five runs taken in turns), the median of the
+// runs' ratios (aim: at most 3), and the peak resident memory of one run above what the process
+// held before it.
+#include <benchmark/benchmark.h>
+
+#include <QApplication>
+#include <QComboBox>
+#include <QDateEdit>
+#include <QHeaderView>
+#include <QTabWidget>
+#include <QTemporaryDir>
+
+#include <malloc.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <fstream>
+#include <string>
+#include <vector>
+
+#include "bench/processortime.h"
+#include "core/datamodule_sqlserver.h"
+#include "core/remoteoptions.h"
+#include "database/databasecreation.h"
+#include "database/engine.h"
+#include "database/session.h"
+#include "invoices/vathelpers.h"
+#include "reports/itemdataexporter.h"
+#include "ui/recordlist.h"
+
+namespace {
+
+constexpr int kItems = 100000;
+constexpr int kRuns = 5;
+
+TForm_ItemDataExporter* form = nullptr;
+TDataModule_SQLServer* module = nullptr;
+
+void fill(TDataModule_SQLServer& m) {
+  m.session()->engine().runScript(
+      "WITH RECURSIVE n(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM n WHERE x < 2000) "
+      "INSERT INTO contacts (ContactNumber, fkContactTypeId, phone, email, MemberNum) "
+      "SELECT 1000 + x, 1, '0100 ' || x, 'donor' || x || '@example.org', 'M' || x FROM n;"
+      "INSERT INTO addresses (fkContactId, title, FirstName, surname, address, PostCode, fkRegionId, "
+      "calc_NameAndAddress) SELECT ContactId, 'Ms', 'Name' || ContactNumber, 'Surname' || ContactNumber, "
+      "ContactNumber || ' High Street' || char(13, 10) || 'Kestlebury', 'QX1 1AA', 1, "
+      "'Ms Name' || ContactNumber || ' Surname' || ContactNumber || ', ' || ContactNumber || ' High Street, "
+      "Kestlebury, QX1 1AA' FROM contacts WHERE system = 0;"
+      "WITH RECURSIVE n(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM n WHERE x < 20000) "
+      "INSERT INTO invoices (InvoiceNumber, InvoiceDate, fkInvoiceAddressId, fkCustomerAddressId, fkLocationId, "
+      "fkInvoiceStatusId, InvoiceReference, SubTotal, TaxTotal, InvoiceTotal) "
+      "SELECT x, '2024-05-20 10:00:00', 2 + x % 2000, 2 + x % 2000, 1, 1, 'REF' || x, 10, 2, 12 FROM n;"
+      "WITH RECURSIVE n(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM n WHERE x < " +
+      std::to_string(kItems) +
+      ") INSERT INTO items (ItemNumber, ItemName, fkItemTypeId, fkItemStatusId, fkLocationId, fkSupplierAddressId, "
+      "FirstInvoiceId, FirstInvoiceSalePrice, InvoiceNumbers, DateAdded, DateCollected, ItemPrice, ItemPrice2, "
+      "ItemPrice2VatCalcMethod, CostPrice, ItemWeight, SerialNumber) "
+      "SELECT x, 'Stock item number ' || x, 1, 1, 1, 2 + x % 2000, CASE WHEN x % 5 = 0 THEN 1 + x / 5 ELSE 1 END, "
+      "CASE WHEN x % 5 = 0 THEN 12 ELSE 0 END, CASE WHEN x % 5 = 0 THEN '' || (x / 5) ELSE '' END, "
+      "'2024-05-01 10:00:00', '2024-05-02 00:00:00', (x % 200) + 0.99, (x % 150) + 0.5, 1, (x % 40) + 0.25, 1.5, "
+      "'SN' || x FROM n;"
+      "PRAGMA wal_checkpoint(TRUNCATE)");
+}
+
+void executeQuery() {
+  form->executeQuery();
+  if (form->RzListView_Output->rowCount() != kItems || form->RzListView_Output->columnCount() != kItemDataColumnCount) {
+    std::fprintf(stderr, "the list holds %d lines of %d columns\n", form->RzListView_Output->rowCount(),
+                 form->RzListView_Output->columnCount());
+    std::exit(1);
+  }
+}
+
+void readThroughDataSet() {
+  const ItemDataStatement s = buildItemDataStatement(form->getSettings());
+  DataSet ds;
+  if (!module->RunSelectQuery(ds, s.query.getText(), s.values)) std::exit(1);
+  int64_t sum = 0;
+  for (; !ds.eof(); ds.next()) sum += ds.fieldByName("ItemNumber").asInteger();
+  if (ds.recordCount() != kItems || sum == 0) std::exit(1);
+}
+
+void BM_ExecuteQuery(benchmark::State& state) {
+  for (auto _ : state) executeQuery();
+}
+void BM_DataSetAlone(benchmark::State& state) {
+  for (auto _ : state) readThroughDataSet();
+}
+void BM_SortByHeading(benchmark::State& state) {
+  QHeaderView* heading = form->RzListView_Output->header();
+  for (auto _ : state) emit heading->sectionClicked(1);  // "Item Name", each click the other way round
+}
+
+BENCHMARK(BM_ExecuteQuery)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_DataSetAlone)->Unit(benchmark::kMillisecond)->Iterations(3);
+BENCHMARK(BM_SortByHeading)->Unit(benchmark::kMillisecond)->Iterations(6);
+
+long statusKb(const char* field) {
+  std::ifstream status("/proc/self/status");
+  std::string line;
+  const std::string key = std::string(field) + ":";
+  while (std::getline(status, line))
+    if (line.rfind(key, 0) == 0) return std::stol(line.substr(key.size()));
+  return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  qputenv("QT_QPA_PLATFORM", "offscreen");
+  // A settings folder of its own: no column choice stored, so all 73 columns are shown.
+  QTemporaryDir config;
+  qputenv("XDG_CONFIG_HOME", config.path().toUtf8());
+  QApplication app(argc, argv);
+  QTemporaryDir dir;
+  const std::string path = dir.filePath("items.db").toStdString();
+  db::createMainDatabase(path);
+  TDataModule_SQLServer m;
+  if (!m.openDatabase("localhost", "SQLITE", path)) {
+    std::fprintf(stderr, "the database did not open: %s\n", m.getLastError().c_str());
+    return 1;
+  }
+  DataModule_SQLServer = module = &m;
+  fill(m);
+  if (!loadServerOptions()) {
+    std::fprintf(stderr, "the options did not load: %s\n", getServerOptionsError().c_str());
+    return 1;
+  }
+  vatHelpers::getDefaultVatCodeId();
+
+  TForm_ItemDataExporter f;
+  f.initialise();
+  f.resize(1280, 800);
+  f.show();
+  f.DateTimePicker_NewItems_StartDate->setDate(QDate(2024, 5, 1));
+  f.DateTimePicker_NewItems_EndDate->setDate(QDate(2024, 5, 31));
+  form = &f;
+  executeQuery();  // what a first run sets up once (the plan, the fonts)
+
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+
+  std::vector<double> listed, read, ratios;
+  for (int run = 0; run < kRuns; ++run) {
+    const double a = processorMilliseconds(executeQuery);
+    const double b = processorMilliseconds(readThroughDataSet);
+    listed.push_back(a);
+    read.push_back(b);
+    ratios.push_back(a / b);
+  }
+  std::sort(ratios.begin(), ratios.end());
+  const double sort = processorMilliseconds([] { emit form->RzListView_Output->header()->sectionClicked(2); });
+
+  f.RzListView_Output->clear();
+  malloc_trim(0);
+  const long before = statusKb("VmRSS");
+  { std::ofstream("/proc/self/clear_refs") << "5"; }  // a new peak from here
+  executeQuery();
+  const long peak = statusKb("VmHWM");
+  malloc_trim(0);
+  const long after = statusKb("VmRSS");
+
+  std::printf("%d items, %d columns (processor time, best of %d)\n", kItems, kItemDataColumnCount, kRuns);
+  std::printf("  Execute Query to the filled list  %8.0f ms\n", *std::min_element(listed.begin(), listed.end()));
+  std::printf("  the statement through DataSet     %8.0f ms\n", *std::min_element(read.begin(), read.end()));
+  std::printf("  ratio (median)                    %8.2f   (aim: at most 3)\n", ratios[ratios.size() / 2]);
+  std::printf("  one sort by a heading             %8.0f ms\n", sort);
+  std::printf("  peak memory of a run              %8.0f MB above the %0.f MB before it; the filled list keeps %.0f MB\n",
+              static_cast<double>(peak - before) / 1024.0, static_cast<double>(before) / 1024.0,
+              static_cast<double>(after - before) / 1024.0);
+  form = nullptr;
+  DataModule_SQLServer = nullptr;
+  return 0;
+}
