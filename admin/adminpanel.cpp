@@ -17,6 +17,7 @@
 #include <type_traits>
 
 #include "admin/contacttypes.h"
+#include "admin/datediscardedchecker.h"
 #include "admin/duplicateidfinder.h"
 #include "admin/gdproptions.h"
 #include "admin/locationsandvans.h"
@@ -420,7 +421,8 @@ std::vector<TForm_AdminPanel::CommandButton> TForm_AdminPanel::commandButtons() 
       {"Tools", "Data Integrity", "Clean up Contacts", "Button_CleanUpContacts", cleanUp},
       {"Tools", "Data Integrity", "Missing Addresses Finder", "Button_MissingAddresses",
        [owner] { openWindow<TForm_MissingAddresses>(owner); }},
-      {"Tools", "Data Integrity", "Items Date Discarded Checker", "Button_DateDiscardedChecker", {}},
+      {"Tools", "Data Integrity", "Items Date Discarded Checker", "Button_DateDiscardedChecker",
+       [owner] { openWindow<TForm_DateDiscardedChecker>(owner); }},
   };
 }
 

@@ -13,6 +13,7 @@
 #include "attachments/attachmentssection.h"
 #include "contacts/addresspicker.h"
 #include "contacts/contactbalances.h"
+#include "contacts/contactedit.h"
 #include "contacts/contactprints.h"
 #include "contacts/contactssection.h"
 #include "drops/dropeditorsection.h"
@@ -154,6 +155,7 @@ void connectSeams() {
   setItemDocumentsHook(attachmentsItemDocumentsHook());
   TForm_Main::setAdministrationOpener(openAdministrationPanel);
   TForm_AddressPicker::registerWithAddressFrame();
+  registerContactEditorOpeners();
   TFrame_Basket::setLineEditorOpener(&TForm_EditLine::editLine);
   TFrame_Basket::setNewTransactionOpener(&TFrame_Basket::newPaymentTransaction);
   TFrame_Basket::setServicePickerOpener(&pickService);

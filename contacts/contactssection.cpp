@@ -8,6 +8,7 @@
 #include <memory>
 
 #include "contacts/addresses.h"
+#include "contacts/contactedit.h"
 #include "contacts/contactsdata.h"
 #include "contacts/contactsmanager.h"
 #include "platform/outputsink.h"
@@ -30,8 +31,10 @@ class ContactsSection : public Section {
     scroller->setWidget(frame_);
     layout->addWidget(scroller);
   }
-  // The route opens nothing until the contact editor supplies openContact.
-  void addOpeners(SectionOpeners& openers) override { openers.scan.contactIdForNumber = &findContactIdByNumber; }
+  void addOpeners(SectionOpeners& openers) override {
+    openers.scan.contactIdForNumber = &findContactIdByNumber;
+    addContactEditorOpeners(openers);
+  }
   void setUp() override {
     writeOutput("Initalising Contacts section...");
     if (frame_) frame_->initialise();

@@ -3,6 +3,7 @@
 #include "platform/modal.h"
 #include "reports/itemdataexporter.h"
 #include "reports/operatoractivity.h"
+#include "reports/reusecredits.h"
 
 namespace {
 
@@ -16,6 +17,11 @@ class ReportsSection : public Section {
     return {{"BitBtn_ActivityByOperator",
              [this] {
                TForm_OperatorActivity form(owner_);
+               form.initialise();
+               showModal(form);
+             }},
+            {"BitBtn_ReuseCredits", [this] {
+               TForm_ReuseCredits form(owner_);
                form.initialise();
                showModal(form);
              }},

@@ -87,6 +87,12 @@ void RecordBinder::bindList(QComboBox* list, const std::string& field) {
   connect(list, &QComboBox::activated, this, [this, b] { store(b); });
 }
 
+void RecordBinder::bindChoice(QComboBox* list, const std::string& field) {
+  bindings_.push_back({list, field, Kind::Text, Binding::Choice});
+  const Binding b = bindings_.back();
+  connect(list, &QComboBox::activated, this, [this, b] { store(b); });
+}
+
 void RecordBinder::setRecord(RecordEditor* record) {
   record_ = record;
   refreshAll();
@@ -134,6 +140,11 @@ void RecordBinder::show(const Binding& b) {
       list->setCurrentIndex(v.isNull() ? -1 : list->findData(static_cast<qlonglong>(v.toInteger())));
       break;
     }
+    case Binding::Choice: {
+      auto* list = static_cast<QComboBox*>(b.control);
+      list->setCurrentIndex(v.isNull() ? -1 : list->findText(toQ(v.toText()), Qt::MatchExactly));
+      break;
+    }
   }
   showing_ = false;
 }
@@ -161,6 +172,12 @@ void RecordBinder::store(const Binding& b) {
       const QVariant key = static_cast<QComboBox*>(b.control)->currentData();
       if (!key.isValid()) return;
       record_->setValue(b.field, db::Value(static_cast<int64_t>(key.toLongLong())));
+      break;
+    }
+    case Binding::Choice: {
+      auto* list = static_cast<QComboBox*>(b.control);
+      if (list->currentIndex() < 0) return;
+      record_->setValue(b.field, db::Value(fromQ(list->currentText())));
       break;
     }
   }

@@ -40,6 +40,9 @@ class RecordBinder : public QObject {
   void bindSpin(QSpinBox* spin, const std::string& field);
   // The list's item data are the keys; a key without an entry shows no selection.
   void bindList(QComboBox* list, const std::string& field);
+  // A fixed list whose chosen line's text is stored; a stored text that is no line of the list
+  // shows no selection and stays as it is until the user chooses a line.
+  void bindChoice(QComboBox* list, const std::string& field);
 
   // The row shown and edited (null binds none); shows every field.
   void setRecord(RecordEditor* record);
@@ -59,7 +62,7 @@ class RecordBinder : public QObject {
     QWidget* control;
     std::string field;
     Kind kind;
-    enum { Line, Memo, Check, List, Spin } type;
+    enum { Line, Memo, Check, List, Spin, Choice } type;
   };
   void show(const Binding& b);
   void store(const Binding& b);

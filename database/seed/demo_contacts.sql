@@ -199,3 +199,7 @@ VALUES (39, 29, 1, 3, 2, 1, 1, '01632 960239', '', '', 'The executor arranges ev
 INSERT INTO [addresses] ([AddressId], [fkContactId], [SortOrder], [title], [FirstName], [surname], [CompanyName], [address], [PostCode], [fkRegionId], [calc_FullName], [calc_NameAndAddress], [AddressAddedByOperatorId], [AddressAddedDate], [AddressEditedByOperatorId], [AddressEditedDate])
 VALUES (40, 39, 1, '', '', '', '(Estate of) Mrs Ivy Hartley', 'Larch House
 Upper Thornby', 'QX2 9UT', 5, '', '(Estate of) Mrs Ivy Hartley, Larch House, Upper Thornby, QX2 9UT', 1, '2024-08-22 11:40:00', 1, '2024-08-22 11:40:00');
+
+-- The referred client of demo.sql (contact 5, number 4): the restricted data the contact editor
+-- shows to operators with its right, a date of birth before 1980 among it.
+UPDATE [contacts] SET [DOB] = '1975-03-02', [NiNumber] = 'QQ 12 34 56 C', [gender] = 'Female', [MaritalStatus] = 'Single', [NoOfDependants] = 2, [fkCountryOfOriginId] = 2, [fkEthnicityId] = 2, [fkBenefit2Id] = 4, [ReferredByContactName] = 'Jo Parry', [ReferredByPhone] = '01632 960400' WHERE [ContactId] = 5;

@@ -125,6 +125,7 @@ TEST_F(Panel, TheTabsButtonsAndTheWindowsTheyOpen) {
       {"Button_VatCodes", "TForm_VatCodeList"},             {"Button_PaymentMethods", "TForm_PaymentMethod_List"},
       {"Button_SiteLocations", "TForm_Locations_List"},     {"Button_Vans", "TForm_Van_List"},
       {"Button_GDPROptions", "TForm_GDPROptions"}, {"Button_MissingAddresses", "TForm_MissingAddresses"},
+      {"Button_DateDiscardedChecker", "TForm_DateDiscardedChecker"},
       {"Button_SQLConsole", "TForm_SupportSQLConsole"}, {"Button_DuplicateIdFinder", "TForm_DuplicateIdFinder"},
       {"Button_ItemCategories", "TForm_ItemCategoryList"}, {"Button_ItemStatuses", "TForm_StatusList"},
       {"Button_ServicesTemplates", "TForm_ServiceCategoryList"},
@@ -143,7 +144,7 @@ TEST_F(Panel, TheTabsButtonsAndTheWindowsTheyOpen) {
   expectedEnabled.insert("Button_CleanUpContacts");  // the program entry registers the contacts clean-up
   EXPECT_EQ(enabled, expectedEnabled);
   EXPECT_EQ(disabled,
-            (std::set<std::string>{"Button_LabelTemplates", "Button_DateDiscardedChecker"}));
+            (std::set<std::string>{"Button_LabelTemplates"}));
   for (const auto& [button, form] : built) {
     SCOPED_TRACE(button);
     modals.expect(form, [&, form = form](QDialog& d) {

@@ -76,6 +76,8 @@ class AddressPickerTest : public ::testing::Test {
     supportModeEnabled = true;
     localOptions.contactSearch = {false, 3};
     localOptions.addressPickerSortField = 0;
+    // The program registers the contact editor at start; these tests register their own.
+    TForm_AddressPicker::setContactEditorOpener({});
     hollis = addContact("Ann", "Hollis", "2 Mill Lane\r\nKestlebury", "QX1 1AA", "AL-1", "Prefers mornings");
     oneill = addContact("Sean", "O'Neill", "9 Quay Street\r\nKestlebury", "QX2 4BB");
     brandt = addContact("Holly", "Brandt", "14 Hollins Road\r\nThornby", "QX3 9CC");
@@ -85,6 +87,7 @@ class AddressPickerTest : public ::testing::Test {
   void TearDown() override {
     picker.reset();
     TForm_ContactAdd::setAddressLookupOpener({});
+    TForm_AddressPicker::setContactEditorOpener({});
   }
   void searchFor(const std::string& text) {
     picker->Edit_SearchText->setText(toQ(text));

@@ -52,8 +52,10 @@ std::string statusText(const TFrame_AddressPicker& f) { return fromQ(f.Panel_Con
 class AddressFrameTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    // The program registers the Quick Find dialog at start; these tests register their own.
+    // The program registers the Quick Find dialog and the contact editor at start; these tests
+    // register their own.
     TFrame_AddressPicker::setAddressPickerOpener({});
+    TFrame_AddressPicker::setContactEditorOpener({});
     currentOperator.setRight(OperatorRight::AllowEditAddresses, true);
     frame = new TFrame_AddressPicker(&host);
     designedStatus = statusColours(*frame);

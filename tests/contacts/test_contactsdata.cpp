@@ -468,9 +468,12 @@ TEST_F(ContactFields, TheSectionLooksUpScannedContactNumbers) {
   ASSERT_TRUE(scan.contactIdForNumber);
   EXPECT_EQ(scan.contactIdForNumber(3), 4);
   EXPECT_EQ(scan.contactIdForNumber(999), -1);
-  routeScannedCode("C-3", scan);
+  // The code opens the contact editor (the openers' own tests show it); one without a contact
+  // says so.
+  EXPECT_TRUE(scan.openContact);
+  routeScannedCode("C-999", scan);
   ASSERT_FALSE(statuses.empty());
-  EXPECT_EQ(statuses.back(), "Barcode was not recognised, please rescan.");
+  EXPECT_EQ(statuses.back(), "Contact not found");
 
   setLastAddedContactId(9);
   contacts.clearLastCreated();

@@ -130,11 +130,11 @@ TEST(ScanBarcodeSection, CapturedCodesReachTheRouter) {
   TForm_Main form;
   form.JvPageControl_Login->setCurrentWidget(form.TabSheet_QVX);
   form.JvPageControl_Main->setCurrentWidget(form.TabSheet_ScanBarcode);
-  // The sections that open contacts, invoices, drops and the rest are not built yet.
+  // No database is open: only codes that need no look-up are tried.
   const ScanCase cases[] = {
       {"op-abc\r", "Cannot scan operator login barcodes here.  Press Logout and scan at Login screen."},
       {"zz", "Barcode not recognised"},
-      {"c-1042\r", "Barcode was not recognised, please rescan."},
+      {"qx-1042\r", "Barcode was not recognised, please rescan."},
       {"\r", "Error reading barcode"},
   };
   for (const auto& c : cases) {

@@ -376,6 +376,7 @@ TEST_F(TransactionEditTest, TheAddressPanel) {
   const std::string nameAndAddress = text("select calc_NameAndAddress from addresses where AddressId=4");
   const std::string contactNumber = text("select ContactNumber from contacts where ContactId in (select fkContactId "
                                          "from addresses where AddressId=4)");
+  TForm_TransactionEdit::setContactEditorOpener({});  // the program registers the contact editor
   auto w = openNew(4);
   EXPECT_EQ(caption(w->Label_Contact).rfind(" " + nameAndAddress + " (" + contactNumber + " ", 0), 0u)
       << caption(w->Label_Contact);
