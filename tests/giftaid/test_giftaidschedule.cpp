@@ -17,6 +17,7 @@
 
 #include "attachments/attachmentsmanager.h"
 #include "claimbatchfixture.h"
+#include "contacts/contactedit.h"
 #include "core/localoptions.h"
 #include "platform/modal.h"
 #include "giftaid/donorclaimdetails.h"
@@ -260,6 +261,12 @@ TEST_F(Schedule, ThePopUpActsOnTheCurrentRow) {
 TEST_F(Schedule, ASavedContactRefillsTheActiveDonors) {
   addItem(PlantedItem(500, 5000).at(10));  // an unclaimed Gift Aid item: Hollis is an active donor
   openClaims();
+  EXPECT_TRUE(tracker->MenuItem2->isEnabled()) << "the program registers the contact editor at start";
+  struct Restore {
+    ~Restore() { TForm_GiftAid::setContactEditorOpener(&openContactEditor); }
+  } restore;
+  TForm_GiftAid::setContactEditorOpener({});
+  openClaims();
   EXPECT_FALSE(tracker->MenuItem2->isEnabled()) << "no contact editor registered";
 
   std::vector<int> opened;
@@ -268,9 +275,6 @@ TEST_F(Schedule, ASavedContactRefillsTheActiveDonors) {
     opened.push_back(contactId);
     return saves;
   });
-  struct Unregister {
-    ~Unregister() { TForm_GiftAid::setContactEditorOpener({}); }
-  } unregister;
   openClaims();
   ASSERT_TRUE(tracker->MenuItem2->isEnabled());
   chooseBatch(2);
