@@ -23,6 +23,7 @@
 #include "drops/dropeditorsection.h"
 #include "drops/dropsdata.h"
 #include "giftaid/giftaidsection.h"
+#include "giftaid/giftaidtracker.h"
 #include "items/appenditemname.h"
 #include "items/bulkcreateitems.h"
 #include "drops/dropssection.h"
@@ -164,6 +165,7 @@ void connectSeams() {
   TForm_LookupAddress::registerWithAddressDialogs();
   registerContactEditorOpeners();
   TForm_CreditTransactionEdit::registerWithContactEditor();
+  TForm_GiftAid::setContactEditorOpener(&openContactEditor);
   TFrame_Basket::setLineEditorOpener(&TForm_EditLine::editLine);
   TFrame_Basket::setNewTransactionOpener(&TFrame_Basket::newPaymentTransaction);
   TForm_ContactScan::registerWithAddressPicker();
