@@ -287,3 +287,10 @@ CREATE PROCEDURE sp_stocklevels_selectItemTypeInfo @weightId int AS
 SELECT [MonitorStockLevel], [LowStockTrigger] AS lowStockTrigger, [StockTarget] AS stockTarget
 FROM [weights] WHERE [WeightId] = @weightId
 GO
+
+-- The items whose first or last sale names the old invoice name the new one instead (each
+-- column on its own); the Gift Aid letter's sale invoice is history and stays.
+CREATE PROCEDURE sp_items_updateFirstInvoiceIdInstances @oldInvoiceId int, @newInvoiceId int AS
+UPDATE [items] SET [FirstInvoiceId] = @newInvoiceId WHERE [FirstInvoiceId] = @oldInvoiceId
+UPDATE [items] SET [LastInvoiceId] = @newInvoiceId WHERE [LastInvoiceId] = @oldInvoiceId
+GO
