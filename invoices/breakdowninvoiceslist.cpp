@@ -121,13 +121,14 @@ void TForm_BreakdownInvoicesList::loadList(bool keepState) {
   if (!invoiceIds.empty()) {
     DataSet ds;
     TDataModule_SQLServer& db = mainDatabase();
-    // The ids are numbers the program made: the text holds digits and commas only.
+    // The ids are numbers the program made: the text holds digits and commas only. In date order,
+    // the same on every engine, so that a refill finds the selected invoice where it was.
     if (!db.RunSelectQuery(ds,
                            "select invoices.InvoiceId, invoices.InvoiceNumber, invoices.InvoiceDate, "
                            "addresses.calc_FullName, addresses.PostCode, invoices.SubTotal, invoices.TaxTotal, "
                            "invoices.InvoiceTotal from invoices inner join addresses on "
                            "invoices.fkInvoiceAddressId=addresses.AddressId where invoices.InvoiceId in (" +
-                               invoiceIdsText + ")")) {
+                               invoiceIdsText + ") order by invoices.InvoiceDate, invoices.InvoiceId")) {
       showMessageBox(this, "Error", db.getLastError(), MsgIcon::Error);
     } else {
       lines.reserve(static_cast<size_t>(ds.recordCount()), 7);
