@@ -87,7 +87,9 @@ std::string rows(bool postgres) {
                  "THEN 'Paint' WHEN 8 THEN 'Clearance' WHEN 9 THEN 'Assembly' WHEN 10 THEN 'Upholstery' WHEN 11 THEN "
                  "'Fitting' WHEN 12 THEN 'Disposal' WHEN 13 THEN 'Cleaning' WHEN 14 THEN 'Storage' WHEN 15 THEN "
                  "'Spares' WHEN 16 THEN 'Valuation' WHEN 17 THEN 'Testing' WHEN 18 THEN 'Postage' ELSE 'Donation' END";
-  std::string s;
+  // On PostgreSQL the rows are planted with the key triggers off: the checks of keys that may
+  // hold -1 run row by row.
+  std::string s = postgres ? "SET statement_timeout = 0; SET session_replication_role = replica;" : "";
   s += "INSERT INTO " + q("PaymentMethods") + " (" + q("PaymentMethodId") + ", " + q("PaymentMethodName") + ", " +
        q("SortOrder") + ") VALUES (2, 'Card', 2), (3, 'Cheque', 3), (4, 'Gift voucher', 4), (5, 'Bank transfer', 5);";
   s += "INSERT INTO " + q("transactions") + " (" + q("TransId") + ", " + q("TransNumber") + ", " + q("TransDate") +
@@ -122,7 +124,7 @@ std::string rows(bool postgres) {
        q("PaymentAmount") + ", " + q("fkTransId") + ") SELECT " + q("InvoiceId") + ", (" + q("InvoiceNumber") +
        " + 1) % 5 + 1, " + q("InvoiceTotal") + " - " + half + ", 1 FROM " + q("invoices") + " WHERE " + q("system") +
        " = 0 AND " + q("InvoiceNumber") + " % 2 = 0;";
-  s += postgres ? "ANALYZE" : "PRAGMA wal_checkpoint(TRUNCATE)";
+  s += postgres ? "SET session_replication_role = DEFAULT; ANALYZE" : "PRAGMA wal_checkpoint(TRUNCATE)";
   return s;
 }
 

@@ -60,6 +60,7 @@ std::vector<std::string> cells(const RecordListView* list, int c) {
 class InvoicesAnalysis : public BrowserFrame {
  protected:
   void SetUp() override {
+    savedOperator = currentOperator;
     BrowserFrame::SetUp();
     if (HasFatalFailure()) return;
     currentOperator.setRight(OperatorRight::AllowExportData, true);
@@ -98,6 +99,13 @@ class InvoicesAnalysis : public BrowserFrame {
     searchDay(kMonday);
   }
 
+  // The rights a test changes go back for the next.
+  void TearDown() override {
+    currentOperator = savedOperator;
+    BrowserFrame::TearDown();
+  }
+
+  Operator savedOperator;
   testsupport::ModalDriver driver;
   QTemporaryDir dir;
 };

@@ -42,6 +42,7 @@ constexpr int kTable = 7, kBookcase = 9, kCrockery = 8, kDrop = 101;
 class InvoicesActions : public BrowserFrame {
  protected:
   void SetUp() override {
+    savedOperator = currentOperator;
     BrowserFrame::SetUp();
     if (HasFatalFailure()) return;
     currentOperator.setRight(OperatorRight::AllowDeleteInvoices, true);
@@ -53,6 +54,7 @@ class InvoicesActions : public BrowserFrame {
   }
   void TearDown() override {
     setStatusLineSink({});
+    currentOperator = savedOperator;  // the rights a test changes go back for the next
     BrowserFrame::TearDown();
   }
 
@@ -95,6 +97,7 @@ class InvoicesActions : public BrowserFrame {
     return found;
   }
 
+  Operator savedOperator;
   testsupport::ModalDriver driver;
   std::vector<std::string> activity;
 };
