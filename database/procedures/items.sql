@@ -294,3 +294,8 @@ CREATE PROCEDURE sp_items_updateFirstInvoiceIdInstances @oldInvoiceId int, @newI
 UPDATE [items] SET [FirstInvoiceId] = @newInvoiceId WHERE [FirstInvoiceId] = @oldInvoiceId
 UPDATE [items] SET [LastInvoiceId] = @newInvoiceId WHERE [LastInvoiceId] = @oldInvoiceId
 GO
+
+-- Gives the item another supplier (donor) address, to which its Gift Aid correspondence goes.
+CREATE PROCEDURE sp_items_updateSupplierAddress @itemId int, @supplierAddressId int AS
+UPDATE [items] SET [fkSupplierAddressId] = @supplierAddressId WHERE [ItemId] = @itemId
+GO
