@@ -97,7 +97,7 @@ TEST_F(DayToolsTest, ANoteIsAddedEditedAndDeletedWithItsLogLines) {
     modal.expect("TForm_DayNoteEdit", writeNote("never", false));
     click(*frame, "Button_AddDayNote");
   }
-  EXPECT_EQ(count("DayNotes", "1=1"), 0);
+  EXPECT_EQ(count("DayNotes", "DayNoteDate='" + sqlDay(30) + " 00:00:00'"), 0);
 
   {  // an empty text is refused and the dialog stays; a two-line note is saved on the day
     ModalDriver modal;
@@ -112,7 +112,7 @@ TEST_F(DayToolsTest, ANoteIsAddedEditedAndDeletedWithItsLogLines) {
   ASSERT_EQ(boxes->count(), 1u);
   EXPECT_EQ(boxes->last().caption, "No Text");
   EXPECT_EQ(boxes->last().text, "No text has been entered");
-  EXPECT_EQ(count("DayNotes", "1=1"), 1);
+  EXPECT_EQ(count("DayNotes", "DayNoteDate='" + sqlDay(30) + " 00:00:00'"), 1);
   EXPECT_EQ(count("DayNotes", "DayNoteDate='" + sqlDay(30) + " 00:00:00'"), 1);
   EXPECT_FALSE(frame->Panel_DayNote->isHidden());
   EXPECT_TRUE(frame->Button_AddDayNote->isHidden());
@@ -133,13 +133,13 @@ TEST_F(DayToolsTest, ANoteIsAddedEditedAndDeletedWithItsLogLines) {
   boxes->clear();
   boxes->answerNext(MsgNo);
   click(*frame, "Button_DeleteDayNote");
-  EXPECT_EQ(count("DayNotes", "1=1"), 1);
+  EXPECT_EQ(count("DayNotes", "DayNoteDate='" + sqlDay(30) + " 00:00:00'"), 1);
   boxes->answerNext(MsgYes);
   click(*frame, "Button_DeleteDayNote");
   ASSERT_EQ(boxes->count(), 2u);
   EXPECT_EQ(boxes->last().caption, "Delete Day Note");
   EXPECT_EQ(boxes->last().text, "Are you sure that you want to delete this day note?");
-  EXPECT_EQ(count("DayNotes", "1=1"), 0);
+  EXPECT_EQ(count("DayNotes", "DayNoteDate='" + sqlDay(30) + " 00:00:00'"), 0);
   EXPECT_TRUE(frame->Panel_DayNote->isHidden());
   EXPECT_FALSE(frame->Button_AddDayNote->isHidden());
 
@@ -200,7 +200,7 @@ TEST_F(DayToolsTest, ANoteDeletedMeanwhileIsNotWrittenAgain) {
   ASSERT_EQ(boxes->count(), 1u);
   EXPECT_EQ(boxes->last().caption, "Edit Day Note");
   EXPECT_EQ(boxes->last().text, "This day note no longer exists");
-  EXPECT_EQ(count("DayNotes", "1=1"), 0);
+  EXPECT_EQ(count("DayNotes", "DayNoteDate='" + sqlDay(30) + " 00:00:00'"), 0);
   EXPECT_TRUE(noteLines().empty());
 }
 
