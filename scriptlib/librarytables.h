@@ -5,10 +5,15 @@
 
 extern const luaL_Reg appFunctions[];
 extern const luaL_Reg checkoutFunctions[];
+extern const luaL_Reg dataFunctions[];
 extern const luaL_Reg dateFunctions[];
+extern const luaL_Reg dropsFunctions[];
 extern const luaL_Reg excelFunctions[];
+extern const luaL_Reg invoicesFunctions[];
+extern const luaL_Reg ioFunctions[];
 extern const luaL_Reg netFunctions[];
 extern const luaL_Reg operatorsFunctions[];
+extern const luaL_Reg transactionsFunctions[];
 extern const luaL_Reg uiFunctions[];
 
 // Functions registered in two tables: app's messageBox, showNotification and

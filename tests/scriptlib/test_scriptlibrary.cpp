@@ -40,6 +40,20 @@ TEST_F(ScriptLibraryTest, TablesHoldExactlyTheirFunctions) {
        "close,create,duplicate,getCell,getCells,getExcelVisible,getFilename,getWorksheetIndex,load,save,saveAs,"
        "setCell,setCells,setExcelVisible"},
       {"net", "clearSmtpServerSettings,getServerName,openUrl,sendEmail,setSmtpServerSettings"},
+      {"data",
+       "clearGrid,createGrid,databaseTableExists,getCell,getGridColsCount,getGridRowsCount,loadCsvFile,printCell,"
+       "printGrid,runExecQuery,runSelectQuery,setCell,sqlSafe"},
+      {"io", "createDirectory,extractFilename,extractPath,fileExists,getSpecialFolderPath,showFileInExplorer"},
+      {"drops",
+       "getDropAddressID,getDropContactID,getDropDate,getDropInstructions,getDropItemIDs,getDropItemsData,"
+       "getDropOptions,getDropTimeSlotID,getDropTimeSlotName,getDropVanID,getDropVanName,getItemDropIDs"},
+      {"invoices",
+       "getCustomTabCaption,getCustomTabEnabled,getInvoiceDate,getInvoiceLinesData,getInvoicesDateRangeISOString,"
+       "getSelectedInvoiceIds,invoiceIDToInvoiceNumber,invoiceNumberToInvoiceID,printInvoice,printInvoiceToPDF,"
+       "setCustomTabCaption,setCustomTabEnabled"},
+      {"transactions",
+       "getTransactionInvoiceIDs,getTransactionOperatorName,getTransactionsDataForDay,printReceiptToPDF,"
+       "transactionIDToTransactionNumber,transactionNumberToTransactionID"},
   };
   for (const auto& [table, names] : expected) {
     std::string got;
@@ -47,8 +61,7 @@ TEST_F(ScriptLibraryTest, TablesHoldExactlyTheirFunctions) {
     EXPECT_EQ(got, names) << table;
   }
   // The tables whose functions come later are still empty.
-  for (const char* table : {"addContactEditor", "contacts", "contactEditor", "data", "drops", "invoiceEditor",
-                            "invoices", "io", "transactionEditor", "transactions"}) {
+  for (const char* table : {"addContactEditor", "contacts", "contactEditor", "invoiceEditor", "transactionEditor"}) {
     std::string got = "unset";
     ASSERT_TRUE(callScriptEventString("namesOf", got, {table}));
     EXPECT_EQ(got, "") << table;
