@@ -37,30 +37,60 @@ int loadCsvFile(lua_State* L) {
   return noResult();
 }
 
+// The collector waits while a large grid is built, which it would otherwise walk again and
+// again as it grows; it runs again however the build ends.
+class CollectorPause {
+ public:
+  explicit CollectorPause(lua_State* L) : L_(L), running_(lua_gc(L, LUA_GCISRUNNING) != 0) {
+    if (running_) lua_gc(L_, LUA_GCSTOP);
+  }
+  ~CollectorPause() {
+    if (running_) lua_gc(L_, LUA_GCRESTART);
+  }
+  CollectorPause(const CollectorPause&) = delete;
+  CollectorPause& operator=(const CollectorPause&) = delete;
+
+ private:
+  lua_State* L_;
+  bool running_;
+};
+
+// Pushes a new row table of the texts.
+template <typename Text>
+void pushRow(lua_State* L, int cells, Text&& text) {
+  lua_createtable(L, cells, 0);
+  for (int c = 0; c < cells; ++c) {
+    const std::string cell = text(c);
+    lua_pushlstring(L, cell.data(), cell.size());
+    lua_rawseti(L, -2, c + 1);
+  }
+}
+
 // The script's own query, run as it stands: its rows as texts, the field names first with the
 // header flag. A query that fails, or a statement that gives no result set, gives an empty grid.
+// The grid is built straight into script tables, as pushCSVFileToLua would hand it over.
 int runSelectQuery(lua_State* L) {
   const std::string sql = checkText(L, 1);
   const bool header = toBoolean(L, 2);
   DataSet ds;
-  CSVFile grid;
-  if (dataModule().RunSelectQuery(ds, sql) && ds.fieldCount() > 0) {
-    const int fields = ds.fieldCount();
-    CSVData& rows = grid.getData();
-    rows.reserve(static_cast<std::size_t>(ds.recordCount() + (header ? 1 : 0)));
+  const bool ok = dataModule().RunSelectQuery(ds, sql) && ds.fieldCount() > 0;
+  const int fields = ok ? ds.fieldCount() : 0;
+  luaL_checkstack(L, 4, "no room for a grid");
+  lua_createtable(L, ok ? ds.recordCount() + (header ? 1 : 0) : 0, 0);
+  if (ok) {
+    const CollectorPause pause(L);
+    lua_Integer row = 0;
     if (header) {
-      CSVDataRow& names = rows.emplace_back();
-      names.reserve(static_cast<std::size_t>(fields));
-      for (int f = 0; f < fields; ++f) names.push_back(ds.fieldName(f));
+      pushRow(L, fields, [&](int f) { return ds.fieldName(f); });
+      lua_rawseti(L, -2, ++row);
     }
     for (; !ds.eof(); ds.next()) {
-      CSVDataRow& row = rows.emplace_back();
-      row.reserve(static_cast<std::size_t>(fields));
-      for (int f = 0; f < fields; ++f) row.push_back(ds.field(f).asString());
+      pushRow(L, fields, [&](int f) { return ds.field(f).asString(); });
+      lua_rawseti(L, -2, ++row);
     }
   }
   ds.close();
-  return pushGrid(L, grid);
+  return 1;
 }
 
 // The script's own statement; a statement the database refuses ends the chunk with its error.
