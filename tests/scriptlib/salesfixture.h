@@ -1,7 +1,7 @@
 #pragma once
 // The demo database at site location 2 with its options and VAT codes loaded and operator 1234
-// logged in, for the invoices and transactions tables; invoice 9540 of two lines (and 9541 of
-// none) made by the fixture, and a transaction of 2024-05-01 14:05 that pays both.
+// logged in, for the checkout, invoices and transactions tables; for the last two, invoice 9540
+// of two lines (and 9541 of none) and a transaction of 2024-05-01 14:05 that pays both.
 #include <QProcess>
 #include <QString>
 
@@ -29,7 +29,9 @@ inline std::string pdfText(const QString& file) {
   return p.readAllStandardOutput().toStdString();
 }
 
-class SalesTablesTest : public ScriptLibraryTest {
+// The demo database with this computer's profile at site location 2, the organisation options
+// and the VAT codes loaded, and operator 1234 (every right) logged in.
+class WorkstationTableTest : public ScriptLibraryTest {
  protected:
   void SetUp() override {
     ScriptLibraryTest::SetUp();
@@ -42,6 +44,25 @@ class SalesTablesTest : public ScriptLibraryTest {
     vatHelpers::getDefaultVatCodeId();
     currentOperator.reset();
     ASSERT_TRUE(currentOperator.login("1234"));
+    output.clearLines();
+  }
+  void TearDown() override {
+    currentOperator.reset();
+    vatHelpers::vatCodes.clear();
+    vatHelpers::defaultVatCodeIndex = -1;
+    vatHelpers::defaultVatCodeId = -1;
+    ScriptLibraryTest::TearDown();
+  }
+
+  testsupport::TestDatabase db{testsupport::TestDatabase::WithDemo};
+  testsupport::MessageBoxRecorder boxes;
+};
+
+class SalesTablesTest : public WorkstationTableTest {
+ protected:
+  void SetUp() override {
+    WorkstationTableTest::SetUp();
+    if (HasFatalFailure()) return;
     exec("insert into invoices (InvoiceNumber, InvoiceDate, fkInvoiceAddressId, fkCustomerAddressId, fkLocationId, "
          "fkInvoiceStatusId, SubTotal, TaxTotal, InvoiceTotal, OutstandingBalance) values "
          "(9540, '2024-05-01 14:00:00', 5, 5, 1, 1, 85, 15, 100, 0), (9541, '2024-05-01 14:02:00', 5, 5, 1, 1, 0, 0, 0, 0)");
@@ -62,19 +83,10 @@ class SalesTablesTest : public ScriptLibraryTest {
     ASSERT_TRUE(runScriptText(gridTextFunction));
     output.clearLines();
   }
-  void TearDown() override {
-    currentOperator.reset();
-    vatHelpers::vatCodes.clear();
-    vatHelpers::defaultVatCodeIndex = -1;
-    vatHelpers::defaultVatCodeId = -1;
-    ScriptLibraryTest::TearDown();
-  }
   void exec(const std::string& sql) { db.module().RunExecQuery(sql); }
   int number(const std::string& sql) { return static_cast<int>(db.module().selectInteger(sql).value_or(-1)); }
   std::string grid(const std::string& expression) { return eval("gridText(" + expression + ")"); }
 
-  testsupport::TestDatabase db{testsupport::TestDatabase::WithDemo};
-  testsupport::MessageBoxRecorder boxes;
   int invoiceId = -1, emptyInvoiceId = -1, transId = -1;
 };
 
