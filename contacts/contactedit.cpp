@@ -245,15 +245,7 @@ TForm_ContactEdit::TForm_ContactEdit(QWidget* owner) : QDialog(owner) {
   // The list tabs' operations that are still to be built.
   markNotBuilt({ToolButton_AddAddress, ToolButton_EditAddress, ToolButton_DeleteAddress,
                 ToolButton_RefreshAddressesList, ToolButton_MergeSelectedAddress, ToolButton_MergeAllAddresses,
-                ToolButton_ViewAddress, ToolButton_ViewDirections, BitBtn_MoveAddressUp, BitBtn_MoveAddressDown,
-                ToolButton_NewCreditTransaction, ToolButton_EditCreditTransaction,
-                ToolButton_DeleteCreditTransaction, ToolButton_RefreshCreditTransactionsList,
-                ToolButton_PrintCreditTransactionsList, ToolButton_ExportCreditTransactionsList,
-                Button_Donations_Refresh, Button_Donations_SelectAll, Button_Donations_SetGiftAidStatus,
-                Button_Dontations_SwitchDonorAddress, Button_Donations_CreateDrop, Button_Invoices_Refresh,
-                ToolButton_NewPaymentTransaction, ToolButton_EditPaymentTransaction,
-                ToolButton_DeletePaymentTransaction, ToolButton_RefreshPaymentTransactionsList,
-                ToolButton_PrintTransactionReceipt, Button_Drops_Refresh, Button_MakeInvoicesPayment});
+                ToolButton_ViewAddress, ToolButton_ViewDirections, BitBtn_MoveAddressUp, BitBtn_MoveAddressDown});
   TabSheet_ContactShow();
 }
 

@@ -9,14 +9,8 @@
 
 namespace {
 
-// Each table's functions as (name, function) pairs, ended by the empty pair. A library adds
-// its functions to its own list here; the lists of librarytables.h live in their tables' units.
-const luaL_Reg addContactEditorFunctions[] = {{nullptr, nullptr}};
-const luaL_Reg contactsFunctions[] = {{nullptr, nullptr}};
-const luaL_Reg contactEditorFunctions[] = {{nullptr, nullptr}};
-const luaL_Reg invoiceEditorFunctions[] = {{nullptr, nullptr}};
-const luaL_Reg transactionEditorFunctions[] = {{nullptr, nullptr}};
-
+// Stores the table's functions, a list of (name, function) pairs ended by the empty pair that
+// lives in the table's own unit (librarytables.h), in a new table under the global's name.
 void registerTable(lua_State* L, const char* name, const luaL_Reg* functions) {
   lua_createtable(L, 0, 0);
   luaL_setfuncs(L, functions, 0);

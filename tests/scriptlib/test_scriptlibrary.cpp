@@ -54,17 +54,25 @@ TEST_F(ScriptLibraryTest, TablesHoldExactlyTheirFunctions) {
       {"transactions",
        "getTransactionInvoiceIDs,getTransactionOperatorName,getTransactionsDataForDay,printReceiptToPDF,"
        "transactionIDToTransactionNumber,transactionNumberToTransactionID"},
+      {"contacts",
+       "addContact,addressIDToContactID,addressIDToContactTypeID,appendContactNotes,clearContactNotes,"
+       "contactIDToContactNumber,contactInvoiceRefToContactID,contactNumberToContactID,getAddressName,"
+       "getAddressPostCode,getAddressSurname,getContactDefaultInvoiceRef,getContactFlagged,getContactName,"
+       "getContactNotes,getContactStatus,getContactStatusID,getContactTypeFromContactTypeID,getContactTypeID,"
+       "getCustomTabCaption,getCustomTabEnabled,getLastCreatedContactId,getNoAddressID,setContactDefaultInvoiceRef,"
+       "setContactFlagged,setContactStatus,setContactStatusID,setCustomTabCaption,setCustomTabEnabled,"
+       "showAddressDirectionsOnMap,showAddressOnMap,showPostCodeDirectionsOnMap,splitContactName"},
+      {"addContactEditor", "getContactTypeID,getHearSourceID,setContactTypeID,setHearSourceID"},
+      {"contactEditor",
+       "getContactAlternatePhoneChanged,getContactID,getContactMobileChanged,getContactNotesChanged,"
+       "getContactPhoneChanged,getContactTypeID"},
+      {"invoiceEditor", "getCustomerAddressID,getInvoiceAddressID,setCustomerAddressID,setInvoiceAddressID"},
+      {"transactionEditor", "getInvoiceIDs,getPrintReceipt,setPrintReceipt"},
   };
   for (const auto& [table, names] : expected) {
     std::string got;
     ASSERT_TRUE(callScriptEventString("namesOf", got, {table}));
     EXPECT_EQ(got, names) << table;
-  }
-  // The tables whose functions come later are still empty.
-  for (const char* table : {"addContactEditor", "contacts", "contactEditor", "invoiceEditor", "transactionEditor"}) {
-    std::string got = "unset";
-    ASSERT_TRUE(callScriptEventString("namesOf", got, {table}));
-    EXPECT_EQ(got, "") << table;
   }
   EXPECT_EQ(eval("app.messageBox == ui.messageBox and app.showNotification == ui.showNotification and "
                  "app.getCurrentWindowHandle == ui.getCurrentWindowHandle"),
