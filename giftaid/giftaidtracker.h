@@ -23,10 +23,12 @@ class QDateEdit;
 class QFileDialog;
 class QFrame;
 class QLabel;
+class QMenu;
 class QPlainTextEdit;
 class QPushButton;
 class QTabWidget;
 class QToolBar;
+class QTreeView;
 class QTreeWidget;
 class QWidget;
 class RecordListView;
@@ -49,6 +51,13 @@ struct batchItemsListViewEntry_t {
   int donorAddressId = -1;
   std::string donorName;
   Currency saleTotal;
+};
+
+// One row of the donations schedule: the donor contact and the donor address the row totals. A
+// schedule line's payload is the index of its entry.
+struct claimScheduleListViewEntryData_t {
+  int contactId = -1;
+  int donorAddressId = -1;
 };
 
 // One row of the Active Donors list; a list line's key is the contact id and its payload the
@@ -115,6 +124,46 @@ class TForm_GiftAid : public QDialog {
   void BitBtn_ExportBatchItemsClick();
   void RzListView_Claims_ClaimListClick();
   static bool containsId(const std::vector<int>& ids, int id);
+
+  // The claim summary of the current claim, then its items; the schedule is marked not loaded.
+  void showClaimSummary();
+  // The donations schedule of the current claim: one row per donor address, by frozen name.
+  void showDonationsSchedule();
+  void clearDonationsSchedule();
+  // The current schedule row's contact and donor address; -1 when no row is current.
+  int getSelectedScheduleContactId() const;
+  int getSelectedScheduleAddressId() const;
+  void viewScheduleDonorClaimDetails();
+  void viewScheduleDonorContact();
+  void viewScheduleDonorAttachments();
+  void BitBtn_ExportScheduleCSVClick();
+  void RzPageControl_ClaimChange();
+  const std::vector<claimScheduleListViewEntryData_t>& getScheduleRows() const { return scheduleRows; }
+  bool isScheduleLoaded() const { return scheduleLoaded; }
+  // The contact editor on a contact, shown modally: true when it saved the contact. Registered
+  // by the contacts subsystem; until then "View Donor Contact" is disabled.
+  using ContactEditorOpener = std::function<bool(QWidget* owner, int contactId)>;
+  static void setContactEditorOpener(ContactEditorOpener opener);
+
+  // The item and donor actions of the pages. Edit Item and Edit Donor Contact act on the
+  // list's current row (nothing without one); the bulk change and the cancellation on every
+  // selected row; the donor actions on the Active Donors list's current row.
+  void editSelectedItem(int listIndex);
+  void editSelectedDonor(int listIndex);
+  void changeSelectedItemsProperties(int listIndex);
+  // The cancel dialog proposes defaultStatusId; the chosen status is written to every selected
+  // item in one transaction, and the list is refilled whatever the outcome.
+  void cancelGiftAid(int listIndex, int defaultStatusId);
+  // The status the cancel dialog proposes on a stage list: 4, 7, 5, 5; -1 on Cancelled.
+  static int defaultCancelStatus(int listIndex);
+  void selectAll(RecordListView* listView);
+  void printList(const RecordListView* listView);
+  void exportList(const RecordListView* listView);
+  void viewDonorContact();
+  void setDonorDeclarationScanned(bool scanned);
+  void ToolButton_ActiveDonors_GiftAidDonorItemsBeforeDeclarationDateClick();
+  void BitBtn_GiftAid_OpenDeclarationFormClick();
+  void BitBtn_GiftAidOptionsClick();
 
   // Post-sale letters for the selected items of Letter Not Sent (1) or, as replacements, of
   // Letter Sent < 21 Days Ago (2): one run per donor, in the order the donors first appear.
@@ -185,8 +234,17 @@ class TForm_GiftAid : public QDialog {
   QTabWidget* RzPageControl_Claim = nullptr;
   QTreeWidget* RzListView_Claims_ClaimList = nullptr;
   QTreeWidget* RzListView_ClaimItems = nullptr;
-  QTreeWidget* RzListView_ClaimSchedule = nullptr;
+  QWidget* TabSheet_ClaimSummary = nullptr;
+  QPlainTextEdit* Memo_ClaimInformation = nullptr;
+  QWidget* TabSheet_ClaimSchedule = nullptr;
+  QLabel* Panel_ClaimScheduleTitle = nullptr;
+  RecordListView* RzListView_ClaimSchedule = nullptr;
   QLabel* Label_ClaimScheduleSummary = nullptr;
+  QPushButton* BitBtn_ExportScheduleCSV = nullptr;
+  QMenu* PopupMenu_ClaimSchedule = nullptr;
+  QAction* MenuItem1 = nullptr;  // "View Donor Claim Details"
+  QAction* MenuItem2 = nullptr;  // "View Donor Contact"
+  QAction* MenuItem3 = nullptr;  // "View Donor Attachments"
   QLabel* Label_ClaimItemsSummary = nullptr;
   QPushButton* BitBtn_RefreshBatchesList = nullptr;
   QPushButton* BitBtn_DeleteBatch = nullptr;
@@ -197,17 +255,38 @@ class TForm_GiftAid : public QDialog {
   QPushButton* BitBtn_ExportBatchItems = nullptr;
   QFileDialog* SaveDialog_ExportCSV = nullptr;
 
+  // The Active Donors list's pop-up.
+  QMenu* PopupMenu1 = nullptr;
+  QAction* ViewDonorClaimDetails1 = nullptr;
+  QAction* ViewDonorContact1 = nullptr;
+  QAction* ViewDonorAttachments1 = nullptr;
+  QAction* MarkDeclarationScanned1 = nullptr;
+  QAction* ClearDeclarationScanned1 = nullptr;
+
  protected:
   void showEvent(QShowEvent* event) override;
   void paintEvent(QPaintEvent* event) override;
   void done(int result) override;
+  // Enter in one of the six lists runs its double-click action.
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
+  // The actions of the Welcome page, the lists' double clicks, Enter and the donors' pop-up.
+  void connectActions();
+  // Connects a page's toolbar action by its name; false for a name with no action.
+  bool connectPageAction(QAction* action, const std::string& name);
+  // The contact editor through its opener: true when it saved; false without an opener.
+  bool openDonorContact(int contactId);
+  static bool hasContactEditor();
   void buildWelcomePage();
   QWidget* makeStagePage(const char* name, const char* caption, const char* topBarName, TFrame_TopBar*& topBar,
                          const char* toolBarName, QToolBar*& toolBar, RecordListView*& list, const char* listName);
   void buildActiveDonorsPage();
   void buildClaimsPage();
+  void buildClaimSummaryPage();
+  void buildDonationsSchedulePage();
+  // The claims page's exports: the list as shown into a CSV file the operator chooses.
+  void exportClaimList(const QTreeView* list);
   void addToolButtons(QToolBar* bar, const std::vector<std::pair<const char*, const char*>>& buttons,
                       const std::function<void()>& refresh);
   void setupTopBars();
@@ -219,6 +298,8 @@ class TForm_GiftAid : public QDialog {
   std::vector<giftAidListViewItemData_t> stageRows_[kStageCount];
   std::vector<giftAidDonorRow_t> donorRows_;
   std::vector<batchItemsListViewEntry_t> batchItems;
+  std::vector<claimScheduleListViewEntryData_t> scheduleRows;
+  bool scheduleLoaded = false;
   bool changingPage_ = false;
   bool closed_ = false;
 };
