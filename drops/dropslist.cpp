@@ -35,9 +35,12 @@
 #include <cstdlib>
 #include <optional>
 
+#include "attachments/attachmentsdata.h"
+#include "attachments/attachmentsmanager.h"
 #include "contacts/contactsdata.h"
 #include "core/datamodule_sqlserver.h"
 #include "core/localoptions.h"
+#include "drops/daynoteedit.h"
 #include "drops/jobinfo.h"
 #include "drops/vanavailability.h"
 #include "operators/operator.h"
@@ -94,6 +97,24 @@ class DropIdentFilter : public QObject {
     }
     return QObject::eventFilter(watched, event);
   }
+};
+
+// A double click on a widget runs an action (the day note memo edits the note).
+class DoubleClickFilter : public QObject {
+ public:
+  DoubleClickFilter(QObject* parent, std::function<void()> run) : QObject(parent), run_(std::move(run)) {}
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (event->type() == QEvent::MouseButtonDblClick) {
+      run_();
+      return true;
+    }
+    return QObject::eventFilter(watched, event);
+  }
+
+ private:
+  std::function<void()> run_;
 };
 
 // The ident as a drop id: a whole number above 0 that fits an int.
@@ -182,6 +203,7 @@ TFrame_DropsList::TFrame_DropsList(QWidget* parent) : QWidget(parent) {
   RzListView_Drops->setContextMenuPolicy(Qt::CustomContextMenu);
   layout->addWidget(RzListView_Drops, 1);
   buildMenus();
+  connectDropActions();
 
   TabSet_DisplayMode = makeControl<QTabBar>(this, "TabSet_DisplayMode");
   TabSet_DisplayMode->setShape(QTabBar::RoundedSouth);
@@ -302,11 +324,14 @@ QWidget* TFrame_DropsList::buildDayPage() {
   day->addWidget(Button_RefreshDayOptions);
   day->addStretch(1);
   row->addLayout(day);
-  // The day tools are not built yet: their controls stand, disabled.
-  for (QWidget* w : std::initializer_list<QWidget*>{Button_Att, Button_RefreshDayNote, Button_EditDayNote,
-                                                    Button_AddDayNote, Button_DeleteDayNote, Button_RefreshDayOptions,
-                                                    CheckListBox_DayOptions})
-    w->setEnabled(false);
+  connect(Button_AddDayNote, &QPushButton::clicked, this, [this] { addDayNote(); });
+  connect(Button_EditDayNote, &QPushButton::clicked, this, [this] { editDayNote(); });
+  connect(Button_DeleteDayNote, &QPushButton::clicked, this, [this] { deleteDayNote(); });
+  connect(Button_RefreshDayNote, &QPushButton::clicked, this, [this] { loadDayNote(); });
+  Memo_DayNoteText->viewport()->installEventFilter(new DoubleClickFilter(Memo_DayNoteText, [this] { editDayNote(); }));
+  connect(Button_RefreshDayOptions, &QPushButton::clicked, this, [this] { loadDayOptions(); });
+  connect(CheckListBox_DayOptions, &QListWidget::itemChanged, this, [this] { CheckListBox_DayOptionsClickCheck(); });
+  connect(Button_Att, &QPushButton::clicked, this, [this] { viewDayAttachments(); });
 
   connect(MonthCalendar_DisplayDate, &QCalendarWidget::selectionChanged, this, [this] {
     if (!settingUp_) MonthCalendar_DisplayDateClick();
@@ -946,8 +971,158 @@ int TFrame_DropsList::getSelectedSlotId() const { return daySlots.getSelectedId(
 
 // ---- the day tools' steps ------------------------------------------------------------------
 
-void TFrame_DropsList::loadDayNote() {}
 
-void TFrame_DropsList::loadDayOptions() {}
 
-void TFrame_DropsList::updateDayAttachmentsCount() {}
+// ---- the day note, the day options and the day's drop sheets ---------------------------------
+
+namespace {
+
+// A note as one log line: carriage returns dropped, each line feed written as "\n".
+std::string dayNoteLogText(const std::string& text) {
+  std::string out;
+  for (char c : text) {
+    if (c == '\r') continue;
+    if (c == '\n')
+      out += "\\n";
+    else
+      out += c;
+  }
+  return out;
+}
+
+std::string dayNoteLogDate(DateTime date) { return date.toQDate().toString("dd/MM/yyyy").toStdString(); }
+
+}  // namespace
+
+void TFrame_DropsList::loadDayNote() {
+  StoredProc call;
+  call.setProcedure("sp_DayNotes_selectDayNotes");
+  call.addDate("dayNoteDate", getDisplayedDate());
+  DataSet ds;
+  const bool found = mainDatabase().RunSelectQuery(ds, call.getText()) && !ds.eof();
+  dayNoteId = found ? ds.fieldByName("DayNoteId").asInteger() : -1;
+  Panel_DayNote->setVisible(found);
+  Button_AddDayNote->setVisible(!found);
+  Button_DeleteDayNote->setVisible(found);
+  Memo_DayNoteText->setPlainText(found ? toQ(ds.fieldByName("DayNoteText").asString()) : QString());
+}
+
+void TFrame_DropsList::addDayNote() {
+  if (!currentOperator.checkAllowAddEditDayNotes(true)) return;
+  TForm_DayNoteEdit dialog(window());
+  dialog.setup(-1, getDisplayedDate());
+  showModal(dialog);
+  if (!dialog.wasSaved()) return;
+  loadDayNote();
+  currentOperator.logActivity("Added day note " + dayNoteLogDate(getDisplayedDate()) + " " +
+                              dayNoteLogText(fromQ(Memo_DayNoteText->toPlainText())));
+}
+
+void TFrame_DropsList::editDayNote() {
+  loadDayNote();
+  if (dayNoteId == -1) return;
+  if (!currentOperator.checkAllowAddEditDayNotes(true)) return;
+  TForm_DayNoteEdit dialog(window());
+  dialog.setup(dayNoteId, getDisplayedDate());
+  showModal(dialog);
+  if (!dialog.wasSaved()) return;
+  loadDayNote();
+  currentOperator.logActivity("Edited day note " + dayNoteLogDate(getDisplayedDate()) + " " +
+                              dayNoteLogText(fromQ(Memo_DayNoteText->toPlainText())));
+}
+
+void TFrame_DropsList::deleteDayNote() {
+  if (!currentOperator.checkAllowAddEditDayNotes(true)) return;
+  loadDayNote();
+  if (dayNoteId == -1) return;
+  if (showMessageBox(this, "Delete Day Note", "Are you sure that you want to delete this day note?", MsgIcon::None,
+                     MsgYes | MsgNo) != MsgYes)
+    return;
+  try {
+    mainDatabase().RunExecQuery("EXEC sp_DayNotes_deleteDayNote @dayNoteId=" + std::to_string(dayNoteId));
+  } catch (const DatabaseError& e) {
+    showMessageBox(this, "Error", e.what(), MsgIcon::Error);
+    return;
+  }
+  loadDayNote();
+  currentOperator.logActivity("Deleted day note " + dayNoteLogDate(getDisplayedDate()));
+}
+
+int TFrame_DropsList::indexOfDayOption(int id) const {
+  const auto at = std::find(dayOptionIds.begin(), dayOptionIds.end(), id);
+  return at == dayOptionIds.end() ? -1 : static_cast<int>(at - dayOptionIds.begin());
+}
+
+void TFrame_DropsList::loadDayOptions() {
+  dayOptionIds.clear();
+  const bool canSet = currentOperator.checkAllowSetDayOptions(false);
+  // Filling the check list is no tick.
+  const QSignalBlocker quiet(CheckListBox_DayOptions);
+  CheckListBox_DayOptions->setVisible(canSet);
+  ListBox_DayOptions->setVisible(!canSet);
+  CheckListBox_DayOptions->clear();
+  ListBox_DayOptions->clear();
+
+  std::vector<std::string> names;
+  DataSet ds;
+  if (!mainDatabase().RunSelectQuery(
+          ds, "select DayOptionId, DayOptionName from DayOptions where disabled=0 order by SortOrder"))
+    return;
+  for (; !ds.eof(); ds.next()) {
+    const std::string name = ds.fieldByName("DayOptionName").asString();
+    if (canSet) {
+      auto* entry = new QListWidgetItem(toQ(name), CheckListBox_DayOptions);
+      entry->setFlags(entry->flags() | Qt::ItemIsUserCheckable);
+      entry->setCheckState(Qt::Unchecked);
+    } else {
+      names.push_back(name);
+    }
+    dayOptionIds.push_back(ds.fieldByName("DayOptionId").asInteger());
+  }
+  if (dayOptionIds.empty()) return;
+  DataSet links;
+  if (!mainDatabase().RunSelectQuery(
+          links, "select fkDayOptionId from DayOptionsLinks where DayOptionDate=" + dateToSqlConvert(getDisplayedDate())))
+    return;
+  for (; !links.eof(); links.next()) {
+    const int at = indexOfDayOption(links.field(0).asInteger());
+    if (at == -1) continue;  // a disabled or missing option
+    if (canSet)
+      CheckListBox_DayOptions->item(at)->setCheckState(Qt::Checked);
+    else
+      ListBox_DayOptions->addItem(toQ(names[static_cast<size_t>(at)]));
+  }
+}
+
+void TFrame_DropsList::CheckListBox_DayOptionsClickCheck() {
+  const DateTime date = getDisplayedDate();
+  try {
+    TDataModule_SQLServer& data = mainDatabase();
+    // The delete and the inserts stand or fall together: a refused insert keeps the day's links.
+    TransactionGuard transaction(data);
+    data.RunExecQuery("delete from DayOptionsLinks where DayOptionDate=" + dateToSqlConvert(date));
+    for (size_t i = 0; i < dayOptionIds.size(); ++i) {
+      QListWidgetItem* entry = CheckListBox_DayOptions->item(static_cast<int>(i));
+      if (entry == nullptr || entry->checkState() != Qt::Checked) continue;
+      data.RunExecQuery("insert into DayOptionsLinks(fkDayOptionId,DayOptionDate) values(" +
+                        std::to_string(dayOptionIds[i]) + ",'" + dateToSqlText(date) + "')");
+    }
+    transaction.commit();
+  } catch (const DatabaseError& e) {
+    showMessageBox(this, "Error", e.what(), MsgIcon::Error);
+    loadDayOptions();  // the ticks as stored
+  }
+}
+
+void TFrame_DropsList::updateDayAttachmentsCount() {
+  Button_Att->setText(QString::number(countAttachments(-1, -1, true, getDisplayedDate())));
+}
+
+void TFrame_DropsList::viewDayAttachments() {
+  {
+    TForm_AttachmentsManager manager(window());
+    manager.open(-1, -1, true, getDisplayedDate());
+    showModal(manager);
+  }
+  updateDayAttachmentsCount();
+}

@@ -126,11 +126,41 @@ class TFrame_DropsList : public QWidget {
   const DropRecords& getDropRecords() const { return dropRecords; }
   const FieldList& getColumns() const { return columns; }
 
-  // The day's note, options and scanned drop sheets: each fill reloads them on the Drops by Day
-  // page. They are the day tools' own steps and do nothing until those tools are built.
+  // The day's note, options and scanned drop sheets, always of the calendar's date: each fill
+  // reloads them on the Drops by Day page.
   void loadDayNote();
+  // Adding, editing and deleting need AllowAddEditDayNotes (asked, with the override); each
+  // reads the stored note first and writes the activity log line after a change.
+  void addDayNote();
+  void editDayNote();
+  void deleteDayNote();
+  int getDayNoteId() const { return dayNoteId; }
+  // With AllowSetDayOptions every enabled option, the day's ticked; without it only the names
+  // of the day's options.
   void loadDayOptions();
+  int indexOfDayOption(int id) const;
+  const std::vector<int>& getDayOptionIds() const { return dayOptionIds; }
+  // Writes the day's options from the ticks in one transaction (a failure keeps them as stored).
+  void CheckListBox_DayOptionsClickCheck();
   void updateDayAttachmentsCount();
+  void viewDayAttachments();
+
+  // The drop actions of the tool bar, the menus and the list's keys (drops/dropsactions.cpp).
+  // Each acts on the selected line's drop, item or contact and does nothing without one.
+  void newDrop();
+  void editSelectedDrop();
+  void editSelectedItem();
+  // The selected drops with their links and history, in one transaction; the items stay, their
+  // collected dates and delivery drops following their remaining drops.
+  void deleteSelectedDrops();
+  void printSelectedDropSummary();
+  // tab 0 the contact, 1 its invoices, 2 its drops.
+  void viewSelectedDropContact(int tab);
+  // The post codes of every drop of the query, for a batch geocoding page, on the clipboard.
+  void exportDropsMap();
+  std::string dropsMapText() const;
+  void massDeleteDropSheets();
+  void RzListView_DropsDblClick();
 
   // Handlers, as the controls call them.
   void MonthCalendar_DisplayDateClick();
@@ -264,6 +294,7 @@ class TFrame_DropsList : public QWidget {
   QWidget* buildSettingsPage();
   void buildToolBar();
   void buildMenus();
+  void connectDropActions();
 
   // The selectors' entries from their queries, each on its first entry.
   void loadSelectors();

@@ -152,6 +152,8 @@ TFrame_InvoicesList::TFrame_InvoicesList(QWidget* parent) : QWidget(parent) {
   layout->addLayout(top);
 
   layout->addWidget(buildLowerPages(), 1);
+  buildAnalysisTabs();
+  connectActions();
 }
 
 TFrame_InvoicesList::~TFrame_InvoicesList() {
@@ -275,7 +277,7 @@ QWidget* TFrame_InvoicesList::buildLowerPages() {
   RzListView_Invoices->setSortByHeadingClicks(true);
   listLayout->addWidget(RzListView_Invoices);
   RzPageControl_InvoicesList->addTab(TabSheet_Invoices, "Invoices");
-  // The analysis tabs: their contents come with the analyses.
+  // The analysis tabs: their contents are built by buildAnalysisTabs.
   const struct {
     QWidget** page;
     const char* name;
@@ -299,6 +301,7 @@ QWidget* TFrame_InvoicesList::buildLowerPages() {
 }
 
 bool TFrame_InvoicesList::eventFilter(QObject* watched, QEvent* event) {
+  if (listKeyPressed(watched, event)) return true;
   // A click on a total copies its text.
   if (event->type() == QEvent::MouseButtonRelease && static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
     for (QLabel* label : totalLabels_)
@@ -372,6 +375,8 @@ void TFrame_InvoicesList::initialise() {
 void TFrame_InvoicesList::finalise() {
   fieldList.saveToRegistry();
   clearInvoicesList();
+  clearBreakdownList();
+  clearItemsList();
 }
 
 // ---- the list ----------------------------------------------------------------------------------
@@ -416,6 +421,7 @@ void TFrame_InvoicesList::RzPageControl_InvoicesListChange() {
   if (tab == TabSheet_InvoicesItems || tab == TabSheet_DailyTotals || tab == TabSheet_InvoicesBreakdown ||
       tab == TabSheet_PaymentMethodsBreakdown)
     ToolButton_ExportCSV->setEnabled(inService_.count(ToolButton_ExportCSV) > 0);
+  analysisTabShown();
 }
 
 void TFrame_InvoicesList::showTotals(const Currency totals[7]) {

@@ -8,16 +8,18 @@
 //   frame.loadInvoices(true); // the tab shown, or "Refresh List": the last search again
 //   frame.finalise();         // every log-out: the column choice kept, the list emptied
 //
-// The tool bar's invoice actions and the lower page control's analysis tabs come later: their
-// buttons stay disabled and their tabs empty until they are put in service
-// (setToolButtonInService), and the tab rule (RzPageControl_InvoicesListChange) then enables
-// them with "Refresh List" and "Reset List".
+// The tool bar's invoice actions (invoiceslistactions.cpp) create, open, print and delete
+// invoices and print or export the lists; the tab rule (RzPageControl_InvoicesListChange)
+// enables them on the "Invoices" tab only, the export also on the four analysis lists. The
+// analysis tabs (invoicesanalysis.cpp) read the last search again (daily totals), the lines of
+// the listed invoices once per load (items, breakdown) and the payment-method totals.
 #include <QColor>
 #include <QWidget>
 #include <string>
 #include <unordered_set>
 #include <vector>
 
+#include "invoices/invoicesbreakdownlist.h"
 #include "invoices/paymentssummary.h"
 #include "ui/comboboxdata.h"
 #include "ui/fieldlist.h"
@@ -30,6 +32,7 @@ class QCalendarWidget;
 class QChartView;
 class QCheckBox;
 class QComboBox;
+class QFileDialog;
 class QDateEdit;
 class QLabel;
 class QLineEdit;
@@ -44,6 +47,8 @@ class RecordListRows;
 class RecordListView;
 class TCheckedComboBox;
 class TFrame_TopBar;
+class ChartView;
+class QLineSeries;
 
 // One line of the invoice list: what drawing, printing and the invoice actions read.
 struct invoicesListViewEntryData_t {
@@ -56,6 +61,23 @@ struct invoicesListViewEntryData_t {
   std::string taxTotalText;
   std::string invoiceTotalText;
   QColor textColour;  // invalid: the list's own
+};
+
+// One line of the breakdown list: its entry in the breakdown and the sums the totals label adds.
+struct breakdownCategoriesListViewEntryData_t {
+  int entryIndex = -1;
+  std::string name;
+  Currency subTotal;
+  Currency taxTotal;
+  Currency total;
+};
+
+// One invoice line of the items list (the group headers have none).
+struct invoicesItemsListViewEntryData_t {
+  int itemId = -1;
+  Currency subTotal;
+  Currency taxTotal;
+  Currency lineTotal;
 };
 
 class TFrame_InvoicesList : public QWidget {
@@ -130,6 +152,34 @@ class TFrame_InvoicesList : public QWidget {
   // The analysis tabs' flags: every load of the list clears both.
   bool breakdownLoaded = false;
   bool itemsLoaded = false;
+
+  // ---- the invoice actions (invoiceslistactions.cpp) ---------------------------------------
+  void newInvoice();
+  void editSelectedInvoice();
+  // In one transaction, in list order; the list is reloaded keeping its selection.
+  void deleteSelectedInvoices();
+  void printSelectedInvoices();
+  void printList();
+  // The list of the active tab; the graph tabs export nothing.
+  void exportActiveList();
+
+  // ---- the analysis tabs (invoicesanalysis.cpp) --------------------------------------------
+  void updateItemsSelectionTotals();
+  void updateBreakdownSelectionTotals();
+  void clearBreakdownList();
+  void clearItemsList();
+  // Each fill as its tab's showing runs it.
+  void fillDailyTotalsList();
+  void fillDailyTotalsGraph();
+  void fillItemsList();
+  void fillBreakdown();
+  void fillPaymentMethodsList();
+  void fillPaymentMethodsGraph();
+  void openSelectedItem();
+  void openSelectedBreakdownEntry();
+  const InvoicesBreakdownList& getBreakdownList() const { return breakdownList; }
+  const std::vector<breakdownCategoriesListViewEntryData_t>& getBreakdownRows() const { return breakdownRows; }
+  const std::vector<invoicesItemsListViewEntryData_t>& getItemRows() const { return itemRows; }
 
   // ---- event handlers ----------------------------------------------------------------------
   void MonthCalendar_InvoiceDateClick();
@@ -228,6 +278,35 @@ class TFrame_InvoicesList : public QWidget {
   QWidget* TabSheet_PaymentMethodsGraph = nullptr;
   // Each line's key is its invoice id and its payload its index in invoiceRows.
   RecordListView* RzListView_Invoices = nullptr;
+  QFileDialog* SaveDialog_ExportCSV = nullptr;  // made at the first export
+
+  // "Daily Totals" and its graph.
+  RecordListView* RzListView_DailyTotals = nullptr;
+  ChartView* Chart_Invoices = nullptr;
+  QCheckBox* CheckBox_InvoicesChart3D = nullptr;
+  // "Invoices Items": a header line per invoice (payload -1), then its lines (payload: the
+  // index in itemRows).
+  RecordListView* RzListView_InvoicesItems = nullptr;
+  QLabel* Label_InvoicesItemsTotals = nullptr;
+  QPushButton* Button_InvoicesItems_SelectAll = nullptr;
+  // "Invoices Breakdown" (payload: the index in breakdownRows) and its graph.
+  RecordListView* RzListView_BreakdownCategories = nullptr;
+  QLabel* Label_BreakdownWorking = nullptr;
+  QLabel* Label_BreakdownCategoriesTotals = nullptr;
+  QPushButton* Button_BreakdownCategories_SelectAll = nullptr;
+  ChartView* Chart_Breakdown = nullptr;
+  QLabel* Label_BreakdownChartWorking = nullptr;
+  QCheckBox* CheckBox_BreakdownChart3D = nullptr;
+  QCheckBox* CheckBox_BreakdownPercentLabels = nullptr;
+  QCheckBox* CheckBox_BreakdownLegend = nullptr;
+  // "Payment Methods Breakdown" and its graph.
+  RecordListView* RzListView_PaymentMethodsBreakdown_List = nullptr;
+  ChartView* Chart_PaymentMethods = nullptr;
+  QCheckBox* CheckBox_PaymentMethodsChart3D = nullptr;
+  QCheckBox* CheckBox_PaymentMethodsValueLabels = nullptr;
+  QCheckBox* CheckBox_PaymentMethodsLegend = nullptr;
+  QCheckBox* CheckBox_HideZeroValues = nullptr;
+  QFileDialog* SaveDialog_SaveBitmap = nullptr;  // made at the first "Save"
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
@@ -249,6 +328,17 @@ class TFrame_InvoicesList : public QWidget {
   void fillPaymentMethodsSummary();
   // A load that could not finish: the list empty, the totals zero, the reason shown.
   void abandonLoad(const std::string& caption, const std::string& reason);
+  // The tool bar's actions and the invoice list's double click and Enter.
+  void connectActions();
+  // The analysis tabs' contents, and the fill a tab's showing asks for.
+  void buildAnalysisTabs();
+  void analysisTabShown();
+  // Enter in the three lists that open a line; true when the key was taken.
+  bool listKeyPressed(QObject* watched, QEvent* event);
+  void showBreakdownWorking(bool working);
+  // A heading click on the items list: the lines of each invoice in that column's order.
+  void sortItemsList(int column);
+  void saveChart(ChartView* chart);
 
   // Set up by the filters.
   StoredProc invoicesSearch;
@@ -267,6 +357,13 @@ class TFrame_InvoicesList : public QWidget {
   IntsList invoiceNumbers;
   std::vector<int> uniqueAddressIds;
   PaymentsSummary paymentsSummary;
+  InvoicesBreakdownList breakdownList;
+  std::vector<breakdownCategoriesListViewEntryData_t> breakdownRows;
+  std::vector<invoicesItemsListViewEntryData_t> itemRows;
+  QLineSeries* dailyTotalSeries_ = nullptr;
+  QLineSeries* dailySubtotalSeries_ = nullptr;
+  int itemsSortColumn_ = -1;
+  bool itemsSortAscending_ = true;
 
   QLabel* totalLabels_[7] = {};
   QPieSeries* pieSeries_ = nullptr;

@@ -81,6 +81,9 @@ void usePrinter(QPrinter& printer, const std::string& name, bool newJob) {
     // this job into that file.
     printer.setOutputFileName(QString());
     printer.setOutputFormat(QPrinter::NativeFormat);
+    // A PDF job before on the same printer object leaves its file name, which would send this
+    // job into that file instead of to the printer.
+    printer.setOutputFileName(QString());
     printer.setPrinterName(toQ(name));
   }
   printer.setFullPage(false);

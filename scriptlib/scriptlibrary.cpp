@@ -9,14 +9,8 @@
 
 namespace {
 
-// Each table's functions as (name, function) pairs, ended by the empty pair. A library adds
-// its functions to its own list here; the lists of librarytables.h live in their tables' units.
-const luaL_Reg dataFunctions[] = {{nullptr, nullptr}};
-const luaL_Reg dropsFunctions[] = {{nullptr, nullptr}};
-const luaL_Reg invoicesFunctions[] = {{nullptr, nullptr}};
-const luaL_Reg ioFunctions[] = {{nullptr, nullptr}};
-const luaL_Reg transactionsFunctions[] = {{nullptr, nullptr}};
-
+// Stores the table's functions, a list of (name, function) pairs ended by the empty pair that
+// lives in the table's own unit (librarytables.h), in a new table under the global's name.
 void registerTable(lua_State* L, const char* name, const luaL_Reg* functions) {
   lua_createtable(L, 0, 0);
   luaL_setfuncs(L, functions, 0);

@@ -58,6 +58,8 @@ demo_prepare() {
   mkdir -p "$DEMO_DIR/storage" "$DEMO_DIR/scripts" "$DEMO_DIR/queries"
   # The files of the demo documents (database/seed/demo_vanrounds_documents.sql); files already there stay.
   cp -Rn "$ROOT/tools/demo-storage/." "$DEMO_DIR/storage/"
+  # The demo's scripts (tools/demo-scripts); scripts already there, changed or not, stay.
+  cp -n "$ROOT/tools/demo-scripts/"*.lua "$DEMO_DIR/scripts/"
   # A sample query for the Item Data Exporter's Load Query.
   [ -f "$DEMO_DIR/queries/June donations.ini" ] ||
     cp "$ROOT/database/seed/demo_query_june_donations.ini" "$DEMO_DIR/queries/June donations.ini"

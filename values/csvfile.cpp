@@ -145,19 +145,28 @@ bool CSVFile::save(const std::string& name, bool dashForEmpty, bool openAfterSav
 }
 
 bool CSVFile::exportListView(const std::string& name, const QTreeView* listView, bool openAfterSave) {
+  return exportListView(name, listView, openAfterSave, {});
+}
+
+bool CSVFile::exportListView(const std::string& name, const QTreeView* listView, bool openAfterSave,
+                             const std::function<bool(int row)>& keepLine) {
   const QAbstractItemModel* model = listView ? listView->model() : nullptr;
-  if (model == nullptr || model->rowCount() == 0) {
+  const int lines = model ? model->rowCount() : 0;
+  int kept = 0;
+  for (int i = 0; i < lines && kept == 0; ++i)
+    if (!keepLine || keepLine(i)) ++kept;
+  if (kept == 0) {
     lastError = "No data to export";
     return false;
   }
   rows.clear();
   const int columns = model->columnCount();
-  const int lines = model->rowCount();
   CSVDataRow header;
   for (int c = 0; c < columns; ++c) header.push_back(fromQ(model->headerData(c, Qt::Horizontal, Qt::DisplayRole).toString()));
   rows.reserve(static_cast<size_t>(lines) + 1);
   rows.push_back(header);
   for (int i = 0; i < lines; ++i) {
+    if (keepLine && !keepLine(i)) continue;
     CSVDataRow row;
     row.reserve(static_cast<size_t>(columns));
     for (int c = 0; c < columns; ++c) row.push_back(fromQ(model->data(model->index(i, c), Qt::DisplayRole).toString()));

@@ -3,6 +3,7 @@
 // form is fixed: every cell in double quotes, commas between cells, one row per line, lines
 // ended by a carriage return and a line feed, cell text carried byte for byte (UTF-8, no
 // byte-order mark).
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -37,6 +38,9 @@ class CSVFile {
   // dashForEmpty set. Either kind of report list (a QTreeWidget of top-level lines or a list on
   // a table model), read through its model.
   bool exportListView(const std::string& name, const QTreeView* listView, bool openAfterSave);
+  // The same with only the lines keepLine takes (by row); none taken is "No data to export".
+  bool exportListView(const std::string& name, const QTreeView* listView, bool openAfterSave,
+                      const std::function<bool(int row)>& keepLine);
   // Opens fileName in the program associated with it; the outcome is not checked.
   void openInShell() const;
 

@@ -1,6 +1,8 @@
 #include "values/utilities.h"
 
 #include <QCryptographicHash>
+#include <QDBusConnection>
+#include <QDBusMessage>
 #include <QDesktopServices>
 #include <QDir>
 #include <QFile>
@@ -107,6 +109,16 @@ std::string getSpecialFolderPath(int csidl) {
 bool showFileInExplorer(const std::string& path) {
   QFileInfo info(toQ(path));
   if (path.empty() || !info.exists()) return false;
+  // The desktop's file manager, asked over the session bus to show the file selected; without
+  // a bus, or with none that answers, its folder opens as any folder would.
+  QDBusConnection bus = QDBusConnection::sessionBus();
+  if (bus.isConnected()) {
+    QDBusMessage call = QDBusMessage::createMethodCall("org.freedesktop.FileManager1", "/org/freedesktop/FileManager1",
+                                                       "org.freedesktop.FileManager1", "ShowItems");
+    call << QStringList{QUrl::fromLocalFile(info.absoluteFilePath()).toString()} << QString();
+    const int timeoutMs = 5000;
+    if (bus.call(call, QDBus::Block, timeoutMs).type() == QDBusMessage::ReplyMessage) return true;
+  }
   return QDesktopServices::openUrl(QUrl::fromLocalFile(info.absolutePath()));
 }
 

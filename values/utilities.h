@@ -39,8 +39,8 @@ constexpr int CSIDL_MYPICTURES = 0x0027;
 constexpr int CSIDL_PROFILE = 0x0028;
 // The folder's path with a trailing separator; empty for a number this platform has no folder for.
 std::string getSpecialFolderPath(int csidl);
-// Opens the desktop's file manager on the file's folder; false when the file does not exist
-// or the file manager cannot be started.
+// Shows the file selected in the desktop's file manager (org.freedesktop.FileManager1 on the
+// session bus), else opens its folder; false when the file does not exist or neither works.
 bool showFileInExplorer(const std::string& path);
 // Read-only set: every write permission is taken away. Clear: the owner may write again; the
 // other permissions are kept.

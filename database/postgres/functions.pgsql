@@ -254,6 +254,12 @@ BEGIN
   RAISE EXCEPTION USING ERRCODE = '23503', MESSAGE = TG_ARGV[0];
 END $$;
 
+-- The type of a table's column, to compare a key with the column's own values (through its
+-- index) rather than their texts.
+CREATE FUNCTION tsql_column_type(tab text, col text) RETURNS text LANGUAGE sql STABLE AS $$
+  SELECT format_type(a.atttypid, a.atttypmod) FROM pg_attribute a
+  WHERE a.attrelid = quote_ident(tab)::regclass AND a.attname = col $$;
+
 -- Soft references: NULL and -1 pass, any other value must name a row of the referenced table.
 -- Arguments: the column, the referenced table, its column, the reference's name.
 CREATE FUNCTION tsql_soft_reference() RETURNS trigger LANGUAGE plpgsql AS $$
@@ -263,7 +269,8 @@ DECLARE
 BEGIN
   IF TG_OP = 'UPDATE' AND v IS NOT DISTINCT FROM (to_jsonb(OLD) ->> TG_ARGV[0]) THEN RETURN NEW; END IF;
   IF v IS NULL OR v = '-1' THEN RETURN NEW; END IF;
-  EXECUTE format('SELECT EXISTS (SELECT 1 FROM %I WHERE %I::text = $1)', TG_ARGV[1], TG_ARGV[2]) INTO found USING v;
+  EXECUTE format('SELECT EXISTS (SELECT 1 FROM %I WHERE %I = $1::%s)', TG_ARGV[1], TG_ARGV[2],
+    tsql_column_type(TG_ARGV[1], TG_ARGV[2])) INTO found USING v;
   IF NOT found THEN
     RAISE EXCEPTION USING ERRCODE = '23503',
       MESSAGE = 'The ' || TG_OP || ' statement conflicted with the FOREIGN KEY constraint "' || TG_ARGV[3] || '".';
@@ -279,7 +286,8 @@ DECLARE
 BEGIN
   IF TG_OP = 'UPDATE' AND v IS NOT DISTINCT FROM (to_jsonb(NEW) ->> TG_ARGV[0]) THEN RETURN NEW; END IF;
   IF TG_OP = 'DELETE' AND v = '-1' THEN RETURN OLD; END IF;
-  EXECUTE format('SELECT EXISTS (SELECT 1 FROM %I WHERE %I::text = $1)', TG_ARGV[1], TG_ARGV[2]) INTO used USING v;
+  EXECUTE format('SELECT EXISTS (SELECT 1 FROM %I WHERE %I = $1::%s)', TG_ARGV[1], TG_ARGV[2],
+    tsql_column_type(TG_ARGV[1], TG_ARGV[2])) INTO used USING v;
   IF used THEN
     RAISE EXCEPTION USING ERRCODE = '23503',
       MESSAGE = 'The ' || TG_OP || ' statement conflicted with the REFERENCE constraint "' || TG_ARGV[3] || '".';

@@ -239,3 +239,19 @@ GO
 CREATE PROCEDURE sp_DropSlots_deleteDropSlot @dropSlotId int AS
 DELETE FROM [DropSlots] WHERE [DropSlotId] = @dropSlotId
 GO
+
+-- The day notes of a date (@dayNoteDate) or one note by its id (@dayNoteId), whole rows that the
+-- day note dialog posts back, oldest first.
+CREATE PROCEDURE sp_DayNotes_selectDayNotes @dayNoteId int = NULL, @dayNoteDate datetime = NULL AS
+  IF @dayNoteId IS NULL
+    SELECT [DayNoteId], [DayNoteDate], [DayNoteText] FROM [DayNotes] WHERE [DayNoteDate] = @dayNoteDate
+    ORDER BY [DayNoteId]
+  ELSE
+    SELECT [DayNoteId], [DayNoteDate], [DayNoteText] FROM [DayNotes] WHERE [DayNoteId] = @dayNoteId
+    ORDER BY [DayNoteId]
+GO
+
+-- Removes one day note.
+CREATE PROCEDURE sp_DayNotes_deleteDayNote @dayNoteId int AS
+DELETE FROM [DayNotes] WHERE [DayNoteId] = @dayNoteId
+GO

@@ -149,3 +149,57 @@ GO
 CREATE PROCEDURE sp_itemLocations_selectInvoiceStatuses AS
 SELECT [InvoiceStatusId], [InvoiceStatusName] FROM [InvoiceStatus] ORDER BY [InvoiceStatusName]
 GO
+
+-- The lines of the listed invoices ("1,2,3"; an empty list gives none), the lines of one invoice
+-- together, in invoice date order, each with its invoice's number, date and reference, the
+-- invoice address with its contact type, and its item's number, category, type code and name
+-- (NULL where the line has no item).
+CREATE PROCEDURE sp_InvoiceLines_selectInvoicesItemsData @invoiceIds varchar(max) = '' AS
+SELECT l.[fkItemId] AS [ItemId], l.[cSubTotal], l.[cTaxTotal], l.[cLineTotal], l.[cDiscountNetTotal],
+  l.[cDiscountGrossTotal], l.[LineDescription], i.[InvoiceId], i.[InvoiceNumber], i.[InvoiceDate],
+  i.[InvoiceReference], ct.[ContactTypeName], a.[calc_FullName], a.[address], a.[PostCode], it.[ItemNumber],
+  c.[CategoryName], w.[TypeCode], it.[ItemName]
+FROM [InvoiceLines] l
+  JOIN [invoices] i ON i.[InvoiceId] = l.[fkInvoiceId]
+  LEFT JOIN [addresses] a ON a.[AddressId] = i.[fkInvoiceAddressId]
+  LEFT JOIN [contacts] co ON co.[ContactId] = a.[fkContactId]
+  LEFT JOIN [ContactTypes] ct ON ct.[ContactTypeId] = co.[fkContactTypeId]
+  LEFT JOIN [items] it ON it.[ItemId] = l.[fkItemId]
+  LEFT JOIN [weights] w ON w.[WeightId] = it.[fkItemTypeId]
+  LEFT JOIN [ItemCategories] c ON c.[CategoryId] = w.[fkCategoryId]
+WHERE l.[fkInvoiceId] IN (SELECT value FROM STRING_SPLIT(@invoiceIds, ','))
+ORDER BY i.[InvoiceDate], i.[InvoiceId], l.[InvoiceLineId]
+GO
+
+-- The lines of the listed invoices ("1,2,3"; an empty list gives none) for their breakdown, in
+-- invoice date order, each with its invoice's number and the category of its item's type (NULL
+-- when the item or its type row is missing).
+CREATE PROCEDURE sp_InvoiceLines_selectInvoicesBreakdownData @invoiceIds varchar(max) = '' AS
+SELECT l.[fkInvoiceId], i.[InvoiceNumber], l.[fkItemId], l.[LineDescription], l.[cSubTotal], l.[cTaxTotal],
+  l.[cLineTotal], w.[fkCategoryId]
+FROM [InvoiceLines] l
+  JOIN [invoices] i ON i.[InvoiceId] = l.[fkInvoiceId]
+  LEFT JOIN [items] it ON it.[ItemId] = l.[fkItemId]
+  LEFT JOIN [weights] w ON w.[WeightId] = it.[fkItemTypeId]
+WHERE l.[fkInvoiceId] IN (SELECT value FROM STRING_SPLIT(@invoiceIds, ','))
+ORDER BY i.[InvoiceDate], i.[InvoiceId], l.[InvoiceLineId]
+GO
+
+-- The items of the invoice's lines, each once (lines without an item left out).
+CREATE PROCEDURE sp_invoices_selectInvoiceItemIds @invoiceId int AS
+SELECT DISTINCT l.[fkItemId] FROM [InvoiceLines] l
+  JOIN [items] it ON it.[ItemId] = l.[fkItemId]
+WHERE l.[fkInvoiceId] = @invoiceId AND it.[system] = 0
+ORDER BY l.[fkItemId]
+GO
+
+-- Deletes the invoice and its lines; its payments must be gone first.
+CREATE PROCEDURE sp_invoices_deleteInvoice @invoiceId int AS
+DELETE FROM [InvoiceLines] WHERE [fkInvoiceId] = @invoiceId
+DELETE FROM [invoices] WHERE [InvoiceId] = @invoiceId AND [system] = 0
+GO
+
+-- Deletes every payment row of the invoice.
+CREATE PROCEDURE sp_InvoicePayments_deletePaymentsForInvoice @invoiceId int AS
+DELETE FROM [InvoicePayments] WHERE [fkInvoiceId] = @invoiceId
+GO

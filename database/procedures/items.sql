@@ -288,6 +288,13 @@ SELECT [MonitorStockLevel], [LowStockTrigger] AS lowStockTrigger, [StockTarget] 
 FROM [weights] WHERE [WeightId] = @weightId
 GO
 
+-- The items whose first or last sale names the old invoice name the new one instead (each
+-- column on its own); the Gift Aid letter's sale invoice is history and stays.
+CREATE PROCEDURE sp_items_updateFirstInvoiceIdInstances @oldInvoiceId int, @newInvoiceId int AS
+UPDATE [items] SET [FirstInvoiceId] = @newInvoiceId WHERE [FirstInvoiceId] = @oldInvoiceId
+UPDATE [items] SET [LastInvoiceId] = @newInvoiceId WHERE [LastInvoiceId] = @oldInvoiceId
+GO
+
 -- Gives the item another supplier (donor) address, to which its Gift Aid correspondence goes.
 CREATE PROCEDURE sp_items_updateSupplierAddress @itemId int, @supplierAddressId int AS
 UPDATE [items] SET [fkSupplierAddressId] = @supplierAddressId WHERE [ItemId] = @itemId

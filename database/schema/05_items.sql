@@ -145,6 +145,8 @@ CREATE INDEX [IX_items_fkItemStatusId] ON [items] ([fkItemStatusId]);
 CREATE INDEX [IX_items_fkBatchId] ON [items] ([fkBatchId]);
 CREATE INDEX [IX_items_fkGiftAidStatusId] ON [items] ([fkGiftAidStatusId]);
 CREATE INDEX [IX_items_FirstInvoiceId] ON [items] ([FirstInvoiceId]);
+-- Deleting an invoice looks up the items whose last sale it is.
+CREATE INDEX [IX_items_LastInvoiceId] ON [items] ([LastInvoiceId]);
 CREATE INDEX [IX_items_DateAdded] ON [items] ([DateAdded]);
 
 CREATE TABLE [LOG_ItemStatusHistory] (

@@ -380,37 +380,32 @@ TEST_F(InvoicesList, AClickOnATotalCopiesItsText) {
 }
 
 TEST_F(InvoicesList, TheToolButtonsFollowTheLowerTab) {
-  QAction* working[] = {frame->ToolButton_RefreshList, frame->ToolButton_ResetList};
-  QAction* toCome[] = {frame->ToolButton_NewInvoice,
-                       frame->ToolButton_EditInvoice,
-                       frame->ToolButton_SelectAll,
-                       frame->ToolButton_PrintInvoice,
-                       frame->ToolButton_DeleteSelectedInvoices,
-                       frame->ToolButton_PrintList,
-                       frame->ToolButton_ExportCSV};
+  QAction* all[] = {frame->ToolButton_NewInvoice,      frame->ToolButton_EditInvoice,
+                    frame->ToolButton_SelectAll,       frame->ToolButton_PrintInvoice,
+                    frame->ToolButton_DeleteSelectedInvoices, frame->ToolButton_RefreshList,
+                    frame->ToolButton_ResetList,       frame->ToolButton_PrintList,
+                    frame->ToolButton_ExportCSV};
   auto check = [&](bool on, const char* where) {
-    for (QAction* a : working) EXPECT_EQ(a->isEnabled(), on) << fromQ(a->objectName()) << " on " << where;
-    for (QAction* a : toCome) EXPECT_FALSE(a->isEnabled()) << fromQ(a->objectName()) << " on " << where;
+    for (QAction* a : all) EXPECT_EQ(a->isEnabled(), on) << fromQ(a->objectName()) << " on " << where;
   };
   QTabWidget* tabs = frame->RzPageControl_InvoicesList;
   ASSERT_EQ(tabs->count(), 8);
   EXPECT_EQ(fromQ(tabs->tabText(7)), "Payment Methods Graph");
   check(true, "Invoices");
-  tabs->setCurrentWidget(frame->TabSheet_DailyTotals);
-  check(false, "Daily Totals");
+  tabs->setCurrentWidget(frame->TabSheet_DailyTotalsGraph);
+  check(false, "Daily Totals Graph");
   // A search shows the Invoices tab again.
   searchDay(kJune3);
   EXPECT_EQ(tabs->currentWidget(), frame->TabSheet_Invoices);
   check(true, "Invoices after a search");
 
-  // The export button, once in service, also works on the four list tabs.
-  frame->setToolButtonInService(frame->ToolButton_ExportCSV, true);
-  EXPECT_TRUE(frame->ToolButton_ExportCSV->isEnabled());
+  // The export button also works on the four list tabs, and alone there.
   for (QWidget* tab : {frame->TabSheet_DailyTotals, frame->TabSheet_InvoicesItems, frame->TabSheet_InvoicesBreakdown,
                        frame->TabSheet_PaymentMethodsBreakdown}) {
     tabs->setCurrentWidget(tab);
     EXPECT_TRUE(frame->ToolButton_ExportCSV->isEnabled()) << fromQ(tabs->tabText(tabs->currentIndex()));
     EXPECT_FALSE(frame->ToolButton_RefreshList->isEnabled());
+    EXPECT_FALSE(frame->ToolButton_DeleteSelectedInvoices->isEnabled());
   }
   for (QWidget* tab :
        {frame->TabSheet_DailyTotalsGraph, frame->TabSheet_BreakdownGraph, frame->TabSheet_PaymentMethodsGraph}) {

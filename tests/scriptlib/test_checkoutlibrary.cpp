@@ -13,7 +13,7 @@
 #include "invoices/vathelpers.h"
 #include "operators/operator.h"
 #include "platform/qtext.h"
-#include "scriptfixture.h"
+#include "salesfixture.h"
 #include "support/messageboxrecorder.h"
 #include "support/testdatabase.h"
 #include "till/basket.h"
@@ -23,19 +23,11 @@ namespace {
 using scriptTest::Line;
 
 // The demo database with operator 1234 logged in and the basket the Checkout section shows.
-class CheckoutTable : public scriptTest::ScriptLibraryTest {
+class CheckoutTable : public scriptTest::WorkstationTableTest {
  protected:
   void SetUp() override {
-    ScriptLibraryTest::SetUp();
-    databaseConnection_t profile;
-    profile.locationId = 2;
-    localOptions.databaseConnections = {profile};
-    localOptions.currentConnectionIndex = 0;
-    resetSystemPlaceholderIds();
-    ASSERT_TRUE(loadServerOptions());
-    vatHelpers::getDefaultVatCodeId();
-    currentOperator.reset();
-    ASSERT_TRUE(currentOperator.login("1234"));
+    WorkstationTableTest::SetUp();
+    if (HasFatalFailure()) return;
     basket.initialise(true);
     basket.clearBasket();
     setMainWindowBasket(&basket);
@@ -43,14 +35,8 @@ class CheckoutTable : public scriptTest::ScriptLibraryTest {
   }
   void TearDown() override {
     setMainWindowBasket(nullptr);
-    currentOperator.reset();
-    vatHelpers::vatCodes.clear();
-    vatHelpers::defaultVatCodeIndex = -1;
-    vatHelpers::defaultVatCodeId = -1;
-    ScriptLibraryTest::TearDown();
+    WorkstationTableTest::TearDown();
   }
-  testsupport::TestDatabase db{testsupport::TestDatabase::WithDemo};
-  testsupport::MessageBoxRecorder boxes;
   TFrame_Basket basket;
 };
 

@@ -40,6 +40,20 @@ TEST_F(ScriptLibraryTest, TablesHoldExactlyTheirFunctions) {
        "close,create,duplicate,getCell,getCells,getExcelVisible,getFilename,getWorksheetIndex,load,save,saveAs,"
        "setCell,setCells,setExcelVisible"},
       {"net", "clearSmtpServerSettings,getServerName,openUrl,sendEmail,setSmtpServerSettings"},
+      {"data",
+       "clearGrid,createGrid,databaseTableExists,getCell,getGridColsCount,getGridRowsCount,loadCsvFile,printCell,"
+       "printGrid,runExecQuery,runSelectQuery,setCell,sqlSafe"},
+      {"io", "createDirectory,extractFilename,extractPath,fileExists,getSpecialFolderPath,showFileInExplorer"},
+      {"drops",
+       "getDropAddressID,getDropContactID,getDropDate,getDropInstructions,getDropItemIDs,getDropItemsData,"
+       "getDropOptions,getDropTimeSlotID,getDropTimeSlotName,getDropVanID,getDropVanName,getItemDropIDs"},
+      {"invoices",
+       "getCustomTabCaption,getCustomTabEnabled,getInvoiceDate,getInvoiceLinesData,getInvoicesDateRangeISOString,"
+       "getSelectedInvoiceIds,invoiceIDToInvoiceNumber,invoiceNumberToInvoiceID,printInvoice,printInvoiceToPDF,"
+       "setCustomTabCaption,setCustomTabEnabled"},
+      {"transactions",
+       "getTransactionInvoiceIDs,getTransactionOperatorName,getTransactionsDataForDay,printReceiptToPDF,"
+       "transactionIDToTransactionNumber,transactionNumberToTransactionID"},
       {"contacts",
        "addContact,addressIDToContactID,addressIDToContactTypeID,appendContactNotes,clearContactNotes,"
        "contactIDToContactNumber,contactInvoiceRefToContactID,contactNumberToContactID,getAddressName,"
@@ -59,12 +73,6 @@ TEST_F(ScriptLibraryTest, TablesHoldExactlyTheirFunctions) {
     std::string got;
     ASSERT_TRUE(callScriptEventString("namesOf", got, {table}));
     EXPECT_EQ(got, names) << table;
-  }
-  // The tables whose functions come later are still empty.
-  for (const char* table : {"data", "drops", "invoices", "io", "transactions"}) {
-    std::string got = "unset";
-    ASSERT_TRUE(callScriptEventString("namesOf", got, {table}));
-    EXPECT_EQ(got, "") << table;
   }
   EXPECT_EQ(eval("app.messageBox == ui.messageBox and app.showNotification == ui.showNotification and "
                  "app.getCurrentWindowHandle == ui.getCurrentWindowHandle"),
