@@ -11,6 +11,7 @@
 #include "admin/supportcodecheck.h"
 #include "attachments/attachmentdialogs.h"
 #include "attachments/attachmentssection.h"
+#include "contacts/addressedit.h"
 #include "contacts/addresspicker.h"
 #include "contacts/contactbalances.h"
 #include "contacts/contactedit.h"
@@ -155,6 +156,7 @@ void connectSeams() {
   setItemDocumentsHook(attachmentsItemDocumentsHook());
   TForm_Main::setAdministrationOpener(openAdministrationPanel);
   TForm_AddressPicker::registerWithAddressFrame();
+  TForm_AddressEdit::registerWithAddressFrame();
   registerContactEditorOpeners();
   TFrame_Basket::setLineEditorOpener(&TForm_EditLine::editLine);
   TFrame_Basket::setNewTransactionOpener(&TFrame_Basket::newPaymentTransaction);

@@ -243,10 +243,7 @@ TForm_ContactEdit::TForm_ContactEdit(QWidget* owner) : QDialog(owner) {
   connectListControls();
 
   // The list tabs' operations that are still to be built.
-  markNotBuilt({ToolButton_AddAddress, ToolButton_EditAddress, ToolButton_DeleteAddress,
-                ToolButton_RefreshAddressesList, ToolButton_MergeSelectedAddress, ToolButton_MergeAllAddresses,
-                ToolButton_ViewAddress, ToolButton_ViewDirections, BitBtn_MoveAddressUp, BitBtn_MoveAddressDown,
-                ToolButton_NewCreditTransaction, ToolButton_EditCreditTransaction,
+  markNotBuilt({ToolButton_NewCreditTransaction, ToolButton_EditCreditTransaction,
                 ToolButton_DeleteCreditTransaction, ToolButton_RefreshCreditTransactionsList,
                 ToolButton_PrintCreditTransactionsList, ToolButton_ExportCreditTransactionsList,
                 Button_Donations_Refresh, Button_Donations_SelectAll, Button_Donations_SetGiftAidStatus,
