@@ -29,6 +29,7 @@
 #include "ui/validate.h"
 #include "ui/windowplace.h"
 #include "values/datetime.h"
+#include "values/utilities.h"
 
 namespace {
 
@@ -341,12 +342,19 @@ void TForm_AddressEdit::Button_SaveClick() {
     }
     record_->setValue("AddressEditedByOperatorId", db::Value(operatorId));
     record_->setDateTime("AddressEditedDate", now);
-    record_->setValue("title", db::Value(title));
-    record_->setValue("FirstName", db::Value(firstName));
-    record_->setValue("surname", db::Value(surname));
-    record_->setValue("CompanyName", db::Value(companyName));
-    record_->setValue("address", db::Value(address));
-    record_->setValue("PostCode", db::Value(postCode));
+    // A field written only when its text changed: a stored address with bare line feeds keeps them.
+    auto setText = [this](const char* field, const std::string& text) {
+      if (!record_->isNew() && !record_->isNull(field) &&
+          replaceAll(record_->asString(field), "\r\n", "\n") == replaceAll(text, "\r\n", "\n"))
+        return;
+      record_->setValue(field, db::Value(text));
+    };
+    setText("title", title);
+    setText("FirstName", firstName);
+    setText("surname", surname);
+    setText("CompanyName", companyName);
+    setText("address", address);
+    setText("PostCode", postCode);
     const int regionId = regions_.getSelectedId(*DBLookupComboBox_Region);
     if (regionId != -1) record_->setValue("fkRegionId", db::Value(regionId));
     record_->setValue("calc_FullName", db::Value(fullName));
