@@ -53,6 +53,18 @@ void selectRow(QTreeWidget* list, int row) {
   if (QTreeWidgetItem* item = list->topLevelItem(row)) list->setCurrentItem(item);
 }
 
+// After an address was added: the new one (SortOrder 0) becomes the first when the addresses are
+// renumbered, and is shown selected at the top.
+void showAddedAddress(TForm_ContactEdit& editor) {
+  try {
+    renumberAddresses(editor.getContactId());
+  } catch (const DatabaseError& e) {
+    showDatabaseError(&editor, e);
+  }
+  editor.loadAddressesList(false);
+  selectRow(editor.RzListView_Addresses, 0);
+}
+
 }  // namespace
 
 void TForm_ContactEdit::buildAddressesGroup(QWidget* parent) {
@@ -122,15 +134,7 @@ void TForm_ContactEdit::addAddress() {
   TForm_AddressEdit dialog(this);
   if (!dialog.loadAddress(-1, contactId_)) return;
   showModal(dialog);
-  if (!dialog.wasSaved()) return;
-  try {
-    // The new address (SortOrder 0) becomes the first.
-    renumberAddresses(contactId_);
-  } catch (const DatabaseError& e) {
-    showDatabaseError(this, e);
-  }
-  loadAddressesList(false);
-  selectRow(RzListView_Addresses, 0);
+  if (dialog.wasSaved()) showAddedAddress(*this);
 }
 
 void TForm_ContactEdit::editSelectedAddress() {
@@ -146,13 +150,7 @@ void TForm_ContactEdit::editSelectedAddress() {
     return;
   }
   // Its link turned the dialog into a new address: that is listed as one that was added.
-  try {
-    renumberAddresses(contactId_);
-  } catch (const DatabaseError& e) {
-    showDatabaseError(this, e);
-  }
-  loadAddressesList(false);
-  selectRow(RzListView_Addresses, 0);
+  showAddedAddress(*this);
 }
 
 void TForm_ContactEdit::deleteSelectedAddress() {
