@@ -12,6 +12,7 @@
 #include <QStatusBar>
 #include <QVBoxLayout>
 
+#include <array>
 #include <utility>
 
 #include "contacts/addressfields.h"
@@ -101,17 +102,12 @@ TForm_AddressEdit::TForm_AddressEdit(QWidget* owner) : QDialog(owner) {
   Button_LookUpAddress->setAutoDefault(false);
   Button_LookUpAddress->setEnabled(false);
 
-  auto makeIndicator = [this](const char* name) {
-    auto* v = new TFrame_Validate(this);
-    v->setObjectName(name);
-    return v;
-  };
-  Frame_Validate_Title = makeIndicator("Frame_Validate_Title");
-  Frame_Validate_FirstName = makeIndicator("Frame_Validate_FirstName");
-  Frame_Validate_Surname = makeIndicator("Frame_Validate_Surname");
-  Frame_Validate_CompanyName = makeIndicator("Frame_Validate_CompanyName");
-  Frame_Validate_Address = makeIndicator("Frame_Validate_Address");
-  Frame_Validate_PostCode = makeIndicator("Frame_Validate_PostCode");
+  Frame_Validate_Title = makeControl<TFrame_Validate>(this, "Frame_Validate_Title");
+  Frame_Validate_FirstName = makeControl<TFrame_Validate>(this, "Frame_Validate_FirstName");
+  Frame_Validate_Surname = makeControl<TFrame_Validate>(this, "Frame_Validate_Surname");
+  Frame_Validate_CompanyName = makeControl<TFrame_Validate>(this, "Frame_Validate_CompanyName");
+  Frame_Validate_Address = makeControl<TFrame_Validate>(this, "Frame_Validate_Address");
+  Frame_Validate_PostCode = makeControl<TFrame_Validate>(this, "Frame_Validate_PostCode");
 
   Button_Save = makeControl<QPushButton>(this, "Button_Save", "Save");
   Button_Save->setDefault(true);
@@ -188,16 +184,10 @@ TForm_AddressEdit::~TForm_AddressEdit() = default;
 // ---- loading ----
 
 void TForm_AddressEdit::setUpValidation() {
-  int minimum[6] = {0, 0, 0, 0, 0, 0};
-  TDataModule_SQLServer& dm = mainDatabase();
+  // A missing contact or type asks for nothing.
   const std::optional<int64_t> typeId =
-      dm.selectInteger("select fkContactTypeId from contacts where ContactId=?", {db::Value(contactId_)});
-  DataSet ds;
-  if (typeId && dm.selectRow(ds, "EXEC sp_ContactTypes_selectContactTypes @contactTypeId=?", {db::Value(*typeId)})) {
-    const char* const columns[6] = {"MinTitleLen",       "MinFirstNameLen", "MinSurnameLen",
-                                    "MinCompanyNameLen", "MinAddressLen",   "MinPostCodeLen"};
-    for (int i = 0; i < 6; ++i) minimum[i] = ds.fieldByName(columns[i]).asInteger();
-  }
+      mainDatabase().selectInteger("select fkContactTypeId from contacts where ContactId=?", {db::Value(contactId_)});
+  const std::array<int, 6> minimum = contactTypeMinimumLengths(typeId ? static_cast<int>(*typeId) : -1);
   Frame_Validate_Title->setup(DBEdit_Title, "Title", kMinimumLength, minimum[0]);
   Frame_Validate_FirstName->setup(DBEdit_FirstName, "First Name", kMinimumLength, minimum[1]);
   Frame_Validate_Surname->setup(DBEdit_Surname, "Surname", kMinimumLength, minimum[2]);

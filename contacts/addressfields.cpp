@@ -7,6 +7,7 @@
 #include <cctype>
 
 #include "contacts/contactsdata.h"
+#include "core/datamodule_sqlserver.h"
 #include "core/remoteoptions.h"
 #include "platform/qtext.h"
 #include "ui/validate.h"
@@ -23,6 +24,19 @@ std::string upper(std::string text) {
 }
 
 }  // namespace
+
+std::array<int, 6> contactTypeMinimumLengths(int contactTypeId) {
+  std::array<int, 6> minimum{};
+  if (contactTypeId == -1) return minimum;
+  DataSet ds;
+  if (!mainDatabase().selectRow(ds, "EXEC sp_ContactTypes_selectContactTypes @contactTypeId=?",
+                                {db::Value(contactTypeId)}))
+    return minimum;
+  const char* const columns[6] = {"MinTitleLen",       "MinFirstNameLen", "MinSurnameLen",
+                                  "MinCompanyNameLen", "MinAddressLen",   "MinPostCodeLen"};
+  for (size_t i = 0; i < minimum.size(); ++i) minimum[i] = ds.fieldByName(columns[i]).asInteger();
+  return minimum;
+}
 
 int caseModeOf(CaseModeField field) {
   switch (field) {

@@ -5,6 +5,7 @@
 // the postcode lookup turned into company, address and post code.
 #include <QObject>
 
+#include <array>
 #include <map>
 #include <string>
 
@@ -12,6 +13,11 @@
 
 class QLineEdit;
 class QPlainTextEdit;
+
+// The minimum lengths a contact type asks of the title, first name, surname, company name, address
+// and post code, in that order (sp_ContactTypes_selectContactTypes); all 0 for -1 and for a type
+// that is not there. A read that fails raises DatabaseError.
+std::array<int, 6> contactTypeMinimumLengths(int contactTypeId);
 
 // Which case mode of the organisation options a field follows.
 enum class CaseModeField { Name, Address, PostCode };

@@ -9,6 +9,7 @@
 #include <QPushButton>
 #include <QVBoxLayout>
 
+#include <array>
 #include <utility>
 
 #include "contacts/addressfields.h"
@@ -270,17 +271,7 @@ void TForm_ContactAdd::setNotes(const std::string& text) { setMemoText(Memo_Cont
 
 void TForm_ContactAdd::applyContactTypeValidation() {
   if (!loaded) return;
-  int minimum[6] = {0, 0, 0, 0, 0, 0};
-  const int typeId = contactTypes.getSelectedId(*ComboBox_ContactType);
-  if (typeId != -1) {
-    DataSet ds;
-    if (mainDatabase().selectRow(ds, "EXEC sp_ContactTypes_selectContactTypes @contactTypeId=?",
-                                 {db::Value(typeId)})) {
-      const char* const columns[6] = {"MinTitleLen",       "MinFirstNameLen", "MinSurnameLen",
-                                      "MinCompanyNameLen", "MinAddressLen",   "MinPostCodeLen"};
-      for (int i = 0; i < 6; ++i) minimum[i] = ds.fieldByName(columns[i]).asInteger();
-    }
-  }
+  const std::array<int, 6> minimum = contactTypeMinimumLengths(contactTypes.getSelectedId(*ComboBox_ContactType));
   Frame_Validate_Title->setup(Edit_Title, "Title", 1, minimum[0]);
   Frame_Validate_FirstName->setup(Edit_FirstName, "First Name", 1, minimum[1]);
   Frame_Validate_Surname->setup(Edit_Surname, "Surname", 1, minimum[2]);

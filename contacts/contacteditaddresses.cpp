@@ -65,6 +65,40 @@ void showAddedAddress(TForm_ContactEdit& editor) {
   selectRow(editor.RzListView_Addresses, 0);
 }
 
+// Swaps the selected address with its neighbour above (-1) or below (1) once the contact's
+// addresses are renumbered 1..n, in one transaction, and keeps it selected. The top row does not
+// go up, nor does the last listed row go down: the rows of the list count, not the contact's
+// addresses, since one whose region is missing is not listed.
+void moveSelectedAddress(TForm_ContactEdit& editor, int step) {
+  QTreeWidget* list = editor.RzListView_Addresses;
+  const int row = listViewItemIndex(list);
+  if (row < 0 || (step < 0 && row < 1)) return;
+  const int addressId = editor.getAddressIdAt(row);
+  const int contactId = editor.getContactId();
+  const int rows = list->topLevelItemCount();
+  bool moves = false;
+  try {
+    TDataModule_SQLServer& dm = mainDatabase();
+    TransactionGuard transaction(dm);
+    renumberAddresses(contactId);
+    const int s = static_cast<int>(
+        dm.selectInteger("select SortOrder from addresses where AddressId=?", {db::Value(addressId)}).value_or(0));
+    moves = step < 0 ? s > 1 : s >= 1 && s < rows;
+    if (moves) {
+      dm.RunExecQuery("update addresses set SortOrder=? where AddressId=?", {db::Value(s + step), db::Value(addressId)});
+      dm.RunExecQuery("update addresses set SortOrder=? where fkContactId=? and SortOrder=? and AddressId<>?",
+                      {db::Value(s), db::Value(contactId), db::Value(s + step), db::Value(addressId)});
+    }
+    transaction.commit();
+  } catch (const DatabaseError& e) {
+    showDatabaseError(&editor, e);
+    return;
+  }
+  if (!moves) return;
+  selectRow(list, row + step);
+  editor.loadAddressesList(true);
+}
+
 }  // namespace
 
 void TForm_ContactEdit::buildAddressesGroup(QWidget* parent) {
@@ -173,58 +207,9 @@ void TForm_ContactEdit::deleteSelectedAddress() {
 
 // ---- the order ----
 
-void TForm_ContactEdit::moveSelectedAddressUp() {
-  const int row = listViewItemIndex(RzListView_Addresses);
-  if (row < 1) return;
-  const int addressId = getAddressIdAt(row);
-  try {
-    TDataModule_SQLServer& dm = mainDatabase();
-    TransactionGuard transaction(dm);
-    renumberAddresses(contactId_);
-    const int s = static_cast<int>(
-        dm.selectInteger("select SortOrder from addresses where AddressId=?", {db::Value(addressId)}).value_or(0));
-    if (s > 1) {
-      dm.RunExecQuery("update addresses set SortOrder=? where AddressId=?", {db::Value(s - 1), db::Value(addressId)});
-      dm.RunExecQuery("update addresses set SortOrder=? where fkContactId=? and SortOrder=? and AddressId<>?",
-                      {db::Value(s), db::Value(contactId_), db::Value(s - 1), db::Value(addressId)});
-    }
-    transaction.commit();
-    if (s <= 1) return;
-  } catch (const DatabaseError& e) {
-    showDatabaseError(this, e);
-    return;
-  }
-  selectRow(RzListView_Addresses, row - 1);
-  loadAddressesList(true);
-}
+void TForm_ContactEdit::moveSelectedAddressUp() { moveSelectedAddress(*this, -1); }
 
-void TForm_ContactEdit::moveSelectedAddressDown() {
-  const int row = listViewItemIndex(RzListView_Addresses);
-  if (row < 0) return;
-  const int addressId = getAddressIdAt(row);
-  const int rows = RzListView_Addresses->topLevelItemCount();
-  try {
-    TDataModule_SQLServer& dm = mainDatabase();
-    TransactionGuard transaction(dm);
-    renumberAddresses(contactId_);
-    const int s = static_cast<int>(
-        dm.selectInteger("select SortOrder from addresses where AddressId=?", {db::Value(addressId)}).value_or(0));
-    // The list's rows, not the contact's addresses: one without its region is not listed.
-    const bool moves = s >= 1 && s < rows;
-    if (moves) {
-      dm.RunExecQuery("update addresses set SortOrder=? where AddressId=?", {db::Value(s + 1), db::Value(addressId)});
-      dm.RunExecQuery("update addresses set SortOrder=? where fkContactId=? and SortOrder=? and AddressId<>?",
-                      {db::Value(s), db::Value(contactId_), db::Value(s + 1), db::Value(addressId)});
-    }
-    transaction.commit();
-    if (!moves) return;
-  } catch (const DatabaseError& e) {
-    showDatabaseError(this, e);
-    return;
-  }
-  selectRow(RzListView_Addresses, row + 1);
-  loadAddressesList(true);
-}
+void TForm_ContactEdit::moveSelectedAddressDown() { moveSelectedAddress(*this, 1); }
 
 // ---- merging ----
 
