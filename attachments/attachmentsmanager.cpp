@@ -12,6 +12,7 @@
 #include <QPushButton>
 #include <QResizeEvent>
 #include <QKeyEvent>
+#include <QMouseEvent>
 #include <QShowEvent>
 #include <QSignalBlocker>
 #include <QSplitter>
@@ -126,6 +127,18 @@ TForm_AttachmentsManager::TForm_AttachmentsManager(QWidget* owner) : QDialog(own
           [this] { ToolButton_MoveQuickPickTemplateUpClick(); });
   connect(ToolButton_MoveQuickPickTemplateDown, &QToolButton::clicked, this,
           [this] { ToolButton_MoveQuickPickTemplateDownClick(); });
+
+  connect(ToolButton_AttachFile, &QToolButton::clicked, this, [this] { attachExistingFile(""); });
+  connect(ToolButton_ScanFile, &QToolButton::clicked, this, [this] { scanToDocument(); });
+  connect(ToolButton_RefreshFile, &QToolButton::clicked, this, [this] { loadFiles(TabControl_File->currentIndex()); });
+  connect(ToolButton_ViewFile, &QToolButton::clicked, this, [this] { openFileWithShell("open"); });
+  connect(ToolButton_DownloadFile, &QToolButton::clicked, this, [this] { exportFile(); });
+  connect(ToolButton_PrintFile, &QToolButton::clicked, this, [this] { printFile(); });
+  connect(ToolButton_EditFile, &QToolButton::clicked, this, [this] { editFileTitle(); });
+  connect(ToolButton_DeleteFile, &QToolButton::clicked, this, [this] { deleteFile(); });
+  connect(Button_MoveFileUp, &QPushButton::clicked, this, [this] { moveFileLeft(); });
+  connect(Button_MoveFileDown, &QPushButton::clicked, this, [this] { moveFileRight(); });
+  connect(Button_FixFileTitles, &QPushButton::clicked, this, [this] { fixFileTitles(); });
 }
 
 TForm_AttachmentsManager::~TForm_AttachmentsManager() = default;
@@ -279,14 +292,6 @@ QWidget* TForm_AttachmentsManager::buildFilesColumn() {
       makeControl<QLabel>(GroupBox_Files, "Label_NoFiles", "No files have been created for this document..");
   Label_NoFiles->setAlignment(Qt::AlignCenter);
   Label_NoFiles->hide();
-
-  // The file operations (attach, scan, reload, open, export, print, retitle, delete, reorder,
-  // fix titles) are not part of this program yet: their controls are present and disabled.
-  for (QWidget* w : std::initializer_list<QWidget*>{
-           ToolButton_AttachFile, ToolButton_ScanFile, ToolButton_RefreshFile, ToolButton_ViewFile,
-           ToolButton_DownloadFile, ToolButton_PrintFile, ToolButton_EditFile, ToolButton_DeleteFile,
-           Button_MoveFileUp, Button_MoveFileDown, Button_FixFileTitles})
-    w->setEnabled(false);
 
   auto* tabRow = new QHBoxLayout;
   tabRow->addWidget(TabControl_File, 1);
@@ -469,39 +474,6 @@ void TForm_AttachmentsManager::selectDocument(int documentId, bool loadFilesAfte
 
 void TForm_AttachmentsManager::RzListView_DocsSelectItem() {
   if (!listUpdateGuard) loadFiles(0);
-}
-
-void TForm_AttachmentsManager::loadFiles(int tabIndex) {
-  currentFileId = -1;
-  Label_NoDocSelected->hide();
-  if (RzListView_Docs->selectedCount() >= 2) {
-    GroupBox_Files->hide();
-    Label_NoDocSelected->setText("Multiple documents selected.");
-    Label_NoDocSelected->show();
-    Panel_DocName->setText("Multiple documents selected.");
-    return;
-  }
-  const int document = getSelectedDocumentId();
-  if (document == -1) {
-    GroupBox_Files->hide();
-    Label_NoDocSelected->setText(kNoDocumentSelected);
-    Label_NoDocSelected->show();
-    Panel_DocName->setText("No document selected");
-    return;
-  }
-  GroupBox_Files->show();
-  Panel_DocName->setText(toQ(getSelectedDocumentName()));
-  // Reading the document's files, fetching the one at tabIndex into the cache and showing it
-  // (renderAttachmentFile) come with the file operations; until then no file is shown.
-  GroupBox_Files->setTitle("Files/Pages");
-  TabControl_File->hide();
-  Label_NoFiles->hide();
-  {
-    const QSignalBlocker quiet(TabControl_File);
-    tabChangeGuard = true;
-    while (TabControl_File->count() > 0) TabControl_File->removeTab(0);
-    tabChangeGuard = false;
-  }
 }
 
 void TForm_AttachmentsManager::TabControl_FileChange(int index) {
@@ -726,6 +698,18 @@ void TForm_AttachmentsManager::ToolButton_MoveQuickPickTemplateDownClick() {
 
 bool TForm_AttachmentsManager::eventFilter(QObject* watched, QEvent* event) {
   if (event->type() == QEvent::KeyPress && FormKeyPress(*static_cast<QKeyEvent*>(event))) return true;
+  if (event->type() == QEvent::MouseButtonDblClick && (watched == Panel_Viewer || watched == Image_Display)) {
+    if (watched == Panel_Viewer)
+      Panel_ViewerDblClick();
+    else
+      Image_DisplayDblClick();
+    return true;
+  }
+  if (event->type() == QEvent::MouseButtonRelease && watched == Label_UnsupportedFileType &&
+      static_cast<QMouseEvent*>(event)->button() == Qt::LeftButton) {
+    Label_UnsupportedFileTypeClick();
+    return true;
+  }
   return QDialog::eventFilter(watched, event);
 }
 

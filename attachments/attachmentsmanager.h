@@ -14,7 +14,16 @@
 // Showing the window checks the "Allow File Attachments" right (with the one-action override);
 // when refused the window closes as soon as it has appeared. Closing stores its placement and
 // writes the per-computer options with the template lists.
+//
+// The files (pages) of the selected document are listed on tabs; the one on show is fetched into
+// the local cache and shown by the document viewer. A new file (attached from disk, dropped on
+// the window or scanned as a JPEG) goes into the cache, then to the server's storage, then into
+// a file row; each step that fails stops with a box that names it, keeping what the steps before
+// did.
 #include <QDialog>
+#include <QImage>
+#include <QList>
+#include <QUrl>
 
 #include <string>
 #include <vector>
@@ -22,6 +31,7 @@
 #include "values/datetime.h"
 
 class QCalendarWidget;
+class QFileDialog;
 class QGroupBox;
 class QKeyEvent;
 class QLabel;
@@ -75,6 +85,28 @@ class TForm_AttachmentsManager : public QDialog {
 
   void mergeSelectedDocuments();
 
+  // The file operations on the selected document and the file on show.
+  // Copies the file (asked for in "Attach File" when the path is empty) into the document.
+  void attachExistingFile(const std::string& path);
+  // Files dropped on the window: exactly one local file is attached; several attach nothing.
+  // Nothing is taken unless the window accepts drops (shown to an operator with the right).
+  void onDropFiles(const QList<QUrl>& files);
+  // Scans a page and adds it as a JPEG at the per-computer save quality.
+  void scanToDocument();
+  // Copies the cached file to a place the operator chooses.
+  void exportFile();
+  // Prints the picture or rich text on show on the regular printer.
+  void printFile();
+  // Opens the cached file in the desktop's program for its type; both verbs ("Open" and "open")
+  // open it. A file that can run code is not opened.
+  void openFileWithShell(const std::string& verb);
+  void editFileTitle();
+  void deleteFile();
+  void moveFileLeft();
+  void moveFileRight();
+  // "Fix Titles": every file titled "Page n", or the name it was attached from.
+  void fixFileTitles();
+
   // The form's handlers.
   void FormShow();
   void FormClose();
@@ -94,6 +126,9 @@ class TForm_AttachmentsManager : public QDialog {
   void ToolButton11Click();
   void ToolButton_MoveQuickPickTemplateUpClick();
   void ToolButton_MoveQuickPickTemplateDownClick();
+  void Panel_ViewerDblClick() { openFileWithShell("Open"); }
+  void Image_DisplayDblClick() { openFileWithShell("Open"); }
+  void Label_UnsupportedFileTypeClick() { openFileWithShell("open"); }
 
   QToolBar* ToolBar1 = nullptr;
   QToolButton* ToolButton_NewAttachment = nullptr;
@@ -144,12 +179,20 @@ class TForm_AttachmentsManager : public QDialog {
   QPushButton* Button_FixFileTitles = nullptr;
   QLabel* Label_NoFiles = nullptr;
   QLabel* Label_NoDocSelected = nullptr;
+  // "Attach File" and "Export Attachment File", made at their first use.
+  QFileDialog* OpenDialog_AddFile = nullptr;
+  QFileDialog* SaveDialog_ExportFile = nullptr;
+  // Receives the scanned page.
+  QImage Image_Scan;
 
  protected:
   void showEvent(QShowEvent* event) override;
   void done(int result) override;
   bool eventFilter(QObject* watched, QEvent* event) override;
   void keyPressEvent(QKeyEvent* event) override;
+  void dragEnterEvent(QDragEnterEvent* event) override;
+  void dragMoveEvent(QDragMoveEvent* event) override;
+  void dropEvent(QDropEvent* event) override;
 
  private:
   void buildToolBar();
@@ -163,6 +206,20 @@ class TForm_AttachmentsManager : public QDialog {
   void setDocumentToolsEnabled(bool enabled);
   // Shows one of the viewer's controls filling the viewer, the others hidden.
   void fillViewer(QWidget* viewer);
+  // The tabs with the viewer and the file's details, or in their place "No files...".
+  void showFileTabs(bool shown);
+  // The steps of a new file after the cache, shared by attaching and scanning: the cached copy
+  // sent to the server's storage, then the file row; each false after the box that says so.
+  bool uploadNewFile(const std::string& storedName);
+  bool addFileRow(int document, const std::string& storedName, const std::string& title,
+                  const std::string& sourceFilename);
+  // The document's files listed again with the last one on show.
+  void showLastFile(int document);
+  // The local path of a stored file's cached copy; false when the stored name would lead out of
+  // the document's cache folder.
+  bool cachedFilePath(const std::string& storedName, std::string& path) const;
+  // Moves the file on show one place left (-1) or right (+1), in one transaction.
+  void moveFile(int step);
 
   int itemId = -1;
   int contactId = -1;

@@ -56,6 +56,15 @@ void jpegErrorExit(j_common_ptr info) {
 
 void jpegQuiet(j_common_ptr) {}  // warnings (a truncated file, say) show what could be read
 
+// The error manager that jumps back to the caller's setjmp with the message.
+jpeg_error_mgr* jpegErrorManager(JpegErrors& errors) {
+  jpeg_error_mgr* manager = jpeg_std_error(&errors.manager);
+  manager->error_exit = jpegErrorExit;
+  manager->output_message = jpegQuiet;
+  errors.message[0] = '\0';
+  return manager;
+}
+
 struct DecodedJpeg {
   int width = 0;  // as decoded
   int height = 0;
@@ -72,10 +81,7 @@ bool decodeJpeg(const unsigned char* data, unsigned long size, int denominator, 
                 char* message) {
   jpeg_decompress_struct info;
   JpegErrors errors;
-  info.err = jpeg_std_error(&errors.manager);
-  errors.manager.error_exit = jpegErrorExit;
-  errors.manager.output_message = jpegQuiet;
-  errors.message[0] = '\0';
+  info.err = jpegErrorManager(errors);
   unsigned char* volatile pixels = nullptr;
   if (setjmp(errors.jump)) {
     std::strncpy(message, errors.message, JMSG_LENGTH_MAX);
@@ -148,6 +154,36 @@ QImage imageOf(const DecodedJpeg& d) {
                 [](void* pixels) { std::free(pixels); }, d.pixels);
 }
 
+// Compresses rows of 8-bit samples (1 grey or 3 RGB per pixel); false with the library's message.
+bool encodeJpeg(const QImage& rows, bool grey, int quality, unsigned char** out, unsigned long* size, char* message) {
+  jpeg_compress_struct info;
+  JpegErrors errors;
+  info.err = jpegErrorManager(errors);
+  if (setjmp(errors.jump)) {
+    std::strncpy(message, errors.message, JMSG_LENGTH_MAX);
+    jpeg_destroy_compress(&info);
+    return false;
+  }
+  jpeg_create_compress(&info);
+  jpeg_mem_dest(&info, out, size);
+  info.image_width = static_cast<JDIMENSION>(rows.width());
+  info.image_height = static_cast<JDIMENSION>(rows.height());
+  info.input_components = grey ? 1 : 3;
+  info.in_color_space = grey ? JCS_GRAYSCALE : JCS_RGB;
+  jpeg_set_defaults(&info);
+  jpeg_set_quality(&info, quality, TRUE);
+  info.dct_method = JDCT_ISLOW;
+  jpeg_start_compress(&info, TRUE);
+  while (info.next_scanline < info.image_height) {
+    // libjpeg reads the row, it does not write it.
+    JSAMPROW row = const_cast<JSAMPROW>(rows.constScanLine(static_cast<int>(info.next_scanline)));
+    jpeg_write_scanlines(&info, &row, 1);
+  }
+  jpeg_finish_compress(&info);
+  jpeg_destroy_compress(&info);
+  return true;
+}
+
 }  // namespace
 
 namespace jpeg {
@@ -174,6 +210,30 @@ QImage decode(const QByteArray& data, int denominator, std::string* error) {
     return QImage();
   }
   return imageOf(d);
+}
+
+QByteArray encode(const QImage& picture, int quality, std::string* error) {
+  if (picture.isNull() || picture.width() <= 0 || picture.height() <= 0) {
+    if (error) *error = "there is no picture to compress";
+    return {};
+  }
+  const bool grey = picture.format() == QImage::Format_Grayscale8 || picture.format() == QImage::Format_Grayscale16;
+  // 16-bit samples and every other layout become the 8-bit rows libjpeg takes.
+  const QImage rows = grey ? picture.convertToFormat(QImage::Format_Grayscale8)
+                           : picture.convertToFormat(QImage::Format_RGB888);
+  if (rows.isNull()) {
+    if (error) *error = "not enough memory to compress the picture";
+    return {};
+  }
+  unsigned char* out = nullptr;
+  unsigned long size = 0;
+  char message[JMSG_LENGTH_MAX] = "";
+  const bool done = encodeJpeg(rows, grey, std::clamp(quality, 1, 100), &out, &size, message);
+  QByteArray bytes;
+  if (done) bytes = QByteArray(reinterpret_cast<const char*>(out), static_cast<qsizetype>(size));
+  std::free(out);
+  if (!done && error) *error = message;
+  return bytes;
 }
 
 }  // namespace jpeg

@@ -1,5 +1,5 @@
 #pragma once
-// The picture control of the document viewer and the JPEG decoding behind it. JPEG files are
+// The picture control of the document viewer and the JPEG coding behind it. JPEG files are
 // decoded by libjpeg-turbo directly, at full, half, quarter or eighth scale: a scanned page of
 // several thousand pixels shown in a viewer of a few hundred is decoded at the scale it needs,
 // which is several times faster than decoding it whole and shrinking it.
@@ -39,6 +39,9 @@ bool readSize(const QByteArray& data, QSize& size, std::string* error = nullptr)
 // The picture decoded at 1/denominator of its size (1, 2, 4 or 8; each side rounded up), as a
 // colour or grey image; a null image with the reason when the data is no JPEG that decodes.
 QImage decode(const QByteArray& data, int denominator, std::string* error = nullptr);
+// The picture compressed as a JPEG at that quality (clamped to 1..100): grey pictures as grey,
+// any other as colour. An empty result with the reason when it cannot be compressed.
+QByteArray encode(const QImage& picture, int quality, std::string* error = nullptr);
 
 }  // namespace jpeg
 

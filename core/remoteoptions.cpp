@@ -248,6 +248,8 @@ bool loadServerOptions() {
 
 void setServerOptionsLoadedStep(std::function<void()> step) { loadedStep = std::move(step); }
 
+const std::function<void()>& serverOptionsLoadedStep() { return loadedStep; }
+
 std::string getServerOptionsError() { return lastLoadError; }
 
 bool loadPaymentMethods() {

@@ -147,6 +147,7 @@ bool loadServerOptions();
 // entry connects the reload of the VAT codes). Its outcome changes neither the load's result nor
 // getServerOptionsError. An empty function runs nothing.
 void setServerOptionsLoadedStep(std::function<void()> step);
+const std::function<void()>& serverOptionsLoadedStep();
 // Why the latest loadServerOptions returned false; empty after a successful load.
 std::string getServerOptionsError();
 

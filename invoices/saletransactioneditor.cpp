@@ -15,6 +15,8 @@ SaleTransactionEditorFactory& registeredFactory() {
 
 void setSaleTransactionEditorFactory(SaleTransactionEditorFactory factory) { registeredFactory() = std::move(factory); }
 
+const SaleTransactionEditorFactory& saleTransactionEditorFactory() { return registeredFactory(); }
+
 bool hasSaleTransactionEditorFactory() { return static_cast<bool>(registeredFactory()); }
 
 std::unique_ptr<SaleTransactionEditor> makeSaleTransactionEditor(TForm_EditInvoice* owner) {

@@ -35,6 +35,7 @@ using SaleTransactionEditorFactory = std::function<std::unique_ptr<SaleTransacti
 
 // Registers the editor (an empty function takes it away again).
 void setSaleTransactionEditorFactory(SaleTransactionEditorFactory factory);
+const SaleTransactionEditorFactory& saleTransactionEditorFactory();
 bool hasSaleTransactionEditorFactory();
 // A new editor from the registered factory; null when none is registered.
 std::unique_ptr<SaleTransactionEditor> makeSaleTransactionEditor(TForm_EditInvoice* owner);

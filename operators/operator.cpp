@@ -37,6 +37,8 @@ void showOperatorError(const std::string& text, const std::string& caption) {
 
 void setOperatorPrompts(OperatorPrompts newPrompts) { prompts() = std::move(newPrompts); }
 
+const OperatorPrompts& operatorPrompts() { return prompts(); }
+
 const std::array<OperatorRightInfo, kOperatorRightCount>& operatorRights() {
   static const std::array<OperatorRightInfo, kOperatorRightCount> table = {{
 #define QUENLOW_RIGHT_INFO(column, caption) {#column, caption},

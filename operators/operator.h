@@ -129,3 +129,4 @@ struct OperatorPrompts {
   std::function<void(const std::string& text, const std::string& caption)> showError;
 };
 void setOperatorPrompts(OperatorPrompts prompts);
+const OperatorPrompts& operatorPrompts();

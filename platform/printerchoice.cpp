@@ -77,6 +77,9 @@ void usePrinter(QPrinter& printer, const std::string& name, bool newJob) {
     }
     printer.setPageSize(QPageSize(QPageSize::A4));
   } else {
+    // The file name an earlier PDF job gave would carry over to the printer's engine and send
+    // this job into that file.
+    printer.setOutputFileName(QString());
     printer.setOutputFormat(QPrinter::NativeFormat);
     printer.setPrinterName(toQ(name));
   }
@@ -92,6 +95,8 @@ void setTestPrinters(const std::vector<std::string>& names, const std::string& p
 }  // namespace printerchoice
 
 void setPrinterChooser(PrinterChooser chooser) { printerchoice::printerChooser() = std::move(chooser); }
+
+const PrinterChooser& printerChooser() { return printerchoice::printerChooser(); }
 
 std::optional<std::string> choosePrinter(QWidget* owner, const std::string& caption,
                                          const std::string& preselectedName) {

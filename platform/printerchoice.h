@@ -35,6 +35,7 @@ void setTestPrinters(const std::vector<std::string>& names, const std::string& p
 using PrinterChooser = std::function<std::optional<std::string>(
     QWidget* owner, const std::string& caption, const std::string& preselectedName)>;
 void setPrinterChooser(PrinterChooser chooser);
+const PrinterChooser& printerChooser();
 
 // Asks for a printer through the registered dialog; nothing when none is registered or the
 // user chose none.

@@ -502,7 +502,7 @@ class RtfReader {
     if (!current_.runs.empty() && current_.runs.back().picture.isNull() && current_.runs.back().format == format)
       current_.runs.back().text += QChar(ch);
     else
-      current_.runs.push_back({QString(QChar(ch)), format});
+      current_.runs.push_back({QString(QChar(ch)), format, QImage(), QSizeF()});
   }
 
   QTextCharFormat formatOf(const ReaderState& state) const {

@@ -11,4 +11,6 @@ StatusLineSink& sink() {
 
 void setStatusLineSink(StatusLineSink newSink) { sink() = std::move(newSink); }
 
+const StatusLineSink& statusLineSink() { return sink(); }
+
 bool showStatusLine(const std::string& text) { return sink() && sink()(text); }

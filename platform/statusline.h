@@ -8,6 +8,7 @@
 // The sink shows the text and returns true, or returns false when there is nowhere to show it.
 using StatusLineSink = std::function<bool(const std::string& text)>;
 void setStatusLineSink(StatusLineSink sink);
+const StatusLineSink& statusLineSink();
 
 // False when no sink is connected or the sink could not show the text.
 bool showStatusLine(const std::string& text);

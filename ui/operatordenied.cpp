@@ -223,6 +223,8 @@ void TForm_Logout::setMessage(const std::string& text) { Panel_Message->setText(
 
 void setLogoutPromptAction(std::function<void()> action) { logoutAction() = std::move(action); }
 
+const std::function<void()>& logoutPromptAction() { return logoutAction(); }
+
 void armLogoutTimer() {
   if (logoutAction()) logoutAction()();
 }

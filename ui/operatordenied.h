@@ -74,6 +74,7 @@ OperatorPrompts touchScreenOperatorPrompts();
 // What the log-out prompt's Logout button asks for (the main window's log-out timer); the
 // program entry connects it at start. Without it the button only closes the prompt.
 void setLogoutPromptAction(std::function<void()> action);
+const std::function<void()>& logoutPromptAction();
 // Runs that action: the operator is logged out as soon as the main window is active again.
 // Nothing happens while none is connected.
 void armLogoutTimer();

@@ -72,10 +72,11 @@ CREATE PROCEDURE sp_AttachmentFiles_selectAttachmentFileIdsForDoc @docId int AS
 SELECT [FileId] FROM [AttachmentFiles] WHERE [fkAttachmentId] = @docId ORDER BY [FileSortOrder], [FileId]
 GO
 
--- The document's files with the names they were attached from, in file order.
+-- The document's files in file order: the names they were attached from, their storage names,
+-- titles and the dates they were added.
 CREATE PROCEDURE sp_AttachmentFiles_selectAttachmentFilesForDoc @docId int AS
-SELECT [FileId], [SourceFilename] FROM [AttachmentFiles] WHERE [fkAttachmentId] = @docId
-ORDER BY [FileSortOrder], [FileId]
+SELECT [FileId], [SourceFilename], [FileName], [FileTitle], [DateAdded] FROM [AttachmentFiles]
+WHERE [fkAttachmentId] = @docId ORDER BY [FileSortOrder], [FileId]
 GO
 
 -- One file's document, storage name and title; no row for an unknown id.

@@ -57,3 +57,7 @@ VALUES (13, 11, 'Chest of drawers (1106)', 20.00, 1, 2, 0, 0, 0, 0, 1, 26, 20.00
 
 -- The numbers of the invoices that sold each item, as the sale bookkeeping keeps them.
 UPDATE [items] SET [InvoiceNumbers] = (SELECT CAST(v.[InvoiceNumber] AS varchar(20)) FROM [invoices] v WHERE v.[InvoiceId] = [items].[FirstInvoiceId]) WHERE [ItemId] IN (22, 23, 24, 25, 26, 29);
+-- The sale dates are the invoices' own: each GETDATE() above is read on its own, and a second
+-- may pass between an invoice's row and its items'.
+UPDATE [items] SET [FirstInvoiceDate] = (SELECT v.[InvoiceDate] FROM [invoices] v WHERE v.[InvoiceId] = [items].[FirstInvoiceId]),
+  [LastInvoiceDate] = (SELECT v.[InvoiceDate] FROM [invoices] v WHERE v.[InvoiceId] = [items].[LastInvoiceId]) WHERE [ItemId] IN (22, 23, 24, 25, 26, 29);

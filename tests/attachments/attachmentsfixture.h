@@ -6,15 +6,20 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLabel>
 #include <QPlainTextEdit>
 #include <QTextBlock>
 
 #include <string>
 #include <vector>
 
+#include "attachments/attachmentsmanager.h"
+#include "attachments/edgebrowser.h"
+#include "attachments/imagedisplay.h"
 #include "attachments/localcache.h"
 #include "items/itemsfixture.h"
 #include "platform/qtext.h"
+#include "platform/richtext.h"
 #include "ui/output.h"
 
 namespace attachmentsTest {
@@ -40,6 +45,15 @@ inline void writeBytes(const QString& path, const QByteArray& bytes) {
 inline QByteArray readBytes(const QString& path) {
   QFile file(path);
   return file.open(QIODevice::ReadOnly) ? file.readAll() : QByteArray();
+}
+
+// The names of the viewer's controls on show; the panel's others are hidden.
+inline std::vector<std::string> shownViewers(const TForm_AttachmentsManager& m) {
+  std::vector<std::string> out;
+  for (QWidget* w : std::initializer_list<QWidget*>{m.Image_Display, m.JvRichEdit_Display, m.Frame_EdgeBrowser1,
+                                                    m.Label_UnsupportedFileType, m.Label_CannotDownloadFile})
+    if (!w->isHidden()) out.push_back(fromQ(w->objectName()));
+  return out;
 }
 
 class AttachmentsTest : public itemsTest::ItemsTest {

@@ -67,7 +67,6 @@ class ManagerTest : public AttachmentsTest {
     localOptions.contactAttachmentDocumentTemplates = savedContactTemplates;
     localOptions.dropSheetAttachmentDocumentTemplates = savedDropSheetTemplates;
     localOptions.attachmentsForm = savedPlace;
-    setOperatorPrompts({});
     AttachmentsTest::TearDown();
   }
 
@@ -610,19 +609,24 @@ TEST_F(ManagerTest, ThePlaceIsRestoredDropsAreTakenAndEscapeCloses) {
   });
 }
 
-TEST_F(ManagerTest, TheFileControlsWaitForTheFileOperations) {
+TEST_F(ManagerTest, TheFileControlsAreThereWithTheirHints) {
   addDocument("Letter", -1, kDonor);
   TForm_AttachmentsManager m;
   m.openForItemOrContact(-1, kDonor);
-  for (const char* name : {"ToolButton_AttachFile", "ToolButton_ScanFile", "ToolButton_RefreshFile",
-                           "ToolButton_ViewFile", "ToolButton_DownloadFile", "ToolButton_PrintFile",
-                           "ToolButton_EditFile", "ToolButton_DeleteFile", "Button_MoveFileUp", "Button_MoveFileDown",
-                           "Button_FixFileTitles"}) {
+  const std::pair<const char*, const char*> controls[] = {
+      {"ToolButton_AttachFile", "Attach File"},        {"ToolButton_ScanFile", "Scan File"},
+      {"ToolButton_RefreshFile", "Reload File"},       {"ToolButton_ViewFile", "Open"},
+      {"ToolButton_DownloadFile", "Download file"},    {"ToolButton_PrintFile", "Print file"},
+      {"ToolButton_EditFile", "Edit file details"},    {"ToolButton_DeleteFile", "Delete file"},
+      {"Button_MoveFileUp", "Move Left"},              {"Button_MoveFileDown", "Move Right"},
+      {"Button_FixFileTitles", "Automatically name all files in this document"}};
+  for (const auto& [name, hint] : controls) {
     auto* w = control<QWidget>(m, name);
     ASSERT_NE(w, nullptr) << name;
-    EXPECT_FALSE(w->isEnabled()) << name;
+    EXPECT_TRUE(w->isEnabled()) << name;
+    EXPECT_EQ(fromQ(w->toolTip()), hint) << name;
   }
-  EXPECT_EQ(m.getCurrentFileId(), -1);
+  EXPECT_EQ(m.getCurrentFileId(), -1) << "the document has no files";
   // Settings opens the attachment settings.
   dialogs.expect("Form_AttachmentSettings", [](QDialog& d) { d.reject(); });
   click(m, "ToolButton_Settings");

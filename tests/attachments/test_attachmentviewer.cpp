@@ -65,14 +65,7 @@ class ViewerTest : public AttachmentsTest {
   }
   std::string memo() const { return fromQ(m.Memo_FileProperties->toPlainText()); }
   std::string fileType() const { return fromQ(m.Label_FileType->text()); }
-  // The viewer control on show; the panel's others are hidden.
-  std::vector<std::string> shown() const {
-    std::vector<std::string> out;
-    for (QWidget* w : std::initializer_list<QWidget*>{m.Image_Display, m.JvRichEdit_Display, m.Frame_EdgeBrowser1,
-                                                      m.Label_UnsupportedFileType, m.Label_CannotDownloadFile})
-      if (!w->isHidden()) out.push_back(fromQ(w->objectName()));
-    return out;
-  }
+  std::vector<std::string> shown() const { return shownViewers(m); }
 
   TForm_AttachmentsManager m;
   int savedDecodeSize = 0;

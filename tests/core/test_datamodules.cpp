@@ -5,6 +5,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QPlainTextEdit>
+#include <QScopeGuard>
 #include <QTemporaryDir>
 #include <QTextDocument>
 
@@ -446,6 +447,15 @@ TEST(DataModule, RecordEditorEditsAndAppends) {
 }
 
 TEST(Credentials, LoginsAreKeptOwnerOnlyAndNeverTraced) {
+  // None stored to begin with; the logins found (on PostgreSQL those of the test cluster) are put
+  // back however the test ends.
+  const DatabaseLogin foundMain = loadDatabaseLogin(DatabaseLoginKind::Main);
+  const DatabaseLogin foundPostcode = loadDatabaseLogin(DatabaseLoginKind::Postcode);
+  const auto putBack = qScopeGuard([&] {
+    saveDatabaseLogin(DatabaseLoginKind::Main, foundMain);
+    saveDatabaseLogin(DatabaseLoginKind::Postcode, foundPostcode);
+  });
+  QFile::remove(QString::fromStdString(credentialsFilePath()));
   EXPECT_EQ(loadDatabaseLogin(DatabaseLoginKind::Main).login, "QVX");
   EXPECT_EQ(loadDatabaseLogin(DatabaseLoginKind::Postcode).login, "PAF");
   EXPECT_EQ(loadDatabaseLogin(DatabaseLoginKind::Main).password, "");
@@ -471,7 +481,6 @@ TEST(Credentials, LoginsAreKeptOwnerOnlyAndNeverTraced) {
   }
   supportModeEnabled = false;
   localOptions = saved;
-  saveDatabaseLogin(DatabaseLoginKind::Main, {"QVX", ""});
 }
 
 TEST(PafModule, AnswersItsProcedureWithABoundPostcode) {

@@ -99,8 +99,7 @@ class InvoiceEditorTest : public ItemsTest {
   }
   void TearDown() override {
     closeScripting();
-    // As the program entry connects them.
-    setOperatorPrompts(touchScreenOperatorPrompts());
+    // As the program entry connects it.
     TForm_AddressPicker::registerWithAddressFrame();
     ItemsTest::TearDown();
   }

@@ -77,7 +77,6 @@ class InvoicePaymentsTest : public TillTest {
  protected:
   void SetUp() override {
     TillTest::SetUp();
-    transactions::registerSaleTransactionEditor();  // as the program entry does; other tests take it away
     exec("update options set ShowLogoutAfterSale=0, AutomaticLogoutAfterSale=0");
     exec("update weights set PATEmptyWarning=0");
     ASSERT_TRUE(loadServerOptions());

@@ -135,8 +135,6 @@ class InvoiceSale : public dropsTest::DropsUiTest {
   }
   void TearDown() override {
     printerchoice::setTestPrinters({}, "");
-    setLogoutPromptAction({});
-    invoices::setSaleTransactionEditorFactory({});
     DropsUiTest::TearDown();
   }
 
@@ -200,7 +198,6 @@ TEST_F(InvoiceSale, AnInvoiceWithoutLinesOrRefusedByValidationGoesNoFurther) {
   setOperatorPrompts(prompts);
   auto refused = newSale({serviceLine("Delivery", "10")});
   testsupport::click(*refused, "Button_DontDeliver");
-  setOperatorPrompts({});
   EXPECT_EQ(StandInPayment::record.made, 0) << "no payment was opened";
   EXPECT_FALSE(refused->wasSaved());
 }

@@ -68,13 +68,8 @@ class ItemsTest : public ::testing::Test {
     snap.disconnectFromServer();
     DataModule_DataSnap = nullptr;
     server.reset();
-    setItemTypePickerMaker({});
-    setItemEditorMaker({});
-    setItemDocumentsHook({});
-    setDropTotalsRecalculator({});
     setLastCreatedItemId(-1);
     remoteOptions.LogActivity = false;
-    setServerOptionsLoadedStep(&vatHelpers::getDefaultVatCodeId);  // as the program entry connects it
     vatHelpers::vatCodes.clear();
     vatHelpers::defaultVatCodeIndex = -1;
     vatHelpers::defaultVatCodeId = -1;

@@ -39,8 +39,6 @@ inline int itemIdOf(int itemNumber) {
 class StockManagerWindow : public testsupport::LoggedInMainWindow {
  protected:
   void SetUp() override {
-    // As the program entry connects it (a test before may have taken it away).
-    installDropTotalsHook();
     LoggedInMainWindow::SetUp();
     if (HasFatalFailure()) return;
     frame = form->findChild<TFrame_StockManager*>("Frame_StockManager1");
@@ -53,15 +51,6 @@ class StockManagerWindow : public testsupport::LoggedInMainWindow {
       return true;
     });
     listAll();
-  }
-  void TearDown() override {
-    // The sink the program entry connects.
-    setStatusLineSink([](const std::string& text) {
-      if (!Form_Main) return false;
-      Form_Main->showStatusMessage(text);
-      return true;
-    });
-    LoggedInMainWindow::TearDown();
   }
 
   // Every item, whatever its status or date.

@@ -495,24 +495,18 @@ TEST_F(ItemEditorTest, BatchChangeAndRemove) {
 
 // ---- printing ----
 
+// Each test has a printer and a scheduler of its own: what one test printed is never seen by
+// the next.
 class ItemEditorPrinting : public ItemEditorTest {
  protected:
-  static void SetUpTestSuite() {
-    printer = new testsupport::RawListener;
-    cups = new testsupport::CupsServer;
-    cups->addRawQueue("Labels", printer->port());
-  }
-  static void TearDownTestSuite() {
-    delete cups;
-    delete printer;
-  }
   void SetUp() override {
     ItemEditorTest::SetUp();
+    cups.addRawQueue("Labels", printer.port());
     localBarcodePrinters = localBarcodePrinters_t();
     localBarcodePrinters.defaultBarcodePrinterName = "Labels";
   }
-  static inline testsupport::RawListener* printer = nullptr;
-  static inline testsupport::CupsServer* cups = nullptr;
+  testsupport::RawListener printer;
+  testsupport::CupsServer cups;
 };
 
 TEST_F(ItemEditorPrinting, ALabelIsPrintedAfterTheSave) {
@@ -522,7 +516,7 @@ TEST_F(ItemEditorPrinting, ALabelIsPrintedAfterTheSave) {
   pick(e.DBLookupComboBox_ItemStatus, 6);
   click(e, "Button_PrintLabel");
   EXPECT_TRUE(boxes->empty()) << (boxes->empty() ? "" : boxes->last().text);
-  const auto jobs = printer->waitForJobs(1);
+  const auto jobs = printer.waitForJobs(1);
   ASSERT_EQ(jobs.size(), 1u);
   EXPECT_NE(jobs[0].find("1002"), std::string::npos);
   EXPECT_EQ(number("select fkItemStatusId from items where ItemId=4"), 6) << "saved first";
@@ -553,14 +547,14 @@ TEST_F(ItemEditorPrinting, ARefusedSavePrintsNothingAndAFailureIsShown) {
   click(e, "Button_Cancel");
   EXPECT_FALSE(e.wasSaved());
   EXPECT_EQ(e.getSavedItemId(), kWashingMachine);
-  EXPECT_TRUE(printer->received().empty());
+  EXPECT_TRUE(printer.received().empty());
 }
 
 TEST_F(ItemEditorPrinting, PrintSoldLabelSavesThenPrintsTheSoldItemsLabel) {
   exec("INSERT INTO invoices (InvoiceId, InvoiceNumber, InvoiceDate, fkInvoiceAddressId, fkCustomerAddressId, "
        "fkLocationId, fkInvoiceStatusId, InvoiceAddedByOperatorId) VALUES (40, 900, '2024-07-01 12:00:00', 2, 2, 2, 1, 1)");
   exec("INSERT INTO InvoiceLines (fkInvoiceId, LineDescription, fkItemId, cLineTotal) VALUES (40, 'Washer', 4, 80)");
-  const size_t before = printer->received().size();
+  const size_t before = printer.received().size();
   TForm_EditItem e;
   ASSERT_TRUE(e.loadItem(kWashingMachine, false));
   ASSERT_TRUE(e.Button_PrintSoldLabel->isEnabled());
@@ -574,7 +568,7 @@ TEST_F(ItemEditorPrinting, PrintSoldLabelSavesThenPrintsTheSoldItemsLabel) {
   typeText(e, "DBEdit_ItemName", "Washer");
   click(e, "Button_PrintSoldLabel");
   EXPECT_TRUE(boxes->empty()) << (boxes->empty() ? "" : boxes->last().text);
-  const auto jobs = printer->waitForJobs(before + 1);
+  const auto jobs = printer.waitForJobs(before + 1);
   ASSERT_EQ(jobs.size(), before + 1) << "the refused save printed nothing, the saved one a label";
   EXPECT_NE(jobs.back().find("1002"), std::string::npos) << jobs.back();
   EXPECT_EQ(itemColumn(4, "ItemName"), "Washer");
@@ -583,7 +577,7 @@ TEST_F(ItemEditorPrinting, PrintSoldLabelSavesThenPrintsTheSoldItemsLabel) {
 }
 
 TEST_F(ItemEditorPrinting, PrintSoldLabelOfAnItemWithoutAnInvoiceListsTheReason) {
-  const size_t jobsBefore = cups->jobs("Labels").size();
+  const size_t jobsBefore = cups.jobs("Labels").size();
   ModalDriver modals;
   std::string lines;
   modals.expect("Form_MessagesList", [&](QDialog& d) {
@@ -597,7 +591,7 @@ TEST_F(ItemEditorPrinting, PrintSoldLabelOfAnItemWithoutAnInvoiceListsTheReason)
   EXPECT_EQ(lines, "Cannot print sold label because the specified item has no invoice.");
   EXPECT_EQ(itemColumn(4, "ItemName"), "Washer") << "the item stays saved";
   EXPECT_TRUE(boxes->empty());
-  EXPECT_EQ(cups->jobs("Labels").size(), jobsBefore);
+  EXPECT_EQ(cups.jobs("Labels").size(), jobsBefore);
 }
 
 // ---- creation ----

@@ -17,7 +17,6 @@
 #include "core/datamodule_sqlserver.h"
 #include "core/localoptions.h"
 #include "items/itemeditor.h"
-#include "items/itemssection.h"
 #include "platform/qtext.h"
 #include "platform/settingsstore.h"
 #include "shell/mainwindow.h"
@@ -37,7 +36,6 @@ namespace {
 class ItemsSectionWindow : public testsupport::LoggedInMainWindow {
  protected:
   testsupport::MessageBoxRecorder boxes;
-  const SectionRegistration registration = registerItemsSection();
   TForm_Output output;
 };
 

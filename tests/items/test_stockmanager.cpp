@@ -30,7 +30,6 @@
 #include "database/tsqltokenizer.h"
 #include "invoices/invoiceline.h"
 #include "invoices/vathelpers.h"
-#include "items/itemssection.h"
 #include "items/itemstatuspicker.h"
 #include "itemsfixture.h"
 #include "items/stockmanager.h"
@@ -46,6 +45,7 @@
 #include "ui/fieldchooser.h"
 #include "ui/fieldlist.h"
 #include "ui/recordlist.h"
+#include "ui/sections.h"
 #include "ui/topbar.h"
 #include "values/currencytext.h"
 #include "values/datetimetext.h"
@@ -606,6 +606,7 @@ TEST_F(StockManager, AClickOnATotalCopiesIt) {
   setUpFrame();
   Frame& f = *frame;
   std::string status;
+  const StatusLineSink found = statusLineSink();
   setStatusLineSink([&status](const std::string& text) {
     status = text;
     return true;
@@ -617,7 +618,7 @@ TEST_F(StockManager, AClickOnATotalCopiesIt) {
                       Qt::NoModifier);
   QApplication::sendEvent(f.Label_Price1GrossTotal, &press);
   QApplication::sendEvent(f.Label_Price1GrossTotal, &release);
-  setStatusLineSink({});
+  setStatusLineSink(found);
   EXPECT_EQ(QApplication::clipboard()->text(), "£1,234.50");
   EXPECT_EQ(status, "\"£1,234.50\" copied to clipboard");
 }
@@ -697,11 +698,13 @@ class OutputLines : public OutputSink {
 TEST_F(StockManager, TheSectionSetsUpAtLogInAndClosesAtLogOut) {
   OutputLines output;
   setOutputSink(&output);
-  const SectionRegistration registration = registerItemsSection();
+  // The test main registers every section, as the program entry does; this is the one on the
+  // Stock Items tab.
   std::vector<std::unique_ptr<Section>> sections = makeRegisteredSections();
-  // Ours is the last made.
-  ASSERT_FALSE(sections.empty());
-  Section& section = *sections.back();
+  const auto items = std::find_if(sections.begin(), sections.end(),
+                                  [](const std::unique_ptr<Section>& s) { return s->tabName() == "TabSheet_Items"; });
+  ASSERT_NE(items, sections.end());
+  Section& section = **items;
   ASSERT_EQ(section.tabName(), "TabSheet_Items");
   QWidget tab;
   section.build(&tab);

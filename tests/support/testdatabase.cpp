@@ -108,6 +108,14 @@ const Cluster& cluster() {
 
 std::string instanceWord() { return "POSTGRES:" + std::to_string(cluster().port); }
 
+// The cluster's login written again for each database made on it: a test may have stored other
+// logins since the first.
+void writeClusterLogins() {
+  const Cluster& c = cluster();
+  saveDatabaseLogin(DatabaseLoginKind::Main, {c.login, c.password});
+  saveDatabaseLogin(DatabaseLoginKind::Postcode, {c.login, c.password});
+}
+
 // A short digest of the creation scripts built into the program: a cluster that outlives a run
 // (one named by the variables) never hands a later run a template of an older schema.
 std::string scriptsStamp() {
@@ -239,6 +247,7 @@ bool openLocation(TDataModule_SQLServer& module, const std::string& text) {
 
 TestDatabase::TestDatabase(bool withDemo) {
   if (testEngine() == TestEngine::Postgres) {
+    writeClusterLogins();
     path_ = newClusterName();
     location_ = {cluster().host, instanceWord(), path_};
   } else {
@@ -349,6 +358,7 @@ TestDatabase::~TestDatabase() {
 
 TestPafDatabase::TestPafDatabase() {
   if (testEngine() == TestEngine::Postgres) {
+    writeClusterLogins();
     path_ = newClusterName();
     location_ = {cluster().host, instanceWord(), path_};
     copyClusterDatabase("paf", path_);

@@ -94,7 +94,6 @@ class SaleWindow : public testsupport::LoggedInMainWindow {
  protected:
   void SetUp() override {
     LoggedInMainWindow::SetUp();
-    transactions::registerSaleTransactionEditor();  // as the program entry does; other tests take it away
     mainDatabase().RunExecQuery("update options set ShowLogoutAfterSale=0");
     mainDatabase().RunExecQuery("update weights set PATEmptyWarning=0");
     loadServerOptions();

@@ -434,7 +434,6 @@ TEST_F(TransactionSaveTest, ATillSaleIsPaidAndStoredTogether) {
   localOptions.EPOS.printInvoicesByDefault = false;
   localOptions.EPOS.printSoldLabelsByDefault = false;
   exec("update options set ShowLogoutAfterSale=0");
-  transactions::registerSaleTransactionEditor();
   TFrame_Basket basket;
   basket.initialise(true);
   basket.clearBasket();
@@ -473,7 +472,6 @@ TEST_F(TransactionSaveTest, ATillSaleIsPaidAndStoredTogether) {
 TEST_F(TransactionSaveTest, BothContactsTotalsFollowUnderPreferCustomerAddress) {
   // 504 (id 6) is addressed to address 3 and its customer is at address 2.
   remoteOptions.PreferCustomerAddressForTransactions = true;
-  transactions::registerSaleTransactionEditor();
   TForm_EditInvoice editor;
   editor.loadInvoice(-1);
   editor.Frame_AddressPicker_InvoiceAddress->setAddressId(3);

@@ -767,7 +767,6 @@ TEST_F(TransactionsBrowserWindow, ADailySummaryBarcodeShowsItsDayAtItsSite) {
 
 // A sale completed through "Register Sale" is in the list afterwards, the selection kept.
 TEST_F(TransactionsBrowserWindow, ASaleAtTheTillAppearsInTheList) {
-  transactions::registerSaleTransactionEditor();
   mainDatabase().RunExecQuery("update options set ShowLogoutAfterSale=0");
   mainDatabase().RunExecQuery("update weights set PATEmptyWarning=0");
   loadServerOptions();
