@@ -242,15 +242,6 @@ TForm_ContactEdit::TForm_ContactEdit(QWidget* owner) : QDialog(owner) {
   connect(PageControl1, &QTabWidget::currentChanged, this, &TForm_ContactEdit::pageChanged);
   connectListControls();
 
-  // The list tabs' operations that are still to be built.
-  markNotBuilt({ToolButton_NewCreditTransaction, ToolButton_EditCreditTransaction,
-                ToolButton_DeleteCreditTransaction, ToolButton_RefreshCreditTransactionsList,
-                ToolButton_PrintCreditTransactionsList, ToolButton_ExportCreditTransactionsList,
-                Button_Donations_Refresh, Button_Donations_SelectAll, Button_Donations_SetGiftAidStatus,
-                Button_Dontations_SwitchDonorAddress, Button_Donations_CreateDrop, Button_Invoices_Refresh,
-                ToolButton_NewPaymentTransaction, ToolButton_EditPaymentTransaction,
-                ToolButton_DeletePaymentTransaction, ToolButton_RefreshPaymentTransactionsList,
-                ToolButton_PrintTransactionReceipt, Button_Drops_Refresh, Button_MakeInvoicesPayment});
   TabSheet_ContactShow();
 }
 

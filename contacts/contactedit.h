@@ -13,8 +13,8 @@
 // written, only for an operator holding their rights; a save leaves them as stored otherwise.
 //
 // The list tabs' operations are built by the addresses (contacteditaddresses.cpp) and the
-// account lists (contacteditlists.cpp); the form calls them where it loads, shows a tab or takes
-// a payment. Until an operation is built it does nothing and the controls that only call it are
+// account lists (contacteditcredit.cpp, contacteditdonations.cpp, contacteditaccounts.cpp); the
+// form calls them where it loads, shows a tab or takes a payment. Until an operation is built it does nothing and the controls that only call it are
 // disabled (markNotBuilt in the constructor).
 #include <QDate>
 #include <QDialog>
@@ -91,6 +91,12 @@ class TForm_ContactEdit : public QDialog {
 
   // The day the membership defaults count from; unset, today. For tests.
   static void setToday(std::function<QDate()> today);
+  // The credit transaction editor, registered by its subsystem: shown modally, owned by owner,
+  // on the contact's credit transaction (-1: a new one); true when it saved the row. Until one
+  // is registered "New Credit Transaction", "Edit Credit Transaction" and the double click do
+  // nothing and the two buttons are disabled.
+  using CreditTransactionEditorOpener = std::function<bool(QWidget* owner, int contactId, int creditTransactionId)>;
+  static void setCreditTransactionEditorOpener(CreditTransactionEditorOpener opener);
 
   // ---- Handlers of the form ----
   void FormShow();

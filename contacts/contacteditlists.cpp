@@ -1,8 +1,6 @@
 // The contact editor's account lists: the credit, donations, invoices, payments and drops tabs,
-// with their controls and the connections of every list button. Their operations are still to
-// be built; until then they do nothing and the buttons that only call them stay disabled
-// (TForm_ContactEdit's constructor). The "Export CSV" buttons of the donations, invoices,
-// payments and drops lists already run the editor's own export.
+// with their controls and the connections of every list button. Their operations are in
+// contacteditcredit.cpp, contacteditdonations.cpp and contacteditaccounts.cpp.
 #include <QAction>
 #include <QComboBox>
 #include <QGridLayout>
@@ -19,6 +17,7 @@
 #include <QVBoxLayout>
 
 #include "contacts/contactedit.h"
+#include "contacts/contacteditlisthelpers.h"
 #include "ui/controls.h"
 #include "ui/recordlist.h"
 
@@ -62,6 +61,10 @@ void TForm_ContactEdit::buildCreditTab() {
                      QStyle::SP_FileIcon);
   ToolButton_ExportCreditTransactionsList = makeToolButton(
       ToolBar_Credit, this, "ToolButton_ExportCreditTransactionsList", "Export CSV", "", QStyle::SP_DialogSaveButton);
+  // The credit transaction editor is registered by its own subsystem.
+  const bool creditEditor = static_cast<bool>(contactedit::creditTransactionEditorOpener());
+  ToolButton_NewCreditTransaction->setEnabled(creditEditor);
+  ToolButton_EditCreditTransaction->setEnabled(creditEditor);
   RzListView_CreditTransactions = makeList(t, "RzListView_CreditTransactions",
                                            {"Date", "Description", "In", "Out", "Balance", "Ident"},
                                            {80, 340, 70, 70, 70, 325});
@@ -272,63 +275,13 @@ void TForm_ContactEdit::emptyLists() {
     list->clear();
 }
 
-// ---- Credit ----
-
-void TForm_ContactEdit::loadCreditTransactionsList(bool) {}
-
-void TForm_ContactEdit::newCreditTransaction() {}
-
-void TForm_ContactEdit::editSelectedCreditTransaction() {}
-
-void TForm_ContactEdit::deleteSelectedCreditTransaction() {}
-
-void TForm_ContactEdit::printCreditTransactionsList() {}
-
-void TForm_ContactEdit::exportCreditTransactionsList() {}
-
-// ---- Donations ----
-
-void TForm_ContactEdit::loadDonationsList(bool) {}
-
-void TForm_ContactEdit::updateGiftAidDeclarationLabel() {}
+// ---- the tabs shown ----
 
 void TForm_ContactEdit::TabSheet_DonationsShow() { loadDonationsList(true); }
 
-void TForm_ContactEdit::Button_Donations_SelectAllClick() {}
-
-void TForm_ContactEdit::Button_Donations_SetGiftAidStatusClick() {}
-
-void TForm_ContactEdit::Button_Dontations_SwitchDonorAddressClick() {}
-
-void TForm_ContactEdit::Button_Donations_CreateDropClick() {}
-
-void TForm_ContactEdit::openSelectedDonationItem() {}
-
-void TForm_ContactEdit::ViewBatch1Click() {}
-
-// ---- Invoices, payments and drops ----
-
-void TForm_ContactEdit::loadInvoicesList(bool) {}
-
-void TForm_ContactEdit::openSelectedInvoice() {}
-
 void TForm_ContactEdit::TabSheet_InvoicesShow() { loadInvoicesList(true); }
 
-void TForm_ContactEdit::loadPaymentTransactionsList(bool) {}
-
 void TForm_ContactEdit::TabSheet_PaymentTransactionsShow() { loadPaymentTransactionsList(true); }
-
-void TForm_ContactEdit::newPaymentTransaction() {}
-
-void TForm_ContactEdit::editSelectedPaymentTransaction(bool) {}
-
-void TForm_ContactEdit::deleteSelectedPaymentTransaction() {}
-
-void TForm_ContactEdit::printSelectedTransactionReceipt() {}
-
-void TForm_ContactEdit::loadDropsList(bool) {}
-
-void TForm_ContactEdit::openSelectedDrop() {}
 
 void TForm_ContactEdit::TabSheet_DropsShow() { loadDropsList(true); }
 

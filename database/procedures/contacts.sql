@@ -119,3 +119,68 @@ GO
 CREATE PROCEDURE sp_ContactTypes_deleteContactType @contactTypeId int AS
 DELETE FROM [ContactTypes] WHERE [ContactTypeId] = @contactTypeId
 GO
+
+-- The contact editor's lists.
+
+-- The items the contact donated or supplied (their supplier address is one of the contact's),
+-- newest first, with their first and last sale and their Gift Aid claim. The claim's number is
+-- NULL for the "(no claim)" placeholder (batch 1); its period runs from the earliest to the
+-- latest sale date of the items frozen in the claim.
+CREATE PROCEDURE sp_contactEditor_selectAllDonations @contactId int AS
+SELECT i.[ItemNumber], i.[ItemName], i.[DateAdded], s.[ItemStatusName],
+  i.[FirstInvoiceSalePrice], i.[FirstInvoiceDate], i.[LastInvoiceSalePrice], i.[LastInvoiceDate],
+  CASE WHEN i.[fkGiftAidBatchId] = 1 OR b.[GiftAidBatchId] IS NULL THEN NULL ELSE b.[GiftAidBatchNumber] END
+    AS [GiftAidBatchNumber],
+  (SELECT MIN(bi.[DateSold]) FROM [GiftAidBatchedItems] bi WHERE bi.[fkBatchId] = i.[fkGiftAidBatchId])
+    AS [GiftAidBatchStart],
+  (SELECT MAX(bi.[DateSold]) FROM [GiftAidBatchedItems] bi WHERE bi.[fkBatchId] = i.[fkGiftAidBatchId])
+    AS [GiftAidBatchEnd],
+  g.[GiftAidStatusDescription], a.[calc_NameAndAddress], i.[ItemId]
+FROM [items] i
+JOIN [addresses] a ON a.[AddressId] = i.[fkSupplierAddressId]
+LEFT JOIN [ItemStatus] s ON s.[ItemStatusId] = i.[fkItemStatusId]
+LEFT JOIN [GiftAidStatus] g ON g.[GiftAidStatusId] = i.[fkGiftAidStatusId]
+LEFT JOIN [GiftAidBatches] b ON b.[GiftAidBatchId] = i.[fkGiftAidBatchId]
+WHERE a.[fkContactId] = @contactId AND i.[system] = 0
+ORDER BY i.[DateAdded] DESC, i.[ItemNumber] DESC
+GO
+
+-- The contact's addresses in its order, the primary address first.
+CREATE PROCEDURE sp_contactEditor_selectContactAddressesList @contactId int AS
+SELECT [AddressId], [calc_NameAndAddress] FROM [addresses] WHERE [fkContactId] = @contactId
+ORDER BY [SortOrder], [AddressId]
+GO
+
+-- The drops at the contact's addresses with their van and slot, the latest day first (within a
+-- day in slot order).
+CREATE PROCEDURE sp_contactEditor_selectContactDrops @contactId int AS
+SELECT d.[DropDate], v.[VanName], sl.[DropSlotName], a.[calc_NameAndAddress], d.[DropId]
+FROM [drops] d
+JOIN [addresses] a ON a.[AddressId] = d.[fkDropAddressId]
+LEFT JOIN [vans] v ON v.[VanId] = d.[fkVanId]
+LEFT JOIN [DropSlots] sl ON sl.[DropSlotId] = d.[fkDropSlotId]
+WHERE a.[fkContactId] = @contactId
+ORDER BY d.[DropDate] DESC, sl.[SortOrder], d.[DropId]
+GO
+
+-- The invoices made out to the contact's addresses (the invoice address, as the contact's total
+-- outstanding counts them), the latest first.
+CREATE PROCEDURE sp_contacts_getContactInvoices @contactId int AS
+SELECT inv.[InvoiceNumber], inv.[InvoiceDate], inv.[InvoiceTotal], inv.[OutstandingBalance], l.[LocationName],
+  inv.[calc_InvoiceItemNumbers], inv.[InvoiceId]
+FROM [invoices] inv
+JOIN [addresses] a ON a.[AddressId] = inv.[fkInvoiceAddressId]
+LEFT JOIN [ItemLocations] l ON l.[LocationId] = inv.[fkLocationId]
+WHERE a.[fkContactId] = @contactId AND inv.[system] = 0
+ORDER BY inv.[InvoiceDate] DESC, inv.[InvoiceNumber] DESC
+GO
+
+-- The payment transactions of the contact's addresses, the latest first.
+CREATE PROCEDURE sp_contacts_getContactTransactions @contactId int AS
+SELECT t.[TransId], t.[TransDate], l.[LocationName]
+FROM [transactions] t
+JOIN [addresses] a ON a.[AddressId] = t.[fkAddressId]
+LEFT JOIN [ItemLocations] l ON l.[LocationId] = t.[fkLocationId]
+WHERE a.[fkContactId] = @contactId
+ORDER BY t.[TransDate] DESC, t.[TransId] DESC
+GO

@@ -287,3 +287,8 @@ CREATE PROCEDURE sp_stocklevels_selectItemTypeInfo @weightId int AS
 SELECT [MonitorStockLevel], [LowStockTrigger] AS lowStockTrigger, [StockTarget] AS stockTarget
 FROM [weights] WHERE [WeightId] = @weightId
 GO
+
+-- Gives the item another supplier (donor) address, to which its Gift Aid correspondence goes.
+CREATE PROCEDURE sp_items_updateSupplierAddress @itemId int, @supplierAddressId int AS
+UPDATE [items] SET [fkSupplierAddressId] = @supplierAddressId WHERE [ItemId] = @itemId
+GO

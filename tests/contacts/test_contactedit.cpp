@@ -189,7 +189,7 @@ TEST_F(ContactEditTest, LoadsTheContactWithItsTabsListsAndPanels) {
   EXPECT_EQ(e.RzListView_CreditTransactions->columnCount(), 6);
   EXPECT_EQ(e.RzListView_Donations->columnCount(), 12);
   EXPECT_EQ(e.RzListView_PaymentTransactions->columnCount(), 4);
-  EXPECT_FALSE(e.Button_MakeInvoicesPayment->isEnabled());
+  EXPECT_TRUE(e.Button_MakeInvoicesPayment->isEnabled());
   EXPECT_TRUE(boxes.empty());
 }
 
