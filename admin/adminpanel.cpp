@@ -39,6 +39,7 @@
 #include "platform/modal.h"
 #include "platform/qtext.h"
 #include "platform/settingsstore.h"
+#include "printing/labeltemplatelist.h"
 #include "ui/controls.h"
 #include "ui/topbar.h"
 
@@ -417,7 +418,12 @@ std::vector<TForm_AdminPanel::CommandButton> TForm_AdminPanel::commandButtons() 
        list(static_cast<TForm_ContactGDPRStatusList*>(nullptr))},
       {"GDPR", "General", "GDPR and Data Anonymisation Options", "Button_GDPROptions",
        [owner] { openWindow<TForm_GDPROptions>(owner); }},
-      {"Printing", "Labels", "Barcode Label Templates", "Button_LabelTemplates", {}},
+      {"Printing", "Labels", "Barcode Label Templates", "Button_LabelTemplates",
+       [owner] {
+         TForm_LabelTemplateList list(owner);
+         list.refreshLists();
+         showModal(list);
+       }},
       {"Tools", "Data Integrity", "Clean up Contacts", "Button_CleanUpContacts", cleanUp},
       {"Tools", "Data Integrity", "Missing Addresses Finder", "Button_MissingAddresses",
        [owner] { openWindow<TForm_MissingAddresses>(owner); }},

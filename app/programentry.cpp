@@ -8,6 +8,7 @@
 
 #include "admin/adminlogin.h"
 #include "admin/adminpanel.h"
+#include "admin/operatorlist.h"
 #include "admin/supportcodecheck.h"
 #include "attachments/attachmentdialogs.h"
 #include "attachments/attachmentssection.h"
@@ -44,6 +45,7 @@
 #include "platform/modal.h"
 #include "platform/printerchoice.h"
 #include "platform/secretline.h"
+#include "printing/labeltemplateedit.h"
 #include "printing/selectprinter.h"
 #include "ui/appnotification.h"
 #include "shell/about.h"
@@ -166,6 +168,11 @@ void connectSeams() {
   TForm_About::setSupportCodeChecks({&masterSupportCodeMatches, &isAdministratorPassword});
   transactions::registerSaleTransactionEditor();
   TForm_AdminPanel::setContactsCleanUp(&cleanUpContacts);
+  TForm_LabelTemplateEdit::setOperatorEditorOpener([](QWidget* owner, int operatorId) {
+    TForm_Operator_Edit editor(owner);
+    editor.loadOperator(operatorId, -1);
+    showModal(editor);
+  });
   TForm_TransactionEdit::setStatementPrinter([](int contactId) { printOutstandingInvoicesStatement(contactId); });
 }
 

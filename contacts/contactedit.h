@@ -71,6 +71,8 @@ class TForm_ContactEdit : public QDialog {
   const std::string& getOriginalPhone() const { return originalPhone_; }
   const std::string& getOriginalMobile() const { return originalMobile_; }
   const std::string& getOriginalAlternatePhone() const { return originalAlternatePhone_; }
+  // The contact row as edited and not yet saved; null, or not open, until a contact is loaded.
+  const RecordEditor* getContactRecord() const { return record_.get(); }
 
   // The save of Button_SaveClick without the close: trims, validates, asks the scripts, checks
   // the status's user level and the Gift Aid declaration documents, then writes the row. False,

@@ -20,6 +20,16 @@ localOptions_t localOptions;
 const char* const localOptionsKeyPath = "\\software\\Ardmere IT\\Quenlow 5";
 const char* const legacyLocalOptionsKeyPath = "\\software\\Ardmere IT\\Quenlow 4";
 
+std::string readInstallationSetting(const std::string& name) {
+  RegistryKey key;
+  if (!key.openKey(localOptionsKeyPath, false)) return {};
+  try {
+    return key.readString(name);
+  } catch (const RegistryError&) {
+    return {};
+  }
+}
+
 namespace {
 
 std::function<void(int)>& listPaddingReceiver() {

@@ -155,6 +155,9 @@ constexpr int maxStoredListEntries = 129;
 // Settings-store paths.
 extern const char* const localOptionsKeyPath;        // "\software\Ardmere IT\Quenlow 5"
 extern const char* const legacyLocalOptionsKeyPath;  // "\software\Ardmere IT\Quenlow 4"
+// A setting of the installation kept beside the per-computer options (webSiteAddress,
+// eplGuideAddress...): its text, empty when it is not there.
+std::string readInstallationSetting(const std::string& name);
 
 // Reads every option (defaults for whatever is missing or unreadable). Never fails on the
 // store's content. Reading never creates a key: a store with only the older key keeps being

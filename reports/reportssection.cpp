@@ -1,6 +1,7 @@
 #include "reports/reportssection.h"
 
 #include "platform/modal.h"
+#include "printing/salesbyitemtype.h"
 #include "reports/itemdataexporter.h"
 #include "reports/operatoractivity.h"
 #include "reports/reusecredits.h"
@@ -28,6 +29,11 @@ class ReportsSection : public Section {
             {"BitBtn_Data_ItemDataExporter", [this] {
                TForm_ItemDataExporter form(owner_);
                form.initialise();
+               showModal(form);
+             }},
+            {"BitBtn_SalesByItemType", [this] {
+               TForm_SalesByItemType form(owner_);
+               form.loadCategories();
                showModal(form);
              }}};
   }

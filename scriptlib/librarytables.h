@@ -3,12 +3,17 @@
 // pair; the registration routines of scriptlibrary.cpp store them in their tables.
 #include <lua.hpp>
 
+extern const luaL_Reg addContactEditorFunctions[];
 extern const luaL_Reg appFunctions[];
 extern const luaL_Reg checkoutFunctions[];
+extern const luaL_Reg contactEditorFunctions[];
+extern const luaL_Reg contactsFunctions[];
 extern const luaL_Reg dateFunctions[];
 extern const luaL_Reg excelFunctions[];
+extern const luaL_Reg invoiceEditorFunctions[];
 extern const luaL_Reg netFunctions[];
 extern const luaL_Reg operatorsFunctions[];
+extern const luaL_Reg transactionEditorFunctions[];
 extern const luaL_Reg uiFunctions[];
 
 // Functions registered in two tables: app's messageBox, showNotification and

@@ -11,15 +11,10 @@ namespace {
 
 // Each table's functions as (name, function) pairs, ended by the empty pair. A library adds
 // its functions to its own list here; the lists of librarytables.h live in their tables' units.
-const luaL_Reg addContactEditorFunctions[] = {{nullptr, nullptr}};
-const luaL_Reg contactsFunctions[] = {{nullptr, nullptr}};
-const luaL_Reg contactEditorFunctions[] = {{nullptr, nullptr}};
 const luaL_Reg dataFunctions[] = {{nullptr, nullptr}};
 const luaL_Reg dropsFunctions[] = {{nullptr, nullptr}};
-const luaL_Reg invoiceEditorFunctions[] = {{nullptr, nullptr}};
 const luaL_Reg invoicesFunctions[] = {{nullptr, nullptr}};
 const luaL_Reg ioFunctions[] = {{nullptr, nullptr}};
-const luaL_Reg transactionEditorFunctions[] = {{nullptr, nullptr}};
 const luaL_Reg transactionsFunctions[] = {{nullptr, nullptr}};
 
 void registerTable(lua_State* L, const char* name, const luaL_Reg* functions) {

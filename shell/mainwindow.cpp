@@ -62,16 +62,6 @@ bool mainDatabaseOpen() {
   return DataModule_SQLServer && DataModule_SQLServer->isOpen();
 }
 
-std::string readInstallationSetting(const std::string& name) {
-  RegistryKey key;
-  if (!key.openKey(localOptionsKeyPath, false)) return {};
-  try {
-    return key.readString(name);
-  } catch (const RegistryError&) {
-    return {};
-  }
-}
-
 QWidget* makeTab(QTabWidget* tabs, const char* name, const char* caption) {
   auto* page = new QWidget;
   page->setObjectName(name);

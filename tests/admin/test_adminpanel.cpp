@@ -132,7 +132,8 @@ TEST_F(Panel, TheTabsButtonsAndTheWindowsTheyOpen) {
       {"Button_DiscountReasons", "TForm_DiscountReasonList"}, {"Button_DropTimeSlots", "TForm_DropSlot_List"},
       {"Button_DropOptions", "TForm_DropOptions_List"},     {"Button_DayOptions", "TForm_DayOptions_List"},
       {"Button_AttachmentDescriptions", "TForm_AttachmentDescription_List"},
-      {"Button_ContactTypes", "TForm_ContactType_List"}};
+      {"Button_ContactTypes", "TForm_ContactType_List"},
+      {"Button_LabelTemplates", "Form_LabelTemplateList"}};
   std::set<std::string> enabled, disabled;
   for (QPushButton* b : panel.findChildren<QPushButton*>()) {
     const std::string name = b->objectName().toStdString();
@@ -143,8 +144,7 @@ TEST_F(Panel, TheTabsButtonsAndTheWindowsTheyOpen) {
   for (const auto& [name, form] : built) expectedEnabled.insert(name);
   expectedEnabled.insert("Button_CleanUpContacts");  // the program entry registers the contacts clean-up
   EXPECT_EQ(enabled, expectedEnabled);
-  EXPECT_EQ(disabled,
-            (std::set<std::string>{"Button_LabelTemplates"}));
+  EXPECT_TRUE(disabled.empty()) << *disabled.begin();
   for (const auto& [button, form] : built) {
     SCOPED_TRACE(button);
     modals.expect(form, [&, form = form](QDialog& d) {

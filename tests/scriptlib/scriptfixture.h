@@ -29,6 +29,43 @@ inline std::ostream& operator<<(std::ostream& os, const Line& line) {
   return os << (line.red ? "red:" : "") << line.text;
 }
 
+// The output window's lines.
+inline std::vector<Line> outputLines(const TForm_Output& output) {
+  std::vector<Line> out;
+  QTextDocument* doc = output.RichEdit1->document();
+  if (doc->isEmpty()) return out;
+  for (QTextBlock block = doc->begin(); block.isValid(); block = block.next()) {
+    const QColor colour = block.begin().fragment().charFormat().foreground().color();
+    out.push_back({fromQ(block.text()), colour == clRed});
+  }
+  return out;
+}
+
+// The expression's value as its Lua type and text ("integer:12", "float:1.5", "string:x",
+// "nil:nil"), or "error:" and the message when evaluating it raised one. Runs as a chunk of
+// its own in the program's script state.
+inline std::string evalScript(const std::string& expression) {
+  const std::string chunk = "local ok, v = pcall(function() return " + expression +
+                            " end)\n"
+                            "if not ok then probeResult = 'error:' .. tostring(v)\n"
+                            "elseif math.type(v) then probeResult = math.type(v) .. ':' .. tostring(v)\n"
+                            "else probeResult = type(v) .. ':' .. tostring(v) end\n"
+                            "function probe() return probeResult end";
+  if (!runScriptText(chunk)) return "chunk failed";
+  std::string result = "no result";
+  callScriptEventString("probe", result);
+  return result;
+}
+
+// True when evaluating the expression raised the interpreter's argument error, such as
+// "bad argument #2 to 'addDays'".
+inline bool raisesArgumentErrorIn(const std::string& expression, const std::string& argument) {
+  const std::string got = evalScript(expression);
+  const bool raised = got.rfind("error:", 0) == 0 && got.find("bad argument " + argument) != std::string::npos;
+  if (!raised) ADD_FAILURE() << expression << " gave " << got;
+  return raised;
+}
+
 class ScriptLibraryTest : public ::testing::Test {
  protected:
   void SetUp() override {
@@ -37,46 +74,18 @@ class ScriptLibraryTest : public ::testing::Test {
   }
   void TearDown() override { closeScripting(); }
 
-  // The output window's lines.
-  std::vector<Line> lines() const {
-    std::vector<Line> out;
-    QTextDocument* doc = output.RichEdit1->document();
-    if (doc->isEmpty()) return out;
-    for (QTextBlock block = doc->begin(); block.isValid(); block = block.next()) {
-      const QColor colour = block.begin().fragment().charFormat().foreground().color();
-      out.push_back({fromQ(block.text()), colour == clRed});
-    }
-    return out;
-  }
+  std::vector<Line> lines() const { return outputLines(output); }
   std::vector<std::string> texts() const {
     std::vector<std::string> out;
     for (const Line& line : lines()) out.push_back(line.text);
     return out;
   }
 
-  // The expression's value as its Lua type and text ("integer:12", "float:1.5", "string:x",
-  // "nil:nil"), or "error:" and the message when evaluating it raised one. Runs as a chunk of
-  // its own; the output window is cleared of the chunk's error lines.
-  std::string eval(const std::string& expression) {
-    const std::string chunk = "local ok, v = pcall(function() return " + expression +
-                              " end)\n"
-                              "if not ok then probeResult = 'error:' .. tostring(v)\n"
-                              "elseif math.type(v) then probeResult = math.type(v) .. ':' .. tostring(v)\n"
-                              "else probeResult = type(v) .. ':' .. tostring(v) end\n"
-                              "function probe() return probeResult end";
-    if (!runScriptText(chunk)) return "chunk failed";
-    std::string result = "no result";
-    callScriptEventString("probe", result);
-    return result;
-  }
+  // evalScript: the errors are caught inside the chunk, so they write no lines.
+  std::string eval(const std::string& expression) { return evalScript(expression); }
 
-  // True when evaluating the expression raised the interpreter's argument error, such as
-  // "bad argument #2 to 'addDays'".
   bool raisesArgumentError(const std::string& expression, const std::string& argument) {
-    const std::string got = eval(expression);
-    const bool raised = got.rfind("error:", 0) == 0 && got.find("bad argument " + argument) != std::string::npos;
-    if (!raised) ADD_FAILURE() << expression << " gave " << got;
-    return raised;
+    return raisesArgumentErrorIn(expression, argument);
   }
 
   testsupport::ProgramState state;

@@ -40,6 +40,20 @@ TEST_F(ScriptLibraryTest, TablesHoldExactlyTheirFunctions) {
        "close,create,duplicate,getCell,getCells,getExcelVisible,getFilename,getWorksheetIndex,load,save,saveAs,"
        "setCell,setCells,setExcelVisible"},
       {"net", "clearSmtpServerSettings,getServerName,openUrl,sendEmail,setSmtpServerSettings"},
+      {"contacts",
+       "addContact,addressIDToContactID,addressIDToContactTypeID,appendContactNotes,clearContactNotes,"
+       "contactIDToContactNumber,contactInvoiceRefToContactID,contactNumberToContactID,getAddressName,"
+       "getAddressPostCode,getAddressSurname,getContactDefaultInvoiceRef,getContactFlagged,getContactName,"
+       "getContactNotes,getContactStatus,getContactStatusID,getContactTypeFromContactTypeID,getContactTypeID,"
+       "getCustomTabCaption,getCustomTabEnabled,getLastCreatedContactId,getNoAddressID,setContactDefaultInvoiceRef,"
+       "setContactFlagged,setContactStatus,setContactStatusID,setCustomTabCaption,setCustomTabEnabled,"
+       "showAddressDirectionsOnMap,showAddressOnMap,showPostCodeDirectionsOnMap,splitContactName"},
+      {"addContactEditor", "getContactTypeID,getHearSourceID,setContactTypeID,setHearSourceID"},
+      {"contactEditor",
+       "getContactAlternatePhoneChanged,getContactID,getContactMobileChanged,getContactNotesChanged,"
+       "getContactPhoneChanged,getContactTypeID"},
+      {"invoiceEditor", "getCustomerAddressID,getInvoiceAddressID,setCustomerAddressID,setInvoiceAddressID"},
+      {"transactionEditor", "getInvoiceIDs,getPrintReceipt,setPrintReceipt"},
   };
   for (const auto& [table, names] : expected) {
     std::string got;
@@ -47,8 +61,7 @@ TEST_F(ScriptLibraryTest, TablesHoldExactlyTheirFunctions) {
     EXPECT_EQ(got, names) << table;
   }
   // The tables whose functions come later are still empty.
-  for (const char* table : {"addContactEditor", "contacts", "contactEditor", "data", "drops", "invoiceEditor",
-                            "invoices", "io", "transactionEditor", "transactions"}) {
+  for (const char* table : {"data", "drops", "invoices", "io", "transactions"}) {
     std::string got = "unset";
     ASSERT_TRUE(callScriptEventString("namesOf", got, {table}));
     EXPECT_EQ(got, "") << table;

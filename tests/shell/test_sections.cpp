@@ -102,7 +102,7 @@ TEST_F(RegisteredSection, TakesPartInTheDailyCycle) {
   EXPECT_EQ(steps(), Steps{"build TabSheet_Contacts"});
   // The main window's own controls, carried out by the section.
   EXPECT_TRUE(form.BitBtn_CollectionsStatistics->isEnabled());
-  EXPECT_FALSE(form.BitBtn_SalesByItemType->isEnabled()) << "carried out by no section";
+  EXPECT_FALSE(form.BitBtn_HistoricalStockLevels->isEnabled()) << "carried out by no section";
   EXPECT_FALSE(form.MenuItem_LogViewer->isEnabled()) << "needs a session";
   form.BitBtn_CollectionsStatistics->click();
   EXPECT_EQ(steps(), Steps{"button Collections Statistics"});
