@@ -21,6 +21,7 @@
 #include "drops/dropeditorsection.h"
 #include "drops/dropsdata.h"
 #include "giftaid/giftaidsection.h"
+#include "giftaid/giftaidtracker.h"
 #include "items/appenditemname.h"
 #include "items/bulkcreateitems.h"
 #include "drops/dropssection.h"
@@ -160,6 +161,7 @@ void connectSeams() {
   TForm_AddressPicker::registerWithAddressFrame();
   TForm_AddressEdit::registerWithAddressFrame();
   registerContactEditorOpeners();
+  TForm_GiftAid::setContactEditorOpener(&openContactEditor);
   TFrame_Basket::setLineEditorOpener(&TForm_EditLine::editLine);
   TFrame_Basket::setNewTransactionOpener(&TFrame_Basket::newPaymentTransaction);
   TFrame_Basket::setServicePickerOpener(&pickService);

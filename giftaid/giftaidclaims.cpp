@@ -224,7 +224,7 @@ void TForm_GiftAid::claimSelectedItems(int listIndex) {
 void TForm_GiftAid::refreshClaims(bool keepState) {
   if (!mainDatabaseIsOpen()) {
     RzListView_Claims_ClaimList->clear();
-    showClaimItems(-1);
+    showClaimSummary();
     return;
   }
   ListViewState state(RzListView_Claims_ClaimList);
@@ -251,8 +251,7 @@ void TForm_GiftAid::refreshClaims(bool keepState) {
   }
   if (keepState) state.restore();
   autoSizeListViewColumns(RzListView_Claims_ClaimList, 1.0f, -1);
-  // The claim summary's last step: the items of the current claim.
-  showClaimItems(-1);
+  showClaimSummary();
 }
 
 int TForm_GiftAid::getSelectedBatchId() const {
@@ -269,7 +268,7 @@ void TForm_GiftAid::deleteSelectedBatch() {
   errorBox(this, "", "This batch cannot be deleted");
 }
 
-void TForm_GiftAid::RzListView_Claims_ClaimListClick() { showClaimItems(-1); }
+void TForm_GiftAid::RzListView_Claims_ClaimListClick() { showClaimSummary(); }
 
 // ---- the claim items --------------------------------------------------------------------------
 
@@ -353,16 +352,17 @@ void TForm_GiftAid::showClaimItemInfo() {
                                    " | Sales total: " + formatCurrency(sales, true)));
 }
 
-void TForm_GiftAid::BitBtn_ExportBatchItemsClick() {
+void TForm_GiftAid::BitBtn_ExportBatchItemsClick() { exportClaimList(RzListView_ClaimItems); }
+
+void TForm_GiftAid::exportClaimList(const QTreeView* list) {
   if (!currentOperator.checkAllowExportData(true)) return;
-  if (RzListView_ClaimItems->topLevelItemCount() == 0) {
+  if (listViewRowCount(list) == 0) {
     errorBox(this, "No Data to Export", "There is no data to export");
     return;
   }
   if (showModal(*SaveDialog_ExportCSV) != QDialog::Accepted || SaveDialog_ExportCSV->selectedFiles().isEmpty())
     return;
   CSVFile csv;
-  if (!csv.exportListView(fromQ(SaveDialog_ExportCSV->selectedFiles().front()), RzListView_ClaimItems,
-                          localOptions.openCSV))
+  if (!csv.exportListView(fromQ(SaveDialog_ExportCSV->selectedFiles().front()), list, localOptions.openCSV))
     errorBox(this, "", csv.getLastError());
 }

@@ -409,19 +409,15 @@ void TForm_GiftAid::buildClaimsPage() {
   splitter->addWidget(claims);
 
   RzPageControl_Claim = makeControl<QTabWidget>(splitter, "RzPageControl_Claim");
-  auto* summaryPage = makeControl<QWidget>(RzPageControl_Claim, "TabSheet_ClaimSummary");
-  auto* schedulePage = makeControl<QWidget>(RzPageControl_Claim, "TabSheet_ClaimSchedule");
+  TabSheet_ClaimSummary = makeControl<QWidget>(RzPageControl_Claim, "TabSheet_ClaimSummary");
+  TabSheet_ClaimSchedule = makeControl<QWidget>(RzPageControl_Claim, "TabSheet_ClaimSchedule");
   TabSheet_ClaimItems = makeControl<QWidget>(RzPageControl_Claim, "TabSheet_ClaimItems");
-  RzPageControl_Claim->addTab(summaryPage, "Claim Summary");
-  RzPageControl_Claim->addTab(schedulePage, "Donations Schedule Table");
+  RzPageControl_Claim->addTab(TabSheet_ClaimSummary, "Claim Summary");
+  RzPageControl_Claim->addTab(TabSheet_ClaimSchedule, "Donations Schedule Table");
   RzPageControl_Claim->addTab(TabSheet_ClaimItems, "Items");
-
-  auto* scheduleLayout = new QVBoxLayout(schedulePage);
-  RzListView_ClaimSchedule = makeReportList(schedulePage, "RzListView_ClaimSchedule", false);
+  buildClaimSummaryPage();
+  buildDonationsSchedulePage();
   installGridLineDelegate(RzListView_ClaimSchedule);
-  scheduleLayout->addWidget(RzListView_ClaimSchedule, 1);
-  Label_ClaimScheduleSummary = makeControl<QLabel>(schedulePage, "Label_ClaimScheduleSummary");
-  scheduleLayout->addWidget(Label_ClaimScheduleSummary);
 
   auto* itemsLayout = new QVBoxLayout(TabSheet_ClaimItems);
   Panel_ClaimItemsTitle = makeControl<QLabel>(TabSheet_ClaimItems, "Panel_ClaimItemsTitle", "No claim selected");
@@ -474,6 +470,7 @@ void TForm_GiftAid::buildClaimsPage() {
   connect(BitBtn_ExportBatchItems, &QPushButton::clicked, this, [this] { BitBtn_ExportBatchItemsClick(); });
   connect(RzListView_Claims_ClaimList, &QTreeWidget::itemClicked, this, [this] { RzListView_Claims_ClaimListClick(); });
   connect(RzListView_ClaimItems, &QTreeWidget::itemSelectionChanged, this, [this] { showClaimItemInfo(); });
+  connect(RzPageControl_Claim, &QTabWidget::currentChanged, this, [this] { RzPageControl_ClaimChange(); });
   RzPageControl_GiftAid->addTab(TabSheet_Claims, "Claims");
 }
 
@@ -508,7 +505,7 @@ void TForm_GiftAid::copyItemColumns() {
 bool TForm_GiftAid::open(int claimNumber, int itemNumber) {
   RzListView_Claims_ClaimList->clear();
   RzListView_ClaimItems->clear();
-  RzListView_ClaimSchedule->clear();
+  clearDonationsSchedule();
   for (int stage = 0; stage < kStageCount; ++stage) clearStageList(stage);
   clearActiveDonorsList();
   Label_Summary->hide();
@@ -553,6 +550,7 @@ bool TForm_GiftAid::open(int claimNumber, int itemNumber) {
   }
   if (!claim) return true;
   RzListView_Claims_ClaimList->setCurrentItem(claim);
+  showClaimSummary();
   RzPageControl_Claim->setCurrentWidget(TabSheet_ClaimItems);
   showClaimItems(itemNumber);
   showClaimItemInfo();
@@ -877,11 +875,13 @@ void TForm_GiftAid::FormClose() {
   for (int stage = 0; stage < kStageCount; ++stage) clearStageList(stage);
   clearActiveDonorsList();
   clearClaimItems();
+  clearDonationsSchedule();
 }
 
 void TForm_GiftAid::FormPaint() {
   const bool lines = !themes::isCurrentThemeDark();
-  for (QTreeWidget* list : {RzListView_ClaimSchedule, RzListView_ClaimItems}) setListGridLines(list, lines);
+  for (QTreeView* list : std::initializer_list<QTreeView*>{RzListView_ClaimSchedule, RzListView_ClaimItems})
+    setListGridLines(list, lines);
 }
 
 void TForm_GiftAid::showEvent(QShowEvent* event) {

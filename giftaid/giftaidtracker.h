@@ -23,10 +23,12 @@ class QDateEdit;
 class QFileDialog;
 class QFrame;
 class QLabel;
+class QMenu;
 class QPlainTextEdit;
 class QPushButton;
 class QTabWidget;
 class QToolBar;
+class QTreeView;
 class QTreeWidget;
 class QWidget;
 class RecordListView;
@@ -49,6 +51,13 @@ struct batchItemsListViewEntry_t {
   int donorAddressId = -1;
   std::string donorName;
   Currency saleTotal;
+};
+
+// One row of the donations schedule: the donor contact and the donor address the row totals. A
+// schedule line's payload is the index of its entry.
+struct claimScheduleListViewEntryData_t {
+  int contactId = -1;
+  int donorAddressId = -1;
 };
 
 // One row of the Active Donors list; a list line's key is the contact id and its payload the
@@ -115,6 +124,26 @@ class TForm_GiftAid : public QDialog {
   void BitBtn_ExportBatchItemsClick();
   void RzListView_Claims_ClaimListClick();
   static bool containsId(const std::vector<int>& ids, int id);
+
+  // The claim summary of the current claim, then its items; the schedule is marked not loaded.
+  void showClaimSummary();
+  // The donations schedule of the current claim: one row per donor address, by frozen name.
+  void showDonationsSchedule();
+  void clearDonationsSchedule();
+  // The current schedule row's contact and donor address; -1 when no row is current.
+  int getSelectedScheduleContactId() const;
+  int getSelectedScheduleAddressId() const;
+  void viewScheduleDonorClaimDetails();
+  void viewScheduleDonorContact();
+  void viewScheduleDonorAttachments();
+  void BitBtn_ExportScheduleCSVClick();
+  void RzPageControl_ClaimChange();
+  const std::vector<claimScheduleListViewEntryData_t>& getScheduleRows() const { return scheduleRows; }
+  bool isScheduleLoaded() const { return scheduleLoaded; }
+  // The contact editor on a contact, shown modally: true when it saved the contact. Registered
+  // by the contacts subsystem; until then "View Donor Contact" is disabled.
+  using ContactEditorOpener = std::function<bool(QWidget* owner, int contactId)>;
+  static void setContactEditorOpener(ContactEditorOpener opener);
 
   // Post-sale letters for the selected items of Letter Not Sent (1) or, as replacements, of
   // Letter Sent < 21 Days Ago (2): one run per donor, in the order the donors first appear.
@@ -185,8 +214,17 @@ class TForm_GiftAid : public QDialog {
   QTabWidget* RzPageControl_Claim = nullptr;
   QTreeWidget* RzListView_Claims_ClaimList = nullptr;
   QTreeWidget* RzListView_ClaimItems = nullptr;
-  QTreeWidget* RzListView_ClaimSchedule = nullptr;
+  QWidget* TabSheet_ClaimSummary = nullptr;
+  QPlainTextEdit* Memo_ClaimInformation = nullptr;
+  QWidget* TabSheet_ClaimSchedule = nullptr;
+  QLabel* Panel_ClaimScheduleTitle = nullptr;
+  RecordListView* RzListView_ClaimSchedule = nullptr;
   QLabel* Label_ClaimScheduleSummary = nullptr;
+  QPushButton* BitBtn_ExportScheduleCSV = nullptr;
+  QMenu* PopupMenu_ClaimSchedule = nullptr;
+  QAction* MenuItem1 = nullptr;  // "View Donor Claim Details"
+  QAction* MenuItem2 = nullptr;  // "View Donor Contact"
+  QAction* MenuItem3 = nullptr;  // "View Donor Attachments"
   QLabel* Label_ClaimItemsSummary = nullptr;
   QPushButton* BitBtn_RefreshBatchesList = nullptr;
   QPushButton* BitBtn_DeleteBatch = nullptr;
@@ -208,6 +246,10 @@ class TForm_GiftAid : public QDialog {
                          const char* toolBarName, QToolBar*& toolBar, RecordListView*& list, const char* listName);
   void buildActiveDonorsPage();
   void buildClaimsPage();
+  void buildClaimSummaryPage();
+  void buildDonationsSchedulePage();
+  // The claims page's exports: the list as shown into a CSV file the operator chooses.
+  void exportClaimList(const QTreeView* list);
   void addToolButtons(QToolBar* bar, const std::vector<std::pair<const char*, const char*>>& buttons,
                       const std::function<void()>& refresh);
   void setupTopBars();
@@ -219,6 +261,8 @@ class TForm_GiftAid : public QDialog {
   std::vector<giftAidListViewItemData_t> stageRows_[kStageCount];
   std::vector<giftAidDonorRow_t> donorRows_;
   std::vector<batchItemsListViewEntry_t> batchItems;
+  std::vector<claimScheduleListViewEntryData_t> scheduleRows;
+  bool scheduleLoaded = false;
   bool changingPage_ = false;
   bool closed_ = false;
 };

@@ -472,20 +472,21 @@ void runGiftAidClaim(Staff& staff, SaveRun& run, const std::function<void(size_t
                      tracker.RzListView_Ready_Items->rowCount() == 0;
 }
 
+// Batch 1 is the placeholder and batch 2 the demo's own claim; a new claim is a batch above them.
 void checkGiftAidClaim(const SaveRun& run) {
-  const int64_t batches = integer("select count(*) from GiftAidBatches where GiftAidBatchId <> 1");
+  const int64_t batches = integer("select count(*) from GiftAidBatches where GiftAidBatchId > 2");
   if (run.confirmed[0]) {
     EXPECT_EQ(batches, 1) << "a claim confirmed to the operator is there";
   }
   ASSERT_LE(batches, 1);
-  const int64_t batchId = batches ? integer("select GiftAidBatchId from GiftAidBatches where GiftAidBatchId <> 1") : 1;
+  const int64_t batchId = batches ? integer("select GiftAidBatchId from GiftAidBatches where GiftAidBatchId > 2") : 1;
   // Whole, every item in the batch with its frozen row; or absent, every item as it was.
   for (const int itemId : kReadyItems) {
     SCOPED_TRACE("item " + std::to_string(itemId));
     EXPECT_EQ(integer("select fkGiftAidBatchId from items where ItemId=?", {itemId}), batchId);
     EXPECT_EQ(integer("select fkGiftAidStatusId from items where ItemId=?", {itemId}), batches ? 6 : 3);
   }
-  EXPECT_EQ(integer("select count(*) from GiftAidBatchedItems"), batches ? 2 : 0);
+  EXPECT_EQ(integer("select count(*) from GiftAidBatchedItems where fkBatchId > 2"), batches ? 2 : 0);
   if (batches) {
     EXPECT_EQ(integer("select count(*) from GiftAidBatchedItems where fkBatchId=?", {batchId}), 2);
   }
