@@ -53,6 +53,12 @@ void noContactBox(QWidget* owner) {
 
 void TForm_GiftAid::setContactEditorOpener(ContactEditorOpener opener) { contactEditorOpener() = std::move(opener); }
 
+bool TForm_GiftAid::hasContactEditor() { return static_cast<bool>(contactEditorOpener()); }
+
+bool TForm_GiftAid::openDonorContact(int contactId) {
+  return contactEditorOpener() && contactEditorOpener()(this, contactId);
+}
+
 void TForm_GiftAid::buildDonationsSchedulePage() {
   auto* layout = new QVBoxLayout(TabSheet_ClaimSchedule);
   Panel_ClaimScheduleTitle =
@@ -264,8 +270,7 @@ void TForm_GiftAid::viewScheduleDonorContact() {
     noContactBox(this);
     return;
   }
-  if (!contactEditorOpener()) return;
-  if (contactEditorOpener()(this, contactId)) refreshActiveDonors(true);
+  if (openDonorContact(contactId)) refreshActiveDonors(true);
 }
 
 void TForm_GiftAid::viewScheduleDonorAttachments() {

@@ -262,6 +262,7 @@ TForm_GiftAid::TForm_GiftAid(QWidget* owner) : QDialog(owner) {
   RzPageControl_GiftAid->addTab(TabSheet_CancelledItems, "Cancelled Items");
 
   connect(RzPageControl_GiftAid, &QTabWidget::currentChanged, this, [this] { RzPageControl_GiftAidChange(); });
+  connectActions();
 }
 
 TForm_GiftAid::~TForm_GiftAid() = default;
@@ -287,9 +288,6 @@ void TForm_GiftAid::buildWelcomePage() {
       makeControl<QPushButton>(TabSheet_Welcome, "BitBtn_GiftAid_OpenDeclarationForm", "Gift Aid Declaration Form");
   BitBtn_GiftAidOptions = makeControl<QPushButton>(TabSheet_Welcome, "BitBtn_GiftAidOptions", "Gift Aid Options");
   BitBtn1 = makeControl<QPushButton>(TabSheet_Welcome, "BitBtn1", "Exit Gift Aid Tracker");
-  // The declaration form and the options come with their own windows.
-  BitBtn_GiftAid_OpenDeclarationForm->setEnabled(false);
-  BitBtn_GiftAidOptions->setEnabled(false);
   for (QPushButton* b : {BitBtn_GiftAid_OpenDeclarationForm, BitBtn_GiftAidOptions, BitBtn1}) {
     b->setAutoDefault(false);
     buttons->addWidget(b);
@@ -338,8 +336,7 @@ void TForm_GiftAid::addToolButtons(QToolBar* bar, const std::vector<std::pair<co
       connect(action, &QAction::triggered, this, [refresh] { refresh(); });
     } else if (n.ends_with("_Exit")) {
       connect(action, &QAction::triggered, this, [this] { close(); });
-    } else {
-      // The page actions come with the tracker's actions.
+    } else if (!connectPageAction(action, n)) {
       action->setEnabled(false);
     }
   }

@@ -145,6 +145,26 @@ class TForm_GiftAid : public QDialog {
   using ContactEditorOpener = std::function<bool(QWidget* owner, int contactId)>;
   static void setContactEditorOpener(ContactEditorOpener opener);
 
+  // The item and donor actions of the pages. Edit Item and Edit Donor Contact act on the
+  // list's current row (nothing without one); the bulk change and the cancellation on every
+  // selected row; the donor actions on the Active Donors list's current row.
+  void editSelectedItem(int listIndex);
+  void editSelectedDonor(int listIndex);
+  void changeSelectedItemsProperties(int listIndex);
+  // The cancel dialog proposes defaultStatusId; the chosen status is written to every selected
+  // item in one transaction, and the list is refilled whatever the outcome.
+  void cancelGiftAid(int listIndex, int defaultStatusId);
+  // The status the cancel dialog proposes on a stage list: 4, 7, 5, 5; -1 on Cancelled.
+  static int defaultCancelStatus(int listIndex);
+  void selectAll(RecordListView* listView);
+  void printList(const RecordListView* listView);
+  void exportList(const RecordListView* listView);
+  void viewDonorContact();
+  void setDonorDeclarationScanned(bool scanned);
+  void ToolButton_ActiveDonors_GiftAidDonorItemsBeforeDeclarationDateClick();
+  void BitBtn_GiftAid_OpenDeclarationFormClick();
+  void BitBtn_GiftAidOptionsClick();
+
   // Post-sale letters for the selected items of Letter Not Sent (1) or, as replacements, of
   // Letter Sent < 21 Days Ago (2): one run per donor, in the order the donors first appear.
   void generateLetters(int listIndex);
@@ -235,12 +255,29 @@ class TForm_GiftAid : public QDialog {
   QPushButton* BitBtn_ExportBatchItems = nullptr;
   QFileDialog* SaveDialog_ExportCSV = nullptr;
 
+  // The Active Donors list's pop-up.
+  QMenu* PopupMenu1 = nullptr;
+  QAction* ViewDonorClaimDetails1 = nullptr;
+  QAction* ViewDonorContact1 = nullptr;
+  QAction* ViewDonorAttachments1 = nullptr;
+  QAction* MarkDeclarationScanned1 = nullptr;
+  QAction* ClearDeclarationScanned1 = nullptr;
+
  protected:
   void showEvent(QShowEvent* event) override;
   void paintEvent(QPaintEvent* event) override;
   void done(int result) override;
+  // Enter in one of the six lists runs its double-click action.
+  bool eventFilter(QObject* watched, QEvent* event) override;
 
  private:
+  // The actions of the Welcome page, the lists' double clicks, Enter and the donors' pop-up.
+  void connectActions();
+  // Connects a page's toolbar action by its name; false for a name with no action.
+  bool connectPageAction(QAction* action, const std::string& name);
+  // The contact editor through its opener: true when it saved; false without an opener.
+  bool openDonorContact(int contactId);
+  static bool hasContactEditor();
   void buildWelcomePage();
   QWidget* makeStagePage(const char* name, const char* caption, const char* topBarName, TFrame_TopBar*& topBar,
                          const char* toolBarName, QToolBar*& toolBar, RecordListView*& list, const char* listName);

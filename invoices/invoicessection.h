@@ -1,6 +1,8 @@
 #pragma once
-// The invoices subsystem's part of the main window: for now the "IN-" code of the Scan Barcode
-// page, which opens the invoice editor on the invoice of that number.
+// The Invoices section of the main window: the invoices browser on its tab, set up last at every
+// log-in, closed at every log-out and reloaded whenever an operator with the invoices right
+// selects the tab; and the "IN-" code of the Scan Barcode page, which opens the invoice editor on
+// the invoice of that number.
 #include "ui/sections.h"
 
 SectionRegistration registerInvoicesSection();

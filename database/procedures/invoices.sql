@@ -45,3 +45,107 @@ LEFT JOIN [weights] w ON w.[WeightId] = i.[fkItemTypeId]
 WHERE i.[ItemId] IN (SELECT value FROM STRING_SPLIT(@itemIds, ','))
 ORDER BY i.[ItemNumber]
 GO
+
+-- The invoices browser's search: the invoices that every given filter keeps (an absent one keeps
+-- all), the placeholder invoice never, in date order and then by id. Dates are whole days, both
+-- included, and @startDate alone is that one day. @daysOfWeek counts Sunday as 1; the id lists
+-- are comma lists (an empty one keeps nothing); the three texts are found anywhere in their
+-- columns, as typed; @invoiceNumber finds only a whole number of digits. The rows are always
+-- found through the date index: a number search narrows the dates to that invoice's own.
+CREATE PROCEDURE sp_invoices_selectInvoicesData @startDate datetime = NULL, @locationId int = NULL,
+  @endDate datetime = NULL, @daysOfWeek varchar(max) = NULL, @contactTypeIdsList varchar(max) = NULL,
+  @addressSearchText nvarchar(max) = NULL, @referenceSearchText nvarchar(max) = NULL,
+  @locationIdsList varchar(max) = NULL, @invoiceStatusIdsList varchar(max) = NULL, @vatType varchar(50) = NULL,
+  @paymentStatus varchar(50) = NULL, @discountFilter varchar(50) = NULL, @lineDescriptionSearch nvarchar(max) = NULL,
+  @categoryIdsList varchar(max) = NULL, @invoiceNumber varchar(50) = NULL,
+  @paymentMethodIdsList varchar(max) = NULL AS
+  DECLARE @from datetime, @to datetime, @number int, @found datetime, @vat int, @paid int, @discounted int,
+    @addressPattern nvarchar(max), @referencePattern nvarchar(max), @linePattern nvarchar(max)
+  SET @from = '1753-01-01'
+  SET @to = '9999-12-31'
+  IF @startDate IS NOT NULL SET @from = CAST(CONVERT(varchar(10), @startDate, 120) AS datetime)
+  IF @endDate IS NOT NULL
+    SET @to = DATEADD(day, 1, CAST(CONVERT(varchar(10), @endDate, 120) AS datetime))
+  ELSE IF @startDate IS NOT NULL
+    SET @to = DATEADD(day, 1, @from)
+  IF @invoiceNumber IS NOT NULL
+  BEGIN
+    IF LEN(@invoiceNumber) BETWEEN 1 AND 9 AND @invoiceNumber NOT LIKE '%[^0-9]%'
+      SET @number = CAST(@invoiceNumber AS int)
+    SELECT @found = [InvoiceDate] FROM [invoices] WHERE [InvoiceNumber] = @number
+    IF @found IS NULL
+      SET @to = @from
+    ELSE
+    BEGIN
+      IF @found > @from SET @from = @found
+      IF DATEADD(second, 1, @found) < @to SET @to = DATEADD(second, 1, @found)
+    END
+  END
+  IF UPPER(@vatType) = 'VAT' SET @vat = 1
+  IF UPPER(@vatType) = 'NOVAT' SET @vat = 0
+  IF UPPER(@paymentStatus) = 'PAID' SET @paid = 1
+  IF UPPER(@paymentStatus) = 'UNPAID' SET @paid = 0
+  IF UPPER(@discountFilter) = 'DISCOUNTED' SET @discounted = 1
+  IF UPPER(@discountFilter) = 'NOT-DISCOUNTED' SET @discounted = 0
+  IF @addressSearchText IS NOT NULL
+    SET @addressPattern = '%' + REPLACE(REPLACE(REPLACE(@addressSearchText, '[', '[[]'), '%', '[%]'), '_', '[_]') + '%'
+  IF @referenceSearchText IS NOT NULL
+    SET @referencePattern = '%' + REPLACE(REPLACE(REPLACE(@referenceSearchText, '[', '[[]'), '%', '[%]'), '_', '[_]') + '%'
+  IF @lineDescriptionSearch IS NOT NULL
+    SET @linePattern = '%' + REPLACE(REPLACE(REPLACE(@lineDescriptionSearch, '[', '[[]'), '%', '[%]'), '_', '[_]') + '%'
+  SELECT i.[InvoiceId], i.[InvoiceNumber], i.[InvoiceDate], i.[SubTotal], i.[TaxTotal], i.[DiscountNetTotal],
+    i.[DiscountGrossTotal], i.[InvoiceTotal], i.[OutstandingBalance], i.[fkInvoiceAddressId] AS [AddressId],
+    i.[fkCustomerAddressId] AS [CustomerAddressId], ia.[calc_FullName], ia.[address], ia.[PostCode],
+    ca.[calc_FullName] AS [Customer_calc_FullName], ca.[address] AS [Customer_address],
+    ca.[PostCode] AS [Customer_PostCode], st.[InvoiceStatusName], ct.[ContactTypeName],
+    COALESCE((SELECT STRING_AGG(pm.[PaymentMethodName], ', ') FROM [InvoicePayments] p
+      JOIN [PaymentMethods] pm ON pm.[PaymentMethodId] = p.[fkPaymentMethodId]
+      WHERE p.[fkInvoiceId] = i.[InvoiceId]), '') AS [PaymentMethodNames],
+    loc.[LocationName], i.[InvoiceReference], i.[calc_InvoiceItemNumbers]
+  FROM [invoices] i
+    LEFT JOIN [addresses] ia ON ia.[AddressId] = i.[fkInvoiceAddressId]
+    LEFT JOIN [contacts] ic ON ic.[ContactId] = ia.[fkContactId]
+    LEFT JOIN [ContactTypes] ct ON ct.[ContactTypeId] = ic.[fkContactTypeId]
+    LEFT JOIN [addresses] ca ON ca.[AddressId] = i.[fkCustomerAddressId]
+    LEFT JOIN [InvoiceStatus] st ON st.[InvoiceStatusId] = i.[fkInvoiceStatusId]
+    LEFT JOIN [ItemLocations] loc ON loc.[LocationId] = i.[fkLocationId]
+  WHERE i.[system] = 0 AND i.[InvoiceDate] >= @from AND i.[InvoiceDate] < @to
+    AND (@number IS NULL OR i.[InvoiceNumber] = @number)
+    AND (@locationId IS NULL OR i.[fkLocationId] = @locationId)
+    AND (@locationIdsList IS NULL OR i.[fkLocationId] IN (SELECT value FROM STRING_SPLIT(@locationIdsList, ',')))
+    AND (@invoiceStatusIdsList IS NULL
+      OR i.[fkInvoiceStatusId] IN (SELECT value FROM STRING_SPLIT(@invoiceStatusIdsList, ',')))
+    AND (@contactTypeIdsList IS NULL
+      OR ic.[fkContactTypeId] IN (SELECT value FROM STRING_SPLIT(@contactTypeIdsList, ',')))
+    AND (@daysOfWeek IS NULL OR DATEPART(weekday, i.[InvoiceDate]) IN (SELECT value FROM STRING_SPLIT(@daysOfWeek, ',')))
+    AND (@addressPattern IS NULL OR ia.[calc_NameAndAddress] LIKE @addressPattern
+      OR ca.[calc_NameAndAddress] LIKE @addressPattern)
+    AND (@referencePattern IS NULL OR i.[InvoiceReference] LIKE @referencePattern)
+    AND (@vat IS NULL OR (@vat = 1 AND i.[TaxTotal] <> 0) OR (@vat = 0 AND i.[TaxTotal] = 0))
+    AND (@paid IS NULL OR (@paid = 1 AND COALESCE(i.[OutstandingBalance], 0) = 0)
+      OR (@paid = 0 AND COALESCE(i.[OutstandingBalance], 0) <> 0))
+    AND (@discounted IS NULL OR (@discounted = 1 AND i.[DiscountGrossTotal] <> 0)
+      OR (@discounted = 0 AND i.[DiscountGrossTotal] = 0))
+    AND (@linePattern IS NULL OR EXISTS (SELECT 1 FROM [InvoiceLines] l
+      WHERE l.[fkInvoiceId] = i.[InvoiceId] AND l.[LineDescription] LIKE @linePattern))
+    AND (@categoryIdsList IS NULL OR EXISTS (SELECT 1 FROM [InvoiceLines] l
+      JOIN [items] it ON it.[ItemId] = l.[fkItemId]
+      JOIN [weights] w ON w.[WeightId] = it.[fkItemTypeId]
+      WHERE l.[fkInvoiceId] = i.[InvoiceId]
+        AND w.[fkCategoryId] IN (SELECT value FROM STRING_SPLIT(@categoryIdsList, ','))))
+    AND (@paymentMethodIdsList IS NULL OR EXISTS (SELECT 1 FROM [InvoicePayments] p
+      WHERE p.[fkInvoiceId] = i.[InvoiceId]
+        AND p.[fkPaymentMethodId] IN (SELECT value FROM STRING_SPLIT(@paymentMethodIdsList, ','))))
+  ORDER BY i.[InvoiceDate], i.[InvoiceId]
+GO
+
+-- The payments of the listed invoices ("1,2,3"; an empty list gives none), one row each.
+CREATE PROCEDURE sp_InvoicePayments_selectPaymentsForInvoiceIds @invoiceIds varchar(max) = '' AS
+SELECT p.[fkPaymentMethodId], p.[PaymentAmount] FROM [InvoicePayments] p
+WHERE p.[fkInvoiceId] IN (SELECT value FROM STRING_SPLIT(@invoiceIds, ','))
+GO
+
+-- The invoice statuses by name.
+CREATE PROCEDURE sp_itemLocations_selectInvoiceStatuses AS
+SELECT [InvoiceStatusId], [InvoiceStatusName] FROM [InvoiceStatus] ORDER BY [InvoiceStatusName]
+GO

@@ -24,3 +24,8 @@ FROM PaymentMethods
 WHERE @includeDisabled=1 OR disabled=0
 ORDER BY SortOrder, PaymentMethodId
 GO
+
+-- Every payment method's id and name, disabled ones too, in display order.
+CREATE PROCEDURE sp_paymentMehods_selectMethodNames AS
+SELECT PaymentMethodId, PaymentMethodName FROM PaymentMethods ORDER BY SortOrder, PaymentMethodId
+GO
