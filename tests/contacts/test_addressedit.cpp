@@ -399,10 +399,6 @@ class AddressEditWindow : public testsupport::LoggedInMainWindow {
     TForm_AddressEdit::registerWithAddressFrame();
     LoggedInMainWindow::SetUp();
   }
-  void TearDown() override {
-    LoggedInMainWindow::TearDown();
-    TFrame_AddressPicker::setAddressEditorOpener({});
-  }
   testsupport::MessageBoxRecorder boxes;
 };
 
