@@ -12,6 +12,7 @@
 #include "admin/supportcodecheck.h"
 #include "attachments/attachmentdialogs.h"
 #include "attachments/attachmentssection.h"
+#include "contacts/addressedit.h"
 #include "contacts/addresspicker.h"
 #include "contacts/contactbalances.h"
 #include "contacts/contactedit.h"
@@ -158,6 +159,7 @@ void connectSeams() {
   setItemDocumentsHook(attachmentsItemDocumentsHook());
   TForm_Main::setAdministrationOpener(openAdministrationPanel);
   TForm_AddressPicker::registerWithAddressFrame();
+  TForm_AddressEdit::registerWithAddressFrame();
   registerContactEditorOpeners();
   TForm_GiftAid::setContactEditorOpener(&openContactEditor);
   TFrame_Basket::setLineEditorOpener(&TForm_EditLine::editLine);
