@@ -40,6 +40,24 @@ class DropActionsTest : public DropsListTest {
   void selectAll() {
     for (int r = 0; r < frame->RzListView_Drops->rowCount(); ++r) frame->RzListView_Drops->setRowSelected(r, true);
   }
+  // Three drops on the day: item 2 collected on the first and on a drop ten days later, item 3
+  // collected on the second, item 4 delivered on the third; an option on the first and a
+  // history event on the third.
+  struct Three {
+    int a, b, c;
+  };
+  Three plantThreeDrops(const std::string& postCode, int days) {
+    const int address = addAddress(postCode);
+    const int a = addDrop(address, days), b = addDrop(address, days), c = addDrop(address, days);
+    link(a, 2, false);
+    link(addDrop(address, days + 10), 2, false);
+    link(b, 3, false);
+    link(c, 4, true);
+    exec("insert into DropOptionsLinks (fkDropId, fkDropOptionId) values (" + std::to_string(a) + ", 1)");
+    exec("insert into Log_DropHistory (fkDropId, EventType, EventData, EditedDate) values (" + std::to_string(c) +
+         ", 'Created', '', '2025-01-01')");
+    return {a, b, c};
+  }
   static std::string collected(int itemId) {
     DataSet ds;
     EXPECT_TRUE(
@@ -49,16 +67,7 @@ class DropActionsTest : public DropsListTest {
 };
 
 TEST_F(DropActionsTest, DeletingDropsTakesAllOrNoneAndKeepsTheItems) {
-  const int address = addAddress("KB9 4AA");
-  const int a = addDrop(address, 60), b = addDrop(address, 60), c = addDrop(address, 60);
-  const int other = addDrop(address, 70);
-  link(a, 2, false);
-  link(other, 2, false);
-  link(b, 3, false);
-  link(c, 4, true);
-  exec("insert into DropOptionsLinks (fkDropId, fkDropOptionId) values (" + std::to_string(a) + ", 1)");
-  exec("insert into Log_DropHistory (fkDropId, EventType, EventData, EditedDate) values (" + std::to_string(c) +
-       ", 'Created', '', '2025-01-01')");
+  const auto [a, b, c] = plantThreeDrops("KB9 4AA", 60);
   for (int item : {2, 3}) exec("update items set DateCollected='2025-01-01' where ItemId=" + std::to_string(item));
   setUpOn(60);
   ASSERT_EQ(listedDrops(), (std::vector<int>{a, b, c}));
@@ -78,16 +87,7 @@ TEST_F(DropActionsTest, DeletingDropsTakesAllOrNoneAndKeepsTheItems) {
 }
 
 TEST_F(DropActionsTest, DeletingThreeDropsAsksOnce) {
-  const int address = addAddress("KB9 4AB");
-  const int a = addDrop(address, 61), b = addDrop(address, 61), c = addDrop(address, 61);
-  const int other = addDrop(address, 71);
-  link(a, 2, false);
-  link(other, 2, false);
-  link(b, 3, false);
-  link(c, 4, true);
-  exec("insert into DropOptionsLinks (fkDropId, fkDropOptionId) values (" + std::to_string(a) + ", 1)");
-  exec("insert into Log_DropHistory (fkDropId, EventType, EventData, EditedDate) values (" + std::to_string(c) +
-       ", 'Created', '', '2025-01-01')");
+  const auto [a, b, c] = plantThreeDrops("KB9 4AB", 61);
   setUpOn(61);
   selectAll();
   boxes->answerNext(MsgNo);
