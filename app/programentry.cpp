@@ -12,6 +12,7 @@
 #include "admin/supportcodecheck.h"
 #include "attachments/attachmentdialogs.h"
 #include "attachments/attachmentssection.h"
+#include "contacts/addressedit.h"
 #include "contacts/addresspicker.h"
 #include "contacts/contactbalances.h"
 #include "contacts/contactedit.h"
@@ -162,6 +163,7 @@ void connectSeams() {
   setItemDocumentsHook(attachmentsItemDocumentsHook());
   TForm_Main::setAdministrationOpener(openAdministrationPanel);
   TForm_AddressPicker::registerWithAddressFrame();
+  TForm_AddressEdit::registerWithAddressFrame();
   TForm_LookupAddress::registerWithAddressDialogs();
   registerContactEditorOpeners();
   TForm_CreditTransactionEdit::registerWithContactEditor();

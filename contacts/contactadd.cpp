@@ -3,16 +3,16 @@
 #include <QComboBox>
 #include <QGridLayout>
 #include <QHBoxLayout>
-#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
 #include <QPushButton>
 #include <QVBoxLayout>
 
-#include <cctype>
+#include <array>
 #include <utility>
 
+#include "contacts/addressfields.h"
 #include "contacts/contactsdata.h"
 #include "core/datamodule_sqlserver.h"
 #include "core/remoteoptions.h"
@@ -36,7 +36,6 @@ const char* const kGiftAidNote = "Gift Aid donor addresses require at least an i
 const char* const kStatusDenied =
     "Permission to set the requested contact status is denied.  This status' user level exceeds that of the "
     "current operator.";
-constexpr int kUpperCase = 3;
 
 TForm_ContactAdd::AddressLookupOpener& addressLookupOpener() {
   static TForm_ContactAdd::AddressLookupOpener opener;
@@ -47,32 +46,7 @@ void showError(QWidget* owner, const std::string& caption, const std::string& te
   showMessageBox(owner, caption, text, MsgIcon::Error);
 }
 
-std::string upper(std::string text) {
-  for (char& c : text) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
-  return text;
-}
-
-// The memo holds line feeds; stored addresses hold CR LF.
-std::string memoText(const QPlainTextEdit* memo) {
-  return replaceAll(fromQ(memo->toPlainText()), "\n", "\r\n");
-}
-void setMemoText(QPlainTextEdit* memo, const std::string& text) {
-  memo->setPlainText(toQ(replaceAll(text, "\r\n", "\n")));
-}
-
 std::string lineText(const QLineEdit* edit) { return fromQ(edit->text()); }
-
-// Trims the edit's text and puts it back; the trimmed text.
-std::string trimEdit(QLineEdit* edit) {
-  const std::string t = trimBlanks(lineText(edit));
-  if (t != lineText(edit)) edit->setText(toQ(t));
-  return t;
-}
-std::string trimMemo(QPlainTextEdit* memo) {
-  const std::string t = trimBlanks(memoText(memo));
-  if (t != memoText(memo)) setMemoText(memo, t);
-  return t;
-}
 
 void selectId(QComboBox* box, const ComboBoxData& data, int id) { box->setCurrentIndex(data.indexOfId(id)); }
 
@@ -202,10 +176,11 @@ TForm_ContactAdd::TForm_ContactAdd(QWidget* owner) : QDialog(owner) {
   prepare(giftAidDonorTypes, "EXEC sp_giftAidDonorTypes_selectTypeNames", "GiftAidDonorTypeId",
           "GiftAidDonorTypeName");
 
-  for (QObject* field : {static_cast<QObject*>(Edit_Title), static_cast<QObject*>(Edit_FirstName),
-                         static_cast<QObject*>(Edit_Surname), static_cast<QObject*>(Edit_CompanyName),
-                         static_cast<QObject*>(Memo_Address), static_cast<QObject*>(Edit_PostCode)})
-    field->installEventFilter(this);
+  auto* caseModes = new CaseModeKeyFilter(this);
+  for (QLineEdit* name : {Edit_Title, Edit_FirstName, Edit_Surname, Edit_CompanyName})
+    caseModes->watch(name, CaseModeField::Name);
+  caseModes->watch(Memo_Address, CaseModeField::Address);
+  caseModes->watch(Edit_PostCode, CaseModeField::PostCode);
 
   const std::pair<QLineEdit*, TFrame_Validate*> validated[] = {
       {Edit_Title, Frame_Validate_Title},         {Edit_FirstName, Frame_Validate_FirstName},
@@ -296,17 +271,7 @@ void TForm_ContactAdd::setNotes(const std::string& text) { setMemoText(Memo_Cont
 
 void TForm_ContactAdd::applyContactTypeValidation() {
   if (!loaded) return;
-  int minimum[6] = {0, 0, 0, 0, 0, 0};
-  const int typeId = contactTypes.getSelectedId(*ComboBox_ContactType);
-  if (typeId != -1) {
-    DataSet ds;
-    if (mainDatabase().selectRow(ds, "EXEC sp_ContactTypes_selectContactTypes @contactTypeId=?",
-                                 {db::Value(typeId)})) {
-      const char* const columns[6] = {"MinTitleLen",       "MinFirstNameLen", "MinSurnameLen",
-                                      "MinCompanyNameLen", "MinAddressLen",   "MinPostCodeLen"};
-      for (int i = 0; i < 6; ++i) minimum[i] = ds.fieldByName(columns[i]).asInteger();
-    }
-  }
+  const std::array<int, 6> minimum = contactTypeMinimumLengths(contactTypes.getSelectedId(*ComboBox_ContactType));
   Frame_Validate_Title->setup(Edit_Title, "Title", 1, minimum[0]);
   Frame_Validate_FirstName->setup(Edit_FirstName, "First Name", 1, minimum[1]);
   Frame_Validate_Surname->setup(Edit_Surname, "Surname", 1, minimum[2]);
@@ -323,47 +288,10 @@ void TForm_ContactAdd::lookupAddress() {
   if (!opener) return;  // no lookup dialog: nothing is found
   const std::optional<paf::PAFRecord_t> chosen = opener(this, lineText(Edit_PostCode));
   if (!chosen) return;
-  std::string company = chosen->OrganisationName;
-  std::string address = formatPAFAddress(*chosen, "\r\n", false, false);
-  std::string postCode = chosen->PostCode;
-  if (remoteOptions.ContactNamesCase == kUpperCase) company = upper(company);
-  if (remoteOptions.AddressesCase == kUpperCase) address = upper(address);
-  if (remoteOptions.PostCodesCase == kUpperCase) postCode = upper(postCode);
-  Edit_CompanyName->setText(toQ(company));
-  setMemoText(Memo_Address, address);
-  Edit_PostCode->setText(toQ(postCode));
-}
-
-int TForm_ContactAdd::caseModeOf(QObject* field) const {
-  if (field == Edit_Title || field == Edit_FirstName || field == Edit_Surname || field == Edit_CompanyName)
-    return remoteOptions.ContactNamesCase;
-  if (field == Memo_Address) return remoteOptions.AddressesCase;
-  if (field == Edit_PostCode) return remoteOptions.PostCodesCase;
-  return 0;
-}
-
-bool TForm_ContactAdd::eventFilter(QObject* watched, QEvent* event) {
-  if (event->type() != QEvent::KeyPress) return QDialog::eventFilter(watched, event);
-  auto* key = static_cast<QKeyEvent*>(event);
-  char typed = keyEventChar(key);
-  if (typed == 0 || (key->modifiers() & Qt::ControlModifier)) return QDialog::eventFilter(watched, event);
-  const char original = typed;
-  std::string text;
-  int caret = -1;
-  if (auto* edit = qobject_cast<QLineEdit*>(watched)) {
-    text = fromQ(edit->text());
-    caret = edit->cursorPosition();
-  } else if (auto* memo = qobject_cast<QPlainTextEdit*>(watched)) {
-    text = fromQ(memo->toPlainText());
-    caret = memo->textCursor().position();
-  }
-  autoCapitaliseKey(typed, text, caret, caseModeOf(watched));
-  if (typed == original) return QDialog::eventFilter(watched, event);
-  // The changed letter is typed in place of the one pressed.
-  const QString replacement(QChar::fromLatin1(typed));
-  if (auto* edit = qobject_cast<QLineEdit*>(watched)) edit->insert(replacement);
-  else if (auto* memo = qobject_cast<QPlainTextEdit*>(watched)) memo->insertPlainText(replacement);
-  return true;
+  const LookedUpAddress found = lookedUpAddress(*chosen);
+  Edit_CompanyName->setText(toQ(found.companyName));
+  setMemoText(Memo_Address, found.address);
+  Edit_PostCode->setText(toQ(found.postCode));
 }
 
 void TForm_ContactAdd::showEvent(QShowEvent* event) {

@@ -97,14 +97,11 @@ class TForm_ContactAdd : public QDialog {
   QPushButton* Button_Cancel = nullptr;
 
  protected:
-  bool eventFilter(QObject* watched, QEvent* event) override;
   void showEvent(QShowEvent* event) override;
 
  private:
   void loadLists();
   void loadTemplate(int contactId);
-  // The case mode of a field that follows one, 0 for the others.
-  int caseModeOf(QObject* field) const;
   void validateAll();
 
   bool loaded = false;

@@ -243,10 +243,6 @@ TForm_ContactEdit::TForm_ContactEdit(QWidget* owner) : QDialog(owner) {
   connect(PageControl1, &QTabWidget::currentChanged, this, &TForm_ContactEdit::pageChanged);
   connectListControls();
 
-  // The list tabs' operations that are still to be built.
-  markNotBuilt({ToolButton_AddAddress, ToolButton_EditAddress, ToolButton_DeleteAddress,
-                ToolButton_RefreshAddressesList, ToolButton_MergeSelectedAddress, ToolButton_MergeAllAddresses,
-                ToolButton_ViewAddress, ToolButton_ViewDirections, BitBtn_MoveAddressUp, BitBtn_MoveAddressDown});
   TabSheet_ContactShow();
 }
 

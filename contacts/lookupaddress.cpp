@@ -8,6 +8,7 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include "contacts/addressedit.h"
 #include "contacts/contactadd.h"
 #include "platform/messagebox.h"
 #include "platform/modal.h"
@@ -106,4 +107,7 @@ std::optional<paf::PAFRecord_t> TForm_LookupAddress::lookup(QWidget* owner, cons
   return dialog.getSelectedRecord();
 }
 
-void TForm_LookupAddress::registerWithAddressDialogs() { TForm_ContactAdd::setAddressLookupOpener(&lookup); }
+void TForm_LookupAddress::registerWithAddressDialogs() {
+  TForm_ContactAdd::setAddressLookupOpener(&lookup);
+  TForm_AddressEdit::setAddressLookupOpener(&lookup);
+}

@@ -4,4 +4,3 @@ INSERT INTO [AvailableVans] ([DayDate], [fkVanId], [VanAvailableOverride]) VALUE
 INSERT INTO [AvailableVans] ([DayDate], [fkVanId], [VanAvailableOverride]) VALUES (DATEADD(day, 4, CAST(CONVERT(varchar(10), GETDATE(), 120) AS datetime)), 3, 1);
 -- The day the White van is off carries a note for the drivers.
 INSERT INTO [DayNotes] ([DayNoteDate], [DayNoteText]) VALUES (DATEADD(day, 3, CAST(CONVERT(varchar(10), GETDATE(), 120) AS datetime)), 'White van in for its MOT: the Blue van takes the morning round');
-

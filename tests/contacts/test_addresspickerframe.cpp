@@ -15,7 +15,10 @@
 #include <string>
 #include <vector>
 
+#include "contacts/addressedit.h"
+#include "contacts/addresspicker.h"
 #include "contacts/addresspickerframe.h"
+#include "contacts/contactedit.h"
 #include "core/datamodule_sqlserver.h"
 #include "core/remoteoptions.h"
 #include "database/engine.h"
@@ -52,9 +55,10 @@ std::string statusText(const TFrame_AddressPicker& f) { return fromQ(f.Panel_Con
 class AddressFrameTest : public ::testing::Test {
  protected:
   void SetUp() override {
-    // The program registers the Quick Find dialog and the contact editor at start; these tests
-    // register their own.
+    // The program registers the Quick Find dialog, the address dialog and the contact editor at
+    // start; these tests register their own.
     TFrame_AddressPicker::setAddressPickerOpener({});
+    TFrame_AddressPicker::setAddressEditorOpener({});
     TFrame_AddressPicker::setContactEditorOpener({});
     currentOperator.setRight(OperatorRight::AllowEditAddresses, true);
     frame = new TFrame_AddressPicker(&host);
@@ -62,9 +66,10 @@ class AddressFrameTest : public ::testing::Test {
     designedMemo = memoColours(*frame);
   }
   void TearDown() override {
-    TFrame_AddressPicker::setAddressPickerOpener({});
-    TFrame_AddressPicker::setAddressEditorOpener({});
-    TFrame_AddressPicker::setContactEditorOpener({});
+    // As the program registered them.
+    TForm_AddressPicker::registerWithAddressFrame();
+    TForm_AddressEdit::registerWithAddressFrame();
+    registerContactEditorOpeners();
   }
   // Registers stand-ins for the three dialogs the tool bar opens, recording their calls.
   void registerOpeners(int pickedAddress, std::optional<int> savedAddress) {

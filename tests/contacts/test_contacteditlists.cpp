@@ -15,6 +15,7 @@
 #include <QRegularExpression>
 #include <QScrollBar>
 #include <QTabWidget>
+#include <QTableWidget>
 #include <QTemporaryDir>
 #include <QToolButton>
 #include <QTreeWidget>
@@ -837,6 +838,50 @@ TEST_F(AccountsTest, EditingFromTheButtonResetsTheListAndByDoubleClickKeepsIt) {
   EXPECT_EQ(driver.pending(), 0u);
   EXPECT_EQ(list->selectedRows(), std::vector<int>{45});
   EXPECT_EQ(list->verticalScrollBar()->value(), scrolled);
+  EXPECT_TRUE(boxes.empty()) << (boxes.empty() ? "" : boxes.last().text);
+}
+
+TEST_F(AccountsTest, ANewPaymentGoesToTheTopAddressFromEitherButton) {
+  // Without addresses nothing opens.
+  exec("insert into contacts (ContactId, ContactNumber) values (900, 9000)");
+  {
+    TForm_ContactEdit& e = open();
+    click(e, "ToolButton_NewPaymentTransaction");
+    EXPECT_TRUE(driver.shown().empty());
+  }
+  // The second address is the contact's first.
+  for (int i = 0; i < 2; ++i)
+    exec("insert into addresses (AddressId, fkContactId, SortOrder, calc_NameAndAddress) values (" +
+         std::to_string(kHome + i) + ", 900, " + std::to_string(2 - i) + ", 'Pat Donor, " + std::to_string(i + 1) +
+         " Test Street')");
+  invoice(900, "2024-05-01", "30");
+  storeOutstanding();
+  TForm_ContactEdit& e = open();
+  // The top address is the addresses list's, which comes with the address dialog.
+  if (e.getAddressIdAt(0) == -1) GTEST_SKIP() << "the contact editor's addresses list is not built yet";
+  show(e.TabSheet_PaymentTransactions);
+  EXPECT_FALSE(e.Button_MakeInvoicesPayment->isHidden()) << "invoices are outstanding";
+  int n = 0;
+  for (const char* button : {"ToolButton_NewPaymentTransaction", "Button_MakeInvoicesPayment"}) {
+    SCOPED_TRACE(button);
+    driver.expect("TForm_TransactionEdit", [&e](QDialog& d) {
+      auto& t = static_cast<TForm_TransactionEdit&>(d);
+      EXPECT_EQ(d.parentWidget(), &e);
+      EXPECT_EQ(t.getContactId(), kContact);
+      t.EPOS_Frame_Checkbox_PrintTillReceipt->setChecked(false);
+      t.StringGrid_Payments->item(2, 1)->setText("4");
+      t.StringGrid_Payments->setCurrentCell(2, 1);
+      t.StringGrid_PaymentsKeyUp();
+      click(d, "SpeedButton_Save");
+    });
+    click(e, button);
+    EXPECT_EQ(driver.pending(), 0u);
+    ++n;
+    EXPECT_EQ(number("select count(*) from transactions where fkAddressId=901"), n);
+    EXPECT_EQ(number("select count(*) from transactions where fkAddressId=900"), 0);
+    EXPECT_EQ(e.RzListView_PaymentTransactions->rowCount(), n) << "read again";
+    EXPECT_EQ(e.RzListView_PaymentTransactions->selectedCount(), 0);
+  }
   EXPECT_TRUE(boxes.empty()) << (boxes.empty() ? "" : boxes.last().text);
 }
 
