@@ -79,6 +79,7 @@ class AddressPickerTest : public ::testing::Test {
     // The program registers the contact editor at start; these tests register their own.
     TForm_AddressPicker::setContactEditorOpener({});
     TForm_AddressPicker::setContactScanOpener({});
+    TForm_ContactAdd::setAddressLookupOpener({});
     hollis = addContact("Ann", "Hollis", "2 Mill Lane\r\nKestlebury", "QX1 1AA", "AL-1", "Prefers mornings");
     oneill = addContact("Sean", "O'Neill", "9 Quay Street\r\nKestlebury", "QX2 4BB");
     brandt = addContact("Holly", "Brandt", "14 Hollins Road\r\nThornby", "QX3 9CC");

@@ -169,6 +169,7 @@ TEST_F(ContactScanTest, MembershipIsCheckedAgainstTheCurrentDateAndTime) {
 }
 
 TEST_F(ContactScanTest, ModeTwoOpensTheContactAndViewContactTheRealEditor) {
+  TForm_ContactScan::setContactEditorOpener({});  // the program registers the editor at start
   TForm_ContactScan closed;
   EXPECT_FALSE(closed.Button_ViewContact->isEnabled()) << "no editor registered";
 
