@@ -24,6 +24,7 @@
 #include "database/session.h"
 #include "platform/printerchoice.h"
 #include "till/dailysummary.h"
+#include "till/transactionrecords.h"
 #include "values/currency.h"
 #include "values/datetime.h"
 
@@ -60,8 +61,8 @@ int main(int argc, char** argv) {
       "INSERT INTO items (ItemId, ItemNumber, ItemName, fkItemTypeId, fkItemStatusId, fkLocationId) "
       "SELECT x + 1, 1000 + x, 'Item ' || x, 1 + x % 3, 2, 1 FROM n;"
       "WITH RECURSIVE n(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM n WHERE x < " + invoices + ") "
-      "INSERT INTO invoices (InvoiceId, InvoiceNumber, InvoiceDate, fkLocationId) "
-      "SELECT x + 1, 5000 + x, datetime('2024-05-01', '+' || (x % 720) || ' minutes'), 1 FROM n;"
+      "INSERT INTO invoices (InvoiceId, InvoiceNumber, InvoiceDate, fkLocationId, fkInvoiceStatusId) "
+      "SELECT x + 1, 5000 + x, datetime('2024-05-01', '+' || (x % 720) || ' minutes'), 1, 1 FROM n;"
       "WITH RECURSIVE n(x) AS (SELECT 0 UNION ALL SELECT x + 1 FROM n WHERE x < " + lines + " - 1) "
       "INSERT INTO InvoiceLines (fkInvoiceId, LineDescription, fkItemId, cSubTotal, cTaxTotal, cLineTotal) "
       "SELECT 2 + x / 4, 'Item ' || (x + 1), x + 2, (x % 40) + 0.83, 0.17, (x % 40) + 1 FROM n;"
@@ -116,7 +117,17 @@ int main(int argc, char** argv) {
     }
   };
 
-  double whole = 1e300, reading = 1e300;
+  // The summary's own first part: each of the day's transactions loaded with its payment rows.
+  const std::vector<int> transIds = module.selectIds("select TransId from transactions order by TransDate,TransNumber");
+  auto load = [&] {
+    transactions::transactionData_t data;
+    size_t rows = 0;
+    for (const int id : transIds)
+      if (transactions::loadTransactionData(data, id, true)) rows += data.payments.size();
+    if (rows != 2 * transIds.size()) std::exit(1);
+  };
+
+  double whole = 1e300, reading = 1e300, loading = 1e300;
   std::vector<double> ratios;
   for (int run = 0; run < kRuns; ++run) {
     const double r = processorMilliseconds(read);
@@ -124,6 +135,7 @@ int main(int argc, char** argv) {
     ratios.push_back(w / r);
     reading = std::min(reading, r);
     whole = std::min(whole, w);
+    loading = std::min(loading, processorMilliseconds(load));
   }
   if (QDir(pdfFolder).entryList({"*.pdf"}, QDir::Files).size() != kRuns) {
     std::fprintf(stderr, "not every summary wrote its file\n");
@@ -134,6 +146,7 @@ int main(int argc, char** argv) {
               "(processor time, best of %d runs):\n",
               kTransactions, kInvoices * kLinesPerInvoice, kInvoices, kRuns);
   std::printf("  the day's rows read through DataSet  %8.1f ms\n", reading);
+  std::printf("  the transactions loaded one by one   %8.1f ms\n", loading);
   std::printf("  the summary printed into a PDF file  %8.1f ms\n", whole);
   std::printf("  ratio: %.2f (aim: at most 20; the median of the runs' own ratios)\n", ratios[ratios.size() / 2]);
   printerchoice::setTestPrinters({}, "");

@@ -228,17 +228,30 @@ void printSummaryBody(PrintJobClass& job, DateTime date, int locationId) {
     job.y += 2 * job.getTextHeight();
   }
 
-  // The day's invoices, by the invoices' own date. Each invoice's number is read once.
+  // The day's invoices, by the invoices' own date. Their numbers and their items' categories
+  // are read in one go each and handed to the breakdown, which would otherwise read them line by
+  // line; a line the reads missed (an invoice or item added meanwhile) is looked up on its own.
   InvoicesBreakdownList breakdown;
   breakdown.clear();
-  query.clear();
-  query.append("select * from InvoiceLines where fkInvoiceId in (select InvoiceId from invoices");
-  addDayConditions(query, "InvoiceDate", date, locationId);
-  query.append(")");
+  Query dayInvoices;
+  addDayConditions(dayInvoices, "InvoiceDate", date, locationId);
+  const std::string invoicesOfTheDay = "select InvoiceId from invoices" + dayInvoices.getText();
+  std::unordered_map<int, int> invoiceNumbers;
+  {
+    DataSet ds;
+    if (!dm.RunSelectQuery(ds, "select InvoiceId, InvoiceNumber from invoices" + dayInvoices.getText()))
+      throw DatabaseError(dm.getLastError());
+    for (; !ds.eof(); ds.next()) invoiceNumbers.emplace(ds.field(0).asInteger(), ds.field(1).asInteger());
+    if (!dm.RunSelectQuery(ds, "select distinct l.fkItemId, w.fkCategoryId from InvoiceLines l join items i on "
+                               "i.ItemId=l.fkItemId join weights w on w.WeightId=i.fkItemTypeId where l.fkInvoiceId in (" +
+                                   invoicesOfTheDay + ")"))
+      throw DatabaseError(dm.getLastError());
+    for (; !ds.eof(); ds.next()) breakdown.rememberItemCategory(ds.field(0).asInteger(), ds.field(1).asInteger());
+  }
   {
     DataSet lines;
-    if (!dm.RunSelectQuery(lines, query.getText())) throw DatabaseError(dm.getLastError());
-    std::unordered_map<int, int> invoiceNumbers;
+    if (!dm.RunSelectQuery(lines, "select * from InvoiceLines where fkInvoiceId in (" + invoicesOfTheDay + ")"))
+      throw DatabaseError(dm.getLastError());
     for (; !lines.eof(); lines.next()) {
       const int invoiceId = lines.fieldByName("fkInvoiceId").asInteger();
       auto number = invoiceNumbers.find(invoiceId);
