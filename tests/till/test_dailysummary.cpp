@@ -268,6 +268,27 @@ TEST_F(DailySummaryTest, AnEmptyDayAndAnUnknownLocation) {
   }
 }
 
+// The demo's Saturday of shop sales: categories and descriptions at each shop.
+TEST_F(DailySummaryTest, TheDemoSaturdayShowsItsCategories) {
+  const std::pair<int, std::vector<std::string>> shops[] = {
+      {1, {"[Electrical]", "£66.67 £13.33 £80.00", "[Furniture]", "Local delivery", "[Household]", "Cash £69.00",
+           "Card £60.00", "Total Taken £129.00", "Total Invoiced £129.00"}},
+      {2, {"[Electrical]", "[Furniture]", "Appliance safety test", "Card £75.00", "Cheque £9.00", "Cash £6.20",
+           "Total Taken £90.20", "Total Invoiced £84.00"}}};
+  for (const auto& [location, expected] : shops) {
+    const std::vector<std::string> lines = print(DateTime(2025, 3, 8), location);
+    int at = -1;
+    for (const std::string& l : expected) {
+      const int found = lineIndex(lines, l);
+      EXPECT_GE(found, 0) << l << "\n" << joined(lines);
+      if (l[0] == '[') {
+        EXPECT_GT(found, at) << "largest first: " << l;
+        at = found;
+      }
+    }
+  }
+}
+
 TEST(DailySummaryBarcode, RunsTheDateAndLocationTogetherAndScansBack) {
   const std::string text = transactions::dailySummaryBarcodeText(DateTime(2024, 5, 1, 15, 30), 3);
   EXPECT_EQ(text, "DS-202405013");
