@@ -879,7 +879,7 @@ void TFrame_ContactsManager::RzPageControl1Change() {
 }
 
 void TFrame_ContactsManager::enableListButtons() {
-  // Merge joins these once the merge dialog is built.
+  ToolButton_Merge->setEnabled(true);
   ToolButton_Refresh->setEnabled(true);
   ToolButton_ResetList->setEnabled(true);
 }

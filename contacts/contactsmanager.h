@@ -144,6 +144,9 @@ class TFrame_ContactsManager : public QWidget {
   // The scan dialog in mode 2 (open the contact found) or 3 (check the membership).
   void scanContactBarcode(int mode);
   void selectAll();
+  void updateInteractionDates();
+  void anonymiseSelectedContacts();
+  void mergeSelectedContacts();
   void duplicateContact();
   void createDrop();
   void viewAddressOnMap();

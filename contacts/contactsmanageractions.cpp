@@ -14,9 +14,12 @@
 #include "contacts/addressmap.h"
 #include "contacts/contactadd.h"
 #include "contacts/contactedit.h"
+#include "contacts/contactsanonymiser.h"
 #include "contacts/contactsdata.h"
 #include "contacts/contactscan.h"
 #include "contacts/contactsmanager.h"
+#include "contacts/interactiondates.h"
+#include "contacts/mergecontacts.h"
 #include "core/datamodule_sqlserver.h"
 #include "core/localoptions.h"
 #include "core/remoteoptions.h"
@@ -49,6 +52,9 @@ void TFrame_ContactsManager::connectActions() {
       {ToolButton_DeleteContact, &TFrame_ContactsManager::deleteSelectedContact},
       {ToolButton_PrintBarcodeLabel, &TFrame_ContactsManager::printContactLabel},
       {ToolButton_SelectAll, &TFrame_ContactsManager::selectAll},
+      {ToolButton_UpdateLastInteractionDates, &TFrame_ContactsManager::updateInteractionDates},
+      {ToolButton_AnonymiseContact, &TFrame_ContactsManager::anonymiseSelectedContacts},
+      {ToolButton_Merge, &TFrame_ContactsManager::mergeSelectedContacts},
       {ToolButton_DuplicateContact, &TFrame_ContactsManager::duplicateContact},
       {ToolButton_CreateDrop, &TFrame_ContactsManager::createDrop},
       {ToolButton_ViewAddress, &TFrame_ContactsManager::viewAddressOnMap},
@@ -61,11 +67,7 @@ void TFrame_ContactsManager::connectActions() {
     connect(action, &QAction::triggered, this, [this, handler = handler] { (this->*handler)(); });
   connect(ToolButton_FindContactByBarcode, &QAction::triggered, this, [this] { scanContactBarcode(2); });
   connect(ToolButton_CheckMemberBarcode, &QAction::triggered, this, [this] { scanContactBarcode(3); });
-  // The merge and the last-interaction dates tool open dialogs still to be built; the
-  // anonymiser waits for the dates tool that it offers first.
-  for (QAction* a : {ToolButton_Merge, ToolButton_UpdateLastInteractionDates, ToolButton_AnonymiseContact})
-    a->setEnabled(false);
-  Button_UpdateInteractionDates->setEnabled(false);
+  connect(Button_UpdateInteractionDates, &QPushButton::clicked, this, [this] { updateInteractionDates(); });
   connect(Button_Settings_FieldChooser, &QPushButton::clicked, this, [this] { chooseFields(); });
 
   connect(RzListView_Contacts, &QAbstractItemView::doubleClicked, this, [this](const QModelIndex& at) {
@@ -144,6 +146,79 @@ void TFrame_ContactsManager::deleteSelectedContact() {
     loadContactsList(true);
   else
     errorBox(this, "Error", "An error occured while deleting the contact.");
+}
+
+// ---- merge, interaction dates, anonymising ----------------------------------------------------
+
+void TFrame_ContactsManager::updateInteractionDates() {
+  TForm_UpdateContactInteractionDates tool(this);
+  tool.initialise();
+  showModal(tool);
+  if (tool.wasRun()) loadContactsList(true);
+}
+
+void TFrame_ContactsManager::mergeSelectedContacts() {
+  if (!currentOperator.checkAllowDeleteContacts(true)) return;
+  const std::vector<int> selected = getSelectedRowIndexes();
+  std::vector<int> contactIds;
+  for (int index : selected)
+    if (const contactsListViewEntryData_t* row = getRowAt(index)) contactIds.push_back(row->contactId);
+  if (contactIds.size() < 2) {
+    errorBox(this, "Cannot Merge", "Please highlight 2 or more contacts");
+    return;
+  }
+  if (std::set<int>(contactIds.begin(), contactIds.end()).size() != contactIds.size()) {
+    errorBox(this, "Cannot Merge",
+             "Duplicate contacts are selected, ensure that the contact numbers to be merged are all unique.\n\nThe "
+             "same contact will appear more than once in the contacts list when they have more than one address.  "
+             "The addresses can be merged by editing the contact and using the \"Merge Address\" feature.");
+    return;
+  }
+  const int firstSelected = selected.front();
+  TForm_MergeContacts merge(this);
+  merge.initialise(contactIds);
+  showModal(merge);
+  if (!merge.wasMerged()) return;
+  // The reload keeps the selection by position: the first selected position stays selected.
+  RzListView_Contacts->clearSelection();
+  RzListView_Contacts->setRowSelected(firstSelected, true);
+  loadContactsList(true);
+}
+
+void TFrame_ContactsManager::anonymiseSelectedContacts() {
+  if (!currentOperator.checkAllowAnonymiseContacts(true)) return;
+  const std::vector<int> selected = getSelectedRowIndexes();
+  if (selected.empty()) {
+    showNoAddressSelected();
+    return;
+  }
+  // The anonymiser trusts the cached last interactions: older than a week, offer the run first.
+  DateTime lastUpdated(1980, 1, 1);
+  {
+    DataSet ds;
+    if (!mainDatabase().RunSelectQuery(ds, "EXEC sp_GDPROptions_lastUpdatedContactInteractionDates")) return;
+    if (!ds.eof()) lastUpdated = ds.fieldByName("LastUpdatedContactInteractionDates").asDateTime();
+  }
+  if (lastUpdated < DateTime::now().date().addDays(-7) &&
+      showMessageBox(this, "Confirm",
+                     "Contacts last interaction dates where last updated over a week ago.  Would you like to "
+                     "update them now?",
+                     MsgIcon::Question, MsgYes | MsgNo) == MsgYes) {
+    updateInteractionDates();
+    return;
+  }
+
+  TForm_ContactsAnonymiser anonymiser(this);
+  for (int index : selected) {
+    const contactsListViewEntryData_t* row = getRowAt(index);
+    if (!row) continue;
+    anonymiser.addContactRow(row->contactId, row->contactNumber, row->lastInteractionDate, row->lastInteractionType,
+                             row->fullName, row->companyName, row->addressLine, row->postCode, row->contactTypeName,
+                             row->giftAidDonorTypeId);
+  }
+  anonymiser.prepareList();
+  showModal(anonymiser);
+  if (anonymiser.wasAnonymised()) loadContactsList(false);
 }
 
 // ---- labels, scans, drops, maps ---------------------------------------------------------------

@@ -7,6 +7,7 @@
 // Sunita Rao) and 35 (contact 34).
 #include <QAction>
 #include <QDate>
+#include <QDateTime>
 #include <QFile>
 #include <QLineEdit>
 #include <QListWidget>
@@ -26,9 +27,12 @@
 #include "contacts/addresspickerframe.h"
 #include "contacts/contactadd.h"
 #include "contacts/contactedit.h"
+#include "contacts/contactsanonymiser.h"
 #include "contacts/contactsdata.h"
 #include "contacts/contactscan.h"
 #include "contacts/contactsmanager.h"
+#include "contacts/interactiondates.h"
+#include "contacts/mergecontacts.h"
 #include "core/barcodeprinters.h"
 #include "core/datamodule_sqlserver.h"
 #include "core/localoptions.h"
@@ -62,6 +66,17 @@ void exec(const std::string& sql) { DataModule_SQLServer->RunExecQuery(sql); }
 
 const std::string kMultiple = "Multiple addresses are selected.  Select exactly one address from the list and try again.";
 const std::string kNone = "No address is selected.  Select an address from the list and try again.";
+
+// The Add Contact dialog, empty, filled with a new contact on Beech Avenue and saved.
+void addNadiaBrook(QDialog& d) {
+  auto& add = static_cast<TForm_ContactAdd&>(d);
+  EXPECT_EQ(fromQ(add.Edit_Surname->text()), "") << "an empty contact";
+  add.Edit_FirstName->setText("Nadia");
+  add.Edit_Surname->setText("Brook");
+  add.Memo_Address->setPlainText("40 Beech Avenue\nKestlebury");
+  add.Edit_PostCode->setText("QX1 4BB");
+  click(d, "Button_Save");
+}
 
 // A private CUPS scheduler with a raw queue "Labels" that a loopback listener takes the jobs of.
 struct LabelQueue {
@@ -131,10 +146,8 @@ TEST_F(ContactsManagerActions, TheToolBarInItsOrderWithItsSeparators) {
   std::vector<std::string> names;
   for (QAction* a : frame->ToolBar_Contacts->actions()) {
     names.push_back(a->isSeparator() ? "|" : fromQ(a->objectName()));
-    const bool waits = a == frame->ToolButton_Merge || a == frame->ToolButton_UpdateLastInteractionDates ||
-                       a == frame->ToolButton_AnonymiseContact;
     if (!a->isSeparator()) {
-      EXPECT_EQ(a->isEnabled(), !waits) << fromQ(a->objectName());
+      EXPECT_TRUE(a->isEnabled()) << fromQ(a->objectName());
     }
   }
   EXPECT_EQ(names, (std::vector<std::string>{
@@ -147,7 +160,7 @@ TEST_F(ContactsManagerActions, TheToolBarInItsOrderWithItsSeparators) {
                        "ToolButton_ResetList", "ToolButton_ExportCSV"}));
   EXPECT_EQ(fromQ(frame->ToolButton_ViewLastCreatedContact->toolTip()), "View The Last Contact Added From This Workstation");
   EXPECT_EQ(fromQ(frame->ToolButton_ExportCSV->text()), "Export Contacts to Excel CSV File");
-  EXPECT_FALSE(frame->Button_UpdateInteractionDates->isEnabled());
+  EXPECT_TRUE(frame->Button_UpdateInteractionDates->isEnabled());
   EXPECT_TRUE(frame->Button_Settings_FieldChooser->isEnabled());
 
   search("Beech Avenue");
@@ -277,15 +290,7 @@ TEST_F(ContactsManagerActions, NewAndDuplicateContactGoThroughTheAddDialog) {
   frame->ToolButton_NewContact->trigger();
   EXPECT_EQ(number("select count(*) from contacts"), contactsBefore);
 
-  driver.expect("Form_ContactAdd", [](QDialog& d) {
-    auto& add = static_cast<TForm_ContactAdd&>(d);
-    EXPECT_EQ(fromQ(add.Edit_Surname->text()), "") << "an empty contact";
-    add.Edit_FirstName->setText("Nadia");
-    add.Edit_Surname->setText("Brook");
-    add.Memo_Address->setPlainText("40 Beech Avenue\nKestlebury");
-    add.Edit_PostCode->setText("QX1 4BB");
-    click(d, "Button_Save");
-  });
+  driver.expect("Form_ContactAdd", addNadiaBrook);
   frame->ToolButton_NewContact->trigger();
   EXPECT_EQ(driver.pending(), 0u);
   ASSERT_EQ(number("select count(*) from contacts"), contactsBefore + 1);
@@ -365,17 +370,17 @@ TEST_F(ContactsManagerActions, DeleteAsksThenDeletesOrReportsTheFailure) {
 TEST_F(ContactsManagerActions, ARefusedRightEndsTheActionAndAnOverrideLetsItGoOn) {
   search("Beech Avenue");
   selectAddresses({24});
-  currentOperator.setRight(OperatorRight::AllowDeleteContacts, false);
-  currentOperator.setRight(OperatorRight::AllowExportData, false);
-  {
+  for (OperatorRight right :
+       {OperatorRight::AllowDeleteContacts, OperatorRight::AllowAnonymiseContacts, OperatorRight::AllowExportData})
+    currentOperator.setRight(right, false);
+  for (QAction* action : {frame->ToolButton_DeleteContact, frame->ToolButton_Merge, frame->ToolButton_AnonymiseContact,
+                          frame->ToolButton_ExportCSV}) {
+    SCOPED_TRACE(fromQ(action->objectName()));
     ModalDriver driver;
     refuseOverride(driver);
-    frame->ToolButton_DeleteContact->trigger();
-    refuseOverride(driver);
-    frame->ToolButton_ExportCSV->trigger();
+    action->trigger();
     EXPECT_EQ(driver.pending(), 0u);
-    EXPECT_EQ(driver.shown(), (std::vector<std::string>{"TForm_OperatorDenied", "TEPOS_Form_Message",
-                                                        "TForm_OperatorDenied", "TEPOS_Form_Message"}));
+    EXPECT_EQ(driver.shown(), (std::vector<std::string>{"TForm_OperatorDenied", "TEPOS_Form_Message"}));
   }
   EXPECT_TRUE(boxes.empty()) << "neither the selection nor the question was reached";
 
@@ -534,6 +539,106 @@ TEST_F(ContactsManagerActions, TheFieldChooserReplacesTheColumnsAndReloads) {
   EXPECT_TRUE(boxes.empty()) << boxes.last().text;
 }
 
+// ---- merging, the dates tool, anonymising -----------------------------------------------------------
+
+TEST_F(ContactsManagerActions, MergeNeedsTwoDifferentContactsAndKeepsTheFirstSelectedPosition) {
+  // Qureshi's second address on the avenue too: two lines of one contact.
+  exec("update addresses set calc_NameAndAddress='Dr Imran Qureshi, 1 Beech Avenue' where AddressId=12");
+  search("Beech Avenue");
+  selectAddresses({24});
+  frame->ToolButton_Merge->trigger();
+  ASSERT_EQ(boxes.count(), 1u);
+  EXPECT_EQ(boxes.last().caption, "Cannot Merge");
+  EXPECT_EQ(boxes.last().text, "Please highlight 2 or more contacts");
+  EXPECT_EQ(boxes.last().icon, MsgIcon::Error);
+  selectAddresses({11, 12, 24});
+  frame->ToolButton_Merge->trigger();
+  ASSERT_EQ(boxes.count(), 2u);
+  EXPECT_EQ(boxes.last().caption, "Cannot Merge");
+  EXPECT_EQ(boxes.last().text,
+            "Duplicate contacts are selected, ensure that the contact numbers to be merged are all unique.\n\nThe same "
+            "contact will appear more than once in the contacts list when they have more than one address.  The "
+            "addresses can be merged by editing the contact and using the \"Merge Address\" feature.");
+
+  // Cancelled: nothing changes.
+  selectAddresses({24, 35});
+  const std::vector<int> rows = list()->selectedRows();
+  const int first = rows.front();
+  ModalDriver driver;
+  driver.expect("Form_MergeContacts", [](QDialog& d) { click(d, "Button_Cancel"); });
+  frame->ToolButton_Merge->trigger();
+  EXPECT_EQ(list()->selectedRows(), rows);
+
+  // Rao (contact 19) into contact 34: the first selected position is the one still selected.
+  std::vector<int> handed;
+  driver.expect("Form_MergeContacts", [&](QDialog& d) {
+    auto& merge = static_cast<TForm_MergeContacts&>(d);
+    handed = merge.getContactIds();
+    merge.RzListView_Contacts->setCurrentRow(merge.RzListView_Contacts->rowOfKey(34));
+    boxes.answerNext(MsgYes);
+    click(d, "Button_MergeContactsOnly");
+  });
+  frame->ToolButton_Merge->trigger();
+  EXPECT_EQ(driver.pending(), 0u);
+  EXPECT_EQ(handed.size(), 2u);
+  EXPECT_EQ(number("select count(*) from contacts where ContactId=19"), 0);
+  EXPECT_EQ(number("select fkContactId from addresses where AddressId=24"), 34);
+  EXPECT_EQ(list()->selectedRows(), std::vector<int>{first});
+  EXPECT_EQ(frame->getRowAt(rowOfAddress(24))->contactId, 34) << "reloaded";
+}
+
+TEST_F(ContactsManagerActions, AnonymiseOffersTheDatesRunWhenTheyAreOverAWeekOld) {
+  search("Beech Avenue");
+  frame->ToolButton_AnonymiseContact->trigger();
+  ASSERT_EQ(boxes.count(), 1u);
+  EXPECT_EQ(boxes.last().text, kNone);
+
+  auto lastRun = [](int daysAgo) {
+    exec("update options set LastUpdatedContactInteractionDates='" +
+         fromQ(QDateTime::currentDateTime().addDays(-daysAgo).toString("yyyy-MM-dd hh:mm:ss")) + "'");
+  };
+  lastRun(8);
+  selectAddresses({24, 35});
+  ModalDriver driver;
+  boxes.clear();
+  boxes.answerNext(MsgYes);
+  driver.expect("Form_UpdateContactInteractionDates", [](QDialog& d) { click(d, "Button_Close"); });
+  frame->ToolButton_AnonymiseContact->trigger();
+  EXPECT_EQ(driver.pending(), 0u);
+  EXPECT_EQ(driver.shown(), std::vector<std::string>{"Form_UpdateContactInteractionDates"}) << "no anonymiser";
+  ASSERT_EQ(boxes.count(), 1u);
+  EXPECT_EQ(boxes.last().caption, "Confirm");
+  EXPECT_EQ(boxes.last().text,
+            "Contacts last interaction dates where last updated over a week ago.  Would you like to update them now?");
+  EXPECT_EQ(boxes.last().buttons, MsgYes | MsgNo);
+
+  // No goes on to the anonymiser, with the selected lines in list order; six days is recent
+  // enough to ask nothing.
+  for (int daysAgo : {8, 6}) {
+    SCOPED_TRACE(daysAgo);
+    lastRun(daysAgo);
+    boxes.clear();
+    if (daysAgo == 8) boxes.answerNext(MsgNo);
+    std::vector<int> offered;
+    int donorsLeftOut = -1;
+    driver.expect("TForm_ContactsAnonymiser", [&](QDialog& d) {
+      auto& anonymiser = static_cast<TForm_ContactsAnonymiser&>(d);
+      for (const auto& record : anonymiser.getRecords()) offered.push_back(record.contactId);
+      donorsLeftOut = anonymiser.getSkippedGiftAidDonorRows();
+      d.reject();
+    });
+    frame->ToolButton_AnonymiseContact->trigger();
+    EXPECT_EQ(driver.pending(), 0u);
+    EXPECT_EQ(offered, std::vector<int>{34});
+    EXPECT_EQ(donorsLeftOut, 1) << "Rao is a Gift Aid donor";
+    // The anonymiser's own warnings box says what it left out.
+    ASSERT_FALSE(boxes.empty());
+    EXPECT_EQ(boxes.last().caption, "Warnings");
+    EXPECT_EQ(boxes.count(), daysAgo == 8 ? 2u : 1u);
+    EXPECT_EQ(boxes.boxes().front().caption, daysAgo == 8 ? "Confirm" : "Warnings");
+  }
+}
+
 // ---- the last run of the dates tool ------------------------------------------------------------------
 
 TEST_F(ContactsManagerActions, TheDatesToolsLastRunIsReadFromTheOptionsRow) {
@@ -593,14 +698,7 @@ TEST_F(ContactsManagerInTheProgram, TheOperatorWorksTheListedContacts) {
   ModalDriver driver;
 
   // Add, edit, duplicate, view the last added, delete.
-  driver.expect("Form_ContactAdd", [](QDialog& d) {
-    auto& add = static_cast<TForm_ContactAdd&>(d);
-    add.Edit_FirstName->setText("Nadia");
-    add.Edit_Surname->setText("Brook");
-    add.Memo_Address->setPlainText("40 Beech Avenue\nKestlebury");
-    add.Edit_PostCode->setText("QX1 4BB");
-    click(d, "Button_Save");
-  });
+  driver.expect("Form_ContactAdd", addNadiaBrook);
   frame->ToolButton_NewContact->trigger();
   const int nadia = getLastAddedContactId();
   ASSERT_GT(nadia, 0);
@@ -687,6 +785,82 @@ TEST_F(ContactsManagerInTheProgram, TheOperatorWorksTheListedContacts) {
   });
   frame->ToolButton_CheckMemberBarcode->trigger();
 
+  // Rao (contact 19) merged into contact 34 without the addresses, then Nadia into Dr Qureshi
+  // (contact 9) with them; after each reload the first selected position is still selected.
+  boxes.defaultAnswer = MsgYes;
+  auto mergeInto = [&](int destination, const char* button) {
+    driver.expect("Form_MergeContacts", [destination, button](QDialog& d) {
+      auto& merge = static_cast<TForm_MergeContacts&>(d);
+      merge.RzListView_Contacts->setCurrentRow(merge.RzListView_Contacts->rowOfKey(destination));
+      click(d, button);
+    });
+    frame->ToolButton_Merge->trigger();
+  };
+  list()->clearSelection();
+  for (int addressId : {24, 35}) list()->setRowSelected(list()->rowOfKey(addressId), true);
+  const int firstPosition = list()->selectedRows().front();
+  mergeInto(34, "Button_MergeContactsOnly");
+  EXPECT_EQ(number("select count(*) from contacts where ContactId=19"), 0);
+  EXPECT_EQ(number("select fkContactId from addresses where AddressId=24"), 34);
+  EXPECT_EQ(list()->selectedRows(), std::vector<int>{firstPosition});
+  EXPECT_EQ(frame->getRowAt(list()->rowOfKey(24))->contactId, 34);
+
+  const int nadiasDrop = number("select max(DropId) from drops where fkDropAddressId=" + std::to_string(nadiasAddress));
+  list()->clearSelection();
+  for (int addressId : {nadiasAddress, 11}) list()->setRowSelected(list()->rowOfKey(addressId), true);
+  const int nadiasPosition = list()->selectedRows().front();
+  mergeInto(9, "Button_MergeContactsAndAddresses");
+  EXPECT_EQ(number("select count(*) from contacts where ContactId=" + std::to_string(nadia)), 0);
+  EXPECT_EQ(number("select count(*) from addresses where AddressId=" + std::to_string(nadiasAddress)), 0);
+  EXPECT_EQ(number("select fkDropAddressId from drops where DropId=" + std::to_string(nadiasDrop)), 11);
+  EXPECT_EQ(list()->rowCount(), rows);
+  EXPECT_EQ(list()->selectedRows(), std::vector<int>{nadiasPosition});
+
+  // The last interaction dates brought up to date: the cached column changes; then contact 34
+  // anonymised (asked nothing first, the dates being fresh).
+  auto lastInteracted = [this](int addressId) {
+    return fromQ(list()->text(list()->rowOfKey(addressId),
+                              frame->getColumns().indexOfShownField(Frame::kColLastInteracted)));
+  };
+  const std::string before = lastInteracted(35);
+  driver.expect("Form_UpdateContactInteractionDates", [](QDialog& d) {
+    click(d, "Button_Start");
+    EXPECT_TRUE(static_cast<TForm_UpdateContactInteractionDates&>(d).wasRun());
+    click(d, "Button_Close");
+  });
+  frame->ToolButton_UpdateLastInteractionDates->trigger();
+  EXPECT_NE(lastInteracted(35), before);
+  EXPECT_EQ(lastInteracted(24), lastInteracted(35)) << "one contact, one date";
+
+  list()->clearSelection();
+  list()->setRowSelected(list()->rowOfKey(35), true);
+  driver.expect("TForm_ContactsAnonymiser", [&driver](QDialog& d) {
+    auto& anonymiser = static_cast<TForm_ContactsAnonymiser&>(d);
+    ASSERT_EQ(anonymiser.getRecords().size(), 1u);
+    EXPECT_EQ(anonymiser.getRecords().front().contactId, 34);
+    click(d, "Button_SelectAll");
+    driver.expect("TForm_OperatorDenied", [](QDialog& o) {
+      static_cast<TForm_OperatorDenied&>(o).EPOS_Frame_NumberEdit1->appendText("1234");
+      click(o, "SpeedButton_Login");
+    });
+    click(d, "Button_AnonymiseSelectedContacts");
+    EXPECT_TRUE(anonymiser.wasAnonymised());
+    click(d, "Button_Close");
+  });
+  frame->ToolButton_AnonymiseContact->trigger();
+  EXPECT_EQ(driver.pending(), 0u);
+  // The demo's options remove the address too: the search finds the two no more.
+  for (int addressId : {24, 35}) {
+    DataSet ds;
+    ASSERT_TRUE(mainDatabase().selectRow(ds, "select surname, address from addresses where AddressId=?",
+                                         {db::Value(addressId)}));
+    EXPECT_EQ(ds.fieldByName("surname").asString(), "") << addressId;
+    EXPECT_EQ(ds.fieldByName("address").asString(), "") << addressId;
+  }
+  EXPECT_EQ(list()->rowCount(), rows - 2) << "reloaded afresh";
+  EXPECT_TRUE(list()->selectedRows().empty());
+  boxes.defaultAnswer = MsgOk;
+
   // The columns chosen on the Settings page.
   frame->RzPageControl1->setCurrentWidget(frame->TabSheet_Settings);
   driver.expect("Form_FieldChooser", [](QDialog& d) {
@@ -698,9 +872,11 @@ TEST_F(ContactsManagerInTheProgram, TheOperatorWorksTheListedContacts) {
   const int columns = list()->columnCount();
   frame->Button_Settings_FieldChooser->click();
   EXPECT_EQ(list()->columnCount(), columns - 1);
-  EXPECT_EQ(list()->rowCount(), rows + 1);
+  EXPECT_EQ(list()->rowCount(), rows - 2);
   EXPECT_EQ(driver.pending(), 0u);
-  EXPECT_EQ(boxes.count(), 1u) << boxes.last().text;  // the delete question
+  // Only the questions and the anonymiser's warnings: no action failed.
+  for (const MessageBoxRequest& box : boxes.boxes())
+    EXPECT_NE(box.icon, MsgIcon::Error) << box.caption << ": " << box.text;
 }
 
 }  // namespace
