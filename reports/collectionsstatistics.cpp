@@ -69,6 +69,15 @@ std::string totalsText(const char* head, int count, Currency weight) {
 
 }  // namespace
 
+void CountLines::add(int id, const std::string& name, int count, Currency weight) {
+  rows.addRow(id);
+  rows.addCell(name);
+  rows.addCell(std::to_string(count));
+  rows.addCell(formatCurrency1dp(weight));
+  names << toQ(name);
+  counts.push_back(count);
+}
+
 TForm_CollectionsStatistics::TForm_CollectionsStatistics(QWidget* owner) : QDialog(owner) {
   setObjectName("TForm_CollectionsStatistics");
   setWindowTitle("Collections Statistics");
@@ -355,22 +364,10 @@ void TForm_CollectionsStatistics::runQuery() {
                   itemName.asString(), kilograms, postCode.asString());
   }
 
-  RzListView_BreakdownCategories->clear();
-  RecordListRows lines;
-  lines.reserve(categories.size(), 3);
-  QStringList names;
-  std::vector<int> counts;
-  for (const collectionStatsItemCategory_t& entry : categories) {
-    lines.addRow(entry.categoryId);
-    lines.addCell(entry.categoryName);
-    lines.addCell(std::to_string(entry.itemsCount));
-    lines.addCell(formatCurrency1dp(entry.totalWeight));
-    names << toQ(entry.categoryName);
-    counts.push_back(entry.itemsCount);
-  }
-  RzListView_BreakdownCategories->setRows(std::move(lines));
-  showBars(categoriesChart, names, counts);
-  autoSizeListViewColumns(RzListView_BreakdownCategories, 1.0f, -1);
+  CountLines lines;
+  for (const collectionStatsItemCategory_t& entry : categories)
+    lines.add(entry.categoryId, entry.categoryName, entry.itemsCount, entry.totalWeight);
+  showCounts(RzListView_BreakdownCategories, categoriesChart, lines);
   updateCategoryTotals();
   fillItemTypesList();
   ds.close();
@@ -412,23 +409,19 @@ int TForm_CollectionsStatistics::findItemTypeIndex(int itemTypeId) const {
 
 void TForm_CollectionsStatistics::fillItemTypesList() {
   const int category = categoriesComboData.getSelectedId(*ComboBox_ItemCategories);
-  RzListView_BreakdownTypes->clear();
-  RecordListRows lines;
-  QStringList names;
-  std::vector<int> counts;
-  for (const collectionStatsItemType_t& entry : itemTypes) {
-    if (entry.categoryId != category) continue;
-    lines.addRow(entry.itemTypeId);
-    lines.addCell(entry.itemTypeName);
-    lines.addCell(std::to_string(entry.itemsCount));
-    lines.addCell(formatCurrency1dp(entry.totalWeight));
-    names << toQ(entry.itemTypeName);
-    counts.push_back(entry.itemsCount);
-  }
-  RzListView_BreakdownTypes->setRows(std::move(lines));
-  showBars(typesChart, names, counts);
-  autoSizeListViewColumns(RzListView_BreakdownTypes, 1.0f, -1);
+  CountLines lines;
+  for (const collectionStatsItemType_t& entry : itemTypes)
+    if (entry.categoryId == category) lines.add(entry.itemTypeId, entry.itemTypeName, entry.itemsCount, entry.totalWeight);
+  showCounts(RzListView_BreakdownTypes, typesChart, lines);
   updateItemTypeTotals();
+}
+
+void TForm_CollectionsStatistics::showCounts(RecordListView* list, collectionStatsChartControls_t& chart,
+                                             CountLines& lines) {
+  list->clear();
+  list->setRows(std::move(lines.rows));
+  showBars(chart, lines.names, lines.counts);
+  autoSizeListViewColumns(list, 1.0f, -1);
 }
 
 // The totals add the cells as shown: the one-decimal weights, not the exact ones.

@@ -16,8 +16,11 @@
 #include <unordered_map>
 #include <vector>
 
+#include <QStringList>
+
 #include "database/value.h"
 #include "ui/comboboxdata.h"
+#include "ui/recordlist.h"
 #include "values/currency.h"
 
 class ChartView;
@@ -30,7 +33,6 @@ class QLineEdit;
 class QPushButton;
 class QTabWidget;
 class QToolButton;
-class RecordListView;
 
 struct collectionStatsItemCategory_t {
   int categoryId = -1;
@@ -64,6 +66,14 @@ struct collectionStatsChartControls_t {
   QCheckBox* legend = nullptr;
   QPushButton* copy = nullptr;
   QPushButton* save = nullptr;
+};
+
+// The lines of one list and the bars of its chart: id, name, count and weight (one decimal).
+struct CountLines {
+  void add(int id, const std::string& name, int count, Currency weight);
+  RecordListRows rows;
+  QStringList names;
+  std::vector<int> counts;
 };
 
 class TForm_CollectionsStatistics : public QDialog {
@@ -140,6 +150,8 @@ class TForm_CollectionsStatistics : public QDialog {
                           collectionStatsChartControls_t& controls);
   // The bars of a list's rows: name and count, each bar its own colour of our palette.
   void showBars(collectionStatsChartControls_t& controls, const QStringList& names, const std::vector<int>& counts);
+  // The lines into the list (sized to their texts) and their bars into the chart.
+  void showCounts(RecordListView* list, collectionStatsChartControls_t& chart, CountLines& lines);
   void updateTotals(const RecordListView* list, QLabel* allTotals, QLabel* selectedTotals);
   void emptyResults();
 
