@@ -66,6 +66,9 @@ class StockManager : public ::testing::Test {
            numbers + ")");
       exec(std::string("delete from items where ItemNumber between ") + numbers);
     }
+    // Nor are the demo's past collections (numbers 1201 to 1299).
+    exec("delete from ItemDropLinks where fkItemId in (select ItemId from items where ItemNumber between 1201 and 1299)");
+    exec("delete from items where ItemNumber between 1201 and 1299");
     // Every test starts without a stored column choice.
     RegistryKey key;
     if (key.openKey(fieldListKeyPath(fieldListSets::stockManagerItems), false)) {
