@@ -287,8 +287,6 @@ void TForm_EditDrop::buildToolBar() {
   ToolButton_RemoveItemsFromBatch = tool("ToolButton_RemoveItemsFromBatch", "Remove Selected Items From Batch");
   ToolButton_ViewDayAttachments = tool("ToolButton_ViewDayAttachments", "View Day's Attachments");
   ToolButton_FieldChooser = tool("ToolButton_FieldChooser", "Field Chooser");
-  // The list export and the history dialog are not part of this program yet.
-  for (QToolButton* b : {ToolButton_ExportCSV, ToolButton_DropHistory}) b->setEnabled(false);
 
   connect(ToolButton_NewCollectionItem, &QToolButton::clicked, this, &TForm_EditDrop::ToolButton_NewCollectionItemClick);
   connect(ToolButton_NewDeliveryItem, &QToolButton::clicked, this, &TForm_EditDrop::ToolButton_NewDeliveryItemClick);

@@ -24,6 +24,7 @@
 
 class QAction;
 class QCheckBox;
+class QFileDialog;
 class QLabel;
 class QListWidget;
 class QMenu;
@@ -216,6 +217,7 @@ class TForm_EditDrop : public QDialog {
   QPushButton* Button_SavePrintSummary = nullptr;
   QPushButton* Button_Cancel = nullptr;
   QStatusBar* StatusBar1 = nullptr;
+  QFileDialog* SaveDialog_ExportCSV = nullptr;  // made at the list's first export
 
  protected:
   void showEvent(QShowEvent* event) override;        // the stored window place

@@ -18,7 +18,9 @@
 #include "core/remoteoptions.h"
 #include "database/recordeditor.h"
 #include "drops/dropeditor.h"
+#include "drops/drophistory.h"
 #include "drops/dropselect.h"
+#include "drops/listexport.h"
 #include "items/batches.h"
 #include "items/bulkcreateitems.h"
 #include "items/items.h"
@@ -193,7 +195,7 @@ void TForm_EditDrop::ToolButton_PrintSoldLabelsClick() {
 
 void TForm_EditDrop::ToolButton_SelectAllClick() { ListView_Items->selectAll(); }
 
-void TForm_EditDrop::ToolButton_ExportCSVClick() {}
+void TForm_EditDrop::ToolButton_ExportCSVClick() { exportListViewToCsv(this, SaveDialog_ExportCSV, ListView_Items); }
 
 void TForm_EditDrop::ToolButton_FieldChooserClick() {
   TForm_FieldChooser chooser(this);
@@ -255,4 +257,5 @@ void TForm_EditDrop::ToolButton_DropHistoryClick() {
     showMessageBox("No History", "Cannot view history for unsaved new drop", MsgIcon::Error);
     return;
   }
+  showDropHistory(dropId);
 }

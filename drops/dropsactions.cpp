@@ -73,6 +73,7 @@ void TFrame_DropsList::connectDropActions() {
   connectAction(ViewallContactsDrops1, [this] { viewSelectedDropContact(2); });
   connectAction(EditItem1, [this] { editSelectedItem(); });
   connectAction(EditItemsDrop1, [this] { editSelectedDrop(); });
+  connectOutputActions();
   RzListView_Drops->installEventFilter(new DropsListKeys(this));
   connect(RzListView_Drops, &QAbstractItemView::doubleClicked, this, [this] { RzListView_DropsDblClick(); });
 }

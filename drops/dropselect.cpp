@@ -22,7 +22,6 @@ TForm_DropSelect::TForm_DropSelect(QWidget* owner) : QDialog(owner) {
   BitBtn_ViewMap = makeControl<QPushButton>(this, "BitBtn_ViewMap", "View Map");
   Button_OK->setDefault(true);
   for (QPushButton* b : {Button_Cancel, BitBtn_ViewMap}) b->setAutoDefault(false);
-  BitBtn_ViewMap->setEnabled(false);  // the map links are not part of this program yet
 
   auto* bottom = new QHBoxLayout;
   bottom->addWidget(BitBtn_ViewMap);
@@ -82,7 +81,7 @@ void TForm_DropSelect::Button_OKClick() {
 
 void TForm_DropSelect::Button_CancelClick() { reject(); }
 
-void TForm_DropSelect::BitBtn_ViewMapClick() {}
+void TForm_DropSelect::BitBtn_ViewMapClick() { Frame_DropsList1->viewSelectedDropMap(); }
 
 void TForm_DropSelect::showEvent(QShowEvent* event) {
   if (!placed_) {

@@ -32,6 +32,7 @@ class QCalendarWidget;
 class QCheckBox;
 class QComboBox;
 class QDateEdit;
+class QFileDialog;
 class QLabel;
 class QLineEdit;
 class QListWidget;
@@ -164,6 +165,28 @@ class TFrame_DropsList : public QWidget {
   std::string dropsMapText() const;
   void massDeleteDropSheets();
   void RzListView_DropsDblClick();
+  // The selected drop's history (drops/drophistory.h).
+  void showSelectedDropHistory();
+
+  // The list's small outputs (drops/dropslistoutputs.cpp). The list as shown, to a CSV file.
+  void exportListToCsv();
+  // The map of, or directions to, the selected drop's address; nothing without a selected drop.
+  void viewSelectedDropMap();
+  void viewSelectedDropDirections();
+  // The collection item labels of the selected drops, or of every drop in the list, walked in
+  // list order and stopped after the first drop with a failed label.
+  void printSelectedDropsLabels();
+  void printAllDropsLabels();
+  // Every collection item label of the drop tried, each failure in its own box; false when
+  // any failed. A drop without collection items gives true.
+  bool printDropCollectionLabels(int dropId);
+  static bool containsDropId(const std::vector<int>& dropIds, int id);
+
+  // Drop sheets (drops/dropsheets.cpp): one job per van of the list (vans without a drop to
+  // print skipped) or one for all vans, of every drop or of the selected ones only.
+  void printDropsLists(bool perVan, bool selectedOnly);
+  // One job of these drops, in the order the drops query returns them; nothing for none.
+  void printDropSheets(const std::string& title, const std::vector<int>& dropIds, bool selectedOnly);
 
   // Handlers, as the controls call them.
   void MonthCalendar_DisplayDateClick();
@@ -284,6 +307,7 @@ class TFrame_DropsList : public QWidget {
   QAction* Cancel2 = nullptr;
 
   QTabBar* TabSet_DisplayMode = nullptr;
+  QFileDialog* SaveDialog_ExportCSV = nullptr;  // made at the first export
 
  protected:
   // The call that reads the item lines of the listed drops in an items view.
@@ -298,6 +322,7 @@ class TFrame_DropsList : public QWidget {
   void buildToolBar();
   void buildMenus();
   void connectDropActions();
+  void connectOutputActions();  // the exports, links, labels, history and drop sheets
 
   // The selectors' entries from their queries, each on its first entry.
   void loadSelectors();

@@ -131,7 +131,7 @@ void TFrame_DropsList::moveSelectedDrops() {
   refreshList(false);
   std::vector<int> again;
   for (int row = 0; row < RzListView_Drops->rowCount(); ++row)
-    if (std::find(moved.begin(), moved.end(), getDropIdAt(row)) != moved.end()) again.push_back(row);
+    if (containsDropId(moved, getDropIdAt(row))) again.push_back(row);
   if (!again.empty()) selectRows(again, again.front());
 
   if (offerLabels && !reprint.empty()) {

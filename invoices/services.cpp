@@ -61,25 +61,11 @@ TForm_ServiceCategoryEdit::TForm_ServiceCategoryEdit(QWidget* owner) : QDialog(o
   setObjectName("TForm_ServiceCategoryEdit");
   setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint);
   binder_ = new RecordBinder(this);
-  DBEdit_ServiceCategoryName = makeControl<QLineEdit>(this, "DBEdit_ServiceCategoryName");
-  auto* label = makeControl<QLabel>(this, "Label_ServiceCategoryName", "Category Name");
-  label->setBuddy(DBEdit_ServiceCategoryName);
-  Button_Save = makeControl<QPushButton>(this, "Button_Save", "Save");
-  Button_Save->setDefault(true);
-  Button_Cancel = makeControl<QPushButton>(this, "Button_Cancel", "Cancel");
-  Button_Cancel->setAutoDefault(false);
+  const auto controls = makeNameDialogControls(this, "DBEdit_ServiceCategoryName", "Label_ServiceCategoryName", "Category Name");
+  DBEdit_ServiceCategoryName = controls.edit;
+  Button_Save = controls.save;
+  Button_Cancel = controls.cancel;
   binder_->bindText(DBEdit_ServiceCategoryName, "ServiceCategoryName");
-
-  auto* buttons = new QHBoxLayout;
-  buttons->addStretch(1);
-  buttons->addWidget(Button_Save);
-  buttons->addWidget(Button_Cancel);
-  auto* layout = new QVBoxLayout(this);
-  layout->addWidget(label);
-  layout->addWidget(DBEdit_ServiceCategoryName);
-  layout->addStretch(1);
-  layout->addLayout(buttons);
-  resize(468, 120);
 
   connect(Button_Save, &QPushButton::clicked, this, [this] { Button_SaveClick(); });
   connect(Button_Cancel, &QPushButton::clicked, this, [this] { Button_CancelClick(); });

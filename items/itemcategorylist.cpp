@@ -55,25 +55,11 @@ TForm_ItemCategoryEdit::TForm_ItemCategoryEdit(QWidget* owner) : QDialog(owner) 
   setObjectName("TForm_ItemCategoryEdit");
   setWindowFlags(Qt::Dialog | Qt::MSWindowsFixedSizeDialogHint);
   binder_ = new RecordBinder(this);
-  DBEdit_CategoryName = makeControl<QLineEdit>(this, "DBEdit_CategoryName");
-  auto* label = makeControl<QLabel>(this, "Label_CategoryName", "Category Name");
-  label->setBuddy(DBEdit_CategoryName);
-  Button_Save = makeControl<QPushButton>(this, "Button_Save", "Save");
-  Button_Save->setDefault(true);
-  Button_Cancel = makeControl<QPushButton>(this, "Button_Cancel", "Cancel");
-  Button_Cancel->setAutoDefault(false);
+  const auto controls = makeNameDialogControls(this, "DBEdit_CategoryName", "Label_CategoryName", "Category Name");
+  DBEdit_CategoryName = controls.edit;
+  Button_Save = controls.save;
+  Button_Cancel = controls.cancel;
   binder_->bindText(DBEdit_CategoryName, "CategoryName");
-
-  auto* buttons = new QHBoxLayout;
-  buttons->addStretch(1);
-  buttons->addWidget(Button_Save);
-  buttons->addWidget(Button_Cancel);
-  auto* layout = new QVBoxLayout(this);
-  layout->addWidget(label);
-  layout->addWidget(DBEdit_CategoryName);
-  layout->addStretch(1);
-  layout->addLayout(buttons);
-  resize(468, 120);
 
   connect(Button_Save, &QPushButton::clicked, this, [this] { Button_SaveClick(); });
   connect(Button_Cancel, &QPushButton::clicked, this, [this] { Button_CancelClick(); });

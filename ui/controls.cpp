@@ -1,6 +1,10 @@
 #include "ui/controls.h"
 
+#include <QDialog>
+#include <QLabel>
+#include <QLineEdit>
 #include <QToolBar>
+#include <QVBoxLayout>
 #include <QToolButton>
 
 OkCancelRow makeOkCancelRow(QWidget* dialog) {
@@ -14,6 +18,30 @@ OkCancelRow makeOkCancelRow(QWidget* dialog) {
   row.layout->addWidget(row.ok);
   row.layout->addWidget(row.cancel);
   return row;
+}
+
+NameDialogControls makeNameDialogControls(QDialog* dialog, const char* editName, const char* labelName,
+                                          const QString& caption) {
+  NameDialogControls c;
+  c.edit = makeControl<QLineEdit>(dialog, editName);
+  auto* label = makeControl<QLabel>(dialog, labelName, caption);
+  label->setBuddy(c.edit);
+  c.save = makeControl<QPushButton>(dialog, "Button_Save", "Save");
+  c.save->setDefault(true);
+  c.cancel = makeControl<QPushButton>(dialog, "Button_Cancel", "Cancel");
+  c.cancel->setAutoDefault(false);
+
+  auto* buttons = new QHBoxLayout;
+  buttons->addStretch(1);
+  buttons->addWidget(c.save);
+  buttons->addWidget(c.cancel);
+  auto* layout = new QVBoxLayout(dialog);
+  layout->addWidget(label);
+  layout->addWidget(c.edit);
+  layout->addStretch(1);
+  layout->addLayout(buttons);
+  dialog->resize(468, 120);
+  return c;
 }
 
 QToolButton* makeToolButton(QToolBar* bar, QWidget* owner, const char* name, const QString& caption,

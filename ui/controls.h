@@ -6,6 +6,8 @@
 #include <QString>
 #include <QStyle>
 
+class QDialog;
+class QLineEdit;
 class QToolBar;
 class QToolButton;
 
@@ -33,6 +35,17 @@ struct OkCancelRow {
   QHBoxLayout* layout = nullptr;
 };
 OkCancelRow makeOkCancelRow(QWidget* dialog);
+
+// A dialog that edits one name: the caption's label over the line edit, and Save (Button_Save,
+// the default button) and Cancel (Button_Cancel) right-aligned below, wired to the dialog's own
+// handlers by the caller. The edit is named editName and the label labelName.
+struct NameDialogControls {
+  QLineEdit* edit = nullptr;
+  QPushButton* save = nullptr;
+  QPushButton* cancel = nullptr;
+};
+NameDialogControls makeNameDialogControls(QDialog* dialog, const char* editName, const char* labelName,
+                                          const QString& caption);
 
 // A tool button named name on the tool bar, owned by owner, with the style's icon: the caption
 // beside the icon when there is one, else the icon alone; the hint (or the caption) as its tip.

@@ -224,6 +224,38 @@ WHERE l.[fkDropId] IN (SELECT value FROM STRING_SPLIT(@dropIds, ','))
 ORDER BY d.[DropDate], s.[SortOrder], d.[DropId], l.[ItemDropLinkId]
 GO
 
+-- The drop sheets: a drop's contact (its phones, contact type and number, Gift Aid donor type
+-- and whether its declaration is scanned); no row for an id without a contact.
+CREATE PROCEDURE sp_drops_selectDropSheetContactData @contactId int AS
+SELECT c.[fkGiftAidDonorTypeId], c.[GiftAidDeclarationScanned], c.[phone], c.[mobile],
+  c.[AlternatePhone] AS [alternatePhone], ISNULL(t.[ContactTypeName], '') AS [ContactTypeName], c.[ContactNumber]
+FROM [contacts] c LEFT JOIN [ContactTypes] t ON t.[ContactTypeId] = c.[fkContactTypeId]
+WHERE c.[ContactId] = @contactId
+GO
+
+-- The drop sheets: the items of a drop, one row per link in link order.
+CREATE PROCEDURE sp_drops_selectDropSheetData @dropId int AS
+SELECT l.[fkDropId], l.[delivery], i.[ItemId], i.[ItemNumber], i.[ItemName],
+  ISNULL(st.[ItemStatusName], '') AS [ItemStatusName], ISNULL(c.[LocationName], '') AS [LocationName],
+  i.[ItemWeight], i.[ModelNumber], i.[SerialNumber], ISNULL(st.[IsScrap], 0) AS [IsScrap],
+  ISNULL(st.[IsView], 0) AS [IsView]
+FROM [ItemDropLinks] l
+  JOIN [items] i ON i.[ItemId] = l.[fkItemId]
+  LEFT JOIN [ItemStatus] st ON st.[ItemStatusId] = i.[fkItemStatusId]
+  LEFT JOIN [ItemLocations] c ON c.[LocationId] = i.[fkLocationId]
+WHERE l.[fkDropId] = @dropId
+ORDER BY l.[ItemDropLinkId]
+GO
+
+-- The number of the invoice that last sold the item; no row while it is unsold (the placeholder
+-- invoice or -1).
+CREATE PROCEDURE sp_drops_selectDropItemInvoiceNumber @itemId int AS
+SELECT v.[InvoiceNumber]
+FROM [items] i JOIN [invoices] v ON v.[InvoiceId] = i.[LastInvoiceId]
+WHERE i.[ItemId] = @itemId
+  AND NOT EXISTS (SELECT 1 FROM [options] o WHERE o.[NoInvoiceId] = i.[LastInvoiceId])
+GO
+
 -- The highest place of the time slots, for a new slot that goes last: one row, 0 when there
 -- are none.
 CREATE PROCEDURE sp_DropSlots_selectMaxDropSlotSortOrder AS

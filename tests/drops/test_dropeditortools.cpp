@@ -9,6 +9,10 @@
 #include <QApplication>
 #include <QCheckBox>
 #include <QComboBox>
+#include <QFile>
+#include <QFileDialog>
+#include <QLineEdit>
+#include <QTemporaryDir>
 #include <QLabel>
 #include <QListWidget>
 #include <QPlainTextEdit>
@@ -25,6 +29,7 @@
 #include "core/localoptions.h"
 #include "core/remoteoptions.h"
 #include "drops/dropeditor.h"
+#include "drops/drophistory.h"
 #include "drops/dropsfixture.h"
 #include "items/bulkcreateitems.h"
 #include "items/itemsstatuschange.h"
@@ -237,7 +242,7 @@ TEST_F(DropToolsTest, BatchesAreWrittenAfterTheirDialogInOneTransaction) {
 
 // ---- labels ----
 
-class DropLabelsTest : public DropToolsTest {
+class DropEditorLabelsTest : public DropToolsTest {
  protected:
   void SetUp() override {
     DropToolsTest::SetUp();
@@ -249,7 +254,7 @@ class DropLabelsTest : public DropToolsTest {
   }
 };
 
-TEST_F(DropLabelsTest, ItemAndSoldLabelsPrintForTheSelectedRowsInListOrder) {
+TEST_F(DropEditorLabelsTest, ItemAndSoldLabelsPrintForTheSelectedRowsInListOrder) {
   testsupport::RawListener printer;
   testsupport::CupsServer cups;
   cups.addRawQueue("Labels", printer.port());
@@ -282,7 +287,7 @@ TEST_F(DropLabelsTest, ItemAndSoldLabelsPrintForTheSelectedRowsInListOrder) {
   EXPECT_EQ(printer.received().size(), 4u);
 }
 
-TEST_F(DropLabelsTest, FailedItemLabelsAreListedTogether) {
+TEST_F(DropEditorLabelsTest, FailedItemLabelsAreListedTogether) {
   rawspool::MemorySpool spool{{"Labels"}};
   spool.rejectJobs("Labels");
   fiveItemDrop();
@@ -391,13 +396,47 @@ TEST_F(DropToolsTest, BulkCreationMakesOneItemPerUnitAndStopsAtTheFirstFailure) 
 
 // ---- history ----
 
-TEST_F(DropToolsTest, TheHistoryOfANewDropIsRefused) {
+TEST_F(DropToolsTest, TheHistoryOfASavedDropOpensAndOfANewDropIsRefused) {
   open(-1, 6);
-  editor->ToolButton_DropHistoryClick();
+  click(*editor, "ToolButton_DropHistory");
   ASSERT_EQ(boxes->count(), 1u);
   EXPECT_EQ(boxes->last().caption, "No History");
   EXPECT_EQ(boxes->last().text, "Cannot view history for unsaved new drop");
   EXPECT_EQ(boxes->last().icon, MsgIcon::Error);
+
+  exec("insert into Log_DropHistory (fkDropId, EventType, EventData, EditedDate) values (104, 'Changed drop van', "
+       "'Changed drop van to White van', '2025-01-01')");
+  open(104);
+  ModalDriver driver;
+  driver.expect("Form_DropHistory", [](QDialog& d) {
+    EXPECT_EQ(fromQ(d.windowTitle()), "History for drop ident 104");
+    EXPECT_GE(static_cast<TForm_DropHistory&>(d).ListView_History->topLevelItemCount(), 1);
+    d.reject();
+  });
+  click(*editor, "ToolButton_DropHistory");
+}
+
+TEST_F(DropToolsTest, TheListExportWritesTheRowsAsShown) {
+  localOptions.openCSV = false;
+  QTemporaryDir dir;
+  const QString path = dir.filePath("items.csv");
+  open(104);
+  ModalDriver driver;
+  driver.expect("SaveDialog_ExportCSV", [path](QDialog& d) {
+    EXPECT_EQ(fromQ(d.windowTitle()), "Export List to CSV");
+    d.findChild<QLineEdit*>("fileNameEdit")->setText(path);
+    d.accept();
+  });
+  click(*editor, "ToolButton_ExportCSV");
+  EXPECT_TRUE(boxes->empty()) << (boxes->empty() ? "" : boxes->last().text);
+  QFile file(path);
+  ASSERT_TRUE(file.open(QIODevice::ReadOnly));
+  const QStringList lines = QString::fromUtf8(file.readAll()).split('\n', Qt::SkipEmptyParts);
+  ASSERT_EQ(lines.size(), 3);
+  EXPECT_TRUE(lines[0].startsWith("\"Action\",\"Item\",\"Batch\"")) << fromQ(lines[0]);
+  const Texts numbers = column("Item");
+  EXPECT_TRUE(lines[1].startsWith(toQ("\"Delivery\",\"" + numbers[0] + "\""))) << fromQ(lines[1]);
+  EXPECT_TRUE(lines[2].startsWith(toQ("\"Delivery\",\"" + numbers[1] + "\""))) << fromQ(lines[2]);
 }
 
 // ---- the menu ----

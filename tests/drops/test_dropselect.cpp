@@ -27,6 +27,7 @@
 #include "platform/modal.h"
 #include "platform/qtext.h"
 #include "support/cupsserver.h"
+#include "support/linkrecorder.h"
 #include "support/modaldriver.h"
 #include "ui/recordlist.h"
 #include "values/datetimetext.h"
@@ -202,6 +203,19 @@ TEST_F(JobPickerTest, ThePickerShowsItsJobAndKeepsItsPlace) {
     click(d, "Button_Cancel");
   });
   showModal(again);
+}
+
+TEST_F(JobPickerTest, ViewMapOpensTheSelectedDropsPostCode) {
+  remoteOptions.MapURL = "https://maps.example/?q=<POST_CODE>";
+  addDrop(addAddress("KB7 2AA"), 44, kBlueVan, kMorning);
+  TForm_DropSelect picker;
+  picker.initialise(at(44), kBlueVan, kMorning, DateTime::emptyDate(), -1);
+  ASSERT_EQ(listed(picker).size(), 1u);
+  picker.Frame_DropsList1->RzListView_Drops->setRowSelected(0, true);
+  testsupport::LinkRecorder links;
+  click(picker, "BitBtn_ViewMap");
+  EXPECT_EQ(links.links, std::vector<std::string>{"https://maps.example/?q=KB7%202AA"});
+  EXPECT_FALSE(picker.wasConfirmed());
 }
 
 // ---- moving from the diary ----

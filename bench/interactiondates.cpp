@@ -1,0 +1,150 @@
+// The Update Contact Interaction Dates tool over a database made by the creation code in /tmp
+// (removed at the end): 100,000 contacts with one address each, and 100,000 rows each of drops,
+// invoices (one in five to a second contact's address), payment transactions, supplied items,
+// credit transactions and documents. The first run finds every contact's stored date out of date
+// and writes all of them; the second finds nothing to write. Prints the elapsed time of each run
+// and of each of its nine steps, against the seven reads of the run done raw through the sqlite3
+// C API (best of three); aim: the whole run within five times the raw reads.
+#include <QApplication>
+#include <QElapsedTimer>
+#include <QTemporaryDir>
+
+#include <sqlite3.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "contacts/interactiondates.h"
+#include "core/datamodule_sqlserver.h"
+#include "core/remoteoptions.h"
+#include "database/databasecreation.h"
+#include "database/engine.h"
+#include "database/session.h"
+
+namespace {
+
+constexpr int kRows = 100000;
+
+const char* const kReads[] = {
+    "SELECT addresses.AddressId, addresses.fkContactId, addresses.AddressAddedDate, contacts.LastInteractionDate, "
+    "contacts.LastInteractionType FROM (addresses LEFT JOIN contacts on contacts.ContactId=addresses.fkContactId)",
+    "SELECT fkDropAddressId, DropDate FROM drops",
+    "SELECT fkInvoiceAddressId, fkCustomerAddressId, InvoiceDate FROM invoices",
+    "SELECT fkAddressId, TransDate FROM transactions",
+    "SELECT fkSupplieraddressId, DateAdded FROM items",
+    "SELECT fkContactId, TransactionDate FROM CreditTransactions",
+    "SELECT ContactId, DateAdded FROM Attachments WHERE ContactId<>-1",
+};
+
+std::string numbers(int n) {
+  return "WITH RECURSIVE n(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM n WHERE x < " + std::to_string(n) + ") ";
+}
+
+// A date-time spread over some four years, by x.
+std::string dateOf(const std::string& x, int salt) {
+  return "datetime('2021-01-01 08:00:00', '+' || ((" + x + " * " + std::to_string(salt) +
+         ") % 1460) || ' days', '+' || ((" + x + " * 37) % 600) || ' minutes')";
+}
+
+// The seven reads through the sqlite3 C API: every row stepped, its ids and dates fetched.
+double rawReads(const std::string& path) {
+  sqlite3* db = nullptr;
+  sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr);
+  QElapsedTimer clock;
+  clock.start();
+  long long sum = 0;
+  for (const char* sql : kReads) {
+    sqlite3_stmt* st = nullptr;
+    if (sqlite3_prepare_v2(db, sql, -1, &st, nullptr) != SQLITE_OK) {
+      std::fprintf(stderr, "raw read failed: %s\n", sqlite3_errmsg(db));
+      std::exit(1);
+    }
+    const int columns = sqlite3_column_count(st);
+    while (sqlite3_step(st) == SQLITE_ROW)
+      for (int c = 0; c < columns; ++c) {
+        if (sqlite3_column_type(st, c) == SQLITE_TEXT)
+          sum += sqlite3_column_bytes(st, c) + sqlite3_column_text(st, c)[0];
+        else
+          sum += sqlite3_column_int64(st, c);
+      }
+    sqlite3_finalize(st);
+  }
+  const double ms = static_cast<double>(clock.nsecsElapsed()) / 1e6;
+  sqlite3_close(db);
+  if (sum == 0) std::printf(" ");
+  return ms;
+}
+
+void printRun(const char* what, double total, const TForm_UpdateContactInteractionDates& tool) {
+  std::printf("  %s: %8.1f ms, %d contacts written\n", what, total, tool.getUpdatedContactCount());
+  const std::vector<double>& steps = tool.getStepMilliseconds();
+  for (size_t i = 0; i < steps.size(); ++i) std::printf("      step %zu/9: %8.1f ms\n", i + 1, steps[i]);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  qputenv("QT_QPA_PLATFORM", "offscreen");
+  QApplication app(argc, argv);
+  QTemporaryDir dir("/tmp/bench_interactiondates-XXXXXX");
+  const std::string path = dir.filePath("interactiondates.db").toStdString();
+  db::createMainDatabase(path);
+  TDataModule_SQLServer module;
+  if (!module.openDatabase("localhost", "SQLITE", path)) {
+    std::fprintf(stderr, "the database did not open: %s\n", module.getLastError().c_str());
+    return 1;
+  }
+  DataModule_SQLServer = &module;
+  resetSystemPlaceholderIds();
+  // Contact x + 1 and address x + 1 (row 1 of each is the placeholder).
+  const std::string rows = numbers(kRows);
+  module.session()->engine().runScript(
+      rows + "INSERT INTO contacts (ContactId, ContactNumber, LastInteractionDate, LastInteractionType) SELECT x + 1, x, " +
+      dateOf("x", 5) + ", 1 + x % 7 FROM n;" + rows +
+      "INSERT INTO addresses (AddressId, fkContactId, SortOrder, surname, AddressAddedDate) SELECT x + 1, x + 1, 1, "
+      "'Surname ' || x, " + dateOf("x", 3) + " FROM n;" + rows +
+      "INSERT INTO drops (DropDate, fkVanId, fkDropSlotId, fkDropAddressId) SELECT " + dateOf("x", 7) +
+      ", 1, 1, ((x * 7) % 100000) + 2 FROM n;" + rows +
+      "INSERT INTO invoices (InvoiceNumber, InvoiceDate, fkInvoiceAddressId, fkCustomerAddressId, fkLocationId, "
+      "fkInvoiceStatusId) SELECT x + 1000, " + dateOf("x", 11) +
+      ", ((x * 3) % 100000) + 2, CASE WHEN x % 5 = 0 THEN ((x * 13) % 100000) + 2 ELSE ((x * 3) % 100000) + 2 END, "
+      "1, 1 FROM n;" + rows +
+      "INSERT INTO transactions (TransNumber, TransDate, fkAddressId, fkLocationId) SELECT x + 1000, " +
+      dateOf("x", 13) + ", ((x * 11) % 100000) + 2, 1 FROM n;" + rows +
+      "INSERT INTO items (ItemNumber, ItemName, fkItemTypeId, fkItemStatusId, fkLocationId, fkSupplierAddressId, "
+      "DateAdded) SELECT x + 1000, 'Donated item ' || x, 1, 1, 1, ((x * 17) % 100000) + 2, " + dateOf("x", 17) +
+      " FROM n;" + rows +
+      "INSERT INTO CreditTransactions (fkContactId, TransactionDate, InAmount) SELECT ((x * 19) % 100000) + 2, " +
+      dateOf("x", 19) + ", 1 FROM n;" + rows +
+      "INSERT INTO attachments (ContactId, DateAdded, AttachmentDescription) SELECT ((x * 23) % 100000) + 2, " +
+      dateOf("x", 23) + ", 'Letter' FROM n; PRAGMA wal_checkpoint(TRUNCATE)");
+
+  std::vector<double> raw;
+  for (int i = 0; i < 3; ++i) raw.push_back(rawReads(path));
+  const double rawBest = *std::min_element(raw.begin(), raw.end());
+
+  std::printf("Update Contact Interaction Dates: 100,000 contacts and addresses, 100,000 drops, invoices,\n"
+              "payment transactions, items, credit transactions and documents (elapsed time):\n");
+  double totals[2] = {0, 0};
+  for (int run = 0; run < 2; ++run) {
+    TForm_UpdateContactInteractionDates tool;
+    tool.initialise();
+    QElapsedTimer clock;
+    clock.start();
+    tool.Button_StartClick();
+    totals[run] = static_cast<double>(clock.nsecsElapsed()) / 1e6;
+    if (!tool.wasRun()) {
+      std::fprintf(stderr, "the run did not finish\n");
+      return 1;
+    }
+    printRun(run == 0 ? "first run (every contact written)" : "second run (nothing to write)", totals[run], tool);
+  }
+  std::printf("  the seven reads raw through sqlite3:  %8.1f ms (best of 3)\n", rawBest);
+  std::printf("  ratio of the whole run to the raw reads: %.1f and %.1f (aim: at most 5)\n", totals[0] / rawBest,
+              totals[1] / rawBest);
+  DataModule_SQLServer = nullptr;
+  module.closeDatabase();
+  return 0;
+}
