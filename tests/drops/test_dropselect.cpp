@@ -179,11 +179,14 @@ TEST_F(JobPickerTest, ThePickerShowsItsJobAndKeepsItsPlace) {
   EXPECT_EQ(picker.getDropSlotName(), "All day");
   EXPECT_EQ(listed(picker), std::vector<int>{104});
 
-  // Nothing stored: the picker keeps its own place; closing stores it.
-  localOptions.jobSelectForm.windowState = -1;
+  // Nothing stored (state -1, whatever the rest holds): the picker keeps its own place; closing
+  // stores it.
+  localOptions.jobSelectForm = windowPosition_t{40, 30, 1120, 740, -1};
+  const QSize ownSize = picker.size();
   {
     ModalDriver driver;
-    driver.expect("TForm_DropSelect", [](QDialog& d) {
+    driver.expect("TForm_DropSelect", [ownSize](QDialog& d) {
+      EXPECT_EQ(d.size(), ownSize);
       d.resize(1100, 720);
       click(d, "Button_Cancel");
     });
