@@ -54,6 +54,7 @@
 #include "ui/appnotification.h"
 #include "shell/about.h"
 #include "shell/mainwindow.h"
+#include "reports/logviewer.h"
 #include "reports/reportssection.h"
 #include "shell/scriptconsole.h"
 #include "ui/gridview.h"
@@ -127,6 +128,7 @@ void ProgramObjects::create() {
   add(Form_Output);
   add<TForm_AppendItemName>();  // exists only; the item editor makes its own
   add<TForm_ThemePicker>();  // exists only; pickers are made by their callers
+  add(Form_LogViewer);
   add<TForm_BulkItemNameEdit>();  // exists only; the bulk create dialog makes its own
   add<TForm_AttachmentSettings>();  // exists only; the attachments manager makes its own
   add(DataModule_PAF);

@@ -13,6 +13,7 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <stdexcept>
 #include <string>
 #include <vector>
 
@@ -58,8 +59,9 @@ double rawReads(const std::string& path) {
   for (const char* sql : kReads) {
     sqlite3_stmt* st = nullptr;
     if (sqlite3_prepare_v2(db, sql, -1, &st, nullptr) != SQLITE_OK) {
-      std::fprintf(stderr, "raw read failed: %s\n", sqlite3_errmsg(db));
-      std::exit(1);
+      const std::string error = sqlite3_errmsg(db);
+      sqlite3_close(db);
+      throw std::runtime_error("a raw read failed: " + error);
     }
     const int columns = sqlite3_column_count(st);
     while (sqlite3_step(st) == SQLITE_ROW)
@@ -83,13 +85,8 @@ void printRun(const char* what, double total, const TForm_UpdateContactInteracti
   for (size_t i = 0; i < steps.size(); ++i) std::printf("      step %zu/9: %8.1f ms\n", i + 1, steps[i]);
 }
 
-}  // namespace
-
-int main(int argc, char** argv) {
-  qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication app(argc, argv);
-  QTemporaryDir dir("/tmp/bench_interactiondates-XXXXXX");
-  const std::string path = dir.filePath("interactiondates.db").toStdString();
+// The benchmark in a database at path.
+int runBenchmark(const std::string& path) {
   db::createMainDatabase(path);
   TDataModule_SQLServer module;
   if (!module.openDatabase("localhost", "SQLITE", path)) {
@@ -147,4 +144,20 @@ int main(int argc, char** argv) {
   DataModule_SQLServer = nullptr;
   module.closeDatabase();
   return 0;
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  qputenv("QT_QPA_PLATFORM", "offscreen");
+  QApplication app(argc, argv);
+  // The 150 MB database goes with the folder whatever happens.
+  QTemporaryDir dir("/tmp/bench_interactiondates-XXXXXX");
+  try {
+    return runBenchmark(dir.filePath("interactiondates.db").toStdString());
+  } catch (const std::exception& e) {
+    DataModule_SQLServer = nullptr;
+    std::fprintf(stderr, "the benchmark failed: %s\n", e.what());
+    return 1;
+  }
 }

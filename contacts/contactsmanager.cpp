@@ -110,9 +110,6 @@ TFrame_ContactsManager::TFrame_ContactsManager(QWidget* parent) : QWidget(parent
     QAction* a = ToolBar_Contacts->addAction(caption);
     a->setObjectName(name);
     a->setToolTip(hint[0] ? hint : caption);
-    // The actions on contacts open dialogs built with the manager's actions; until then the
-    // buttons stand disabled.
-    a->setEnabled(false);
     return a;
   };
   ToolButton_NewContact = add("ToolButton_NewContact", "New Contact", "");
@@ -144,10 +141,6 @@ TFrame_ContactsManager::TFrame_ContactsManager(QWidget* parent) : QWidget(parent
   // Icon-less actions show their hint as their text.
   for (QAction* a : ToolBar_Contacts->actions())
     if (!a->isSeparator() && a->text().isEmpty()) a->setText(a->toolTip());
-  ToolButton_Refresh->setEnabled(true);
-  ToolButton_ResetList->setEnabled(true);
-  connect(ToolButton_Refresh, &QAction::triggered, this, [this] { ToolButton_RefreshClick(); });
-  connect(ToolButton_ResetList, &QAction::triggered, this, [this] { ToolButton_ResetListClick(); });
   layout->addWidget(ToolBar_Contacts);
 
   RzPageControl1 = new ContactsPageControl(this);
@@ -168,6 +161,7 @@ TFrame_ContactsManager::TFrame_ContactsManager(QWidget* parent) : QWidget(parent
   RzListView_Contacts->setUniformRowHeights(true);
   RzListView_Contacts->setImages({flaggedImage()});
   layout->addWidget(RzListView_Contacts, 1);
+  connectActions();
 }
 
 TFrame_ContactsManager::~TFrame_ContactsManager() = default;
@@ -359,10 +353,8 @@ QWidget* TFrame_ContactsManager::buildAdvancedPage() {
     DateTimePicker_Search_LastInteractionDate =
         makeDatePicker(Panel_Search_DataAge, "DateTimePicker_Search_LastInteractionDate");
     g->addWidget(DateTimePicker_Search_LastInteractionDate, 0, 1);
-    // Runs the last-interaction dates tool, built with the manager's actions.
     Button_UpdateInteractionDates =
         makeControl<QPushButton>(Panel_Search_DataAge, "Button_UpdateInteractionDates", "Update Last Interaction Dates");
-    Button_UpdateInteractionDates->setEnabled(false);
     g->addWidget(Button_UpdateInteractionDates, 0, 2);
     auto* note = makeControl<QLabel>(Panel_Search_DataAge, "Label_Search_DataAgeNote",
                                      "The last interaction dates are cached: update them before filtering by them.");
@@ -451,15 +443,19 @@ QWidget* TFrame_ContactsManager::buildSettingsPage() {
   QWidget* page = TabSheet_Settings;
   auto* column = new QVBoxLayout(page);
   column->addWidget(makeControl<QLabel>(page, "Label_Settings_Note", "These settings affect this computer only."));
-  // Opens the field chooser, built with the manager's actions.
   Button_Settings_FieldChooser = makeControl<QPushButton>(page, "Button_Settings_FieldChooser", "Field Chooser");
-  Button_Settings_FieldChooser->setEnabled(false);
   column->addWidget(Button_Settings_FieldChooser, 0, Qt::AlignLeft);
   column->addStretch(1);
   return page;
 }
 
 bool TFrame_ContactsManager::eventFilter(QObject* watched, QEvent* event) {
+  // Enter in the list opens the contact, as a double click does.
+  if (watched == RzListView_Contacts && event->type() == QEvent::KeyPress &&
+      keyEventChar(static_cast<QKeyEvent*>(event)) == 13) {
+    editContact();
+    return true;
+  }
   // The number edits: Enter finds, keys a number cannot hold are dropped.
   if ((watched == Edit_Basic_ContactNumber || watched == Edit_Members_MemberNum) && event->type() == QEvent::KeyPress) {
     const char key = keyEventChar(static_cast<QKeyEvent*>(event));
@@ -883,7 +879,7 @@ void TFrame_ContactsManager::RzPageControl1Change() {
 }
 
 void TFrame_ContactsManager::enableListButtons() {
-  // Merge joins these once the manager's actions are built.
+  ToolButton_Merge->setEnabled(true);
   ToolButton_Refresh->setEnabled(true);
   ToolButton_ResetList->setEnabled(true);
 }

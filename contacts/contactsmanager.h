@@ -11,8 +11,9 @@
 //   frame.saveSortSettings();       // the main window closing: the sort choices kept
 //
 // The actions on the listed contacts (new, edit, delete, merge, anonymise, labels, scans, drops,
-// maps, export and the field chooser) are the tool bar's other buttons: present and disabled
-// until they are built on getRowAt, getSelectedRowIndexes and loadContactsList.
+// maps, export and the field chooser) are the tool bar's other buttons, the list's double click
+// and Enter, and two buttons of the pages (contactsmanageractions.cpp). Those that change
+// contacts reload the list with the last search, keeping the selection and scroll position.
 #include <QColor>
 #include <QWidget>
 
@@ -30,6 +31,7 @@ class QButtonGroup;
 class QCheckBox;
 class QComboBox;
 class QDateTimeEdit;
+class QFileDialog;
 class QLabel;
 class QLineEdit;
 class QPushButton;
@@ -132,6 +134,25 @@ class TFrame_ContactsManager : public QWidget {
   int getContactCount() const { return contactCount; }
   const std::string& getCurrentLetter() const { return currentLetter; }
   bool isLoading() const { return loading_; }
+
+  // ---- the actions (contactsmanageractions.cpp) ----
+  void newContact();
+  void editContact();
+  void viewLastCreatedContact();
+  void deleteSelectedContact();
+  void printContactLabel();
+  // The scan dialog in mode 2 (open the contact found) or 3 (check the membership).
+  void scanContactBarcode(int mode);
+  void selectAll();
+  void updateInteractionDates();
+  void anonymiseSelectedContacts();
+  void mergeSelectedContacts();
+  void duplicateContact();
+  void createDrop();
+  void viewAddressOnMap();
+  void viewDirectionsToAddress();
+  void exportCsv();
+  void chooseFields();
 
   // ---- the searches (contactssearches.cpp) ----
   void runBasicSearch();
@@ -255,6 +276,8 @@ class TFrame_ContactsManager : public QWidget {
 
   // Each line's key is its address id and its payload its record's index in rows.
   RecordListView* RzListView_Contacts = nullptr;
+  // Made at the first export, kept for the next.
+  QFileDialog* SaveDialog_ExportCSV = nullptr;
 
  protected:
   bool eventFilter(QObject* watched, QEvent* event) override;
@@ -275,6 +298,11 @@ class TFrame_ContactsManager : public QWidget {
   // A list of the addresses that pass one condition, afresh.
   void listFixed(const std::string& condition);
   void fillLookupLists();
+  // The buttons, the list's double click and the pages' two buttons to their actions.
+  void connectActions();
+  // The selection rules of the one-row actions: the selected line's record, or null after
+  // the several-lines or (with showNone) the no-line message.
+  const contactsListViewEntryData_t* singleSelectedRow(bool showNone = true);
 
   Query query;
   ComboBoxData contactTypesList;

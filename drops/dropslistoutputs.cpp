@@ -80,4 +80,8 @@ void TFrame_DropsList::connectOutputActions() {
   connectAction(ToolButton_PrintItemLabels, [this] { printSelectedDropsLabels(); });
   connectAction(PrintCollectionItemLabelsforSelectedDrops1, [this] { printSelectedDropsLabels(); });
   connectAction(PrintCollectionItemLabelsforAllDropsinList1, [this] { printAllDropsLabels(); });
+  connectAction(ToolButton_PrintAllDrops, [this] { printDropsLists(true, false); });
+  connectAction(PrintSeperateListsforEachVan1, [this] { printDropsLists(true, false); });
+  connectAction(PrintOneListforallVans1, [this] { printDropsLists(false, false); });
+  connectAction(ToolButton_PrintSelectedDrops, [this] { printDropsLists(true, true); });
 }

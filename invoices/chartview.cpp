@@ -1,9 +1,14 @@
 #include "invoices/chartview.h"
 
 #include <QAbstractSeries>
+#include <QBarCategoryAxis>
+#include <QBarSet>
+#include <QStackedBarSeries>
+#include <QValueAxis>
 #include <QApplication>
 #include <QChart>
 #include <QClipboard>
+#include <QFileDialog>
 #include <QGraphicsSimpleTextItem>
 #include <QImage>
 #include <QImageWriter>
@@ -11,7 +16,12 @@
 #include <QPixmap>
 #include <QRubberBand>
 
+#include <algorithm>
+
+#include "platform/messagebox.h"
+#include "platform/modal.h"
 #include "platform/qtext.h"
+#include "ui/controls.h"
 
 ChartView::ChartView(QChart* chart, QWidget* parent) : QChartView(chart, parent) {
   setRenderHint(QPainter::Antialiasing);
@@ -32,6 +42,61 @@ void ChartView::copyToClipboard() { QApplication::clipboard()->setImage(chartIma
 bool ChartView::saveBitmap(const std::string& fileName) {
   QImageWriter writer(toQ(fileName), "bmp");
   return writer.write(chartImage());
+}
+
+// ---- bars ------------------------------------------------------------------------------------
+
+void ChartView::emptyChart() {
+  clearMarks();
+  chart()->removeAllSeries();
+  for (QAbstractAxis* axis : chart()->axes()) {
+    chart()->removeAxis(axis);
+    delete axis;
+  }
+}
+
+QStackedBarSeries* ChartView::showBars(const QString& seriesName, const QStringList& names,
+                                       const std::vector<double>& values, const std::vector<QColor>& colours,
+                                       const QStringList& marks) {
+  emptyChart();
+  auto* series = new QStackedBarSeries;
+  series->setName(seriesName);
+  const qsizetype count = names.size();
+  for (qsizetype i = 0; i < count; ++i) {
+    auto* set = new QBarSet(names[i]);
+    QList<qreal> row(count, 0.0);
+    row[i] = values[static_cast<size_t>(i)];
+    set->append(row);
+    series->append(set);
+  }
+  chart()->addSeries(series);
+  const QList<QBarSet*> sets = series->barSets();
+  for (qsizetype i = 0; i < count; ++i)
+    if (colours[static_cast<size_t>(i)].isValid()) sets[i]->setColor(colours[static_cast<size_t>(i)]);
+  // The category axis keeps one of equal names: a name that comes again is told apart by an
+  // invisible mark.
+  QStringList categories;
+  for (QString name : names) {
+    while (categories.contains(name)) name += QChar(0x200B);
+    categories << name;
+  }
+  auto* x = new QBarCategoryAxis;
+  x->append(categories);
+  chart()->addAxis(x, Qt::AlignBottom);
+  series->attachAxis(x);
+  double low = 0, high = 0;
+  for (double v : values) {
+    low = std::min(low, v);
+    high = std::max(high, v);
+  }
+  auto* y = new QValueAxis;
+  y->setRange(low < 0 ? low * 1.1 : 0, high > 0 ? high * 1.1 : 1);
+  chart()->addAxis(y, Qt::AlignLeft);
+  series->attachAxis(y);
+  std::vector<QPointF> points;
+  for (qsizetype i = 0; i < count; ++i) points.emplace_back(static_cast<qreal>(i), values[static_cast<size_t>(i)]);
+  setMarks(series, points, marks);
+  return series;
 }
 
 // ---- marks -------------------------------------------------------------------------------------
@@ -150,4 +215,18 @@ void ChartView::mouseReleaseEvent(QMouseEvent* event) {
     return;
   }
   QChartView::mouseReleaseEvent(event);
+}
+
+void saveChartAsBitmap(QWidget* owner, QFileDialog*& dialog, ChartView* chart) {
+  if (!dialog) {
+    dialog = makeControl<QFileDialog>(owner, "SaveDialog_SaveBitmap");
+    dialog->setWindowTitle("Save Bitmap Image");
+    dialog->setAcceptMode(QFileDialog::AcceptSave);
+    dialog->setNameFilters({"Bitmap Files (*.bmp)", "All Files (*.*)"});
+    dialog->setDefaultSuffix("bmp");
+    dialog->setOption(QFileDialog::DontUseNativeDialog, true);
+  }
+  if (showModal(*dialog) != QDialog::Accepted || dialog->selectedFiles().isEmpty()) return;
+  const std::string name = fromQ(dialog->selectedFiles().front());
+  if (!chart->saveBitmap(name)) showMessageBox("", "Unable to create " + name, MsgIcon::Error);
 }

@@ -8,15 +8,19 @@
 //   auto* view = new ChartView(new QChart, parent);
 //   view->chart()->addSeries(series);
 //   view->setMarks(series, {QPointF(0, 12.5)}, {"12.5%"});
+//   view->showBars("Items Count", {"Books", "Toys"}, {12, 5}, {Qt::red, Qt::blue}, {"12", "5"});
 //   view->copyToClipboard();
 //   view->saveBitmap("/path/chart.bmp");
 #include <QChartView>
+#include <QColor>
 #include <QPointF>
 #include <QStringList>
 #include <string>
 #include <vector>
 
 class QAbstractSeries;
+class QFileDialog;
+class QStackedBarSeries;
 class QGraphicsSimpleTextItem;
 class QRubberBand;
 
@@ -31,6 +35,15 @@ class ChartView : public QChartView {
   void copyToClipboard();
   // False when the file cannot be written.
   bool saveBitmap(const std::string& fileName);
+
+  // Removes every series and axis (the axes go with their series) and the marks.
+  void emptyChart();
+  // Replaces the chart's series with one bar series of that name holding one bar per name, in
+  // order, each of its own colour (an invalid colour is the chart's own) and with its mark:
+  // set i of the stacked series carries bar i's value alone, so that each bar has its colour
+  // and its name in the legend. The series is returned.
+  QStackedBarSeries* showBars(const QString& seriesName, const QStringList& names, const std::vector<double>& values,
+                              const std::vector<QColor>& colours, const QStringList& marks);
 
   // Replaces the marks: one text per point, in the value space of the series' axes.
   void setMarks(QAbstractSeries* series, const std::vector<QPointF>& points, const QStringList& texts);
@@ -58,3 +71,8 @@ class ChartView : public QChartView {
   std::vector<QGraphicsSimpleTextItem*> marks_;
   bool marksVisible_ = true;
 };
+
+// "Save" of a chart: the dialog "Save Bitmap Image" (made, owned by owner and named
+// SaveDialog_SaveBitmap, at the first save and kept in dialog), then the chart as a .bmp under the
+// chosen name; a file that cannot be written says so in an error box with an empty caption.
+void saveChartAsBitmap(QWidget* owner, QFileDialog*& dialog, ChartView* chart);

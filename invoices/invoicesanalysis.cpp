@@ -101,62 +101,6 @@ QCheckBox* makeCheck(QWidget* page, const char* name, const char* caption, bool 
   return box;
 }
 
-// The axes of a chart go with its series.
-void emptyChart(ChartView* view) {
-  QChart* chart = view->chart();
-  view->clearMarks();
-  chart->removeAllSeries();
-  for (QAbstractAxis* axis : chart->axes()) {
-    chart->removeAxis(axis);
-    delete axis;
-  }
-}
-
-// Bars of their own colours: set i of one stacked series carries bar i's value alone, so that
-// each bar has its colour and its name in the legend. An invalid colour is the chart's own.
-void showBars(ChartView* view, const QStringList& names, const std::vector<double>& values,
-              const std::vector<QColor>& colours, const QStringList& marks) {
-  emptyChart(view);
-  QChart* chart = view->chart();
-  auto* series = new QStackedBarSeries;
-  series->setName("Grand Total");
-  const qsizetype count = names.size();
-  for (qsizetype i = 0; i < count; ++i) {
-    auto* set = new QBarSet(names[i]);
-    QList<qreal> row(count, 0.0);
-    row[i] = values[static_cast<size_t>(i)];
-    set->append(row);
-    series->append(set);
-  }
-  chart->addSeries(series);
-  const QList<QBarSet*> sets = series->barSets();
-  for (qsizetype i = 0; i < count; ++i)
-    if (colours[static_cast<size_t>(i)].isValid()) sets[i]->setColor(colours[static_cast<size_t>(i)]);
-  // The category axis keeps one of equal names: a name that comes again is told apart by an
-  // invisible mark.
-  QStringList categories;
-  for (QString name : names) {
-    while (categories.contains(name)) name += QChar(0x200B);
-    categories << name;
-  }
-  auto* x = new QBarCategoryAxis;
-  x->append(categories);
-  chart->addAxis(x, Qt::AlignBottom);
-  series->attachAxis(x);
-  double low = 0, high = 0;
-  for (double v : values) {
-    low = std::min(low, v);
-    high = std::max(high, v);
-  }
-  auto* y = new QValueAxis;
-  y->setRange(low < 0 ? low * 1.1 : 0, high > 0 ? high * 1.1 : 1);
-  chart->addAxis(y, Qt::AlignLeft);
-  series->attachAxis(y);
-  std::vector<QPointF> points;
-  for (qsizetype i = 0; i < count; ++i) points.emplace_back(static_cast<qreal>(i), values[static_cast<size_t>(i)]);
-  view->setMarks(series, points, marks);
-}
-
 // A graph tab: the help text, its check boxes, "Copy" and "Save" above the chart.
 ChartView* makeGraphTab(QWidget* page, const char* chartName, const char* title, QHBoxLayout*& controls) {
   auto* column = new QVBoxLayout(page);
@@ -366,20 +310,7 @@ void TFrame_InvoicesList::analysisTabShown() {
     fillPaymentMethodsGraph();
 }
 
-void TFrame_InvoicesList::saveChart(ChartView* chart) {
-  if (!SaveDialog_SaveBitmap) {
-    SaveDialog_SaveBitmap = makeControl<QFileDialog>(this, "SaveDialog_SaveBitmap");
-    SaveDialog_SaveBitmap->setWindowTitle("Save Bitmap Image");
-    SaveDialog_SaveBitmap->setAcceptMode(QFileDialog::AcceptSave);
-    SaveDialog_SaveBitmap->setNameFilters({"Bitmap Files (*.bmp)", "All Files (*.*)"});
-    SaveDialog_SaveBitmap->setDefaultSuffix("bmp");
-    SaveDialog_SaveBitmap->setOption(QFileDialog::DontUseNativeDialog, true);
-  }
-  if (showModal(*SaveDialog_SaveBitmap) != QDialog::Accepted || SaveDialog_SaveBitmap->selectedFiles().isEmpty())
-    return;
-  const std::string name = fromQ(SaveDialog_SaveBitmap->selectedFiles().front());
-  if (!chart->saveBitmap(name)) showMessageBox("", "Unable to create " + name, MsgIcon::Error);
-}
+void TFrame_InvoicesList::saveChart(ChartView* chart) { saveChartAsBitmap(this, SaveDialog_SaveBitmap, chart); }
 
 // ---- daily totals ------------------------------------------------------------------------------
 
@@ -624,7 +555,7 @@ void TFrame_InvoicesList::showBreakdownWorking(bool working) {
 void TFrame_InvoicesList::fillBreakdown() {
   showBreakdownWorking(true);
   clearBreakdownList();
-  emptyChart(Chart_Breakdown);
+  Chart_Breakdown->emptyChart();
   TDataModule_SQLServer& db = mainDatabase();
   DataSet ds;
   breakdownList.clear();
@@ -694,7 +625,7 @@ void TFrame_InvoicesList::fillBreakdown() {
   RzListView_BreakdownCategories->setRows(std::move(lines));
   RzListView_BreakdownCategories->recordModel()->sort(0, Qt::AscendingOrder);
   RzListView_BreakdownCategories->header()->setSortIndicator(0, Qt::AscendingOrder);
-  showBars(Chart_Breakdown, names, values, std::vector<QColor>(values.size()), marks);
+  Chart_Breakdown->showBars("Grand Total", names, values, std::vector<QColor>(values.size()), marks);
   Chart_Breakdown->setMarksVisible(CheckBox_BreakdownPercentLabels->isChecked());
   Chart_Breakdown->chart()->legend()->setVisible(CheckBox_BreakdownLegend->isChecked());
   showBreakdownWorking(false);
@@ -763,7 +694,7 @@ void TFrame_InvoicesList::fillPaymentMethodsGraph() {
     const int32_t colour = paymentsSummary.getBackColour(i);
     colours.push_back(colour == 0 ? QColor() : toolkitColour(static_cast<std::uint32_t>(colour), palette()));
   }
-  showBars(Chart_PaymentMethods, names, values, colours, marks);
+  Chart_PaymentMethods->showBars("Grand Total", names, values, colours, marks);
   Chart_PaymentMethods->setMarksVisible(CheckBox_PaymentMethodsValueLabels->isChecked());
   Chart_PaymentMethods->chart()->legend()->setVisible(CheckBox_PaymentMethodsLegend->isChecked());
 }

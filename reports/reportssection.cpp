@@ -1,12 +1,42 @@
 #include "reports/reportssection.h"
 
+#include "core/localoptions.h"
+#include "operators/operator.h"
+#include "platform/messagebox.h"
 #include "platform/modal.h"
 #include "printing/salesbyitemtype.h"
+#include "reports/collectionsstatistics.h"
 #include "reports/itemdataexporter.h"
+#include "reports/logviewer.h"
 #include "reports/operatoractivity.h"
 #include "reports/reusecredits.h"
+#include "ui/windowplace.h"
 
 namespace {
+
+// Shows the log viewer for a logged-in operator who holds the right; one already showing is left
+// as it is.
+void showLogViewer() {
+  if (!Form_LogViewer || Form_LogViewer->isVisible()) return;
+  if (currentOperator.getOperatorId() == -1) {
+    showMessageBox("Not Logged In", "You must be logged in to open the Log Viewer.", MsgIcon::Error);
+    return;
+  }
+  if (!currentOperator.checkAllowViewOperatorLogs(true)) return;
+  Form_LogViewer->initialise();
+  Form_LogViewer->show();
+  applyWindowPosition(Form_LogViewer, localOptions.logViewerForm);
+}
+
+void hideLogViewer() {
+  if (Form_LogViewer) Form_LogViewer->hide();
+}
+
+void openCollectionsStatistics(QWidget* owner) {
+  TForm_CollectionsStatistics form(owner);
+  form.initialise();
+  showModal(form);
+}
 
 class ReportsSection : public Section {
  public:
@@ -15,7 +45,10 @@ class ReportsSection : public Section {
   void addOpeners(SectionOpeners& openers) override { owner_ = openers.mainWindow; }
 
   std::vector<SectionCommand> dataButtons() override {
-    return {{"BitBtn_ActivityByOperator",
+    return {{"BitBtn_CollectionsStatistics", [this] { openCollectionsStatistics(owner_); }},
+            {"BitBtn_HistoricalStockLevels", [this] { openCollectionsStatistics(owner_); }},
+            {"BitBtn_LogViewer", [] { showLogViewer(); }},
+            {"BitBtn_ActivityByOperator",
              [this] {
                TForm_OperatorActivity form(owner_);
                form.initialise();
@@ -37,6 +70,20 @@ class ReportsSection : public Section {
                showModal(form);
              }}};
   }
+
+  // The View menu's item shows the viewer, or hides it when it shows.
+  std::vector<SectionCommand> menuCommands() override {
+    return {{"MenuItem_LogViewer", [] {
+               if (Form_LogViewer && Form_LogViewer->isVisible())
+                 Form_LogViewer->close();
+               else
+                 showLogViewer();
+             }}};
+  }
+
+  // Neither a locked workstation nor the Login page shows the activity log.
+  void locked() override { hideLogViewer(); }
+  void close() override { hideLogViewer(); }
 
  private:
   QWidget* owner_ = nullptr;

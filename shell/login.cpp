@@ -265,6 +265,7 @@ void TForm_Main::lockSession() {
   JvPageControl_Login->setCurrentWidget(TabSheet_Locked);
   // A console left open would run typed scripts with the locked operator's rights.
   if (Form_ScriptConsole) Form_ScriptConsole->hide();
+  for (Section* section : sectionsInOrder()) section->locked();
   const std::string name = currentOperator.getOperatorName();
   Label_Locked_Summary->setText(
       toQ("The active " + appTitle + " session on this workstation has been locked by " + name));

@@ -63,6 +63,8 @@ class Section {
   virtual void afterLogin() {}
   // Every log-out, while the operator is still logged in: keeps its choices, empties its lists.
   virtual void close() {}
+  // The workstation locked (the Locked page shows): windows that show the session's data hide.
+  virtual void locked() {}
   // Every log-out, after the operator has logged out and before the disconnect.
   virtual void afterOperatorLogout() {}
   // Every log-out, after the disconnect.

@@ -115,6 +115,12 @@ ELSE
   SELECT 1460 AS [DefaultContactsInteractionAgeDays]
 GO
 
+-- When the last-interaction dates tool last ran all the way through, from the options row where
+-- the tool writes it; 1980-01-01 when it never has.
+CREATE PROCEDURE sp_GDPROptions_lastUpdatedContactInteractionDates AS
+SELECT TOP 1 [LastUpdatedContactInteractionDates] FROM [options] ORDER BY [OptionsId]
+GO
+
 -- Deletes the contact type; the declared keys refuse it while contacts or the options name it.
 CREATE PROCEDURE sp_ContactTypes_deleteContactType @contactTypeId int AS
 DELETE FROM [ContactTypes] WHERE [ContactTypeId] = @contactTypeId

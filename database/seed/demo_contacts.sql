@@ -203,3 +203,6 @@ Upper Thornby', 'QX2 9UT', 5, '', '(Estate of) Mrs Ivy Hartley, Larch House, Upp
 -- The referred client of demo.sql (contact 5, number 4): the restricted data the contact editor
 -- shows to operators with its right, a date of birth before 1980 among it.
 UPDATE [contacts] SET [DOB] = '1975-03-02', [NiNumber] = 'QQ 12 34 56 C', [gender] = 'Female', [MaritalStatus] = 'Single', [NoOfDependants] = 2, [fkCountryOfOriginId] = 2, [fkEthnicityId] = 2, [fkBenefit2Id] = 4, [ReferredByContactName] = 'Jo Parry', [ReferredByPhone] = '01632 960400' WHERE [ContactId] = 5;
+
+-- The map link that View Address on Map opens (the contacts manager, the contact editor).
+UPDATE [options] SET [MapURL] = 'https://www.openstreetmap.org/search?query=<POST_CODE>';

@@ -861,8 +861,6 @@ TEST_F(ContactsManager, ThePageControlIsAsTallAsItsPageAndTheListTakesTheRest) {
   EXPECT_FALSE(pages->isTabVisible(pages->indexOf(frame->TabSheet_Custom)));
   EXPECT_TRUE(frame->ToolButton_Refresh->isEnabled());
   EXPECT_TRUE(frame->ToolButton_ResetList->isEnabled());
-  EXPECT_FALSE(frame->ToolButton_EditContact->isEnabled());
-  EXPECT_FALSE(frame->Button_Settings_FieldChooser->isEnabled());
 }
 
 // ---- through the main window -----------------------------------------------------------------------

@@ -20,6 +20,7 @@
 #include "drops/dropslistfixture.h"
 #include "platform/memoryspool.h"
 #include "platform/qtext.h"
+#include "support/cupsserver.h"
 #include "support/linkrecorder.h"
 #include "support/modaldriver.h"
 #include "ui/operatordenied.h"
@@ -256,6 +257,29 @@ TEST_F(DropLabelsTest, AllDropsInListWalksEveryRowWhateverIsSelected) {
   frame->PrintCollectionItemLabelsforAllDropsinList1->trigger();
   EXPECT_EQ(spool.jobs().size(), 2u);
   EXPECT_TRUE(boxes->empty());
+}
+
+TEST_F(DropOutputsTest, CollectionLabelsReachThePrintersQueueAsEpl2Jobs) {
+  testsupport::RawListener printer;
+  testsupport::CupsServer cups;
+  cups.addRawQueue("Labels", printer.port());
+  localBarcodePrinters = localBarcodePrinters_t();
+  localBarcodePrinters.defaultBarcodePrinterName = "Labels";
+  const int dropId = addDrop(addAddress("KB7 6BB"), 44);
+  link(dropId, 2, false);
+  link(dropId, 4, false);
+  link(dropId, 5, true);
+  setUpOn(44);
+  selectRows({0});
+  frame->ToolButton_PrintItemLabels->trigger();
+  EXPECT_TRUE(boxes->empty()) << (boxes->empty() ? "" : boxes->last().text);
+  const auto jobs = printer.waitForJobs(2);
+  ASSERT_EQ(jobs.size(), 2u);
+  for (int i = 0; i < 2; ++i) {
+    const int itemNumber = dropsTest::number("select ItemNumber from items where ItemId=" + std::to_string(i ? 4 : 2));
+    EXPECT_NE(jobs[static_cast<size_t>(i)].find(std::to_string(itemNumber)), std::string::npos) << jobs[i];
+    EXPECT_NE(jobs[static_cast<size_t>(i)].find("\nP"), std::string::npos) << "an EPL2 print command";
+  }
 }
 
 // ---- the drop history dialog ------------------------------------------------------------------

@@ -62,6 +62,9 @@ class StockManager : public ::testing::Test {
     // The demo's Gift Aid tracker items (numbers 1100 to 1109) are not listed here.
     exec("delete from InvoiceLines where fkItemId in (select ItemId from items where ItemNumber between 1100 and 1109)");
     exec("delete from items where ItemNumber between 1100 and 1109");
+    // Nor are the demo's past collections (numbers 1201 to 1299).
+    exec("delete from ItemDropLinks where fkItemId in (select ItemId from items where ItemNumber between 1201 and 1299)");
+    exec("delete from items where ItemNumber between 1201 and 1299");
     // Every test starts without a stored column choice.
     RegistryKey key;
     if (key.openKey(fieldListKeyPath(fieldListSets::stockManagerItems), false)) {

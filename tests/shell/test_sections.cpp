@@ -49,7 +49,7 @@ class RecordingSection : public Section {
     return {{"MenuItem_LogViewer", [this] { log_.push_back("menu Log Viewer"); }}};
   }
   std::vector<SectionCommand> dataButtons() override {
-    return {{"BitBtn_CollectionsStatistics", [this] { log_.push_back("button Collections Statistics"); }}};
+    return {{"BitBtn_LogViewer", [this] { log_.push_back("button Log Viewer"); }}};
   }
   void addOpeners(SectionOpeners& openers) override {
     openers.scan.contactIdForNumber = [](int number) { return number == 1042 ? 2 : -1; };
@@ -101,11 +101,11 @@ using Steps = std::vector<std::string>;
 TEST_F(RegisteredSection, TakesPartInTheDailyCycle) {
   EXPECT_EQ(steps(), Steps{"build TabSheet_Contacts"});
   // The main window's own controls, carried out by the section.
-  EXPECT_TRUE(form.BitBtn_CollectionsStatistics->isEnabled());
-  EXPECT_FALSE(form.BitBtn_HistoricalStockLevels->isEnabled()) << "carried out by no section";
+  EXPECT_TRUE(form.BitBtn_LogViewer->isEnabled());
+  EXPECT_FALSE(form.BitBtn_HistoricalStockLevels->isVisibleTo(&form)) << "hidden, though carried out";
   EXPECT_FALSE(form.MenuItem_LogViewer->isEnabled()) << "needs a session";
-  form.BitBtn_CollectionsStatistics->click();
-  EXPECT_EQ(steps(), Steps{"button Collections Statistics"});
+  form.BitBtn_LogViewer->click();
+  EXPECT_EQ(steps(), Steps{"button Log Viewer"});
 
   form.show();
   EXPECT_EQ(steps(), Steps{"first showing"});
