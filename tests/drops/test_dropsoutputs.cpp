@@ -167,6 +167,7 @@ TEST_F(DropOutputsTest, AnEmptyListIsRefusedBeforeTheSaveDialogAndTheFileOpensOn
 TEST_F(DropOutputsTest, MapAndDirectionsOpenTheSelectedDropsPostCodeAndNothingWithoutOne) {
   remoteOptions.MapURL = "https://maps.example/?q=<POST_CODE>";
   remoteOptions.MapDirectionsURL = "https://maps.example/dir/<SOURCE_POST_CODE>/<DEST_POST_CODE>";
+  const std::string savedSitePostcode = sitePostcode;
   sitePostcode = "QX1 1AA";
   addDrop(addAddress("KB7 3AA"), 42);
   const int other = addDrop(addAddress("KB7 4BB"), 42);
@@ -186,6 +187,7 @@ TEST_F(DropOutputsTest, MapAndDirectionsOpenTheSelectedDropsPostCodeAndNothingWi
   EXPECT_EQ(links.links, (std::vector<std::string>{"https://maps.example/?q=KB7%204BB",
                                                    "https://maps.example/dir/QX1%201AA/KB7%204BB"}));
   EXPECT_TRUE(boxes->empty());
+  sitePostcode = savedSitePostcode;
 }
 
 TEST(DropsListIds, ContainsDropId) {
