@@ -41,6 +41,7 @@
 #include "invoices/servicepicker.h"
 #include "invoices/vathelpers.h"
 #include "till/basket.h"
+#include "till/dailysummary.h"
 #include "till/tillsection.h"
 #include "till/transactionedit.h"
 #include "platform/qtext.h"
@@ -172,6 +173,7 @@ void connectSeams() {
   TForm_GiftAid::setContactEditorOpener(&openContactEditor);
   TFrame_Basket::setLineEditorOpener(&TForm_EditLine::editLine);
   TFrame_Basket::setNewTransactionOpener(&TFrame_Basket::newPaymentTransaction);
+  TFrame_Basket::setDailySummaryOpener(&TForm_PrintDailySummary::openForDay);
   TForm_ContactScan::registerWithAddressPicker();
   TFrame_Basket::setContactScanOpener([](QWidget* owner) { return TForm_ContactScan::scan(owner, 3); });
   TFrame_Basket::setServicePickerOpener(&pickService);

@@ -134,7 +134,6 @@ TForm_EditDrop::TForm_EditDrop(QWidget* owner) : QDialog(owner) {
   Label_VanNotAvailable->hide();
   ToolButton_ChangeJob = makeControl<QPushButton>(Panel_JobSummary, "ToolButton_ChangeJob", "Change Date, Van or Drop Slot");
   ToolButton_ChangeJob->setAutoDefault(false);
-  ToolButton_ChangeJob->setEnabled(false);  // the job picker is not part of this program yet
   auto* job = new QGridLayout(Panel_JobSummary);
   job->addWidget(new QLabel("Date", Panel_JobSummary), 0, 0);
   job->addWidget(Label_Date, 0, 1);
@@ -219,6 +218,7 @@ TForm_EditDrop::TForm_EditDrop(QWidget* owner) : QDialog(owner) {
   connect(Button_Cancel, &QPushButton::clicked, this, &TForm_EditDrop::Button_CancelClick);
   connect(Button_Save, &QPushButton::clicked, this, &TForm_EditDrop::Button_SaveClick);
   connect(Button_SavePrintSummary, &QPushButton::clicked, this, &TForm_EditDrop::Button_SavePrintSummaryClick);
+  connectItemTools();
 }
 
 TForm_EditDrop::~TForm_EditDrop() {
@@ -249,9 +249,6 @@ void TForm_EditDrop::buildMenu() {
   PrintItemLabel1 = entry(Item1, "PrintItemLabel1", "&Print Item Label", QKeySequence(Qt::CTRL | Qt::Key_P));
   PrintSoldLabel1 = entry(Item1, "PrintSoldLabel1", "Print &Sold Label", QKeySequence(Qt::CTRL | Qt::Key_S));
   SelectAll1 = entry(Item1, "SelectAll1", "Select &All", QKeySequence(Qt::CTRL | Qt::Key_A));
-  // Label printing and selecting all come with the editor's item tools.
-  for (QAction* a : {PrintItemLabel1, PrintSoldLabel1, SelectAll1}) a->setEnabled(false);
-
   connect(NewCollectionItem1, &QAction::triggered, this, [this] { ToolButton_NewCollectionItemClick(); });
   connect(NewDeliveryItem1, &QAction::triggered, this, [this] { ToolButton_NewDeliveryItemClick(); });
   connect(AddExistingitem1, &QAction::triggered, this, [this] { ToolButton_AddExistingItemClick(); });
@@ -290,12 +287,6 @@ void TForm_EditDrop::buildToolBar() {
   ToolButton_RemoveItemsFromBatch = tool("ToolButton_RemoveItemsFromBatch", "Remove Selected Items From Batch");
   ToolButton_ViewDayAttachments = tool("ToolButton_ViewDayAttachments", "View Day's Attachments");
   ToolButton_FieldChooser = tool("ToolButton_FieldChooser", "Field Chooser");
-  // The item tools that are not part of this program yet.
-  for (QToolButton* b : {ToolButton_BulkCreateItems, ToolButton_ChangeStatus, ToolButton_PrintBarcodeLabel,
-                         ToolButton_PrintSoldLabels, ToolButton_SelectAll, ToolButton_ExportCSV, ToolButton_DropHistory,
-                         ToolButton_CreateBatchFromItems, ToolButton_AddItemsToExistingBatch,
-                         ToolButton_RemoveItemsFromBatch, ToolButton_FieldChooser})
-    b->setEnabled(false);
 
   connect(ToolButton_NewCollectionItem, &QToolButton::clicked, this, &TForm_EditDrop::ToolButton_NewCollectionItemClick);
   connect(ToolButton_NewDeliveryItem, &QToolButton::clicked, this, &TForm_EditDrop::ToolButton_NewDeliveryItemClick);

@@ -24,6 +24,7 @@
 
 class QAction;
 class QCheckBox;
+class QFileDialog;
 class QLabel;
 class QListWidget;
 class QMenu;
@@ -117,6 +118,20 @@ class TForm_EditDrop : public QDialog {
   void ToolButton_DeleteItemClick();
   void Button_CancelClick();
 
+  // The job picker and the item tools (drops/dropeditortools.cpp).
+  void ToolButton_ChangeJobClick();
+  void ToolButton_ChangeStatusClick();
+  void ToolButton_CreateBatchFromItemsClick();
+  void ToolButton_AddItemsToExistingBatchClick();
+  void ToolButton_RemoveItemsFromBatchClick();
+  void ToolButton_PrintBarcodeLabelClick();
+  void ToolButton_PrintSoldLabelsClick();
+  void ToolButton_SelectAllClick();
+  void ToolButton_ExportCSVClick();
+  void ToolButton_FieldChooserClick();
+  void ToolButton_BulkCreateItemsClick();
+  void ToolButton_DropHistoryClick();
+
   // The model of the drop and its items.
   std::vector<dropEditorItemEntry_t> items;
   FieldList itemColumns;
@@ -202,6 +217,7 @@ class TForm_EditDrop : public QDialog {
   QPushButton* Button_SavePrintSummary = nullptr;
   QPushButton* Button_Cancel = nullptr;
   QStatusBar* StatusBar1 = nullptr;
+  QFileDialog* SaveDialog_ExportCSV = nullptr;  // made at the list's first export
 
  protected:
   void showEvent(QShowEvent* event) override;        // the stored window place
@@ -212,6 +228,11 @@ class TForm_EditDrop : public QDialog {
  private:
   void buildToolBar();
   void buildMenu();
+  // Connects the job picker's button and the item tools with their menu entries.
+  void connectItemTools();
+  // Puts the selected rows' items into the batch (removeFromBatch: back into no batch) in one
+  // transaction, then shows the batch number on the rows; a refusal changes no item or row.
+  void batchSelectedItems(int batchId, int batchNumber, bool removeFromBatch);
   void loadOptions(const std::vector<int>& linkedOptionIds);
   // The focused row (the list's current line), -1 when none; the selected rows in list order.
   int focusedRow() const;

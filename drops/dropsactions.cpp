@@ -65,6 +65,7 @@ void TFrame_DropsList::connectDropActions() {
   connectAction(ToolButton_EditDrop, [this] { editSelectedDrop(); });
   connectAction(ToolButton_DeleteSelectedDrops, [this] { deleteSelectedDrops(); });
   connectAction(ToolButton_PrintDropSummary, [this] { printSelectedDropSummary(); });
+  connectAction(ToolButton_MoveSelectedDrops, [this] { moveSelectedDrops(); });
   connectAction(ToolButton_MassDeleteDropSheets, [this] { massDeleteDropSheets(); });
   connectAction(EditDrop1, [this] { editSelectedDrop(); });
   connectAction(ViewContact1, [this] { viewSelectedDropContact(0); });

@@ -155,6 +155,9 @@ class TFrame_DropsList : public QWidget {
   // collected dates and delivery drops following their remaining drops.
   void deleteSelectedDrops();
   void printSelectedDropSummary();
+  // The selected drops to the job chosen in the job picker, with their items' dates and their
+  // history, in one transaction (drops/dropsmove.cpp).
+  void moveSelectedDrops();
   // tab 0 the contact, 1 its invoices, 2 its drops.
   void viewSelectedDropContact(int tab);
   // The post codes of every drop of the query, for a batch geocoding page, on the clipboard.

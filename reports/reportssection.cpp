@@ -28,8 +28,9 @@ void showLogViewer() {
   applyWindowPosition(Form_LogViewer, localOptions.logViewerForm);
 }
 
+// Closed as by its own Exit, so that its place is kept for the next opening.
 void hideLogViewer() {
-  if (Form_LogViewer) Form_LogViewer->hide();
+  if (Form_LogViewer && Form_LogViewer->isVisible()) Form_LogViewer->close();
 }
 
 void openCollectionsStatistics(QWidget* owner) {

@@ -131,6 +131,8 @@ class TFrame_Basket : public QFrame {
   // The daily summary of a site location (-1 never: the browser passes a site) and a day.
   using DailySummaryOpener = std::function<void(QWidget* owner, int locationId, DateTime day)>;
   static void setDailySummaryOpener(DailySummaryOpener opener);
+  // The opener registered now (tests keep it aside while they register their own).
+  static DailySummaryOpener getDailySummaryOpener();
 
   // ---- the payment transactions browser ----
   // The By Day page on that day at that site location (every location when it is not listed),

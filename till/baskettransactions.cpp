@@ -94,6 +94,8 @@ void TFrame_Basket::setDailySummaryOpener(DailySummaryOpener opener) {
   if (TFrame_Basket* basket = mainWindowBasket()) basket->enableTransactionTools();
 }
 
+TFrame_Basket::DailySummaryOpener TFrame_Basket::getDailySummaryOpener() { return dailySummaryOpener(); }
+
 // ---- the panel -----------------------------------------------------------------------------
 
 void TFrame_Basket::buildTransactionsPanel() {

@@ -391,7 +391,7 @@ TEST_F(DropsListTest, SetUpInNormalAndInPickerMode) {
   EXPECT_EQ(frame->getDayListCode(), "DL-" + fromQ(day(0).toString("yyyyMMdd")) + "/2/-1");
   // The operator has the mass delete right; the tool bar holds what later work builds, disabled.
   EXPECT_TRUE(frame->ToolButton_MassDeleteDropSheets->isVisible());
-  EXPECT_FALSE(frame->ToolButton_MoveSelectedDrops->isEnabled());
+  EXPECT_TRUE(frame->ToolButton_MoveSelectedDrops->isEnabled());
   EXPECT_TRUE(frame->ToolButton_NewDrop->isEnabled());
   EXPECT_TRUE(frame->ToolButton_RefreshList->isEnabled());
   EXPECT_TRUE(frame->ToolButton_ResetList->isEnabled());

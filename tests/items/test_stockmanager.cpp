@@ -59,9 +59,13 @@ class StockManager : public ::testing::Test {
   void SetUp() override {
     ASSERT_TRUE(loadServerOptions());
     vatHelpers::getDefaultVatCodeId();
-    // The demo's Gift Aid tracker items (numbers 1100 to 1109) are not listed here.
-    exec("delete from InvoiceLines where fkItemId in (select ItemId from items where ItemNumber between 1100 and 1109)");
-    exec("delete from items where ItemNumber between 1100 and 1109");
+    // The demo's Gift Aid tracker items (numbers 1100 to 1109) and the items of its day of shop
+    // sales (1050 to 1055) are not listed here.
+    for (const char* numbers : {"1100 and 1109", "1050 and 1055"}) {
+      exec(std::string("delete from InvoiceLines where fkItemId in (select ItemId from items where ItemNumber between ") +
+           numbers + ")");
+      exec(std::string("delete from items where ItemNumber between ") + numbers);
+    }
     // Nor are the demo's past collections (numbers 1201 to 1299).
     exec("delete from ItemDropLinks where fkItemId in (select ItemId from items where ItemNumber between 1201 and 1299)");
     exec("delete from items where ItemNumber between 1201 and 1299");

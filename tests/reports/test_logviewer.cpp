@@ -506,9 +506,11 @@ TEST_F(LogViewerWindow, TheButtonShowsTheMenuTogglesAndLogOutAndLockHideIt) {
   form->MenuItem_LogViewer->trigger();
   EXPECT_TRUE(viewer.isVisible());
 
-  // Log-out hides it; nobody logged in is told so.
+  // Log-out hides it, keeping its place; nobody logged in is told so.
+  localOptions.logViewerForm = logViewerFormPosition_t{};
   form->logout();
   EXPECT_FALSE(viewer.isVisible());
+  EXPECT_TRUE(localOptions.logViewerForm.isStored());
   form->BitBtn_LogViewer->click();
   ASSERT_FALSE(boxes.empty());
   EXPECT_EQ(boxes.last().caption, "Not Logged In");

@@ -270,11 +270,13 @@ class TransactionsBrowserWindow : public testsupport::LoggedInMainWindow {
     form->JvPageControl_Main->setCurrentWidget(form->TabSheet_Checkout);
     basket = mainWindowBasket();
     ASSERT_NE(basket, nullptr);
+    // The program registers the daily summary at start; these tests register their own.
+    TFrame_Basket::setDailySummaryOpener({});
     addFixtureTransactions(mainDatabase());
     localOptions.EPOS.printReceiptsByDefault = false;
   }
   void TearDown() override {
-    TFrame_Basket::setDailySummaryOpener({});
+    TFrame_Basket::setDailySummaryOpener(programSummaryOpener);
     printerchoice::setTestPrinters({}, "");
     LoggedInMainWindow::TearDown();
   }
@@ -312,6 +314,7 @@ class TransactionsBrowserWindow : public testsupport::LoggedInMainWindow {
   testsupport::MessageBoxRecorder boxes;
   testsupport::ModalDriver driver;
   TFrame_Basket* basket = nullptr;
+  const TFrame_Basket::DailySummaryOpener programSummaryOpener = TFrame_Basket::getDailySummaryOpener();
 };
 
 // At log-in: today at this workstation's site (location 2), every filter reset, the tools
