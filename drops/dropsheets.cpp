@@ -279,7 +279,10 @@ void TFrame_DropsList::printDropsLists(bool perVan, bool selectedOnly) {
   std::vector<Listed> listed;
   {
     DataSet ds;
-    if (!mainDatabase().RunSelectQuery(ds, dropsQuery.getText())) return;
+    if (!mainDatabase().RunSelectQuery(ds, dropsQuery.getText())) {
+      showMessageBox(this, "Error", mainDatabase().getLastError(), MsgIcon::Error);
+      return;
+    }
     for (; !ds.eof(); ds.next()) {
       const int dropId = ds.fieldByName("DropId").asInteger();
       if (selectedOnly && !selected.count(dropId)) continue;
@@ -300,7 +303,10 @@ void TFrame_DropsList::printDropsLists(bool perVan, bool selectedOnly) {
   std::vector<Van> vans;
   {
     DataSet ds;
-    if (!mainDatabase().RunSelectQuery(ds, "EXEC sp_vans_selectVans @excludeDisabled=0")) return;
+    if (!mainDatabase().RunSelectQuery(ds, "EXEC sp_vans_selectVans @excludeDisabled=0")) {
+      showMessageBox(this, "Error", mainDatabase().getLastError(), MsgIcon::Error);
+      return;
+    }
     for (; !ds.eof(); ds.next()) vans.push_back({ds.fieldByName("VanId").asInteger(), ds.fieldByName("VanName").asString()});
   }
   for (const Van& van : vans) {
@@ -319,6 +325,14 @@ void TFrame_DropsList::printDropSheets(const std::string& title, const std::vect
   if (dropIds.empty()) return;
   const std::string jobTitle = "Drops for " + fromQ(english().toString(getDisplayedDate().toQDate(), "dddd d MMMM yyyy")) +
                                " - " + title + (selectedOnly ? " (selected drops only)" : "");
+  // The drops are read before the job begins: a read that fails prints and logs nothing.
+  StoredProc drops = dropsQuery;
+  drops.addString("dropIdsList", joinIds(dropIds));
+  DataSet ds;
+  if (!mainDatabase().RunSelectQuery(ds, drops.getText())) {
+    showMessageBox(this, "Error", mainDatabase().getLastError(), MsgIcon::Error);
+    return;
+  }
   PrintJobClass job;
   job.setBarcodeScale(static_cast<float>(localOptions.barcodeThinWidthMultiplier),
                       static_cast<float>(localOptions.barcodeThickWidthMultiplier));
@@ -331,11 +345,7 @@ void TFrame_DropsList::printDropSheets(const std::string& title, const std::vect
   sheet.printHeader(title, Frame_JobInfo1->getTitle());
   if (remoteOptions.DropSheetsPrintBarcodes && !dayListCode.empty()) sheet.printListBarcode(dayListCode);
 
-  StoredProc drops = dropsQuery;
-  drops.addString("dropIdsList", joinIds(dropIds));
-  DataSet ds;
-  if (mainDatabase().RunSelectQuery(ds, drops.getText()))
-    for (; !ds.eof(); ds.next()) sheet.printDrop(ds);
+  for (; !ds.eof(); ds.next()) sheet.printDrop(ds);
   sheet.printFooter(dropIds);
 
   // Only a document that ended was printed: a job the printer failed is not logged.

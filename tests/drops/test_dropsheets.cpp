@@ -3,6 +3,7 @@
 // back from their bars) and into PDF files on a test printer read back with pdftotext.
 #include <gtest/gtest.h>
 
+#include <QAction>
 #include <QDateEdit>
 #include <QDir>
 #include <QTabWidget>
@@ -451,6 +452,18 @@ TEST_F(DropSheetsTest, AJobThatCannotBeginOrEndIsNotLogged) {
     ASSERT_EQ(boxes->count(), 2u);
     EXPECT_EQ(boxes->last().caption, "Printer Error");
   }
+  EXPECT_TRUE(printedLines().empty());
+
+  // The drops or the vans cannot be read: the database's error, nothing printed or logged.
+  db->renameTable("vans", "vans_gone");
+  const int documents = canvas.documents();
+  for (QAction* command : {frame->PrintOneListforallVans1, frame->ToolButton_PrintAllDrops}) {
+    boxes->clear();
+    command->trigger();
+    ASSERT_EQ(boxes->count(), 1u);
+    EXPECT_EQ(boxes->last().caption, "Error");
+  }
+  EXPECT_EQ(canvas.documents(), documents);
   EXPECT_TRUE(printedLines().empty());
 }
 
