@@ -25,6 +25,7 @@
 #include "contacts/addresspickerframe.h"
 #include "contacts/contactadd.h"
 #include "contacts/contactedit.h"
+#include "contacts/lookupaddress.h"
 #include "core/audittext.h"
 #include "core/connectsequence.h"
 #include "core/datamodule_datasnap.h"
@@ -74,7 +75,7 @@ class AddressEditTest : public tillTest::TillTest {
     remoteOptions.LogActivity = false;
   }
   void TearDown() override {
-    TForm_AddressEdit::setAddressLookupOpener({});
+    TForm_LookupAddress::registerWithAddressDialogs();  // as the program registers it at start
     TillTest::TearDown();
   }
   void exec(const std::string& sql) { mainDatabase().RunExecQuery(sql); }

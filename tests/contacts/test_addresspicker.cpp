@@ -21,7 +21,10 @@
 #include "contacts/addresspicker.h"
 #include "contacts/addresspickerframe.h"
 #include "contacts/contactadd.h"
+#include "contacts/contactedit.h"
+#include "contacts/contactscan.h"
 #include "contacts/contactsdata.h"
+#include "contacts/lookupaddress.h"
 #include "core/connectsequence.h"
 #include "core/datamodule_datasnap.h"
 #include "core/datamodule_sqlserver.h"
@@ -88,8 +91,10 @@ class AddressPickerTest : public ::testing::Test {
   }
   void TearDown() override {
     picker.reset();
-    TForm_ContactAdd::setAddressLookupOpener({});
-    TForm_AddressPicker::setContactEditorOpener({});
+    // Put back what the program registers at start, for the tests that follow.
+    registerContactEditorOpeners();
+    TForm_ContactScan::registerWithAddressPicker();
+    TForm_LookupAddress::registerWithAddressDialogs();
   }
   void searchFor(const std::string& text) {
     picker->Edit_SearchText->setText(toQ(text));

@@ -42,9 +42,10 @@ class ContactScanTest : public tillTest::TillTest {
   }
   void TearDown() override {
     localOptions.scanIntervalDelay = delay_;
-    TForm_ContactScan::setContactEditorOpener({});
-    TForm_AddressPicker::setContactScanOpener({});
-    TFrame_Basket::setContactScanOpener({});
+    // Put back what the program registers at start, for the tests that follow.
+    registerContactEditorOpeners();
+    TForm_ContactScan::registerWithAddressPicker();
+    TFrame_Basket::setContactScanOpener([](QWidget* owner) { return TForm_ContactScan::scan(owner, 3); });
     TillTest::TearDown();
   }
   void exec(const std::string& sql) { mainDatabase().RunExecQuery(sql); }
