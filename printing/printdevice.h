@@ -35,6 +35,8 @@ class PrintDevice {
   virtual bool beginDocument(std::string& error) = 0;
   virtual bool newPage(std::string& error) = 0;
   virtual bool endDocument(std::string& error) = 0;
+  // Abandons the started document: nothing of it reaches the printer or the file.
+  virtual void abortDocument() = 0;
   // The printable area of the started document.
   virtual int pageWidth() const = 0;
   virtual int pageHeight() const = 0;

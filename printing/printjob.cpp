@@ -158,6 +158,11 @@ bool PrintJobClass::beginJob(const std::string& printerName, bool ask, const std
   return true;
 }
 
+void PrintJobClass::abortJob() {
+  device().abortDocument();
+  columns.clear();
+}
+
 bool PrintJobClass::endJob() {
   std::string reason;
   const bool ended = device().endDocument(reason);

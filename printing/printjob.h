@@ -47,6 +47,8 @@ class PrintJobClass {
                 bool titleOnEachPage, bool pageNumbers, bool landscape);
   // Ends the document; false (after the "Printer Error" box) when the printer did not finish it.
   bool endJob();
+  // Abandons the document begun: nothing of it is printed or written.
+  void abortJob();
   void newPage(bool newSheet, bool pageNumber);
 
   void setDefaultFontSize();

@@ -1,5 +1,6 @@
 #include "printing/qtprintdevice.h"
 
+#include <QFile>
 #include <QFileInfo>
 #include <QFontMetrics>
 #include <QImage>
@@ -93,6 +94,14 @@ bool QtPrintDevice::endDocument(std::string& error) {
   const bool ok = painter_.end() && printer_->printerState() != QPrinter::Error;
   if (!ok) error = "the printer " + printerName_ + " could not finish the job";
   return ok;
+}
+
+void QtPrintDevice::abortDocument() {
+  if (!painter_.isActive()) return;
+  printer_->abort();
+  painter_.end();
+  if (printer_->outputFormat() == QPrinter::PdfFormat && !printer_->outputFileName().isEmpty())
+    QFile::remove(printer_->outputFileName());
 }
 
 int QtPrintDevice::pageWidth() const { return printer_->width(); }

@@ -21,6 +21,7 @@ class QtPrintDevice : public PrintDevice {
   bool beginDocument(std::string& error) override;
   bool newPage(std::string& error) override;
   bool endDocument(std::string& error) override;
+  void abortDocument() override;
   int pageWidth() const override;
   int pageHeight() const override;
 

@@ -56,6 +56,11 @@ class RecordingPrintDevice : public PrintDevice {
   bool beginDocument(std::string& error) override;
   bool newPage(std::string& error) override;
   bool endDocument(std::string& error) override;
+  void abortDocument() override {
+    inDocument_ = false;
+    ++aborted_;
+  }
+  int abortedDocuments() const { return aborted_; }
   int pageWidth() const override { return width_; }
   int pageHeight() const override { return height_; }
   PrintFont font() const override { return font_; }
@@ -76,7 +81,7 @@ class RecordingPrintDevice : public PrintDevice {
   std::vector<Op> ops_;
   std::string printer_, pdfFile_, title_, beginFailure_;
   bool landscape_ = false, inDocument_ = false;
-  int page_ = 0, documents_ = 0;
+  int page_ = 0, documents_ = 0, aborted_ = 0;
   PrintDevice* previous_ = nullptr;
 };
 
