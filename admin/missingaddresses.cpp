@@ -27,10 +27,11 @@ std::string shortDate(const Field& f) {
   return buf;
 }
 
-// Why the last select failed: the module's error, or its closed database (which it has shown).
+// Why the last select failed, on one line of the report: the module's error with the database's
+// reason, or its closed database (which it has shown).
 std::string selectError(const TDataModule_SQLServer& database) {
   if (!database.isOpen()) return "Database is not open";
-  return database.getLastError().empty() ? std::string("Failed to execute query") : database.getLastError();
+  return database.getLastError().empty() ? std::string("Failed to execute query") : oneLineError(database.getLastError());
 }
 
 std::string number(const Field& f) { return std::to_string(f.asLargeInt()); }

@@ -189,8 +189,7 @@ bool deleteContact(int contactId, bool interactive) {
 
   // One transaction: the addresses, the contact's own documents and the contact row go together
   // or not at all. What could not be deleted is shown once it has ended.
-  TForm_MessagesList documents(owner);
-  documents.reset("One or more attachments were not deleted.");
+  std::vector<std::string> documentFailures;
   bool deleted = false;
   try {
     TDataModule_SQLServer& database = mainDatabase();
@@ -201,10 +200,10 @@ bool deleteContact(int contactId, bool interactive) {
         {db::Value(contactId)});
     for (const int documentId : documentIds) {
       try {
-        if (!deleteAttachment(documentId)) documents.addMessage(getAttachmentsError());
+        if (!deleteAttachment(documentId)) documentFailures.push_back(getAttachmentsError());
       } catch (const DatabaseError& e) {
         // Its own savepoint has been rolled back; the contact row that it still names refuses below.
-        documents.addMessage("Unable to remove document ID " + std::to_string(documentId) + ": " + e.what());
+        documentFailures.push_back("Unable to remove document ID " + std::to_string(documentId) + ": " + e.what());
       }
     }
     StoredProc remove;
@@ -219,7 +218,14 @@ bool deleteContact(int contactId, bool interactive) {
   } catch (const DatabaseError&) {
     deleted = false;  // rolled back: nothing of the contact was deleted
   }
-  if (interactive && documents.getMessageCount() > 0) showModal(documents);
+  if (interactive && !documentFailures.empty()) {
+    TForm_MessagesList documents(owner);
+    // Rolled back, the documents that did go came back with the addresses and the contact.
+    documents.reset(deleted ? "One or more attachments were not deleted."
+                            : "Nothing was deleted: the contact, its addresses and its attachments are all kept.");
+    for (const std::string& failure : documentFailures) documents.addMessage(failure);
+    showModal(documents);
+  }
   if (!deleted) return refuse();
   return true;
 }

@@ -41,7 +41,7 @@ class CleanUpPass {
 
 void selectAll(DataSet& ds, const std::string& sql) {
   TDataModule_SQLServer& dm = mainDatabase();
-  if (!dm.RunSelectQuery(ds, sql)) throw DatabaseError(dm.getLastError() + ": " + sql);
+  if (!dm.RunSelectQuery(ds, sql)) throw DatabaseError(oneLineError(dm.getLastError()) + ": " + sql);
 }
 
 }  // namespace
@@ -63,7 +63,8 @@ Currency calcCreditBalance(int contactId) {
   TDataModule_SQLServer& dm = mainDatabase();
   const std::string sql = "select InAmount, OutAmount from CreditTransactions where fkContactId=?";
   DataSet ds;
-  if (!dm.RunSelectQuery(ds, sql, {db::Value(contactId)})) throw DatabaseError(dm.getLastError() + ": " + sql);
+  if (!dm.RunSelectQuery(ds, sql, {db::Value(contactId)}))
+    throw DatabaseError(oneLineError(dm.getLastError()) + ": " + sql);
   Currency in;
   Currency out;
   for (; !ds.eof(); ds.next()) {

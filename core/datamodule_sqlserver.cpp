@@ -3,6 +3,7 @@
 #include <QDir>
 #include <QFile>
 
+#include <cctype>
 #include <utility>
 
 #include "core/credentials.h"
@@ -100,8 +101,11 @@ bool selectIntoDataSet(db::Session& session, DataSet& ds, const std::string& sql
     db::ResultPtr r = session.run(sql, params);
     if (r->columnCount() == 0) throw DatabaseError("The statement returned no result set");
     ds.assign(std::move(r));
-  } catch (const std::exception&) {
-    lastError = "Failed to execute query";
+  } catch (const std::exception& e) {
+    // The engine's reason goes on a line of its own, so that a box can show why.
+    std::string reason = e.what();
+    while (!reason.empty() && std::isspace(static_cast<unsigned char>(reason.back()))) reason.pop_back();
+    lastError = reason.empty() ? std::string("Failed to execute query") : "Failed to execute query\n" + reason;
     return false;
   }
   if (warnAbove == 0 || ds.recordCount() <= warnAbove) return true;
@@ -365,6 +369,21 @@ void TDataModule_SQLServer::runSteps(std::vector<PendingStep> steps) {
 }
 
 int TDataModule_SQLServer::transactionDepth() const { return session_ ? session_->transactionDepth() : 0; }
+
+std::string oneLineError(const std::string& text) {
+  std::string out;
+  out.reserve(text.size());
+  for (std::size_t i = 0; i < text.size(); ++i) {
+    if (text[i] != '\n' && text[i] != '\r') {
+      out += text[i];
+      continue;
+    }
+    while (i + 1 < text.size() && std::isspace(static_cast<unsigned char>(text[i + 1]))) ++i;
+    while (!out.empty() && std::isspace(static_cast<unsigned char>(out.back()))) out.pop_back();
+    if (!out.empty() && i + 1 < text.size()) out += ": ";
+  }
+  return out;
+}
 
 TDataModule_SQLServer& mainDatabase() {
   if (!mainDatabaseIsOpen()) throw DatabaseError("Database is not open");

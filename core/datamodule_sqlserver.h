@@ -34,7 +34,8 @@ class TDataModule_SQLServer : public QObject {
   std::string getLastError() const { return lastError_; }
   static int getRequiredDatabaseVersion() { return 506; }
 
-  // Opens ds on the SQL; false with "Failed to execute query" in the last error when it fails.
+  // Opens ds on the SQL; false when it fails, with "Failed to execute query" in the last error and
+  // the database's reason on the line below it.
   // warnAbove > 0: more rows than that ask the operator first.
   bool RunSelectQuery(DataSet& ds, const std::string& sql, int warnAbove = 0);
   // The same with values for the ? placeholders of the SQL, bound as parameters.
@@ -110,6 +111,10 @@ TDataModule_SQLServer& mainDatabase();
 // Whether there is a main data module with its database open.
 bool mainDatabaseIsOpen();
 
+// An error text of several lines (the data module's "Failed to execute query" and its reason)
+// on one line, for a log line or a list entry: each line break becomes ": ".
+std::string oneLineError(const std::string& text);
+
 // Opens a session on a database the application server names, for both data modules: the
 // location is checked in the modules' order ("No server specified", "No instance specified",
 // "No database specified"), the login of that kind is handed to the engine, and any failure of
@@ -122,7 +127,8 @@ std::unique_ptr<db::Session> openDatabaseSession(const std::string& server, cons
                                                  std::string& lastError);
 
 // Opens ds on the statement run in the session, for both data modules: false with
-// "Failed to execute query" in lastError when it fails or gives no result set; with warnAbove > 0
+// "Failed to execute query" and, on the line below, the database's reason in lastError when it
+// fails or gives no result set; with warnAbove > 0
 // and more rows than that, the operator is asked first ("Confirm") and No gives false.
 bool selectIntoDataSet(db::Session& session, DataSet& ds, const std::string& sql, const db::Values& params,
                        int warnAbove, std::string& lastError);

@@ -13,6 +13,7 @@
 
 #include "core/datamodule_sqlserver.h"
 #include "drops/listexport.h"
+#include "platform/messagebox.h"
 #include "platform/modal.h"
 #include "platform/qtext.h"
 #include "ui/controls.h"
@@ -84,8 +85,16 @@ void TForm_DropHistory::fillList(bool keepListState) {
   ListView_History->setUpdatesEnabled(false);
   ListView_History->clear();
   DataSet ds;
-  if (DataModule_SQLServer)
-    DataModule_SQLServer->RunSelectQuery(ds, "EXEC sp_DropHistory_getDropHistory @dropId=" + std::to_string(dropId));
+  if (!DataModule_SQLServer ||
+      !DataModule_SQLServer->RunSelectQuery(ds, "EXEC sp_DropHistory_getDropHistory @dropId=" + std::to_string(dropId))) {
+    // Not "no history": the list stays, empty, under the database's error.
+    Label_NoHistory->setVisible(false);
+    ListView_History->setVisible(true);
+    ListView_History->setUpdatesEnabled(true);
+    showMessageBox(this, "Error", DataModule_SQLServer ? DataModule_SQLServer->getLastError() : "Database is not open",
+                   MsgIcon::Error);
+    return;
+  }
   QList<QTreeWidgetItem*> rows;
   for (; !ds.eof(); ds.next()) {
     auto* row = new QTreeWidgetItem;

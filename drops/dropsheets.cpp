@@ -61,6 +61,13 @@ void printWrappedBlock(PrintJobClass& job, const std::string& text, bool shaded)
   job.clearColumns();
 }
 
+// Opens ds on the read; one that fails throws the database's error, which abandons the job:
+// a sheet is never printed with a part missing.
+void readOrThrow(DataSet& ds, const std::string& sql) {
+  TDataModule_SQLServer& database = mainDatabase();
+  if (!database.RunSelectQuery(ds, sql)) throw DatabaseError(database.getLastError());
+}
+
 struct DropSheetItem {
   bool delivery = false;
   int itemId = -1;
@@ -106,11 +113,12 @@ class DropSheetPrinter {
     if (!isDayList_)
       printHeadingRow(job_, fromQ(drop.fieldByName("DropDate").asDateTime().toQDate().toString("dd/MM/yyyy")), 0);
 
-    // A contact without a row gives empty phones, contact type and number.
+    // A contact without a row gives empty phones, contact type and number; a read that fails
+    // abandons the job.
     DataSet contact;
-    mainDatabase().RunSelectQuery(contact, "EXEC sp_drops_selectDropSheetContactData @contactId=" +
-                                               std::to_string(drop.fieldByName("ContactId").asInteger()));
-    const bool hasContact = contact.active() && !contact.eof();
+    readOrThrow(contact, "EXEC sp_drops_selectDropSheetContactData @contactId=" +
+                             std::to_string(drop.fieldByName("ContactId").asInteger()));
+    const bool hasContact = !contact.eof();
     auto contactText = [&](const char* name) { return hasContact ? contact.fieldByName(name).asString() : ""; };
     const bool donor = hasContact && contact.fieldByName("fkGiftAidDonorTypeId").asInteger() == kGiftAidDonorTypeId;
 
@@ -169,8 +177,7 @@ class DropSheetPrinter {
   std::vector<DropSheetItem> readItems(int dropId) {
     std::vector<DropSheetItem> items;
     DataSet ds;
-    if (!mainDatabase().RunSelectQuery(ds, "EXEC sp_drops_selectDropSheetData @dropId=" + std::to_string(dropId)))
-      return items;
+    readOrThrow(ds, "EXEC sp_drops_selectDropSheetData @dropId=" + std::to_string(dropId));
     for (; !ds.eof(); ds.next()) {
       if (ds.fieldByName("fkDropId").asInteger() != dropId) continue;
       DropSheetItem item;
@@ -210,9 +217,8 @@ class DropSheetPrinter {
     std::string extra;
     if (item.delivery && remoteOptions.PrintInvoiceNumbersOnDropSheets) {
       DataSet invoice;
-      if (mainDatabase().RunSelectQuery(
-              invoice, "EXEC sp_drops_selectDropItemInvoiceNumber @itemId=" + std::to_string(item.itemId)) &&
-          !invoice.eof())
+      readOrThrow(invoice, "EXEC sp_drops_selectDropItemInvoiceNumber @itemId=" + std::to_string(item.itemId));
+      if (!invoice.eof())
         extra += "Invoice: " + invoice.fieldByName("InvoiceNumber").asString() + "    ";
     }
     if (remoteOptions.PrintModelSerialNumbersOnDropSheets) {
@@ -313,16 +319,17 @@ void TFrame_DropsList::printDropsLists(bool perVan, bool selectedOnly) {
     std::vector<int> ids;
     for (const Listed& l : listed)
       if (l.vanId == van.id) ids.push_back(l.dropId);
-    if (!ids.empty()) printDropSheets(van.name, ids, selectedOnly);
+    // The database failed: the other vans' sheets would fail the same way.
+    if (!ids.empty() && !printDropSheets(van.name, ids, selectedOnly)) return;
   }
 }
 
-void TFrame_DropsList::printDropSheets(const std::string& title, const std::vector<int>& dropIds, bool selectedOnly) {
+bool TFrame_DropsList::printDropSheets(const std::string& title, const std::vector<int>& dropIds, bool selectedOnly) {
   if (RzListView_Drops->rowCount() == 0) {
     showMessageBox(this, "", "There are no drops in the list", MsgIcon::Error);
-    return;
+    return true;
   }
-  if (dropIds.empty()) return;
+  if (dropIds.empty()) return true;
   const std::string jobTitle = "Drops for " + fromQ(english().toString(getDisplayedDate().toQDate(), "dddd d MMMM yyyy")) +
                                " - " + title + (selectedOnly ? " (selected drops only)" : "");
   // The drops are read before the job begins: a read that fails prints and logs nothing.
@@ -331,7 +338,7 @@ void TFrame_DropsList::printDropSheets(const std::string& title, const std::vect
   DataSet ds;
   if (!mainDatabase().RunSelectQuery(ds, drops.getText())) {
     showMessageBox(this, "Error", mainDatabase().getLastError(), MsgIcon::Error);
-    return;
+    return false;
   }
   PrintJobClass job;
   job.setBarcodeScale(static_cast<float>(localOptions.barcodeThinWidthMultiplier),
@@ -339,15 +346,23 @@ void TFrame_DropsList::printDropSheets(const std::string& title, const std::vect
   if (!job.beginJob(localOptions.regularPrinterName, localOptions.regularPrinterAsk, jobTitle, true, true,
                     localOptions.regularPrinterLandscape)) {
     showMessageBox(this, "Cannot Print", job.getLastError(), MsgIcon::Error);
-    return;
+    return true;
   }
   DropSheetPrinter sheet(job, isDayList);
-  sheet.printHeader(title, Frame_JobInfo1->getTitle());
-  if (remoteOptions.DropSheetsPrintBarcodes && !dayListCode.empty()) sheet.printListBarcode(dayListCode);
+  try {
+    sheet.printHeader(title, Frame_JobInfo1->getTitle());
+    if (remoteOptions.DropSheetsPrintBarcodes && !dayListCode.empty()) sheet.printListBarcode(dayListCode);
 
-  for (; !ds.eof(); ds.next()) sheet.printDrop(ds);
-  sheet.printFooter(dropIds);
+    for (; !ds.eof(); ds.next()) sheet.printDrop(ds);
+    sheet.printFooter(dropIds);
+  } catch (const DatabaseError& e) {
+    // A read of a drop failed: the whole job is abandoned, nothing printed and nothing logged.
+    job.abortJob();
+    showMessageBox(this, "Error", e.what(), MsgIcon::Error);
+    return false;
+  }
 
   // Only a document that ended was printed: a job the printer failed is not logged.
   if (job.endJob()) currentOperator.logActivity("Printed drops list: " + jobTitle);
+  return true;
 }

@@ -999,9 +999,22 @@ void TFrame_DropsList::loadDayNote() {
   call.setProcedure("sp_DayNotes_selectDayNotes");
   call.addDate("dayNoteDate", getDisplayedDate());
   DataSet ds;
-  const bool found = mainDatabase().RunSelectQuery(ds, call.getText()) && !ds.eof();
+  if (!mainDatabase().RunSelectQuery(ds, call.getText())) {
+    // Not known whether the day has a note: neither "Add Day Note" (a second note) nor an empty
+    // note is offered, only the panel's Refresh.
+    dayNoteId = -1;
+    Panel_DayNote->setVisible(true);
+    Button_EditDayNote->setEnabled(false);
+    Button_AddDayNote->setVisible(false);
+    Button_DeleteDayNote->setVisible(false);
+    Memo_DayNoteText->clear();
+    showMessageBox(this, "Error", mainDatabase().getLastError(), MsgIcon::Error);
+    return;
+  }
+  const bool found = !ds.eof();
   dayNoteId = found ? ds.fieldByName("DayNoteId").asInteger() : -1;
   Panel_DayNote->setVisible(found);
+  Button_EditDayNote->setEnabled(true);
   Button_AddDayNote->setVisible(!found);
   Button_DeleteDayNote->setVisible(found);
   Memo_DayNoteText->setPlainText(found ? toQ(ds.fieldByName("DayNoteText").asString()) : QString());
@@ -1063,11 +1076,19 @@ void TFrame_DropsList::loadDayOptions() {
   CheckListBox_DayOptions->clear();
   ListBox_DayOptions->clear();
 
+  // A read that fails leaves both lists empty, with nothing to tick: a tick would rewrite the
+  // day's links from a list that is not the stored one.
+  auto failed = [this] {
+    dayOptionIds.clear();
+    CheckListBox_DayOptions->clear();
+    ListBox_DayOptions->clear();
+    showMessageBox(this, "Error", mainDatabase().getLastError(), MsgIcon::Error);
+  };
   std::vector<std::string> names;
   DataSet ds;
   if (!mainDatabase().RunSelectQuery(
           ds, "select DayOptionId, DayOptionName from DayOptions where disabled=0 order by SortOrder"))
-    return;
+    return failed();
   for (; !ds.eof(); ds.next()) {
     const std::string name = ds.fieldByName("DayOptionName").asString();
     if (canSet) {
@@ -1083,7 +1104,7 @@ void TFrame_DropsList::loadDayOptions() {
   DataSet links;
   if (!mainDatabase().RunSelectQuery(
           links, "select fkDayOptionId from DayOptionsLinks where DayOptionDate=" + dateToSqlConvert(getDisplayedDate())))
-    return;
+    return failed();
   for (; !links.eof(); links.next()) {
     const int at = indexOfDayOption(links.field(0).asInteger());
     if (at == -1) continue;  // a disabled or missing option

@@ -185,8 +185,9 @@ class TFrame_DropsList : public QWidget {
   // Drop sheets (drops/dropsheets.cpp): one job per van of the list (vans without a drop to
   // print skipped) or one for all vans, of every drop or of the selected ones only.
   void printDropsLists(bool perVan, bool selectedOnly);
-  // One job of these drops, in the order the drops query returns them; nothing for none.
-  void printDropSheets(const std::string& title, const std::vector<int>& dropIds, bool selectedOnly);
+  // One job of these drops, in the order the drops query returns them; nothing for none. False
+  // when a read of its drops failed (the error shown): nothing of the job printed or logged.
+  bool printDropSheets(const std::string& title, const std::vector<int>& dropIds, bool selectedOnly);
 
   // Handlers, as the controls call them.
   void MonthCalendar_DisplayDateClick();

@@ -20,7 +20,7 @@ void readFailed(const std::string& sql, const std::string& reason) {
 bool selectForStock(DataSet& ds, const std::string& sql) {
   if (!mainDatabaseIsOpen()) return false;
   if (DataModule_SQLServer->RunSelectQuery(ds, sql)) return true;
-  readFailed(sql, DataModule_SQLServer->getLastError());
+  readFailed(sql, oneLineError(DataModule_SQLServer->getLastError()));
   return false;
 }
 

@@ -63,7 +63,7 @@ void ComboBoxData::readEntries(TDataModule_SQLServer& connection, bool addAllEnt
   clear();
   if (addAllEntry) add(-1, allEntryText);
   DataSet ds;
-  if (!connection.RunSelectQuery(ds, query)) throw DatabaseError(connection.getLastError() + ": " + query);
+  if (!connection.RunSelectQuery(ds, query)) throw DatabaseError(oneLineError(connection.getLastError()) + ": " + query);
   const Field text = ds.fieldByName(textFieldName);
   const Field id = ds.fieldByName(idFieldName);
   while (!ds.eof()) {

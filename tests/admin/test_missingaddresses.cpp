@@ -160,17 +160,29 @@ TEST_F(MissingAddresses, SearchAgainReplacesTheReport) {
 }
 
 TEST_F(MissingAddresses, ASelectThatFailsIsReportedAndTheAddressesSelectStopsTheReport) {
+  // A failed select's line: the module's text and the database's reason (which names the
+  // table), on one line of the report; the reason's wording is the engine's.
+  auto failedLine = [](Lines lines, const std::string& head, const std::string& table) {
+    for (std::string& line : lines)
+      if (line.rfind(head + "Failed to execute query: ", 0) == 0) {
+        EXPECT_NE(line.find(table), std::string::npos) << line;
+        EXPECT_EQ(line.find('\n'), std::string::npos) << line;
+        line = head + "Failed to execute query: (reason)";
+      }
+    return lines;
+  };
   db.renameTable("drops", "drops_gone");
   const Lines expected = join({head(1), check(transactionsHeader, {"0 transactions have missing addresses"}),
                                check(invoiceHeader, {"0 invoices have missing invoice addresses"}),
                                check(customerHeader, {"0 invoices have missing customer addresses"}),
                                check(itemsHeader, {"0 items have missing supplier addresses"}),
-                               check(dropsHeader, {"Could not check drop addresses: Failed to execute query"})});
-  EXPECT_EQ(search(), expected);
+                               check(dropsHeader, {"Could not check drop addresses: Failed to execute query: (reason)"})});
+  EXPECT_EQ(failedLine(search(), "Could not check drop addresses: ", "drops"), expected);
 
   db.renameTable("addresses", "addresses_gone");
-  EXPECT_EQ(search(),
-            (Lines{"** Storing all address IDs in vector **", "Could not read the address IDs: Failed to execute query"}));
+  EXPECT_EQ(failedLine(search(), "Could not read the address IDs: ", "addresses"),
+            (Lines{"** Storing all address IDs in vector **",
+                   "Could not read the address IDs: Failed to execute query: (reason)"}));
   EXPECT_TRUE(boxes.empty());
 }
 

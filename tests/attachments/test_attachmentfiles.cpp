@@ -405,11 +405,18 @@ TEST_F(FilesTest, NoDropIsTakenWhileTheRightIsRefused) {
   prompts.showError = [](const std::string&, const std::string&) {};
   setOperatorPrompts(prompts);
   open();
-  dialogs.expect("Form_AttachmentsManager", [&](QDialog& d) {
-    drop(d, {one});
-    m.onDropFiles({QUrl::fromLocalFile(one)});
-  });
-  showModal(m);
+  // Looked at as the window appears, before its refusal closes it: a window closed takes no
+  // drop anyway, so only this moment shows whether the right was asked before drops were taken.
+  m.show();
+  EXPECT_FALSE(m.acceptDrops());
+  QMimeData data;
+  data.setUrls({QUrl::fromLocalFile(one)});
+  QDragEnterEvent enter(QPoint(20, 20), Qt::CopyAction, &data, Qt::LeftButton, Qt::NoModifier);
+  QApplication::sendEvent(&m, &enter);
+  EXPECT_FALSE(enter.isAccepted());
+  m.onDropFiles({QUrl::fromLocalFile(one)});
+  QApplication::processEvents();
+  EXPECT_FALSE(m.isVisible()) << "the refused right closes the window";
   setOperatorPrompts({});
   EXPECT_EQ(count("AttachmentFiles", "1=1"), 0);
 }

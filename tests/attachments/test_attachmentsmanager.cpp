@@ -367,9 +367,15 @@ TEST_F(ManagerTest, DeletingAContactsDocumentsMovesItsDeclarationDate) {
 }
 
 TEST_F(ManagerTest, DeletingAnItemsDocumentsChangesNoContact) {
-  // The sofa's supplier is contact 6's address; its stored declaration date is left alone.
+  // The sofa's supplier is contact 6's address; its stored declaration date is left alone. The
+  // date stored is one that no recompute from its documents gives, so a recompute shows.
   addDocument("Gift Aid Donor Declaration", kSofa, -1);
+  exec("update contacts set GiftAidDeclarationDate='2019-07-07' where ContactId=" + std::to_string(kDonor));
+  giftaid::updateDeclarationDate(kDonor);
+  ASSERT_NE(declarationDate(kDonor), "2019-07-07") << "a recompute moves the date planted";
+  exec("update contacts set GiftAidDeclarationDate='2019-07-07' where ContactId=" + std::to_string(kDonor));
   const std::string before = declarationDate(kDonor);
+  ASSERT_EQ(before, "2019-07-07");
   TForm_AttachmentsManager m;
   m.openForItemOrContact(kSofa, -1);
   boxes->answerNext(MsgYes);

@@ -426,10 +426,12 @@ TEST_F(ContactDeletion, AContactWithCreditTransactionsKeepsEverything) {
   exec("delete from CreditTransactions where fkContactId=920");
   const int itemId = number("select min(ItemId) from items");
   const auto itemDocument = addDocument(920, "Receipt", itemId);
+  const auto deletable = addDocument(920, "Notes");  // goes, then comes back with the rollback
   db->refuseStatementsWhen("attachments", "DELETE", "OLD.\"AttachmentId\" = " + std::to_string(document.first));
   std::string listed;
   modals.expect("Form_MessagesList", [&](QDialog& d) {
-    EXPECT_EQ(fromQ(d.windowTitle()), "One or more attachments were not deleted.");
+    // The contact row refused, so the documents that did go came back: the list says so.
+    EXPECT_EQ(fromQ(d.windowTitle()), "Nothing was deleted: the contact, its addresses and its attachments are all kept.");
     listed = messagesText(d);
   });
   modals.expect("TEPOS_Form_Message", [](QDialog& d) {
@@ -442,6 +444,8 @@ TEST_F(ContactDeletion, AContactWithCreditTransactionsKeepsEverything) {
   EXPECT_NE(listed.find("document ID " + std::to_string(document.first)), std::string::npos) << listed;
   EXPECT_EQ(count("attachments", "AttachmentId=" + std::to_string(itemDocument.first)), 1);
   EXPECT_TRUE(QFileInfo::exists(stored(itemDocument.second)));
+  EXPECT_EQ(count("attachments", "AttachmentId=" + std::to_string(deletable.first)), 1);
+  EXPECT_TRUE(QFileInfo::exists(stored(deletable.second)));
   EXPECT_EQ(contact920()[0], 1);
   EXPECT_EQ(contact920()[1], 2);
   EXPECT_TRUE(activity().empty());

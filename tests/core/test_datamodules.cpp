@@ -177,11 +177,23 @@ TEST(DataModule, SelectAndExecFailures) {
   auto& m = db.module();
   DataSet ds;
   EXPECT_FALSE(m.RunSelectQuery(ds, "select nothing from nowhere"));
-  EXPECT_EQ(m.getLastError(), "Failed to execute query");
+  // The text of the select that failed, then the database's reason on a line of its own.
+  EXPECT_EQ(m.getLastError(), "Failed to execute query\nInvalid object name 'nowhere'.");
   EXPECT_FALSE(ds.active());
   EXPECT_THROW(m.RunExecQuery("delete from nowhere"), DatabaseError);
   EXPECT_THROW(m.RunExecQuery("delete from ItemLocations where LocationId=1"), DatabaseError);  // still in use
   EXPECT_EQ(m.RunExecQuery("update vans set MaxItems = 3"), 1);
+}
+
+TEST(DataModule, AnErrorOfSeveralLinesIsPutOnOneLineForLogsAndLists) {
+  const std::pair<const char*, const char*> cases[] = {
+      {"Failed to execute query\nInvalid object name 'vans'.", "Failed to execute query: Invalid object name 'vans'."},
+      {"First\r\n  Second \n\nThird", "First: Second: Third"},
+      {"Failed to execute query\n", "Failed to execute query"},
+      {"One line only", "One line only"},
+      {"", ""},
+  };
+  for (const auto& [text, line] : cases) EXPECT_EQ(oneLineError(text), line) << text;
 }
 
 TEST(DataModule, TypedReadsBindTheirValuesAndReadNothingAsNothing) {
@@ -221,7 +233,7 @@ TEST(DataModule, TypedReadsAndTheAccessorRaiseWithNoDatabaseOpen) {
       mainDatabase().selectIds("select nothing from nowhere");
       ADD_FAILURE() << "a failed read must throw";
     } catch (const DatabaseError& e) {
-      EXPECT_STREQ(e.what(), "Failed to execute query");
+      EXPECT_STREQ(e.what(), "Failed to execute query\nInvalid object name 'nowhere'.");
     }
     DataModule_SQLServer->closeDatabase();
     EXPECT_FALSE(mainDatabaseIsOpen());

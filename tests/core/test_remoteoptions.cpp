@@ -172,7 +172,9 @@ TEST_F(RemoteOptionsTest, FailuresAreReportedNotThrown) {
   // a clear text.
   db.changeSchema("drop table options");
   EXPECT_FALSE(loadServerOptions());
-  EXPECT_EQ(getServerOptionsError(), "The organisation options could not be read: Failed to execute query");
+  const std::string failed = "The organisation options could not be read: Failed to execute query\n";
+  EXPECT_EQ(getServerOptionsError().rfind(failed, 0), 0u) << getServerOptionsError();
+  EXPECT_NE(getServerOptionsError().find("options", failed.size()), std::string::npos) << "the database's reason";
   db.changeSchema("create table options (OptionsId int)");
   EXPECT_FALSE(loadServerOptions());
   EXPECT_EQ(getServerOptionsError(), "The specified database has no organisation options row.");

@@ -160,7 +160,10 @@ TEST_F(TranslatorTest, WhatItCannotCarryFailsAsADatabaseError) {
                           "select CONVERT(datetime, 'not a date')", "select DATEADD(fortnight, 1, '2024-01-01')"}) {
     DataSet ds;
     EXPECT_FALSE(db.module().RunSelectQuery(ds, sql)) << sql;
-    EXPECT_EQ(db.module().getLastError(), "Failed to execute query");
+    // The module's text, then the database's reason below it.
+    const std::string error = db.module().getLastError();
+    EXPECT_EQ(error.rfind("Failed to execute query\n", 0), 0u) << error;
+    EXPECT_GT(error.size(), std::string("Failed to execute query\n").size()) << sql;
   }
 }
 

@@ -204,7 +204,53 @@ TEST_F(DayToolsTest, ANoteDeletedMeanwhileIsNotWrittenAgain) {
   EXPECT_TRUE(noteLines().empty());
 }
 
+TEST_F(DayToolsTest, ANoteThatCannotBeReadOffersNoSecondNote) {
+  addNote(30, "Back gate locked");
+  setUpOn(30);
+  ASSERT_FALSE(frame->Panel_DayNote->isHidden());
+  db->renameTable("DayNotes", "DayNotes_gone");
+  click(*frame, "Button_RefreshDayNote");
+  ASSERT_EQ(boxes->count(), 1u);
+  EXPECT_EQ(boxes->last().caption, "Error");
+  EXPECT_EQ(boxes->last().icon, MsgIcon::Error);
+  EXPECT_EQ(boxes->last().text.rfind("Failed to execute query\n", 0), 0u) << boxes->last().text;
+  EXPECT_NE(boxes->last().text.find("DayNotes"), std::string::npos) << "the database's reason";
+  EXPECT_TRUE(frame->Button_AddDayNote->isHidden()) << "the day has a note";
+  EXPECT_TRUE(frame->Button_DeleteDayNote->isHidden());
+  EXPECT_FALSE(frame->Button_EditDayNote->isEnabled());
+  EXPECT_TRUE(frame->Memo_DayNoteText->toPlainText().isEmpty());
+  EXPECT_EQ(frame->getDayNoteId(), -1);
+  // Refresh is still there: once the table reads again, the note is back.
+  db->renameTable("DayNotes_gone", "DayNotes");
+  click(*frame, "Button_RefreshDayNote");
+  EXPECT_EQ(boxes->count(), 1u);
+  EXPECT_EQ(fromQ(frame->Memo_DayNoteText->toPlainText()), "Back gate locked");
+  EXPECT_TRUE(frame->Button_EditDayNote->isEnabled());
+  EXPECT_TRUE(noteLines().empty());
+}
+
 // ---- the day options ----
+
+TEST_F(DayToolsTest, OptionsThatCannotBeReadAreShownAsAnErrorAndCannotBeTicked) {
+  exec("insert into DayOptionsLinks (fkDayOptionId, DayOptionDate) values (2, '" + sqlDay(30) + "')");
+  for (const char* table : {"DayOptions", "DayOptionsLinks"}) {
+    SCOPED_TRACE(table);
+    setUpOn(30);
+    ASSERT_EQ(texts(frame->CheckListBox_DayOptions, true), std::vector<std::string>{"Warehouse closed"});
+    boxes->clear();
+    db->renameTable(table, std::string(table) + "_gone");
+    click(*frame, "Button_RefreshDayOptions");
+    ASSERT_EQ(boxes->count(), 1u);
+    EXPECT_EQ(boxes->last().caption, "Error");
+    EXPECT_EQ(boxes->last().text.rfind("Failed to execute query\n", 0), 0u) << boxes->last().text;
+    EXPECT_NE(boxes->last().text.find(table), std::string::npos) << "the database's reason";
+    // Nothing left to tick: a tick would rewrite the day's links from a list not read.
+    EXPECT_EQ(frame->CheckListBox_DayOptions->count(), 0);
+    EXPECT_EQ(frame->ListBox_DayOptions->count(), 0);
+    db->renameTable(std::string(table) + "_gone", table);
+    EXPECT_EQ(linkedOptions(30), std::vector<int>{2});
+  }
+}
 
 TEST_F(DayToolsTest, TicksAreStoredUnderTheirDateOnly) {
   setUpOn(30);

@@ -465,6 +465,105 @@ TEST_F(DropSheetsTest, AJobThatCannotBeginOrEndIsNotLogged) {
   }
   EXPECT_EQ(canvas.documents(), documents);
   EXPECT_TRUE(printedLines().empty());
+
+  // The log read above is the one a printed job writes to: the same job, printed, is there.
+  db->renameTable("vans_gone", "vans");
+  boxes->clear();
+  frame->PrintOneListforallVans1->trigger();
+  EXPECT_TRUE(boxes->empty());
+  EXPECT_EQ(printedLines(), std::vector<std::string>{jobTitle(63, "All vans")});
+}
+
+// A canvas on which a table is renamed as the job draws a given text: the reads the job makes
+// after that point fail, half-way through it. Counts the documents ended; the table gets its
+// name back with the canvas.
+class RenamingDevice : public testsupport::RecordingPrintDevice {
+ public:
+  RenamingDevice(testsupport::TestDatabase& db, std::string table, std::string when)
+      : RecordingPrintDevice(4000, 6000), db_(db), table_(std::move(table)), when_(std::move(when)) {}
+  ~RenamingDevice() override {
+    if (renamed_) db_.renameTable(table_ + "_gone", table_);
+  }
+  void drawText(int x, int y, const std::string& text) override {
+    RecordingPrintDevice::drawText(x, y, text);
+    plant(text);
+  }
+  void drawTextClipped(const PrintRect& clip, int x, int y, const std::string& text) override {
+    RecordingPrintDevice::drawTextClipped(clip, x, y, text);
+    plant(text);
+  }
+  bool endDocument(std::string& error) override {
+    ++ended;
+    return RecordingPrintDevice::endDocument(error);
+  }
+  int ended = 0;
+
+ private:
+  void plant(const std::string& text) {
+    if (renamed_ || text != when_) return;
+    db_.renameTable(table_, table_ + "_gone");
+    renamed_ = true;
+  }
+  testsupport::TestDatabase& db_;
+  std::string table_, when_;
+  bool renamed_ = false;
+};
+
+TEST_F(DropSheetsTest, AReadThatFailsHalfWayAbandonsTheWholeJob) {
+  // The first drop delivers a sold item (its invoice number is read) and the second collects
+  // one; the table goes as the first drop's name and address is drawn.
+  exec("update items set LastInvoiceId=2 where ItemId=4");
+  struct Case {
+    const char* table;
+    const char* read;
+  } cases[] = {
+      {"invoices", "the first drop's invoice number"},
+      {"contacts", "the second drop's contact"},
+      {"ItemLocations", "the second drop's items"},
+  };
+  int days = 70;
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.read);
+    ++days;
+    const int first = addDrop(addAddress("KS7 1AA", "Ms First"), days, 1);
+    const int second = addDrop(addAddress("KS7 2AA", "Ms Second"), days, 2);
+    link(first, 4, true);
+    link(second, 2, false);
+    setUpOn(days);
+    boxes->clear();
+    {
+      RenamingDevice failing(*db, c.table, "Ms First, 1 Test Row, KS7 1AA");
+      frame->PrintOneListforallVans1->trigger();
+      ASSERT_EQ(boxes->count(), 1u);
+      EXPECT_EQ(boxes->last().caption, "Error");
+      EXPECT_EQ(boxes->last().icon, MsgIcon::Error);
+      EXPECT_EQ(boxes->last().text.rfind("Failed to execute query\n", 0), 0u) << boxes->last().text;
+      EXPECT_NE(boxes->last().text.find(c.table), std::string::npos) << "the database's reason";
+      EXPECT_EQ(failing.documents(), 1);
+      EXPECT_EQ(failing.abortedDocuments(), 1) << "the job begun is abandoned";
+      EXPECT_EQ(failing.ended, 0) << "nothing of it reaches the printer";
+      EXPECT_FALSE(failing.inDocument());
+      EXPECT_FALSE(failing.findText("No items have been added to this drop"));
+    }
+    EXPECT_TRUE(printedLines().empty());
+  }
+
+  // One job per van: the first van's job fails, so the second is not begun either.
+  boxes->clear();
+  {
+    RenamingDevice failing(*db, "invoices", "Ms First, 1 Test Row, KS7 1AA");
+    frame->ToolButton_PrintAllDrops->trigger();
+    EXPECT_EQ(boxes->count(), 1u);
+    EXPECT_EQ(failing.documents(), 1);
+    EXPECT_EQ(failing.abortedDocuments(), 1);
+    EXPECT_EQ(failing.ended, 0);
+  }
+  EXPECT_TRUE(printedLines().empty());
+
+  // The same job with every read answering prints and is logged.
+  frame->PrintOneListforallVans1->trigger();
+  EXPECT_EQ(boxes->count(), 1u);
+  EXPECT_EQ(printedLines(), std::vector<std::string>{jobTitle(days, "All vans")});
 }
 
 std::string pdfText(const QString& file) {

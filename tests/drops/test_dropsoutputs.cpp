@@ -336,6 +336,21 @@ TEST_F(DropOutputsTest, ADropWithoutHistoryShowsTheLabelAndHasNothingToExport) {
   EXPECT_EQ(boxes->last().text, "There is no data to export");
 }
 
+TEST_F(DropOutputsTest, AHistoryThatCannotBeReadIsShownAsAnErrorNotAsNone) {
+  const int dropId = addDrop(addAddress("KB7 8AB"), 46);
+  addEvent(dropId, "Created drop", "", "2025-03-01 09:00:00");
+  db->renameTable("Log_DropHistory", "Log_DropHistory_gone");
+  TForm_DropHistory form;
+  form.loadHistory(dropId);
+  ASSERT_EQ(boxes->count(), 1u);
+  EXPECT_EQ(boxes->last().caption, "Error");
+  EXPECT_EQ(boxes->last().icon, MsgIcon::Error);
+  EXPECT_EQ(boxes->last().text.rfind("Failed to execute query\n", 0), 0u) << boxes->last().text;
+  EXPECT_NE(boxes->last().text.find("Log_DropHistory"), std::string::npos) << "the database's reason";
+  EXPECT_TRUE(form.Label_NoHistory->isHidden()) << "not \"No history has been recorded\"";
+  EXPECT_EQ(form.ListView_History->topLevelItemCount(), 0);
+}
+
 TEST_F(DropOutputsTest, TheDiarysDropHistoryCommandsOpenTheSelectedDropsHistory) {
   const int address = addAddress("KB7 9AA");
   addDrop(address, 47);

@@ -639,7 +639,8 @@ TEST_F(StockManager, AFailedQueryLeavesAnEmptyUsableList) {
   f.setListQuery("EXEC sp_stockman_selectItemsList @noSuchParameter=1");
   f.ToolButton_RefreshListClick();
   ASSERT_EQ(boxes.count(), 1u);
-  EXPECT_EQ(boxes.last().text, "Failed to execute query");
+  EXPECT_EQ(boxes.last().text.rfind("Failed to execute query\n", 0), 0u) << boxes.last().text;
+  EXPECT_GT(boxes.last().text.size(), std::string("Failed to execute query\n").size()) << "the database's reason";
   EXPECT_EQ(boxes.last().icon, MsgIcon::Error);
   EXPECT_EQ(f.RzListView_StockItems->rowCount(), 0);
   EXPECT_TRUE(f.getRows().empty());

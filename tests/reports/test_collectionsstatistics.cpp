@@ -274,7 +274,9 @@ TEST_F(CollectionsStatistics, ASelectThatFailsShowsTheErrorAndNoFigures) {
   f.ToolButton_RefreshList->click();
   ASSERT_EQ(boxes.count(), 1u);
   EXPECT_EQ(boxes.last().caption, "Error");
-  EXPECT_EQ(boxes.last().text, "Failed to execute query");
+  // The module's text, then the database's reason, which names the table.
+  EXPECT_EQ(boxes.last().text.rfind("Failed to execute query\n", 0), 0u) << boxes.last().text;
+  EXPECT_NE(boxes.last().text.find("weights"), std::string::npos) << boxes.last().text;
   EXPECT_EQ(boxes.last().icon, MsgIcon::Error);
   EXPECT_EQ(f.RzListView_BreakdownCategories->rowCount(), 0);
   EXPECT_EQ(f.RzListView_BreakdownTypes->rowCount(), 0);

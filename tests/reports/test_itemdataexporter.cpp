@@ -255,7 +255,9 @@ TEST_F(ExporterForm, ASelectThatFailsSaysSo) {
   form->Edit_DiscardedItems_DeliveryAddress->setText("Orchard");
   click(*form, "Button_ExecuteQuery");
   ASSERT_EQ(boxes.count(), 1u);
-  EXPECT_EQ(boxes.last().text, "Failed to execute query");
+  // The module's text, then the database's reason, which names the table.
+  EXPECT_EQ(boxes.last().text.rfind("Failed to execute query\n", 0), 0u) << boxes.last().text;
+  EXPECT_NE(boxes.last().text.find("InvoiceLines"), std::string::npos) << boxes.last().text;
   EXPECT_EQ(boxes.last().icon, MsgIcon::Error);
   EXPECT_EQ(form->RzListView_Output->rowCount(), 0);
   EXPECT_EQ(form->Label_ResultsCount->text(), "0 results found");

@@ -28,7 +28,6 @@
 #include <QTimer>
 #include <QToolButton>
 
-#include <chrono>
 #include <string>
 #include <thread>
 #include <vector>
@@ -50,6 +49,7 @@
 #include "support/programstate.h"
 #include "support/testdatabase.h"
 #include "support/testserver.h"
+#include "support/waits.h"
 #include "ui/colourcombo.h"
 #include "ui/eposwidgets.h"
 #include "values/operatorlogeventtypes.h"
@@ -405,7 +405,8 @@ class LogViewerResponder : public LogViewer {
     });
     const int port = peer.bind_to_any_port("127.0.0.1");
     thread = std::thread([this] { peer.listen_after_bind(); });
-    while (!peer.is_running()) std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    ASSERT_TRUE(testsupport::waitUntil([this] { return peer.is_running(); }))
+        << "the responder did not start listening within " << testsupport::kOutsideWaitText;
     ASSERT_TRUE(dataSnap.connectToServer("127.0.0.1", port));
   }
   void TearDown() override {

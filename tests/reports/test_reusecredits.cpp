@@ -421,7 +421,9 @@ TEST_F(ReuseCredits, ASelectThatFailsShowsTheDatabaseError) {
   db.renameTable("regions", "regions_gone");
   f.ToolButton_RefreshList->click();
   ASSERT_EQ(boxes.count(), 1u);
-  EXPECT_EQ(boxes.last().text, "Failed to execute query");
+  // The module's text, then the database's reason, which names the table.
+  EXPECT_EQ(boxes.last().text.rfind("Failed to execute query\n", 0), 0u) << boxes.last().text;
+  EXPECT_NE(boxes.last().text.find("regions"), std::string::npos) << boxes.last().text;
   EXPECT_EQ(boxes.last().icon, MsgIcon::Error);
   EXPECT_EQ(f.RzListView_Items->rowCount(), 0);
   EXPECT_EQ(f.Label_ItemsCount->text(), "-");

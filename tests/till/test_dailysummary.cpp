@@ -365,7 +365,7 @@ TEST_F(DailySummaryTest, TheReceiptWidthOnlyOnTheReceiptPrinter) {
 TEST_F(DailySummaryTest, ABreakdownLookupThatFailsEndsTheJob) {
   testsupport::RecordingPrintDevice canvas(4000, 6000);
   db.renameTable("weights", "weights_gone");
-  expectEposMessage(driver, "Cannot Print", "Failed to execute query");
+  expectEposMessage(driver, "Cannot Print", "Failed to execute query\nInvalid object name 'weights'.");
   EXPECT_FALSE(transactions::printDailySummary(kDay, 2, "Office Laser"));
   EXPECT_EQ(driver.pending(), 0u);
   EXPECT_EQ(canvas.documents(), 1);
