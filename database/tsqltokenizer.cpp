@@ -176,7 +176,7 @@ class Lexer {
   // Identifiers and keywords.
   void readWord(Token& t) {
     size_t j = pos_ + 1;
-    while (j < n_ && isWordChar(at(j))) ++j;
+    while (j < n_ && isWordChar(at(j)) && !(postgres_ && sql_[j] == '#')) ++j;  // "#" is an operator there
     t.kind = Token::Word;
     t.text = std::string(sql_.substr(pos_, j - pos_));
     t.upper = asciiUpper(t.text);

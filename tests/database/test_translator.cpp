@@ -374,6 +374,7 @@ TEST_F(SqlServerSemanticsTest, SelectIntoDoAndExplainMakeNoPermanentObject) {
       {"SELECT 1 AS a /* /* */ ' */ INTO probe_nested FROM vans --'", denied},
       {"SELECT 1 AS a -- comment\r INTO probe_cr FROM vans", denied},
       {"SELECT $1::int AS a INTO probe_param", denied},
+      {"SELECT \"VanId\"#1 AS a INTO probe_operator FROM vans", denied},
       {"SELECT 'unclosed INTO probe_unclosed", "Unclosed quotation mark in SQL text"},
   };
   for (const auto& [sql, expected] : refusedNative) EXPECT_EQ(native(sql), expected) << sql;
