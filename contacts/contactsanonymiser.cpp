@@ -583,7 +583,8 @@ bool TForm_ContactsAnonymiser::anonymiseContact(int contactId, std::string& reas
     }
     if (RemoveContactNotes) contact += "notes='',RestrictedNotes='',";
     if (ChangeContactGDPRStatus) contact += "fkContactGDPRStatusId=" + std::to_string(fkNewContactGDPRStatusId) + ",";
-    contact += "phone='',mobile='',email='' WHERE ContactId=" + id;
+  // Every phone number goes, the alternate one with the others.
+  contact += "phone='',mobile='',AlternatePhone='',email='' WHERE ContactId=" + id;
     database.RunExecQuery(contact);
 
     if (DeleteContactAttachments) {

@@ -12,9 +12,10 @@
 //   showModal(anonymiser);
 //   if (anonymiser.wasAnonymised()) reload();
 //
-// Names, phone, mobile and email always go; addresses, post codes, company names, the restricted
-// data, the notes and the documents as the options say; the GDPR status changes when they ask.
-// The contact number, type, Gift Aid donor type and AlternatePhone stay under every option.
+// Names, phone, mobile, alternate phone and email always go; addresses, post codes, company
+// names, the restricted data, the notes and the documents as the options say; the GDPR status
+// changes when they ask.
+// The contact number, type and Gift Aid donor type stay under every option.
 // Each contact is one transaction: its updates and its documents' rows are written together or
 // not at all, and the documents' stored files go once it has committed. The contacts anonymised
 // are exactly those selected when the operator answered the question; the list is disabled

@@ -1,5 +1,6 @@
 #include "contacts/paf.h"
 
+#include <algorithm>
 #include <vector>
 
 #include "core/connectsequence.h"
@@ -32,6 +33,23 @@ std::string joinNonEmpty(const std::vector<std::string>& parts, const std::strin
   return out;
 }
 
+// The field with each line break in it (CR, LF, CR LF, with the blanks around it) made one LF,
+// which parts the address as a separator does.
+std::string withLineBreaksMarked(const std::string& field) {
+  if (field.find_first_of("\r\n") == std::string::npos) return field;
+  std::string out;
+  for (size_t i = 0; i < field.size();) {
+    if (field[i] != '\r' && field[i] != '\n') {
+      out += field[i++];
+      continue;
+    }
+    while (!out.empty() && (out.back() == ' ' || out.back() == '\t')) out.pop_back();
+    while (i < field.size() && (field[i] == '\r' || field[i] == '\n' || field[i] == ' ' || field[i] == '\t')) ++i;
+    out += '\n';
+  }
+  return out;
+}
+
 }  // namespace
 
 bool isPAFEnabled() { return connectedPostcodeDatabaseEnabled(); }
@@ -45,8 +63,14 @@ bool isValidPostcode(const std::string& text) {
   return isDigitOrDot(text[3]) && isDigitOrDot(text[5]) && isLetter(text[6]) && isLetter(text[7]);
 }
 
-std::string formatPAFAddress(const paf::PAFRecord_t& record, const std::string& separator, bool withOrganisation,
+std::string formatPAFAddress(const paf::PAFRecord_t& source, const std::string& separator, bool withOrganisation,
                              bool withPostCode) {
+  paf::PAFRecord_t record = source;
+  for (std::string* field : {&record.DepartmentName, &record.OrganisationName, &record.SubBuildingName,
+                             &record.BuildingNumber, &record.BuildingName, &record.ThoroughfareDescriptor,
+                             &record.DependantLocality, &record.DoubleDependentLocality, &record.PostTown,
+                             &record.PostCode})
+    *field = withLineBreaksMarked(*field);
   std::vector<std::string> parts;
   addPart(parts, record.DepartmentName);
   if (withOrganisation) addPart(parts, record.OrganisationName);
@@ -62,7 +86,20 @@ std::string formatPAFAddress(const paf::PAFRecord_t& record, const std::string& 
   addPart(parts, record.DoubleDependentLocality);
   addPart(parts, record.PostTown);
   if (withPostCode) addPart(parts, record.PostCode);
-  return joinNonEmpty(parts, separator);
+  // Joined with line feeds first, so that a line break inside a field parts the address too.
+  const std::string joined = joinNonEmpty(parts, "\n");
+  std::vector<std::string> lines;
+  for (size_t start = 0; start <= joined.size();) {
+    const size_t end = std::min(joined.find('\n', start), joined.size());
+    size_t from = start, to = end;  // the blanks next to a break go with it
+    if (start > 0)
+      while (from < to && (joined[from] == ' ' || joined[from] == '\t')) ++from;
+    if (end < joined.size())
+      while (to > from && (joined[to - 1] == ' ' || joined[to - 1] == '\t')) --to;
+    lines.push_back(joined.substr(from, to - from));
+    start = end + 1;
+  }
+  return joinNonEmpty(lines, separator);
 }
 
 std::vector<paf::PAFRecord_t> lookupPostcode(const std::string& postCode) {

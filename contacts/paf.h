@@ -38,6 +38,8 @@ bool isValidPostcode(const std::string& text);
 // the thoroughfare after a blank when the building name is empty or only digits, full stops and
 // hyphens ("12-14", "1.5"), else as a part
 // of its own, dependent locality, double dependent locality, post town, post code (when asked).
+// A line break inside a field (with the blanks around it) is a separator too, so that a one-line
+// address stays on one line.
 std::string formatPAFAddress(const paf::PAFRecord_t& record, const std::string& separator, bool withOrganisation,
                              bool withPostCode);
 

@@ -4,8 +4,10 @@
 
 #include <QTimeZone>
 
+#include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <vector>
 
 #include "database/databaseerror.h"
 #include "database/tsqltokenizer.h"
@@ -388,39 +390,99 @@ void PostgresEngine::savepoint(const std::string& name) { exec("SAVEPOINT " + qu
 void PostgresEngine::releaseSavepoint(const std::string& name) { exec("RELEASE SAVEPOINT " + quoted(name)); }
 void PostgresEngine::rollbackToSavepoint(const std::string& name) { exec("ROLLBACK TO SAVEPOINT " + quoted(name)); }
 
-// The client's connections may not change the permanent schema, in SQL Server's words.
-void PostgresEngine::refuseSchemaChange(const std::string& sql) const {
+namespace {
+
+// The token after the parenthesised list that opens at k.
+size_t afterParentheses(const Tokens& t, size_t k) {
+  int depth = 0;
+  do {
+    if (t[k].sym("(")) ++depth;
+    else if (t[k].sym(")")) --depth;
+    ++k;
+  } while (depth > 0 && t[k].kind != Token::End);
+  return k;
+}
+
+// The first token of the statement that runs: past EXPLAIN and its options (with ANALYZE the
+// statement explained runs) and past PREPARE name [(types)] AS.
+size_t statementRun(const Tokens& t) {
+  size_t k = 0;
+  for (;;) {
+    if (t[k].is("EXPLAIN")) {
+      ++k;
+      if (t[k].sym("(")) k = afterParentheses(t, k);
+      while (t[k].is("ANALYZE") || t[k].is("ANALYSE") || t[k].is("VERBOSE")) ++k;
+    } else if (t[k].is("PREPARE") && t[k + 1].kind != Token::End) {
+      k += 2;
+      if (t[k].sym("(")) k = afterParentheses(t, k);
+      if (t[k].is("AS")) ++k;
+    } else {
+      return k;
+    }
+  }
+}
+
+}  // namespace
+
+// The client's connections may not change the permanent schema, in SQL Server's words. The
+// statement is read whole with the engine's own tokens, so that neither a literal nor a comment
+// hides a word from the check, and a text that cannot be read is refused. SELECT ... INTO a
+// #name makes a temporary table of this connection, as in T-SQL: runAs is then the statement
+// that says so (left empty when the statement runs as it is).
+void PostgresEngine::refuseSchemaChange(const std::string& sql, std::string& runAs) const {
   if (schemaChanges_) return;
-  Tokens t;
-  try {
-    t = tokenize(sql.substr(0, 300));
-  } catch (const DatabaseError&) {
-    return;
+  const Tokens t = tokenizePostgres(sql);
+  auto tok = [&t](size_t i) -> const Token& { return t[std::min(i, t.size() - 1)]; };
+  auto denied = [this](const char* statement) {
+    return DatabaseError(std::string(statement) + " permission denied in database '" + databaseName_ + "'.");
+  };
+
+  // SELECT ... INTO (also after WITH, EXPLAIN or PREPARE): only into a temporary table.
+  std::vector<size_t> temporaryAt;  // where TEMP goes in, before a #name
+  for (size_t i = 0; i < t.size(); ++i) {
+    if (!t[i].is("INTO") || (i > 0 && (t[i - 1].is("INSERT") || t[i - 1].is("MERGE")))) continue;
+    size_t n = i + 1;
+    if ((tok(n).is("LOCAL") || tok(n).is("GLOBAL")) && (tok(n + 1).is("TEMP") || tok(n + 1).is("TEMPORARY"))) ++n;
+    if (tok(n).is("TEMP") || tok(n).is("TEMPORARY")) continue;
+    const size_t name = tok(n).is("TABLE") ? n + 1 : n;
+    const Token& target = tok(name);
+    const bool hashName = (target.kind == Token::Name || target.kind == Token::Word) && !target.text.empty() &&
+                          target.text[0] == '#' && !tok(name + 1).sym(".");
+    if (!hashName) throw denied("CREATE TABLE");
+    temporaryAt.push_back(tok(i + 1).pos);
   }
-  const bool create = t[0].is("CREATE"), drop = t[0].is("DROP"), alter = t[0].is("ALTER");
+
+  const size_t k = statementRun(t);
+  // An anonymous code block may do anything.
+  if (tok(k).is("DO")) throw denied("ALTER");
+  const bool create = tok(k).is("CREATE"), drop = tok(k).is("DROP"), alter = tok(k).is("ALTER");
   if (!create && !drop && !alter) {
-    if (t[0].is("TRUNCATE") || t[0].is("GRANT") || t[0].is("REVOKE") || t[0].is("COMMENT"))
-      throw DatabaseError("ALTER permission denied in database '" + databaseName_ + "'.");
+    if (tok(k).is("TRUNCATE") || tok(k).is("GRANT") || tok(k).is("REVOKE") || tok(k).is("COMMENT"))
+      throw denied("ALTER");
+    if (!temporaryAt.empty()) {
+      runAs = sql;
+      for (auto at = temporaryAt.rbegin(); at != temporaryAt.rend(); ++at) runAs.insert(*at, "TEMP ");
+    }
     return;
   }
-  size_t k = 1;
-  if (create && (t[k].is("UNIQUE") || t[k].is("OR"))) k += t[k].is("OR") ? 2 : 1;
-  if (create && (t[k].is("TEMP") || t[k].is("TEMPORARY"))) return;
-  const std::string what = t[k].upper;
-  size_t at = k + 1;
-  if (t[at].is("IF")) at += t[at + 1].is("NOT") ? 3 : 2;
-  const std::string name = t[at].text;
+  size_t w = k + 1;
+  if (create && (tok(w).is("UNIQUE") || tok(w).is("OR"))) w += tok(w).is("OR") ? 2 : 1;
+  if (create && (tok(w).is("TEMP") || tok(w).is("TEMPORARY"))) return;
+  const std::string what = tok(w).upper;
+  size_t at = w + 1;
+  if (tok(at).is("IF")) at += tok(at + 1).is("NOT") ? 3 : 2;
+  const std::string name = tok(at).text;
   if (!name.empty() && name[0] == '#') return;  // a temporary table of this connection
-  if (create && what == "TABLE") throw DatabaseError("CREATE TABLE permission denied in database '" + databaseName_ + "'.");
-  if (create && what == "VIEW") throw DatabaseError("CREATE VIEW permission denied in database '" + databaseName_ + "'.");
+  if (create && what == "TABLE") throw denied("CREATE TABLE");
+  if (create && what == "VIEW") throw denied("CREATE VIEW");
   if (create && (what == "INDEX" || what == "TRIGGER")) {
     size_t on = at;
-    while (t[on].kind != Token::End && !t[on].is("ON")) ++on;
-    const std::string table = t[on].kind == Token::End ? name : t[on + 1].text;
+    while (tok(on).kind != Token::End && !tok(on).is("ON")) ++on;
+    const std::string table = tok(on).kind == Token::End ? name : tok(on + 1).text;
     if (!table.empty() && table[0] == '#') return;
     throw DatabaseError("Cannot find the object \"" + table + "\" because it does not exist or you do not have permissions.");
   }
-  if (create) throw DatabaseError("CREATE " + what + " permission denied in database '" + databaseName_ + "'.");
+  if (create) throw denied(("CREATE " + what).c_str());
   std::string lower = asciiLower(what);
   throw DatabaseError(std::string("Cannot ") + (drop ? "drop" : "alter") + " the " + lower + " '" + name +
                       "', because it does not exist or you do not have permission.");
@@ -692,10 +754,12 @@ void PostgresEngine::forget(const std::string& key) {
 
 ResultPtr PostgresEngine::run(const std::string& nativeSql, const Values& params) {
   if (!conn_) throw DatabaseError("The database is not open");
-  refuseSchemaChange(nativeSql);
-  const bool createTable = startsWithWord(nativeSql, "CREATE") &&
-                           (startsWithWord(nativeSql.substr(6), "TABLE") || startsWithWord(nativeSql.substr(6), "TEMP"));
-  const std::string& sql = createTable ? serverTypes(nativeSql) : nativeSql;
+  std::string rewritten;
+  refuseSchemaChange(nativeSql, rewritten);
+  const std::string& native = rewritten.empty() ? nativeSql : rewritten;
+  const bool createTable = startsWithWord(native, "CREATE") &&
+                           (startsWithWord(native.substr(6), "TABLE") || startsWithWord(native.substr(6), "TEMP"));
+  const std::string& sql = createTable ? serverTypes(native) : native;
   // The identity and row count the statement may read, on the connection.
   if (!identityKnown_ && sql.find("quenlow.identity") != std::string::npos) {
     exec("SELECT set_config('quenlow.identity', '" + std::to_string(lastId_) + "', false)");

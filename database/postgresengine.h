@@ -95,7 +95,7 @@ class PostgresEngine : public Engine {
   bool inTransaction() const;
   void exec(const std::string& sql);
   [[noreturn]] void failResult(pg_result* r, const std::string& sql, const Values& params);
-  void refuseSchemaChange(const std::string& sql) const;
+  void refuseSchemaChange(const std::string& sql, std::string& runAs) const;
   void loadIdentities();
 
   int port_;

@@ -33,7 +33,7 @@ namespace {
 // construct's first character and leaves pos_ after it.
 class Lexer {
  public:
-  explicit Lexer(std::string_view sql) : sql_(sql), n_(sql.size()) {}
+  Lexer(std::string_view sql, bool postgres) : sql_(sql), n_(sql.size()), postgres_(postgres) {}
 
   Tokens run() {
     out_.reserve(n_ / 4 + 4);
@@ -42,11 +42,15 @@ class Lexer {
       Token t;
       t.pos = pos_;
       const unsigned char c = at(pos_);
-      if (c == '\'' || ((c == 'N' || c == 'n') && pos_ + 1 < n_ && sql_[pos_ + 1] == '\'')) readString(t);
-      else if (c == '[' || c == '"') readQuotedName(t);
+      if (postgres_ && c == '$' && pos_ + 1 < n_ && std::isdigit(at(pos_ + 1))) readNumberedParam(t);
+      else if (postgres_ && c == '$' && readDollarQuoted(t)) {
+      } else if (postgres_ && (c == 'E' || c == 'e') && pos_ + 1 < n_ && sql_[pos_ + 1] == '\'') {
+        readEscapeString(t);
+      } else if (c == '\'' || ((c == 'N' || c == 'n') && pos_ + 1 < n_ && sql_[pos_ + 1] == '\'')) readString(t);
+      else if (c == '"' || (c == '[' && !postgres_)) readQuotedName(t);
       else if (std::isdigit(c) || (c == '.' && pos_ + 1 < n_ && std::isdigit(at(pos_ + 1)))) readNumber(t);
-      else if (c == '@') readVariable(t);
-      else if (isWordStart(c)) readWord(t);
+      else if (c == '@' && !postgres_) readVariable(t);
+      else if (isWordStart(c) && !(postgres_ && c == '#')) readWord(t);
       else if (c == '?') readParam(t);
       else readSymbol(t);
       push(std::move(t));
@@ -78,7 +82,21 @@ class Lexer {
       return true;
     }
     if (c == '-' && pos_ + 1 < n_ && sql_[pos_ + 1] == '-') {
-      while (pos_ < n_ && sql_[pos_] != '\n') ++pos_;
+      while (pos_ < n_ && sql_[pos_] != '\n' && !(postgres_ && sql_[pos_] == '\r')) ++pos_;
+      space_ = true;
+      return true;
+    }
+    if (postgres_ && c == '/' && pos_ + 1 < n_ && sql_[pos_ + 1] == '*') {
+      // PostgreSQL's block comments nest.
+      int depth = 0;
+      size_t j = pos_;
+      do {
+        if (j + 1 >= n_) throw DatabaseError("Unterminated comment in SQL text");
+        if (sql_[j] == '/' && sql_[j + 1] == '*') ++depth, j += 2;
+        else if (sql_[j] == '*' && sql_[j + 1] == '/') --depth, j += 2;
+        else ++j;
+      } while (depth > 0);
+      pos_ = j;
       space_ = true;
       return true;
     }
@@ -158,11 +176,55 @@ class Lexer {
   // Identifiers and keywords.
   void readWord(Token& t) {
     size_t j = pos_ + 1;
-    while (j < n_ && isWordChar(at(j))) ++j;
+    while (j < n_ && isWordChar(at(j)) && !(postgres_ && sql_[j] == '#')) ++j;  // "#" is an operator there
     t.kind = Token::Word;
     t.text = std::string(sql_.substr(pos_, j - pos_));
     t.upper = asciiUpper(t.text);
     pos_ = j;
+  }
+
+  // E'...': the engine's text with backslash escapes (its content is not needed, only its end).
+  void readEscapeString(Token& t) {
+    t.kind = Token::String;
+    size_t j = pos_ + 2;
+    for (;; ++j) {
+      if (j >= n_) throw DatabaseError("Unclosed quotation mark in SQL text");
+      if (sql_[j] == '\\') {
+        ++j;
+        continue;
+      }
+      if (sql_[j] != '\'') continue;
+      if (j + 1 < n_ && sql_[j + 1] == '\'') {
+        ++j;
+        continue;
+      }
+      break;
+    }
+    t.text = std::string(sql_.substr(pos_ + 2, j - pos_ - 2));
+    pos_ = j + 1;
+  }
+
+  // $1: a numbered placeholder of the engine.
+  void readNumberedParam(Token& t) {
+    size_t j = pos_ + 1;
+    while (j < n_ && std::isdigit(at(j))) ++j;
+    t.kind = Token::Param;
+    t.text = t.upper = std::string(sql_.substr(pos_, j - pos_));
+    pos_ = j;
+  }
+
+  // $$text$$ or $tag$text$tag$; false (nothing read) when the dollar opens no quote.
+  bool readDollarQuoted(Token& t) {
+    size_t j = pos_ + 1;
+    while (j < n_ && sql_[j] != '$' && (std::isalnum(at(j)) || sql_[j] == '_' || at(j) >= 0x80)) ++j;
+    if (j >= n_ || sql_[j] != '$' || (j > pos_ + 1 && std::isdigit(at(pos_ + 1)))) return false;
+    const std::string_view tag = sql_.substr(pos_, j + 1 - pos_);
+    const size_t close = sql_.find(tag, j + 1);
+    if (close == std::string_view::npos) throw DatabaseError("Unterminated dollar-quoted string in SQL text");
+    t.kind = Token::String;
+    t.text = std::string(sql_.substr(j + 1, close - j - 1));
+    pos_ = close + tag.size();
+    return true;
   }
 
   void readParam(Token& t) {
@@ -175,6 +237,11 @@ class Lexer {
   void readSymbol(Token& t) {
     t.kind = Token::Symbol;
     static const char* const two[] = {"<=", ">=", "<>", "!=", "!<", "!>"};
+    if (postgres_ && pos_ + 1 < n_ && sql_[pos_] == ':' && sql_[pos_ + 1] == ':') {
+      t.upper = t.text = "::";
+      pos_ += 2;
+      return;
+    }
     if (pos_ + 1 < n_) {
       for (const char* s : two) {
         if (sql_[pos_] == s[0] && sql_[pos_ + 1] == s[1]) {
@@ -186,13 +253,16 @@ class Lexer {
     }
     static const std::string_view one = "(),.;=<>+-*/%&|^~";
     const char c = sql_[pos_];
-    if (one.find(c) == std::string_view::npos) throw DatabaseError("Incorrect syntax near '" + std::string(1, c) + "'");
+    // The engine's other operator characters stand for themselves.
+    if (one.find(c) == std::string_view::npos && !postgres_)
+      throw DatabaseError("Incorrect syntax near '" + std::string(1, c) + "'");
     t.upper = t.text = std::string(1, c);
     ++pos_;
   }
 
   std::string_view sql_;
   size_t n_;
+  bool postgres_ = false;
   size_t pos_ = 0;
   bool space_ = false;
   Tokens out_;
@@ -200,6 +270,7 @@ class Lexer {
 
 }  // namespace
 
-Tokens tokenize(std::string_view sql) { return Lexer(sql).run(); }
+Tokens tokenize(std::string_view sql) { return Lexer(sql, false).run(); }
+Tokens tokenizePostgres(std::string_view sql) { return Lexer(sql, true).run(); }
 
 }  // namespace db

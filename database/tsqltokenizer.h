@@ -36,6 +36,12 @@ using Tokens = std::vector<Token>;
 // so that a reader may look three tokens past the last one).
 // Throws DatabaseError for an unterminated literal, name or comment.
 Tokens tokenize(std::string_view sql);
+// The same for PostgreSQL's own text (a translated statement, or one written for the engine), as
+// that engine reads it: $1 placeholders are Params, dollar-quoted texts ($$...$$, $tag$...$tag$)
+// and E'...' texts (with backslash escapes) Strings, "::" and every other operator character
+// Symbols ("#", "@", "[" and "]" included), block comments nest and a line comment ends at a CR
+// or an LF.
+Tokens tokenizePostgres(std::string_view sql);
 
 // Upper case of ASCII letters.
 std::string asciiUpper(std::string_view s);

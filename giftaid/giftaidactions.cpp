@@ -334,17 +334,20 @@ void TForm_GiftAid::ToolButton_ActiveDonors_GiftAidDonorItemsBeforeDeclarationDa
 
 void TForm_GiftAid::BitBtn_GiftAid_OpenDeclarationFormClick() {
   // The form is fetched under one of its two fixed names and handed to the desktop as a
-  // document, never run.
+  // document, never run. A fetch that throws (the server out of reach) has failed as one that
+  // finds no file has.
+  auto fetch = [](const char* name) {
+    try {
+      return downloadFileToCache(name);
+    } catch (const std::exception&) {
+      return false;
+    }
+  };
   std::string fetched;
-  try {
-    if (downloadFileToCache(kDeclarationFormDocx))
-      fetched = kDeclarationFormDocx;
-    else if (downloadFileToCache(kDeclarationFormDoc))
-      fetched = kDeclarationFormDoc;
-  } catch (const std::exception& e) {
-    errorMessage(this, "", e.what());
-    return;
-  }
+  if (fetch(kDeclarationFormDocx))
+    fetched = kDeclarationFormDocx;
+  else if (fetch(kDeclarationFormDoc))
+    fetched = kDeclarationFormDoc;
   if (fetched.empty()) {
     errorMessage(this, "Declaration Form Document Not Found",
                  "Could not find document file: \"" + cachedPath(kDeclarationFormDoc) +

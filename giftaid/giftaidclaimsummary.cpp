@@ -109,9 +109,8 @@ void TForm_GiftAid::showClaimSummary() {
       ++items;
     }
   }
-  // The year end as the organisation keeps it now.
-  loadServerOptions();
-
+  // The year end as the organisation options were last loaded: a click on a claim does not
+  // reload them, so the letters, the claim checks and the lists all work under one choice.
   const std::string from = dayMonthYear(earliest), to = dayMonthYear(latest);
   const QStringList lines = {
       toQ("Batch Number: " + std::to_string(batchNumber)),

@@ -74,7 +74,8 @@ void TForm_GiftAid::buildDonationsSchedulePage() {
   layout->addWidget(Panel_ClaimScheduleTitle);
 
   RzListView_ClaimSchedule = makeControl<RecordListView>(TabSheet_ClaimSchedule, "RzListView_ClaimSchedule");
-  RzListView_ClaimSchedule->setSortByHeadingClicks(true);
+  // The schedule keeps its order and numbering (they go into the claim): a heading click sorts nothing.
+  RzListView_ClaimSchedule->setSortByHeadingClicks(false);
   RzListView_ClaimSchedule->setColumns(kScheduleColumns);
   const std::pair<int, int> widths[] = {{2, 100}, {3, 100}, {4, 150}, {5, 60}, {6, 120}, {7, 120}, {8, 80}, {9, 80}};
   for (const auto& [column, width] : widths) RzListView_ClaimSchedule->setColumnWidth(column, width);

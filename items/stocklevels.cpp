@@ -283,16 +283,20 @@ void TFrame_StockLevels::refreshLevels(bool keepState) {
     std::vector<linesListViewEntryData_t> entries;
     for (; !types.eof(); types.next()) {
       const int weight = typeId.asInteger();
-      // A type with no candidate items is not listed, whatever the filters.
+      const bool monitor = monitorField.asBoolean();
+      // A type with no candidate items (all sold, say) has nothing in stock: a monitored one is
+      // counted as 0, so that it shows as low as the low-stock test finds it; one not monitored
+      // is not listed.
       const int index = data.getWeightIndex(weight, false);
-      if (index == -1) continue;
+      if (index == -1 && !monitor) continue;
       int64_t stock = 0;
-      for (const stockLevelsItemData_t& item : data.getWeight(index).items) {
-        current = &item;
-        if (isStockItem(statuses, item.fkItemStatusId, item.deliveryDropId, currentDropDate, today)) ++stock;
+      if (index != -1) {
+        for (const stockLevelsItemData_t& item : data.getWeight(index).items) {
+          current = &item;
+          if (isStockItem(statuses, item.fkItemStatusId, item.deliveryDropId, currentDropDate, today)) ++stock;
+        }
       }
       if (hideZero && stock < 1) continue;
-      const bool monitor = monitorField.asBoolean();
       int64_t target = 0, required = 0, trigger = 0;
       if (monitor) {
         target = targetField.asLargeInt();

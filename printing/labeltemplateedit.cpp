@@ -69,6 +69,14 @@ QPushButton* button(QWidget* parent, const char* name, const char* text) {
   return b;
 }
 
+// The guide's address when it is a web address (http or https with a host), else an empty
+// link: no other scheme is handed to the desktop.
+QUrl guideLink(const std::string& address) {
+  const QUrl url(toQ(address));
+  const QString scheme = url.scheme().toLower();
+  return url.isValid() && (scheme == "http" || scheme == "https") && !url.host().isEmpty() ? url : QUrl();
+}
+
 }  // namespace
 
 void TForm_LabelTemplateEdit::setOperatorEditorOpener(OperatorEditorOpener opener) {
@@ -140,12 +148,16 @@ TForm_LabelTemplateEdit::TForm_LabelTemplateEdit(QWidget* owner) : QDialog(owner
   Button_EditOperator = button(this, "Button_EditOperator", "Edit Operator");
   TabSheet_Operator = page("TabSheet_Operator", "Operator", "Test Operator", ComboBox_Operators, {Button_EditOperator});
 
-  // The link opens the printer language guide of the installation's setting; none, disabled.
+  // The link opens the printer language guide of the installation's setting, a web address
+  // only; none or another kind of address, disabled, the tooltip saying why.
   const std::string guide = readInstallationSetting(eplGuideSetting);
+  const bool web = !guideLink(guide).isEmpty();
   Label_EPLManualLink->setTextFormat(Qt::RichText);
   Label_EPLManualLink->setText("<a href=\"guide\">Link to Zebra Printers EPL Programmer's Guide</a>");
-  Label_EPLManualLink->setEnabled(!guide.empty());
-  Label_EPLManualLink->setToolTip(toQ(guide));
+  Label_EPLManualLink->setEnabled(web);
+  Label_EPLManualLink->setToolTip(guide.empty() ? QString("No guide address is set")
+                                  : web         ? toQ(guide)
+                                                : toQ("The guide address is not a web address: " + guide));
 
   // Left: name, code and flag; right: the tags reference.
   auto* left = new QWidget(this);
@@ -434,6 +446,6 @@ void TForm_LabelTemplateEdit::Button_EditOperatorClick() {
 }
 
 void TForm_LabelTemplateEdit::Label_EPLManualLinkClick() {
-  const std::string guide = readInstallationSetting(eplGuideSetting);
-  if (!guide.empty()) QDesktopServices::openUrl(QUrl(toQ(guide)));
+  const QUrl link = guideLink(readInstallationSetting(eplGuideSetting));
+  if (!link.isEmpty()) QDesktopServices::openUrl(link);
 }

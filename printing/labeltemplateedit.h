@@ -62,7 +62,7 @@ class TForm_LabelTemplateEdit : public QDialog {
   static void setOperatorEditorOpener(OperatorEditorOpener opener);
 
   // The installation setting that holds the web address of the printer language guide; without
-  // it the link is disabled.
+  // it, or with an address that is not http or https, the link is disabled.
   static constexpr const char* eplGuideSetting = "eplGuideAddress";
 
   QLabel* Label_TemplateName = nullptr;

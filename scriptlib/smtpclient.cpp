@@ -99,6 +99,44 @@ std::string withoutLineBreaks(std::string text) {
   return text;
 }
 
+bool hasEightBitBytes(const std::string& text) {
+  for (const char c : text)
+    if (static_cast<unsigned char>(c) >= 0x80) return true;
+  return false;
+}
+
+// RFC 2047 encoded words (UTF-8, base64) for a header text with 8-bit bytes: each word at most
+// 75 characters and never splitting a character, words folded onto lines of their own.
+std::string encodedWords(const std::string& text) {
+  constexpr size_t kMaxBytes = 45;  // 60 base64 characters, 75 with "=?UTF-8?B?" and "?="
+  std::string out;
+  size_t pos = 0;
+  while (pos < text.size()) {
+    size_t end = std::min(text.size(), pos + kMaxBytes);
+    // Back off to the start of a character (a continuation byte is 10xxxxxx).
+    while (end < text.size() && end > pos + 1 && (static_cast<unsigned char>(text[end]) & 0xC0) == 0x80) --end;
+    if (!out.empty()) out += "\r\n ";
+    out += "=?UTF-8?B?" + encodeBase64(text.substr(pos, end - pos)) + "?=";
+    pos = end;
+  }
+  return out;
+}
+
+// The sender's display name as RFC 5322 writes it: a quoted string with its quotes and
+// backslashes escaped, or encoded words when it has 8-bit bytes, so that no name can add a
+// mailbox of its own.
+std::string displayName(const std::string& name) {
+  if (hasEightBitBytes(name)) return encodedWords(name);
+  std::string out = "\"";
+  for (const char c : name) {
+    if (c == '"' || c == '\\') out += '\\';
+    out += c;
+  }
+  return out + "\"";
+}
+
+std::string headerText(const std::string& text) { return hasEightBitBytes(text) ? encodedWords(text) : text; }
+
 // Whether an EHLO reply lists the STARTTLS extension.
 bool offersStartTls(const std::string& reply) {
   size_t pos = 0;
@@ -411,8 +449,8 @@ bool sendSmtpEmail(const std::string& senderAddress, const std::string& senderNa
         "MIME-Version: 1.0\r\n"
         "Content-Transfer-Encoding: 8bit\r\n"
         "Content-Type: text/html; charset=\"UTF-8\"\r\n";
-  message += "Subject: " + withoutLineBreaks(subject) + "\r\n";
-  message += name.empty() ? "From: " + from + "\r\n" : "From: \"" + name + "\" <" + from + ">\r\n";
+  message += "Subject: " + headerText(withoutLineBreaks(subject)) + "\r\n";
+  message += name.empty() ? "From: " + from + "\r\n" : "From: " + displayName(name) + " <" + from + ">\r\n";
   message += "To: " + to + "\r\n\r\n";
   message += dataOfBody(body);
   message += "\r\n.\r\n";

@@ -13,7 +13,9 @@
 // Sends the message; false, with the reason in getLastSmtpError(), when the server did not
 // take it. Carriage returns and line feeds are removed from the server name, the addresses,
 // the sender name and the subject; the body's line ends become CR LF and its lines that begin
-// with "." get a second one. With html the message says it is UTF-8 HTML.
+// with "." get a second one. The sender name is a quoted string (its quotes and backslashes
+// escaped); a name or subject with 8-bit bytes is sent as UTF-8 encoded words (RFC 2047).
+// With html the message says it is UTF-8 HTML.
 bool sendSmtpEmail(const std::string& senderAddress, const std::string& senderName, const std::string& recipientAddress,
                    const std::string& server, const std::string& user, const std::string& password,
                    const std::string& subject, const std::string& body, bool html);

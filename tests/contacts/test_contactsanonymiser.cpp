@@ -313,7 +313,7 @@ TEST_F(AnonymiserTest, WithoutAnOptionsRowTheDefaultsBlankOnlyNamesAndNumbers) {
   select({9001});
   anonymiseSelected("1234");
   auto contactExpected = contactBefore;
-  contactExpected["phone"] = contactExpected["mobile"] = contactExpected["email"] = "";
+  contactExpected["phone"] = contactExpected["mobile"] = contactExpected["AlternatePhone"] = contactExpected["email"] = "";
   EXPECT_EQ(row("contacts", "ContactId=9001"), contactExpected);
   auto addressExpected = addressBefore;
   addressExpected["title"] = addressExpected["FirstName"] = addressExpected["surname"] = "";
@@ -347,7 +347,7 @@ std::map<std::string, std::string> merged(std::map<std::string, std::string> a,
 }
 
 const std::map<std::string, std::string> kNames{{"title", ""}, {"FirstName", ""}, {"surname", ""}, {"calc_FullName", ""}};
-const std::map<std::string, std::string> kNumbers{{"phone", ""}, {"mobile", ""}, {"email", ""}};
+const std::map<std::string, std::string> kNumbers{{"phone", ""}, {"mobile", ""}, {"AlternatePhone", ""}, {"email", ""}};
 
 const OptionsCase kOptionsCases[] = {
     {"None", "", kNumbers,
@@ -398,6 +398,9 @@ TEST_F(AnonymiserTest, TheStatementsChangeWhatTheOptionsSayAndNothingElse) {
     anonymiseSelected("1234");
     EXPECT_TRUE(form->wasAnonymised());
     EXPECT_EQ(row("contacts", contactWhere), merged(contactBefore, c.contactChanges));
+    // Under every option no phone number or e-mail address is left.
+    for (const char* column : {"phone", "mobile", "AlternatePhone", "email"})
+      EXPECT_EQ(row("contacts", contactWhere)[column], "") << column;
     EXPECT_EQ(row("addresses", homeWhere), merged(homeBefore, c.homeChanges));
     EXPECT_EQ(row("addresses", workWhere), merged(workBefore, c.workChanges));
     EXPECT_EQ(row("contacts", "ContactId=" + std::to_string(id + 500)), bystander);

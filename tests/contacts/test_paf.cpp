@@ -101,6 +101,19 @@ TEST(Postcodes, ARecordAsAddressLines) {
   EXPECT_EQ(formatPAFAddress(acme, ", ", true, true), "Acme Ltd, 12 High Street, Newtown, AB1 2CD");
   EXPECT_EQ(formatPAFAddress(acmeMill, ", ", true, true), "Acme Ltd, Mill House, High Street, Newtown, AB1 2CD");
   EXPECT_EQ(formatPAFAddress(acmeMill, "\r\n", false, false), "Mill House\r\nHigh Street\r\nNewtown");
+
+  // A line break inside a field of the postcode database parts the address as the separator
+  // does, the blanks around it dropped; an address of one line keeps no CR or LF.
+  paf::PAFRecord_t broken;
+  broken.OrganisationName = "Thornby\r\nJoinery";
+  broken.SubBuildingName = "Unit 4 \r\n";
+  broken.BuildingNumber = "12";
+  broken.ThoroughfareDescriptor = "Station Road\n";
+  broken.DependantLocality = "\r\n";
+  broken.PostTown = "KESTLEBURY\rEAST";
+  broken.PostCode = "QX1 2AB";
+  EXPECT_EQ(formatPAFAddress(broken, ", ", true, true), "Thornby, Joinery, Unit 4, 12 Station Road, KESTLEBURY, EAST, QX1 2AB");
+  EXPECT_EQ(formatPAFAddress(broken, "\r\n", false, false), "Unit 4\r\n12 Station Road\r\nKESTLEBURY\r\nEAST");
 }
 
 TEST(Postcodes, TheLookupIsOnWhileConnectedToAServerWithThePostcodeDatabase) {

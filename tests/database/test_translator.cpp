@@ -313,6 +313,90 @@ TEST_F(SqlServerSemanticsTest, TheClientMayNotChangeTheSchemaButMayUseTemporaryT
   EXPECT_TRUE(m.tableExists("planted"));
 }
 
+// SELECT ... INTO makes a table: only a temporary one. On PostgreSQL the engine refuses, before
+// the statement runs, SELECT INTO a permanent table (after a WITH too), every DO block, and
+// EXPLAIN ANALYZE (or PREPARE) of a refused statement, however literals and comments are
+// placed; SELECT INTO #name and INTO TEMP make temporary tables, and no permanent object is left
+// behind. SQLite, which has no SELECT INTO, refuses them all as before.
+TEST_F(SqlServerSemanticsTest, SelectIntoDoAndExplainMakeNoPermanentObject) {
+  auto& m = db.module();
+  const std::string denied = "CREATE TABLE permission denied in database '" + db.name() + "'.";
+  const char* const refusedTsql[] = {
+      "select * into probe_si from vans",
+      "select VanId, MaxItems into [probe_bracket] from vans where VanId = 1",
+      "with v as (select * from vans) select * into probe_with from v",
+      "select 'into #fine' as a into probe_literal from vans",
+      "select * into probe_union from vans union select * from vans",
+  };
+  const bool postgres = testsupport::testEngine() == testsupport::TestEngine::Postgres;
+  for (const char* sql : refusedTsql) {
+    SCOPED_TRACE(sql);
+    const std::string reason = error(sql);
+    if (postgres) EXPECT_EQ(reason, denied);
+    else EXPECT_NE(reason, "");
+  }
+  for (const char* table : {"probe_si", "probe_bracket", "probe_with", "probe_literal", "probe_union"})
+    EXPECT_FALSE(m.tableExists(table)) << table;
+  if (!postgres) {
+    EXPECT_NE(error("select * into #probe_temp from vans"), "") << "SQLite has no SELECT INTO";
+    return;
+  }
+
+  // A temporary table, as scripts and the SQL console make them; "into" in a literal or a
+  // quoted name is no SELECT INTO.
+  EXPECT_EQ(error("select VanId, MaxItems into #probe_temp from vans"), "");
+  EXPECT_EQ(rows("select count(*) from #probe_temp"), rows("select count(*) from vans"));
+  EXPECT_EQ(rows("select 'select 1 into x' as [into]"), "select 1 into x");
+
+  // Statements in the engine's own text, as another caller of the engine could send them.
+  db::Engine& engine = m.session()->engine();
+  auto native = [&engine](const std::string& sql) -> std::string {
+    try {
+      engine.run(sql, {});
+    } catch (const DatabaseError& e) {
+      return e.what();
+    }
+    return {};
+  };
+  const std::string alter = "ALTER permission denied in database '" + db.name() + "'.";
+  const std::pair<const char*, std::string> refusedNative[] = {
+      {"DO $$BEGIN CREATE TABLE probe_do (a int); END$$", alter},
+      {"do $body$ BEGIN EXECUTE 'CREATE TABLE probe_do2 (a int)'; END $body$", alter},
+      {"DO LANGUAGE plpgsql 'BEGIN CREATE TABLE probe_do3 (a int); END'", alter},
+      {"EXPLAIN ANALYZE SELECT * INTO probe_explain FROM vans", denied},
+      {"EXPLAIN (ANALYZE, COSTS OFF) SELECT * INTO probe_explain2 FROM vans", denied},
+      {"EXPLAIN ANALYZE WITH v AS (SELECT 1 AS a) SELECT * INTO probe_explain3 FROM v", denied},
+      {"EXPLAIN (ANALYZE) CREATE TABLE probe_explain4 AS SELECT 1 AS a", denied},
+      {"explain analyse verbose create table probe_explain5 as select 1 as a", denied},
+      {"PREPARE probe_prepared AS SELECT * INTO probe_prepared FROM vans", denied},
+      {"SELECT * INTO UNLOGGED probe_unlogged FROM vans", denied},
+      {"SELECT * INTO public.\"#probe_schema\" FROM vans", denied},
+      // Nothing hides the INTO from the check: an escaped quote, nested comments, a CR ending a
+      // line comment, a parameter.
+      {"SELECT E'\\'' AS a, 1 AS b INTO probe_escaped FROM vans --'", denied},
+      {"SELECT 1 AS a /* /* */ ' */ INTO probe_nested FROM vans --'", denied},
+      {"SELECT 1 AS a -- comment\r INTO probe_cr FROM vans", denied},
+      {"SELECT $1::int AS a INTO probe_param", denied},
+      {"SELECT \"VanId\"#1 AS a INTO probe_operator FROM vans", denied},
+      {"SELECT 'unclosed INTO probe_unclosed", "Unclosed quotation mark in SQL text"},
+  };
+  for (const auto& [sql, expected] : refusedNative) EXPECT_EQ(native(sql), expected) << sql;
+  EXPECT_EQ(native("EXPLAIN SELECT * FROM vans"), "");
+  EXPECT_EQ(native("EXPLAIN ANALYZE SELECT * FROM vans"), "");
+  EXPECT_EQ(native("SELECT * INTO TEMP probe_temp2 FROM vans"), "");
+  EXPECT_EQ(native("SELECT * INTO LOCAL TEMPORARY TABLE probe_temp3 FROM vans"), "");
+  EXPECT_EQ(native("SELECT * INTO TABLE \"#probe_temp4\" FROM vans"), "");
+
+  // What the catalogue holds: the temporary tables of this connection, no permanent one.
+  const db::ResultPtr made = engine.run(
+      "SELECT relname, relpersistence FROM pg_class WHERE relname LIKE 'probe%' OR relname LIKE '#probe%' ORDER BY relname",
+      {});
+  std::string listed;
+  for (int r = 0; r < made->rowCount(); ++r)
+    listed += std::string(made->textOf(made->cell(r, 0))) + ":" + std::string(made->textOf(made->cell(r, 1))) + " ";
+  EXPECT_EQ(listed, "#probe_temp:t #probe_temp4:t probe_temp2:t probe_temp3:t ");
+}
+
 TEST(TranslatorText, LikeAndDateConstantsAreSpeltByTheEngine) {
   // An engine whose LIKE and date-times differ from SQLite's gets every form of them, operands whole.
   struct Dialect : db::SqliteDialect {

@@ -619,6 +619,20 @@ TEST_F(TrackerActionsWithServer, TheDeclarationFormOpensAsADocumentUnderEitherNa
   EXPECT_EQ(boxes.count(), 1u);
 }
 
+// With the server out of reach each fetch fails (it throws): both names are tried and the box
+// is the one of a form found under neither.
+TEST_F(TrackerActionsWithServer, TheDeclarationFormWithTheServerOutOfReachIsNotFound) {
+  testsupport::LinkRecorder desktop({"file"});
+  store("GiftAid/Declaration Form.docx", "newer form");
+  server.stop();
+  click(tracker, "BitBtn_GiftAid_OpenDeclarationForm");
+  ASSERT_EQ(boxes.count(), 1u);
+  EXPECT_EQ(boxes.last().caption, "Declaration Form Document Not Found");
+  EXPECT_EQ(boxes.last().text, "Could not find document file: \"" + getLocalCacheFolder() +
+                                   "GiftAid/Declaration Form.doc\".\n\nNote that both .docx and .doc extensions are supported.");
+  EXPECT_TRUE(desktop.links.empty());
+}
+
 TEST_F(TrackerActions, TheOptionsNeedTheGiftAidRight) {
   currentOperator.setRight(OperatorRight::AllowGiftAid, false);
   dialogs.expect("TForm_OperatorDenied", [](QDialog& d) { click(d, "SpeedButton_Cancel"); });

@@ -9,6 +9,7 @@
 #include <string>
 
 #include "claimbatchfixture.h"
+#include "core/remoteoptions.h"
 #include "platform/qtext.h"
 
 namespace {
@@ -87,15 +88,28 @@ TEST_F(ClaimSummary, NoClaimChosen) {
 
 // A year end that makes no date still gives the whole summary, written as stored; the year end
 // is read afresh for each summary.
+// The year end is the one of the options as last loaded; a click on a claim does not load them
+// again, so another workstation's change (of the year end or of the choices the letters and the
+// claim checks read) waits for the next load.
 TEST_F(ClaimSummary, AYearEndOfTheThirtyFirstOfFebruary) {
-  openClaims();
   exec("update options set YearEndDay=31, YearEndMonth=2");
+  ASSERT_TRUE(loadServerOptions());
+  openClaims();
   chooseBatch(2);
   const QStringList lines = tracker->Memo_ClaimInformation->toPlainText().split('\n');
   ASSERT_EQ(lines.size(), 14);
   EXPECT_EQ(fromQ(lines[7]), "  Accounting Period: 31 02");
   EXPECT_EQ(fromQ(lines[13]), kRule);
-  exec("update options set YearEndDay=5, YearEndMonth=4");
+  const bool firstInvoice = remoteOptions.GiftAidUseFirstInvoice;
+  exec(std::string("update options set YearEndDay=5, YearEndMonth=4, GiftAidUseFirstInvoice=") +
+       (firstInvoice ? "0" : "1"));
+  chooseBatch(3);
+  chooseBatch(2);
+  EXPECT_EQ(fromQ(tracker->Memo_ClaimInformation->toPlainText().split('\n')[7]), "  Accounting Period: 31 02");
+  EXPECT_EQ(remoteOptions.YearEndDay, 31);
+  EXPECT_EQ(remoteOptions.GiftAidUseFirstInvoice, firstInvoice);
+  ASSERT_TRUE(loadServerOptions());
+  chooseBatch(3);
   chooseBatch(2);
   EXPECT_EQ(fromQ(tracker->Memo_ClaimInformation->toPlainText().split('\n')[7]), "  Accounting Period: 05 04");
 }

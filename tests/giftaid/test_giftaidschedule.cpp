@@ -6,6 +6,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QMenu>
@@ -173,6 +174,31 @@ TEST_F(ScheduleExport, TheFileIsTheGoldenFile) {
   testsupport::click(*tracker, "BitBtn_ExportScheduleCSV");
   EXPECT_EQ(dialogs.pending(), 0u);
   EXPECT_TRUE(boxes.empty()) << (boxes.empty() ? "" : boxes.last().text);
+  QFile written(path);
+  ASSERT_TRUE(written.open(QIODevice::ReadOnly));
+  QFile golden(QString(QUENLOW_SOURCE_DIR) + "/tests/giftaid/claimschedule.csv");
+  ASSERT_TRUE(golden.open(QIODevice::ReadOnly));
+  EXPECT_EQ(written.readAll().toStdString(), golden.readAll().toStdString());
+}
+
+// A click on any heading, "Amount" included, changes neither the order on screen nor the rows
+// and numbers of the CSV.
+TEST_F(ScheduleExport, AHeadingClickSortsNeitherTheListNorTheFile) {
+  openClaims();
+  chooseBatch(2);
+  showSchedulePage();
+  RecordListView* list = tracker->RzListView_ClaimSchedule;
+  const std::vector<std::string> before = rows();
+  ASSERT_EQ(before.size(), 4u);
+  EXPECT_FALSE(list->header()->sectionsClickable());
+  for (int column : {9, 0, 3, 8, 9}) {
+    emit list->header()->sectionClicked(column);
+    EXPECT_EQ(rows(), before) << "after a click on column " << column;
+  }
+  EXPECT_FALSE(list->header()->isSortIndicatorShown());
+  answerSaveDialog();
+  testsupport::click(*tracker, "BitBtn_ExportScheduleCSV");
+  EXPECT_EQ(dialogs.pending(), 0u);
   QFile written(path);
   ASSERT_TRUE(written.open(QIODevice::ReadOnly));
   QFile golden(QString(QUENLOW_SOURCE_DIR) + "/tests/giftaid/claimschedule.csv");

@@ -141,8 +141,10 @@ TEST_F(StockLevelsFrame, TheLevelFiltersAndHideZeroStock) {
   addItems(43, 1, 1);
   addType(44, 20, "Fan", true, 0, 2);  // candidates that all fail the delivery rule: count 0
   addItems(44, 10, 2, "2025-03-09 23:00:00");
-  addType(45, 20, "Heater", true, 0, 2);  // no candidate items at all
+  addType(45, 20, "Heater", true, 0, 2);  // no candidate items at all (all sold): count 0
   addItems(45, 2, 2);
+  addType(47, 20, "Grill", false, 0, 1);  // not monitored, no candidate items: never listed
+  addItems(47, 2, 1);
   addType(46, 20, "Peeler", true, 0, 3);  // trigger 0 with one item: not low
   addItems(46, 1, 1);
   frame.setup();
@@ -152,10 +154,10 @@ TEST_F(StockLevelsFrame, TheLevelFiltersAndHideZeroStock) {
     bool hideZero;
     std::vector<std::string> names;
   } const cases[] = {
-      {TFrame_StockLevels::kAllTypes, false, {"Blender", "Fan", "Kettle", "Mixer", "Peeler", "Toaster"}},
-      {TFrame_StockLevels::kMonitored, false, {"Blender", "Fan", "Kettle", "Peeler", "Toaster"}},
-      {TFrame_StockLevels::kReorderRequired, false, {"Fan", "Kettle", "Peeler", "Toaster"}},
-      {TFrame_StockLevels::kLowStock, false, {"Fan", "Kettle"}},
+      {TFrame_StockLevels::kAllTypes, false, {"Blender", "Fan", "Heater", "Kettle", "Mixer", "Peeler", "Toaster"}},
+      {TFrame_StockLevels::kMonitored, false, {"Blender", "Fan", "Heater", "Kettle", "Peeler", "Toaster"}},
+      {TFrame_StockLevels::kReorderRequired, false, {"Fan", "Heater", "Kettle", "Peeler", "Toaster"}},
+      {TFrame_StockLevels::kLowStock, false, {"Fan", "Heater", "Kettle"}},
       {TFrame_StockLevels::kAllTypes, true, {"Blender", "Kettle", "Mixer", "Peeler", "Toaster"}},
       {TFrame_StockLevels::kLowStock, true, {"Kettle"}},
   };
@@ -373,8 +375,8 @@ TEST_F(StockLevelsFrame, AFailedReadShowsOneBoxAndLeavesTheListEmpty) {
 }
 
 // For each type alone monitored: the low-stock indicator, the "- Low Stock" filter and the
-// status counts of the type's stock items window tell the same, but for a type with no
-// candidate items, which the indicator counts as low (count 0) and the frame never lists.
+// status counts of the type's stock items window tell the same, a type with no candidate items
+// (every item sold) included: it is listed with 0, in red.
 TEST_F(StockLevelsFrame, TheIndicatorTheLowStockFilterAndTheWindowAgree) {
   struct Type {
     int id;
@@ -399,7 +401,14 @@ TEST_F(StockLevelsFrame, TheIndicatorTheLowStockFilterAndTheWindowAgree) {
     EXPECT_EQ(statuses.hasLowStock(), t.low) << "the indicator";
     list(TFrame_StockLevels::kLowStock);
     const bool listed = frame.RzListView_Lines->rowCount() == 1;
-    EXPECT_EQ(listed, t.low && t.id != 65) << "the filter";
+    EXPECT_EQ(listed, t.low) << "the filter";
+    if (t.id == 65 && listed) {
+      EXPECT_EQ(figures(0), "0|3|5|5");
+      EXPECT_EQ(colour(0), kRed);
+      EXPECT_EQ(summary(), "1|1|0|5");
+      list(TFrame_StockLevels::kLowStock, true);
+      EXPECT_EQ(frame.RzListView_Lines->rowCount(), 0) << "Hide zero stock hides it";
+    }
 
     TForm_StockItems window;
     window.setup(t.id);

@@ -441,6 +441,21 @@ TEST_F(LabelTemplates, TheGuideLinkOpensTheInstallationsAddress) {
   {
     TForm_LabelTemplateEdit editor;
     EXPECT_FALSE(editor.Label_EPLManualLink->isEnabled());
+    EXPECT_EQ(fromQ(editor.Label_EPLManualLink->toolTip()), "No guide address is set");
+  }
+  // Only a web address is handed to the desktop: any other scheme leaves the link disabled and
+  // opens nothing.
+  for (const char* address : {"file:///etc/passwd", "javascript:alert(1)", "smb://server/share/guide.pdf",
+                              "/usr/share/doc/guide.pdf", "http://"}) {
+    SCOPED_TRACE(address);
+    testsupport::setInstallationSetting(TForm_LabelTemplateEdit::eplGuideSetting, address);
+    TForm_LabelTemplateEdit editor;
+    EXPECT_FALSE(editor.Label_EPLManualLink->isEnabled());
+    EXPECT_EQ(fromQ(editor.Label_EPLManualLink->toolTip()),
+              std::string("The guide address is not a web address: ") + address);
+    testsupport::LinkRecorder links({"http", "https", "file", "javascript", "smb"});
+    emit editor.Label_EPLManualLink->linkActivated("guide");
+    EXPECT_TRUE(links.links.empty());
   }
   testsupport::setInstallationSetting(TForm_LabelTemplateEdit::eplGuideSetting, "https://example.org/epl2-guide.pdf");
   TForm_LabelTemplateEdit editor;
@@ -450,6 +465,7 @@ TEST_F(LabelTemplates, TheGuideLinkOpensTheInstallationsAddress) {
   testsupport::LinkRecorder links;
   emit editor.Label_EPLManualLink->linkActivated("guide");
   EXPECT_EQ(links.links, std::vector<std::string>{"https://example.org/epl2-guide.pdf"});
+  EXPECT_EQ(fromQ(editor.Label_EPLManualLink->toolTip()), "https://example.org/epl2-guide.pdf");
   testsupport::setInstallationSetting(TForm_LabelTemplateEdit::eplGuideSetting, "");
 }
 

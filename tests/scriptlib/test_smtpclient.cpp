@@ -2,6 +2,9 @@
 // every refused reply, replies read whole however they arrive, time-outs and failed connections.
 #include <gtest/gtest.h>
 
+#include <QByteArray>
+#include <QString>
+
 #include <chrono>
 #include <string>
 #include <vector>
@@ -85,6 +88,54 @@ TEST_F(SmtpClient, RepliesAreReadWholeHoweverTheyArrive) {
   ScriptedListener server(replies);
   ASSERT_TRUE(send(server.port(), "", "s", "")) << getLastSmtpError();
   EXPECT_EQ(received(server), kGreetingToData + "Subject: s\r\nFrom: shop@example.org\r\nTo: donor@example.org\r\n\r\n\r\n.\r\nQUIT\r\n");
+}
+
+// The headers a sender name and a subject give: a quote or a backslash cannot end the name
+// (nor add a second mailbox), 8-bit texts go as UTF-8 encoded words.
+TEST_F(SmtpClient, SenderNamesAreQuotedAndEightBitHeadersEncoded) {
+  struct Case {
+    const char* name;
+    const char* subject;
+    const char* headers;  // Subject and From
+  } cases[] = {
+      {"Shop\" <evil@example.net>, \"Other", "s",
+       "Subject: s\r\nFrom: \"Shop\\\" <evil@example.net>, \\\"Other\" <shop@example.org>\r\n"},
+      {"Back\\slash \\\"", "s", "Subject: s\r\nFrom: \"Back\\\\slash \\\\\\\"\" <shop@example.org>\r\n"},
+      {"Caf\u00e9 \"Ard\"", "Re\u00e7u \u2014 merci",
+       "Subject: =?UTF-8?B?UmXDp3Ug4oCUIG1lcmNp?=\r\nFrom: =?UTF-8?B?Q2Fmw6kgIkFyZCI=?= <shop@example.org>\r\n"},
+  };
+  for (const Case& c : cases) {
+    ScriptedListener server(acceptingServer());
+    ASSERT_TRUE(send(server.port(), "", c.subject, c.name)) << getLastSmtpError();
+    EXPECT_EQ(received(server), kGreetingToData + c.headers + "To: donor@example.org\r\n\r\n\r\n.\r\nQUIT\r\n") << c.name;
+  }
+
+  // A long 8-bit subject: words of at most 75 characters on lines of their own, no character
+  // split between two words, the whole text given back by decoding them.
+  std::string subject;
+  for (int i = 0; i < 20; ++i) subject += "Re\u00e7u n\u00ba " + std::to_string(i) + " \u20ac ";
+  ScriptedListener server(acceptingServer());
+  ASSERT_TRUE(send(server.port(), "", subject, "")) << getLastSmtpError();
+  const std::string bytes = received(server);
+  const size_t begin = bytes.find("Subject: ") + 9, end = bytes.find("\r\nFrom: ");
+  ASSERT_LT(begin, end);
+  std::string decoded;
+  size_t words = 0;
+  for (size_t at = begin; at < end;) {
+    size_t stop = bytes.find("\r\n ", at);
+    if (stop == std::string::npos || stop > end) stop = end;
+    const std::string word = bytes.substr(at, stop - at);
+    ++words;
+    EXPECT_LE(word.size(), 75u) << word;
+    ASSERT_EQ(word.rfind("=?UTF-8?B?", 0), 0u) << word;
+    ASSERT_EQ(word.substr(word.size() - 2), "?=") << word;
+    const QByteArray piece = QByteArray::fromBase64(QByteArray::fromStdString(word.substr(10, word.size() - 12)));
+    EXPECT_TRUE(QString::fromUtf8(piece).toUtf8() == piece) << "a character split in " << word;
+    decoded += piece.toStdString();
+    at = stop == end ? end : stop + 3;
+  }
+  EXPECT_GT(words, 1u);
+  EXPECT_EQ(decoded, subject);
 }
 
 TEST_F(SmtpClient, HeloWhenEhloIsRefused) {
