@@ -468,6 +468,14 @@ std::optional<std::string> QueryFileText::value(std::string_view section, std::s
   return std::nullopt;
 }
 
+std::vector<std::string> QueryFileText::keys(std::string_view section) const {
+  std::vector<std::string> out;
+  for (const Section& s : sections_)
+    if (equalsIgnoringCase(s.name, section))
+      for (const Entry& e : s.entries) out.push_back(e.key);
+  return out;
+}
+
 void QueryFileText::addSection(const std::string& name) { sections_.push_back({name, {}}); }
 
 void QueryFileText::addValue(const std::string& key, const std::string& value) {
@@ -618,9 +626,24 @@ bool parseItemDataQueryFile(std::string_view text, DateTime now, ItemDataQuery& 
   q.kind = std::max(queryTypeFromText(std::string(trimmed(r.text("query", "type")))), 0);
   q.categoryId = r.integer("category", "CategoryId", -1);
   if (q.categoryId != -1) {
+    // Only the numbered keys the file holds are read, in number order, those below the count:
+    // the count alone is no reason to look for keys that are not there.
     const int count = r.integer("SelectedItemTypes", "SelectedItemTypesCount", 0);
-    for (int i = 0; i < count; ++i) {
-      const std::string key = "SelectedItemType" + std::to_string(i);
+    std::vector<int> numbers;
+    for (const std::string& key : f.keys("SelectedItemTypes")) {
+      constexpr std::string_view prefix = "SelectedItemType";
+      if (key.size() <= prefix.size() || !equalsIgnoringCase(std::string_view(key).substr(0, prefix.size()), prefix))
+        continue;
+      const std::string_view digits = std::string_view(key).substr(prefix.size());
+      if (digits.size() > 1 && digits.front() == '0') continue;  // not a name the writer makes
+      int n = 0;
+      const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), n);
+      if (error == std::errc() && end == digits.data() + digits.size() && n >= 0 && n < count) numbers.push_back(n);
+    }
+    std::sort(numbers.begin(), numbers.end());
+    numbers.erase(std::unique(numbers.begin(), numbers.end()), numbers.end());
+    for (const int n : numbers) {
+      const std::string key = "SelectedItemType" + std::to_string(n);
       const int id = r.integer("SelectedItemTypes", key.c_str(), -1);
       if (id != -1) q.itemTypeIds.push_back(id);
     }

@@ -284,7 +284,7 @@ TEST(SlowClients, ConnectionsAreCappedPerAddress) {
   EXPECT_TRUE(fourth.closedWithin(2000));
   RawConnection other(server.port(), "127.0.4.2");
   other.send("GET /datasnap/rest/ HTTP/1.1\r\nHost: x\r\nConnection: close\r\n\r\n");
-  EXPECT_NE(other.receive(2000).find(R"({"result":["quenlow-server"]})"), std::string::npos);
+  EXPECT_NE(other.receive(2000).find(R"({"result":["quenlow-server"],"MaxRequestMB":256})"), std::string::npos);
 }
 
 // ---- large bodies ----
