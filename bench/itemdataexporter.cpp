@@ -113,7 +113,7 @@ long statusKb(const char* field) {
 
 struct Figures {
   double listed = 0, read = 0, ratio = 0, sort = 0;
-  double beforeMb = 0, peakMb = 0, keptMb = 0;
+  double beforeMb = 0, peakMb = 0, keptMb = 0, readPeakMb = 0;
 };
 
 // One database of that many items, its exporter filled and measured.
@@ -174,6 +174,12 @@ Figures measure(int items, int& argc, char** argv, bool googleBenchmarks) {
     const long peak = statusKb("VmHWM");
     malloc_trim(0);
     const long after = statusKb("VmRSS");
+    // The same statement read through DataSet alone, for what the engine's whole result costs.
+    malloc_trim(0);
+    const long beforeRead = statusKb("VmRSS");
+    { std::ofstream("/proc/self/clear_refs") << "5"; }
+    readThroughDataSet();
+    out.readPeakMb = static_cast<double>(statusKb("VmHWM") - beforeRead) / 1024.0;
     out.beforeMb = static_cast<double>(before) / 1024.0;
     out.peakMb = static_cast<double>(peak - before) / 1024.0;
     out.keptMb = static_cast<double>(after - before) / 1024.0;
@@ -189,6 +195,7 @@ Figures measure(int items, int& argc, char** argv, bool googleBenchmarks) {
   std::printf("  one sort by a heading             %8.0f ms\n", out.sort);
   std::printf("  peak memory of a run              %8.0f MB above the %0.f MB before it; the filled list keeps %.0f MB\n",
               out.peakMb, out.beforeMb, out.keptMb);
+  std::printf("  peak memory of the DataSet read   %8.0f MB\n", out.readPeakMb);
   std::fflush(stdout);
   return out;
 }
@@ -208,5 +215,6 @@ int main(int argc, char** argv) {
   std::printf("  the statement through DataSet     %8.2f times\n", large.read / small.read);
   std::printf("  peak memory of a run              %8.2f times (%.0f MB at 200,000)\n", large.peakMb / small.peakMb,
               large.peakMb);
+  std::printf("  peak memory of the DataSet read   %8.2f times\n", large.readPeakMb / small.readPeakMb);
   return 0;
 }

@@ -352,10 +352,25 @@ void readItemDataRows(DataSet& ds, const std::vector<int>& shownColumnIds, Recor
   auto integer = [&ds](int column) { return column < 0 ? 0 : ds.field(column).asInteger(); };
   auto money = [&ds](int column) { return column < 0 ? Currency() : ds.field(column).asCurrency(); };
 
-  lines.reserve(lines.size() + static_cast<size_t>(std::max(0, ds.recordCount() - ds.recNo())), shown.size());
+  const size_t rows = static_cast<size_t>(std::max(0, ds.recordCount() - ds.recNo()));
+  lines.reserve(lines.size() + rows, shown.size());
   PriceSplitCache splits;
   const PriceTotals none{};
-  for (; !ds.eof(); ds.next()) {
+  // The texts' room is taken once, from the first lines' length: grown by doubling, the texts
+  // of a large result would be copied again and again and held twice at the last copy.
+  constexpr size_t kSampleLines = 512;
+  const size_t firstLine = lines.size();
+  size_t sampledBytes = 0;
+  bool sampling = rows > kSampleLines;
+  auto cell = [&lines, &sampling, &sampledBytes](std::string_view text) {
+    if (sampling) sampledBytes += text.size();
+    lines.addCell(text);
+  };
+  for (size_t read = 0; !ds.eof(); ds.next(), ++read) {
+    if (sampling && read == kSampleLines) {
+      sampling = false;
+      lines.reserve(firstLine + rows, shown.size(), sampledBytes / kSampleLines * rows * 9 / 8);
+    }
     const PriceTotals* prices[3] = {&none, &none, &none};
     if (anyPrice) {
       const int vatCodeId = integer(cPriceVat);
@@ -368,38 +383,38 @@ void readItemDataRows(DataSet& ds, const std::vector<int>& shownColumnIds, Recor
     lines.addRow(integer(cNumber));
     for (const Shown& s : shown) {
       if (!s.column) {
-        lines.addCell(std::string_view());
+        cell(std::string_view());
         continue;
       }
       const itemDataColumn_t& c = *s.column;
       if (c.invoiceSide && noInvoice) {
-        lines.addCell("-");
+        cell("-");
         continue;
       }
       if (c.price >= 0) {
         const PriceTotals& p = *prices[c.price / 3];
         const Currency amounts[3] = {p.net, p.tax, p.gross};
-        lines.addCell(formatCurrency(amounts[c.price % 3], false));
+        cell(formatCurrency(amounts[c.price % 3], false));
         continue;
       }
       if (s.field < 0) {
-        lines.addCell(std::string_view());
+        cell(std::string_view());
         continue;
       }
       const Field f = ds.field(s.field);
       switch (c.form) {
         case ItemDataForm::Date:
           // A missing invoice-side row has no date at all: an empty cell, as for the empty date.
-          lines.addCell(f.isNull() ? std::string() : formatExportDate(f.asDateTime()));
+          cell(f.isNull() ? std::string() : formatExportDate(f.asDateTime()));
           break;
         case ItemDataForm::OneLine:
-          lines.addCell(addressToSingleLine(f.asString()));
+          cell(addressToSingleLine(f.asString()));
           break;
         case ItemDataForm::YesOrEmpty:
-          lines.addCell(f.asBoolean() ? "Yes" : "");
+          cell(f.asBoolean() ? "Yes" : "");
           break;
         default:
-          lines.addCell(f.asString());
+          cell(f.asString());
       }
     }
   }
