@@ -213,6 +213,9 @@ int main(int argc, char** argv) {
   std::printf("from 100,000 to 200,000 items (aim: linear, at most 2.2 times)\n");
   std::printf("  Execute Query                     %8.2f times\n", large.listed / small.listed);
   std::printf("  the statement through DataSet     %8.2f times\n", large.read / small.read);
+  std::printf("  the fill beyond the read          %8.2f times (%.0f and %.0f ms)\n",
+              (large.listed - large.read) / (small.listed - small.read), small.listed - small.read,
+              large.listed - large.read);
   std::printf("  peak memory of a run              %8.2f times (%.0f MB at 200,000)\n", large.peakMb / small.peakMb,
               large.peakMb);
   std::printf("  peak memory of the DataSet read   %8.2f times\n", large.readPeakMb / small.readPeakMb);
