@@ -58,6 +58,7 @@ const char* const kCopyMissing =
     "File copy failed.  Ensure that you have sufficient file permissions to read the source file and write the to "
     "the 'files' folder.  Also check that the source file is not in use by another user.";
 const char* const kCannotPrint = "Cannot Print";
+const char* const kFileTooLarge = "File Too Large";
 
 constexpr QFileDevice::Permissions kPrivateFile =
     QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ReadUser | QFileDevice::WriteUser;
@@ -239,13 +240,24 @@ void TForm_AttachmentsManager::showLastFile(int document) {
 }
 
 bool TForm_AttachmentsManager::uploadNewFile(const std::string& storedName) {
+  const std::string tooLarge =
+      uploadTooLargeText(serverSubfolder + storedName, QFileInfo(toQ(cacheFolder + storedName)).size());
+  if (!tooLarge.empty()) {
+    showMessageBox(this, kFileTooLarge, tooLarge, MsgIcon::Error);
+    return false;
+  }
   bool uploaded = false;
+  std::string reason;
   try {
     uploaded = uploadFileFromCache(serverSubfolder + storedName);
   } catch (const std::exception& e) {
-    writeOutputColoured("Unable to upload " + serverSubfolder + storedName + ": " + e.what(), clRed);
+    reason = e.what();
+    writeOutputColoured("Unable to upload " + serverSubfolder + storedName + ": " + reason, clRed);
   }
-  if (!uploaded) showMessageBox(this, "File Upload Failed", "The file could not be uploaded to the server.", MsgIcon::Error);
+  if (!uploaded)
+    showMessageBox(this, "File Upload Failed",
+                   "The file could not be uploaded to the server." + (reason.empty() ? std::string() : "\n" + reason),
+                   MsgIcon::Error);
   return uploaded;
 }
 
@@ -287,6 +299,12 @@ void TForm_AttachmentsManager::attachExistingFile(const std::string& givenPath) 
   // No name: the document is gone (another user deleted it), no file entry can be made for it.
   if (storedName.empty()) {
     addFileRow(document, storedName, title, path);
+    return;
+  }
+  // A file the server would refuse is not read at all.
+  const std::string tooLarge = uploadTooLargeText(serverSubfolder + storedName, QFileInfo(toQ(path)).size());
+  if (!tooLarge.empty()) {
+    showMessageBox(this, kFileTooLarge, tooLarge, MsgIcon::Error);
     return;
   }
   createLocalCacheFolders();

@@ -93,8 +93,13 @@ void TForm_AttachmentsManager::renderAttachmentFile(const std::string& localPath
     printable = true;
     description = "JPEG Image";
     writeOutput("Loading image from file: " + localPath + "...");
+    bool tooLarge = false;
+    bool reduced = false;
     try {
-      pictureShown = loadImageFile(Image_Display, localPath, localOptions.jpegDecodeSize);
+      pictureShown = loadImageFile(Image_Display, localPath, localOptions.jpegDecodeSize, &reduced);
+    } catch (const ImageTooLargeError&) {
+      pictureShown = false;
+      tooLarge = true;
     } catch (const std::exception&) {
       pictureShown = false;
     }
@@ -102,11 +107,17 @@ void TForm_AttachmentsManager::renderAttachmentFile(const std::string& localPath
       writeOutput("Image loaded");
       memo += "\nImage Dimensions: " + std::to_string(Image_Display->picture().width()) + " by " +
               std::to_string(Image_Display->picture().height()) + " pixels";
-      if (localOptions.jpegDecodeSize != 1) memo += " (scaled)";
+      // Also at full size asked for, a picture too large for it is shown at a smaller scale.
+      if (localOptions.jpegDecodeSize != 1 || reduced) memo += " (scaled)";
     } else {
       // No picture of another file may stand in for this one.
       Image_Display->clearPicture();
-      description += " - ERROR: Unable to load image file from " + localPath;
+      if (tooLarge) {
+        writeOutputColoured(std::string(kImageTooLarge) + ": " + localPath, clRed);
+        description += std::string(" - ERROR: ") + kImageTooLarge;
+      } else {
+        description += " - ERROR: Unable to load image file from " + localPath;
+      }
     }
   } else if (extension == ".rtf") {
     printable = true;

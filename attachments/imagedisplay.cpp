@@ -2,6 +2,7 @@
 
 #include <QFile>
 #include <QFileInfo>
+#include <QImageReader>
 #include <QPainter>
 
 #include <algorithm>
@@ -104,6 +105,17 @@ bool decodeJpeg(const unsigned char* data, unsigned long size, int denominator, 
   const bool cmyk = info.jpeg_color_space == JCS_CMYK || info.jpeg_color_space == JCS_YCCK;
   info.out_color_space = grey ? JCS_GRAYSCALE : cmyk ? JCS_CMYK : JCS_EXT_RGBX;
   info.dct_method = JDCT_ISLOW;
+  // The size at this scale is known before anything is decoded: a picture past the bound is
+  // refused before its rows (or the library's buffers for them) take any memory.
+  jpeg_calc_output_dimensions(&info);
+  if (static_cast<unsigned long long>(info.output_width) * info.output_height >
+      static_cast<unsigned long long>(kMaxDecodedPixels)) {
+    std::snprintf(message, JMSG_LENGTH_MAX, "%s", kImageTooLarge);
+    jpeg_destroy_decompress(&info);
+    return false;
+  }
+  // The library's own buffers (a progressive picture keeps every coefficient) stay bounded too.
+  info.mem->max_memory_to_use = 512L << 20;
   jpeg_start_decompress(&info);
   const size_t rowBytes = static_cast<size_t>(info.output_width) * static_cast<size_t>(info.output_components);
   const size_t stride = (rowBytes + 3) & ~static_cast<size_t>(3);  // QImage rows are 32-bit aligned
@@ -200,6 +212,11 @@ bool readSize(const QByteArray& data, QSize& size, std::string* error) {
   return true;
 }
 
+QSize decodedSize(QSize size, int denominator) {
+  const int d = std::max(denominator, 1);
+  return QSize((size.width() + d - 1) / d, (size.height() + d - 1) / d);
+}
+
 QImage decode(const QByteArray& data, int denominator, std::string* error) {
   if (denominator != 1 && denominator != 2 && denominator != 4 && denominator != 8) denominator = 1;
   DecodedJpeg d;
@@ -256,7 +273,7 @@ int jpegDecodeDenominator(int decodeSize, QSize picture, QSize control) {
   return 8;
 }
 
-bool loadImageFile(TImageDisplay* image, const std::string& path, int decodeSize) {
+bool loadImageFile(TImageDisplay* image, const std::string& path, int decodeSize, bool* reduced) {
   const QString file = toQ(path);
   if (!QFileInfo(file).isFile()) return false;
   const QString suffix = QFileInfo(file).suffix().toLower();
@@ -267,13 +284,32 @@ bool loadImageFile(TImageDisplay* image, const std::string& path, int decodeSize
     std::string error;
     QSize size;
     if (!jpeg::readSize(data, size, &error)) throw std::runtime_error(error);
-    const QImage picture = jpeg::decode(data, jpegDecodeDenominator(decodeSize, size, image->size()), &error);
-    if (picture.isNull()) throw std::runtime_error(error);
+    // A picture too large at the scale asked for is shown at the first smaller one within the bound.
+    int denominator = jpegDecodeDenominator(decodeSize, size, image->size());
+    auto pixels = [&size](int d) {
+      const QSize at = jpeg::decodedSize(size, d);
+      return static_cast<long long>(at.width()) * at.height();
+    };
+    while (pixels(denominator) > kMaxDecodedPixels && denominator < 8) denominator *= 2;
+    if (pixels(denominator) > kMaxDecodedPixels) throw ImageTooLargeError();
+    const QImage picture = jpeg::decode(data, denominator, &error);
+    if (picture.isNull()) {
+      if (error == kImageTooLarge) throw ImageTooLargeError();
+      throw std::runtime_error(error);
+    }
+    if (reduced) *reduced = denominator != 1;
     image->setPicture(picture);
     return true;
   }
-  QImage picture(file);
+  // Other kinds: the size their header claims is checked before any pixel is read.
+  QImageReader reader(file);
+  const QSize claimed = reader.size();
+  if (claimed.isValid() && static_cast<long long>(claimed.width()) * claimed.height() > kMaxDecodedPixels)
+    throw ImageTooLargeError();
+  const QImage picture = reader.read();
   if (picture.isNull()) throw std::runtime_error("no picture could be read from " + path);
+  if (static_cast<long long>(picture.width()) * picture.height() > kMaxDecodedPixels) throw ImageTooLargeError();
+  if (reduced) *reduced = false;
   image->setPicture(picture);
   return true;
 }

@@ -192,6 +192,23 @@ bool downloadFileToCache(const std::string& relativeName) {
   return true;
 }
 
+namespace {
+
+std::string megabytes(long long bytes) {
+  return fromQ(QString::number(static_cast<double>(bytes) / (1 << 20), 'f', bytes % (1 << 20) == 0 ? 0 : 2)) + " MB";
+}
+
+}  // namespace
+
+std::string uploadTooLargeText(const std::string& relativeName, long long fileSize) {
+  TServerModule_QVXClient* proxy = DataModule_DataSnap ? DataModule_DataSnap->getServerProxy() : nullptr;
+  if (!proxy || proxy->maxRequestBytes() < 0) return std::string();
+  const std::int64_t limit = proxy->maxRequestBytes();
+  if (proxy->uploadRequestBytes(relativeName, fileSize) <= limit) return std::string();
+  return "The file is " + megabytes(fileSize) + ", too large for the application server: it takes requests of up to " +
+         megabytes(limit) + ", which holds a file of about " + megabytes(limit / 4 * 3) + " at most.";
+}
+
 bool uploadFileFromCache(const std::string& relativeName) {
   QString path;
   if (!localPathOf(relativeName, path)) return false;
@@ -204,6 +221,11 @@ bool uploadFileFromCache(const std::string& relativeName) {
   }
   TServerModule_QVXClient* proxy = serverProxy();
   if (!proxy) return false;
+  const std::string tooLarge = uploadTooLargeText(n, QFileInfo(path).size());
+  if (!tooLarge.empty()) {
+    writeOutput("Unable to upload " + n + " to server: " + tooLarge);
+    return false;
+  }
 
   const std::string md5 = calculateFileMD5(fromQ(path));
   auto file = std::make_unique<QFile>(path);

@@ -29,8 +29,14 @@ void createLocalCacheFolders();
 // Fetches the stored file into the cache unless the cached copy has the same MD5; true when the
 // cached copy then equals the stored file. The copy is readable and writable by this user only.
 bool downloadFileToCache(const std::string& relativeName);
-// Sends the cached file to the storage with its MD5; true when the server kept it.
+// Sends the cached file to the storage with its MD5, read a piece at a time while it is sent;
+// true when the server kept it. A file whose request would pass the server's stated limit is not
+// read nor sent (false, with uploadTooLargeText's line).
 bool uploadFileFromCache(const std::string& relativeName);
+// Empty when a file of that many bytes can be sent under relativeName (or the server states no
+// limit, or there is no connection); otherwise the text that says the file's size and the
+// server's limit, without reading the file.
+std::string uploadTooLargeText(const std::string& relativeName, long long fileSize);
 // Deletes the cached copy when there is one (read-only or not), then, with alsoFromServer, the
 // stored file whether or not there was a copy. False when the name is refused or there is no
 // server connection for the stored file.

@@ -1,10 +1,11 @@
-// The Item Data Exporter over 100,000 items with all 73 columns shown, on a SQLite database made
-// by the creation code (2,000 donors, one item in five sold on one of 20,000 invoices): "Execute
-// Query" from the statement to the filled, shown list, beside reading the same statement through
-// DataSet alone; then one sort of the filled list by a column heading. After the Google Benchmark
-// runs it prints the processor time of both (best of five runs taken in turns), the median of the
-// runs' ratios (aim: at most 3), and the peak resident memory of one run above what the process
-// held before it.
+// The Item Data Exporter over 100,000 and then 200,000 items with all 73 columns shown, each on a
+// SQLite database made by the creation code (2,000 donors, one item in five sold, each on an
+// invoice of its own: 20,000 invoices at 100,000 items): "Execute Query" from the statement to the filled, shown list, beside reading the
+// same statement through DataSet alone; then one sort of the filled list by a column heading.
+// After the Google Benchmark runs (at the first size) it prints for each size the processor time
+// of both (best of five runs taken in turns), the median of the runs' ratios (aim: at most 3), and
+// the peak resident memory of one run above what the process held before it; then how the run
+// and its peak grew from the first size to the second (aim: linear, at most 2.2 times).
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -36,7 +37,7 @@
 
 namespace {
 
-constexpr int kItems = 100000;
+int kItems = 100000;
 constexpr int kRuns = 5;
 
 TForm_ItemDataExporter* form = nullptr;
@@ -52,7 +53,7 @@ void fill(TDataModule_SQLServer& m) {
       "ContactNumber || ' High Street' || char(13, 10) || 'Kestlebury', 'QX1 1AA', 1, "
       "'Ms Name' || ContactNumber || ' Surname' || ContactNumber || ', ' || ContactNumber || ' High Street, "
       "Kestlebury, QX1 1AA' FROM contacts WHERE system = 0;"
-      "WITH RECURSIVE n(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM n WHERE x < 20000) "
+      "WITH RECURSIVE n(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM n WHERE x < " + std::to_string(kItems / 5) + ") "
       "INSERT INTO invoices (InvoiceNumber, InvoiceDate, fkInvoiceAddressId, fkCustomerAddressId, fkLocationId, "
       "fkInvoiceStatusId, InvoiceReference, SubTotal, TaxTotal, InvoiceTotal) "
       "SELECT x, '2024-05-20 10:00:00', 2 + x % 2000, 2 + x % 2000, 1, 1, 'REF' || x, 10, 2, 12 FROM n;"
@@ -110,6 +111,95 @@ long statusKb(const char* field) {
   return 0;
 }
 
+struct Figures {
+  double listed = 0, read = 0, ratio = 0, sort = 0;
+  double beforeMb = 0, peakMb = 0, keptMb = 0, readPeakMb = 0;
+};
+
+// One database of that many items, its exporter filled and measured.
+Figures measure(int items, int& argc, char** argv, bool googleBenchmarks) {
+  kItems = items;
+  QTemporaryDir dir;
+  const std::string path = dir.filePath("items.db").toStdString();
+  db::createMainDatabase(path);
+  TDataModule_SQLServer m;
+  if (!m.openDatabase("localhost", "SQLITE", path)) {
+    std::fprintf(stderr, "the database did not open: %s\n", m.getLastError().c_str());
+    std::exit(1);
+  }
+  DataModule_SQLServer = module = &m;
+  fill(m);
+  if (!loadServerOptions()) {
+    std::fprintf(stderr, "the options did not load: %s\n", getServerOptionsError().c_str());
+    std::exit(1);
+  }
+  vatHelpers::getDefaultVatCodeId();
+
+  Figures out;
+  {
+    TForm_ItemDataExporter f;
+    f.initialise();
+    f.resize(1280, 800);
+    f.show();
+    f.DateTimePicker_NewItems_StartDate->setDate(QDate(2024, 5, 1));
+    f.DateTimePicker_NewItems_EndDate->setDate(QDate(2024, 5, 31));
+    form = &f;
+    executeQuery();  // what a first run sets up once (the plan, the fonts)
+
+    if (googleBenchmarks) {
+      benchmark::Initialize(&argc, argv);
+      benchmark::RunSpecifiedBenchmarks();
+      benchmark::Shutdown();
+    }
+
+    std::vector<double> listed, read, ratios;
+    for (int run = 0; run < kRuns; ++run) {
+      const double a = processorMilliseconds(executeQuery);
+      const double b = processorMilliseconds(readThroughDataSet);
+      listed.push_back(a);
+      read.push_back(b);
+      ratios.push_back(a / b);
+    }
+    std::sort(ratios.begin(), ratios.end());
+    out.sort = processorMilliseconds([] { emit form->RzListView_Output->header()->sectionClicked(2); });
+    out.listed = *std::min_element(listed.begin(), listed.end());
+    out.read = *std::min_element(read.begin(), read.end());
+    out.ratio = ratios[ratios.size() / 2];
+
+    f.RzListView_Output->clear();
+    malloc_trim(0);
+    const long before = statusKb("VmRSS");
+    { std::ofstream("/proc/self/clear_refs") << "5"; }  // a new peak from here
+    executeQuery();
+    const long peak = statusKb("VmHWM");
+    malloc_trim(0);
+    const long after = statusKb("VmRSS");
+    // The same statement read through DataSet alone, for what the engine's whole result costs.
+    malloc_trim(0);
+    const long beforeRead = statusKb("VmRSS");
+    { std::ofstream("/proc/self/clear_refs") << "5"; }
+    readThroughDataSet();
+    out.readPeakMb = static_cast<double>(statusKb("VmHWM") - beforeRead) / 1024.0;
+    out.beforeMb = static_cast<double>(before) / 1024.0;
+    out.peakMb = static_cast<double>(peak - before) / 1024.0;
+    out.keptMb = static_cast<double>(after - before) / 1024.0;
+    form = nullptr;
+  }
+  DataModule_SQLServer = module = nullptr;
+  malloc_trim(0);
+
+  std::printf("%d items, %d columns (processor time, best of %d)\n", items, kItemDataColumnCount, kRuns);
+  std::printf("  Execute Query to the filled list  %8.0f ms\n", out.listed);
+  std::printf("  the statement through DataSet     %8.0f ms\n", out.read);
+  std::printf("  ratio (median)                    %8.2f   (aim: at most 3)\n", out.ratio);
+  std::printf("  one sort by a heading             %8.0f ms\n", out.sort);
+  std::printf("  peak memory of a run              %8.0f MB above the %0.f MB before it; the filled list keeps %.0f MB\n",
+              out.peakMb, out.beforeMb, out.keptMb);
+  std::printf("  peak memory of the DataSet read   %8.0f MB\n", out.readPeakMb);
+  std::fflush(stdout);
+  return out;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -118,64 +208,16 @@ int main(int argc, char** argv) {
   QTemporaryDir config;
   qputenv("XDG_CONFIG_HOME", config.path().toUtf8());
   QApplication app(argc, argv);
-  QTemporaryDir dir;
-  const std::string path = dir.filePath("items.db").toStdString();
-  db::createMainDatabase(path);
-  TDataModule_SQLServer m;
-  if (!m.openDatabase("localhost", "SQLITE", path)) {
-    std::fprintf(stderr, "the database did not open: %s\n", m.getLastError().c_str());
-    return 1;
-  }
-  DataModule_SQLServer = module = &m;
-  fill(m);
-  if (!loadServerOptions()) {
-    std::fprintf(stderr, "the options did not load: %s\n", getServerOptionsError().c_str());
-    return 1;
-  }
-  vatHelpers::getDefaultVatCodeId();
-
-  TForm_ItemDataExporter f;
-  f.initialise();
-  f.resize(1280, 800);
-  f.show();
-  f.DateTimePicker_NewItems_StartDate->setDate(QDate(2024, 5, 1));
-  f.DateTimePicker_NewItems_EndDate->setDate(QDate(2024, 5, 31));
-  form = &f;
-  executeQuery();  // what a first run sets up once (the plan, the fonts)
-
-  benchmark::Initialize(&argc, argv);
-  benchmark::RunSpecifiedBenchmarks();
-  benchmark::Shutdown();
-
-  std::vector<double> listed, read, ratios;
-  for (int run = 0; run < kRuns; ++run) {
-    const double a = processorMilliseconds(executeQuery);
-    const double b = processorMilliseconds(readThroughDataSet);
-    listed.push_back(a);
-    read.push_back(b);
-    ratios.push_back(a / b);
-  }
-  std::sort(ratios.begin(), ratios.end());
-  const double sort = processorMilliseconds([] { emit form->RzListView_Output->header()->sectionClicked(2); });
-
-  f.RzListView_Output->clear();
-  malloc_trim(0);
-  const long before = statusKb("VmRSS");
-  { std::ofstream("/proc/self/clear_refs") << "5"; }  // a new peak from here
-  executeQuery();
-  const long peak = statusKb("VmHWM");
-  malloc_trim(0);
-  const long after = statusKb("VmRSS");
-
-  std::printf("%d items, %d columns (processor time, best of %d)\n", kItems, kItemDataColumnCount, kRuns);
-  std::printf("  Execute Query to the filled list  %8.0f ms\n", *std::min_element(listed.begin(), listed.end()));
-  std::printf("  the statement through DataSet     %8.0f ms\n", *std::min_element(read.begin(), read.end()));
-  std::printf("  ratio (median)                    %8.2f   (aim: at most 3)\n", ratios[ratios.size() / 2]);
-  std::printf("  one sort by a heading             %8.0f ms\n", sort);
-  std::printf("  peak memory of a run              %8.0f MB above the %0.f MB before it; the filled list keeps %.0f MB\n",
-              static_cast<double>(peak - before) / 1024.0, static_cast<double>(before) / 1024.0,
-              static_cast<double>(after - before) / 1024.0);
-  form = nullptr;
-  DataModule_SQLServer = nullptr;
+  const Figures small = measure(100000, argc, argv, true);
+  const Figures large = measure(200000, argc, argv, false);
+  std::printf("from 100,000 to 200,000 items (aim: linear, at most 2.2 times)\n");
+  std::printf("  Execute Query                     %8.2f times\n", large.listed / small.listed);
+  std::printf("  the statement through DataSet     %8.2f times\n", large.read / small.read);
+  std::printf("  the fill beyond the read          %8.2f times (%.0f and %.0f ms)\n",
+              (large.listed - large.read) / (small.listed - small.read), small.listed - small.read,
+              large.listed - large.read);
+  std::printf("  peak memory of a run              %8.2f times (%.0f MB at 200,000)\n", large.peakMb / small.peakMb,
+              large.peakMb);
+  std::printf("  peak memory of the DataSet read   %8.2f times\n", large.readPeakMb / small.readPeakMb);
   return 0;
 }

@@ -14,10 +14,13 @@
 #include <QJsonValue>
 #include <QIODevice>
 
+#include <cstdint>
+#include <functional>
 #include <map>
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <utility>
 #include <vector>
 
 namespace httplib {
@@ -44,9 +47,15 @@ ConnectionSettings readConnectionSettings();
 
 class TDBXConnection;
 
+// The length of the body {"params": params} with each given stream parameter's place taken by
+// the Base64 text of that many bytes: what a call with those streams sends.
+std::int64_t requestBodyBytes(const QJsonArray& params, const std::vector<std::pair<int, std::int64_t>>& streamSizes);
+
 // One server method call. Parameters are set by number; a stream handed over with
 // instanceOwner true belongs to the command from then on and is freed when the parameter is
 // set again or the command is freed. Streams in the answer belong to the command likewise.
+// A stream parameter is read when the call is sent, in pieces, while its Base64 text goes out:
+// a stream not handed over must stay open until executeUpdate returns.
 class TDBXCommand {
  public:
   explicit TDBXCommand(TDBXConnection* connection) : connection_(connection) {}
@@ -86,6 +95,7 @@ class TDBXCommand {
   std::string text_;
   std::string path_;
   QJsonArray params_;
+  std::vector<std::pair<int, QIODevice*>> streamParams_;  // by parameter number, read when sent
   QJsonArray results_;
   bool executed_ = false;
   std::vector<std::unique_ptr<QIODevice>> ownedStreams_;
@@ -109,15 +119,27 @@ class TDBXConnection {
   // How many commands this connection has made (each proxy makes one per method it uses).
   int commandsCreated() const { return commandsCreated_; }
 
+  // The largest request the server takes, in bytes, as its handshake stated it; -1 when it
+  // stated none (a larger request is then answered 413 by the server).
+  std::int64_t maxRequestBytes() const { return maxRequestBytes_; }
+
   // POSTs {"params": params} to path and gives the "result" array; throws TransportError.
-  QJsonArray post(const std::string& path, const QJsonArray& params);
+  // Each of streams (parameter number, open stream) is sent in that parameter's place as the
+  // Base64 text of the stream's bytes, read and encoded a piece at a time while it is sent.
+  QJsonArray post(const std::string& path, const QJsonArray& params,
+                  const std::vector<std::pair<int, QIODevice*>>& streams = {});
 
  private:
   std::string where() const;
+  QJsonArray resultOf(int status, const std::string& body) const;
   std::string host_;
   int port_;
   ConnectionSettings settings_;
   std::unique_ptr<httplib::ClientImpl> client_;
+  // The open socket of client_ (descriptor and TLS session), to read an answer the server
+  // gives before the request is sent in full.
+  std::function<std::pair<int, void*>()> socketOf_;
+  std::int64_t maxRequestBytes_ = -1;
   int commandsCreated_ = 0;
 };
 

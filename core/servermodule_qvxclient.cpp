@@ -1,5 +1,7 @@
 #include "core/servermodule_qvxclient.h"
 
+#include <QJsonArray>
+
 #include <stdexcept>
 
 namespace {
@@ -97,6 +99,11 @@ bool TServerModule_QVXClient::uploadFileToStorage(const std::string& fileName, Q
   c.setParameterText(2, md5);
   c.executeUpdate();
   return c.resultBool(0);
+}
+
+std::int64_t TServerModule_QVXClient::uploadRequestBytes(const std::string& fileName, std::int64_t fileSize) const {
+  const QJsonArray params{QString::fromStdString(fileName), QString(), QString(32, QLatin1Char('0'))};
+  return dbx::requestBodyBytes(params, {{1, fileSize}});
 }
 
 void TServerModule_QVXClient::deleteFileFromStorage(const std::string& fileName) {

@@ -12,6 +12,7 @@
 #include <QIODevice>
 
 #include <array>
+#include <cstdint>
 #include <memory>
 #include <string>
 
@@ -39,7 +40,13 @@ class TServerModule_QVXClient {
   // stream is replaced by a stream holding the stored file (or nullptr); the result is its
   // length, 0 or less when there is nothing to fetch.
   int downloadFileFromStorage(const std::string& fileName, QIODevice*& stream);
+  // The stream is read while the call is sent, a piece at a time; it is not held in memory.
   bool uploadFileToStorage(const std::string& fileName, QIODevice* stream, const std::string& md5);
+  // The length of the request that uploadFileToStorage sends for a file of that many bytes
+  // (its Base64 text in JSON: about 4/3 of the file), and the largest request the server takes
+  // (-1: it stated none).
+  std::int64_t uploadRequestBytes(const std::string& fileName, std::int64_t fileSize) const;
+  std::int64_t maxRequestBytes() const { return connection_->maxRequestBytes(); }
   void deleteFileFromStorage(const std::string& fileName);
   std::string getFileMD5(const std::string& fileName);
   int getFileAge(const std::string& fileName);

@@ -219,6 +219,9 @@ void installCrashHandlers(ProgramIdentity programIdentity) {
   action.sa_flags = SA_ONSTACK;
   sigemptyset(&action.sa_mask);
   for (int sig : {SIGSEGV, SIGABRT, SIGFPE, SIGILL, SIGBUS}) ::sigaction(sig, &action, nullptr);
+  // A peer that closes while the program writes to it (a server refusing an upload) makes the
+  // write fail with EPIPE, shown as an error; the signal would end the program without a word.
+  std::signal(SIGPIPE, SIG_IGN);
 }
 
 }  // namespace crashHandler

@@ -42,7 +42,8 @@ void appendCrashReport(const std::string& kind, const std::string& message);
 void reportException(std::exception_ptr error);
 
 // Takes the program's identity and installs the terminate handler and the fatal-signal
-// handlers. Call once, after the application object exists.
+// handlers, and ignores SIGPIPE (a write to a closed connection fails instead). Call once,
+// after the application object exists.
 void installCrashHandlers(ProgramIdentity identity);
 
 }  // namespace crashHandler

@@ -352,10 +352,25 @@ void readItemDataRows(DataSet& ds, const std::vector<int>& shownColumnIds, Recor
   auto integer = [&ds](int column) { return column < 0 ? 0 : ds.field(column).asInteger(); };
   auto money = [&ds](int column) { return column < 0 ? Currency() : ds.field(column).asCurrency(); };
 
-  lines.reserve(lines.size() + static_cast<size_t>(std::max(0, ds.recordCount() - ds.recNo())), shown.size());
+  const size_t rows = static_cast<size_t>(std::max(0, ds.recordCount() - ds.recNo()));
+  lines.reserve(lines.size() + rows, shown.size());
   PriceSplitCache splits;
   const PriceTotals none{};
-  for (; !ds.eof(); ds.next()) {
+  // The texts' room is taken once, from the first lines' length: grown by doubling, the texts
+  // of a large result would be copied again and again and held twice at the last copy.
+  constexpr size_t kSampleLines = 512;
+  const size_t firstLine = lines.size();
+  size_t sampledBytes = 0;
+  bool sampling = rows > kSampleLines;
+  auto cell = [&lines, &sampling, &sampledBytes](std::string_view text) {
+    if (sampling) sampledBytes += text.size();
+    lines.addCell(text);
+  };
+  for (size_t read = 0; !ds.eof(); ds.next(), ++read) {
+    if (sampling && read == kSampleLines) {
+      sampling = false;
+      lines.reserve(firstLine + rows, shown.size(), sampledBytes / kSampleLines * rows * 9 / 8);
+    }
     const PriceTotals* prices[3] = {&none, &none, &none};
     if (anyPrice) {
       const int vatCodeId = integer(cPriceVat);
@@ -368,38 +383,38 @@ void readItemDataRows(DataSet& ds, const std::vector<int>& shownColumnIds, Recor
     lines.addRow(integer(cNumber));
     for (const Shown& s : shown) {
       if (!s.column) {
-        lines.addCell(std::string_view());
+        cell(std::string_view());
         continue;
       }
       const itemDataColumn_t& c = *s.column;
       if (c.invoiceSide && noInvoice) {
-        lines.addCell("-");
+        cell("-");
         continue;
       }
       if (c.price >= 0) {
         const PriceTotals& p = *prices[c.price / 3];
         const Currency amounts[3] = {p.net, p.tax, p.gross};
-        lines.addCell(formatCurrency(amounts[c.price % 3], false));
+        cell(formatCurrency(amounts[c.price % 3], false));
         continue;
       }
       if (s.field < 0) {
-        lines.addCell(std::string_view());
+        cell(std::string_view());
         continue;
       }
       const Field f = ds.field(s.field);
       switch (c.form) {
         case ItemDataForm::Date:
           // A missing invoice-side row has no date at all: an empty cell, as for the empty date.
-          lines.addCell(f.isNull() ? std::string() : formatExportDate(f.asDateTime()));
+          cell(f.isNull() ? std::string() : formatExportDate(f.asDateTime()));
           break;
         case ItemDataForm::OneLine:
-          lines.addCell(addressToSingleLine(f.asString()));
+          cell(addressToSingleLine(f.asString()));
           break;
         case ItemDataForm::YesOrEmpty:
-          lines.addCell(f.asBoolean() ? "Yes" : "");
+          cell(f.asBoolean() ? "Yes" : "");
           break;
         default:
-          lines.addCell(f.asString());
+          cell(f.asString());
       }
     }
   }
@@ -466,6 +481,14 @@ std::optional<std::string> QueryFileText::value(std::string_view section, std::s
       if (equalsIgnoringCase(e.key, key)) return e.value;
   }
   return std::nullopt;
+}
+
+std::vector<std::string> QueryFileText::keys(std::string_view section) const {
+  std::vector<std::string> out;
+  for (const Section& s : sections_)
+    if (equalsIgnoringCase(s.name, section))
+      for (const Entry& e : s.entries) out.push_back(e.key);
+  return out;
 }
 
 void QueryFileText::addSection(const std::string& name) { sections_.push_back({name, {}}); }
@@ -618,9 +641,24 @@ bool parseItemDataQueryFile(std::string_view text, DateTime now, ItemDataQuery& 
   q.kind = std::max(queryTypeFromText(std::string(trimmed(r.text("query", "type")))), 0);
   q.categoryId = r.integer("category", "CategoryId", -1);
   if (q.categoryId != -1) {
+    // Only the numbered keys the file holds are read, in number order, those below the count:
+    // the count alone is no reason to look for keys that are not there.
     const int count = r.integer("SelectedItemTypes", "SelectedItemTypesCount", 0);
-    for (int i = 0; i < count; ++i) {
-      const std::string key = "SelectedItemType" + std::to_string(i);
+    std::vector<int> numbers;
+    for (const std::string& key : f.keys("SelectedItemTypes")) {
+      constexpr std::string_view prefix = "SelectedItemType";
+      if (key.size() <= prefix.size() || !equalsIgnoringCase(std::string_view(key).substr(0, prefix.size()), prefix))
+        continue;
+      const std::string_view digits = std::string_view(key).substr(prefix.size());
+      if (digits.size() > 1 && digits.front() == '0') continue;  // not a name the writer makes
+      int n = 0;
+      const auto [end, error] = std::from_chars(digits.data(), digits.data() + digits.size(), n);
+      if (error == std::errc() && end == digits.data() + digits.size() && n >= 0 && n < count) numbers.push_back(n);
+    }
+    std::sort(numbers.begin(), numbers.end());
+    numbers.erase(std::unique(numbers.begin(), numbers.end()), numbers.end());
+    for (const int n : numbers) {
+      const std::string key = "SelectedItemType" + std::to_string(n);
       const int id = r.integer("SelectedItemTypes", key.c_str(), -1);
       if (id != -1) q.itemTypeIds.push_back(id);
     }

@@ -115,6 +115,8 @@ class QueryFileText {
   void parse(std::string_view text);
   // The value of the first such key in the first such section; nothing when either is missing.
   std::optional<std::string> value(std::string_view section, std::string_view key) const;
+  // The keys of every such section, in file order (repeats included).
+  std::vector<std::string> keys(std::string_view section) const;
 
   // Writing: a section, then its values. A line break inside a value is written as a blank.
   void addSection(const std::string& name);

@@ -364,7 +364,10 @@ std::unique_ptr<HttpExchange> QvxServer::begin(const HttpRequestHead& head, Http
     return nullptr;
   }
   if (head.method == "GET" && head.path == "/datasnap/rest/") {
-    refusal = jsonAnswer(200, R"({"result":["quenlow-server"]})");
+    // The answer states the largest request taken, so that a client refuses a file that would
+    // pass it before sending any of it.
+    refusal = jsonAnswer(200, R"({"result":["quenlow-server"],"MaxRequestMB":)" +
+                                  std::to_string(std::max<std::int64_t>(config_.maxRequestBytes >> 20, 1)) + "}");
     return nullptr;
   }
   static const std::regex methodPath(std::string(kMethodPathPrefix) + "([A-Za-z0-9_]+)");

@@ -23,6 +23,7 @@
 #include <QTextDocument>
 #include <QToolButton>
 
+#include <csignal>
 #include <cstdio>
 #include <optional>
 
@@ -38,6 +39,7 @@
 #include "platform/richtext.h"
 #include "ui/recordlist.h"
 #include "values/datetimetext.h"
+#include "platform/crashhandler.h"
 #include "support/linkrecorder.h"
 #include "support/modaldriver.h"
 #include "support/waits.h"
@@ -333,7 +335,9 @@ TEST_F(FilesTest, EachStepThatFailsSaysWhichAndKeepsWhatTheStepsBeforeDid) {
   QDir(blocker).removeRecursively();
   writeBytes(blocker, "not a folder");
   m.attachExistingFile(fromQ(source("photo.jpg", jpegOf(10, 10))));
-  EXPECT_EQ(box(), "File Upload Failed / The file could not be uploaded to the server.");
+  const std::string refused = box();
+  EXPECT_EQ(refused.substr(0, 67), "File Upload Failed / The file could not be uploaded to the server.\n");
+  EXPECT_NE(refused.find("A file has the name of a folder"), std::string::npos) << refused;
   EXPECT_EQ(count("AttachmentFiles", "1=1"), 0);
   EXPECT_EQ(QDir(toQ(getContactAttachmentsCacheFolder())).entryList(QDir::Files).size(), 1);
   QFile::remove(blocker);
@@ -346,6 +350,101 @@ TEST_F(FilesTest, EachStepThatFailsSaysWhichAndKeepsWhatTheStepsBeforeDid) {
   EXPECT_EQ(QDir(blocker).entryList(QDir::Files).size(), 1);
   EXPECT_EQ(number("select FilesCount from attachments where AttachmentId=" + std::to_string(document)), 0);
   EXPECT_TRUE(activityLines().empty());
+}
+
+// ---- large files ----
+
+class LargeFilesTest : public FilesTest {
+ protected:
+  // The server started again with these limits, and the client connected to it anew.
+  void restartServer(std::int64_t maxRequestBytes, std::int64_t maxBodiesInFlightBytes = 1024ll << 20) {
+    snap.disconnectFromServer();
+    server->stop();
+    server->config().maxRequestBytes = maxRequestBytes;
+    server->config().maxBodiesInFlightBytes = maxBodiesInFlightBytes;
+    server->start();
+    ASSERT_TRUE(snap.connectToServer(server->host(), server->port()));
+  }
+  // A sparse file of that size, quick to make, with a few marked bytes to compare.
+  QString sparseFile(const QString& name, qint64 size) {
+    const QString path = folder.filePath(name);
+    QFile f(path);
+    EXPECT_TRUE(f.open(QIODevice::WriteOnly));
+    for (const qint64 at : {qint64(0), size / 3, size / 2 + 7, size - 5}) {
+      f.seek(at);
+      f.write("marks");
+    }
+    f.resize(size);
+    return path;
+  }
+  static bool sameBytes(const QString& a, const QString& b) {
+    QFile x(a), y(b);
+    if (!x.open(QIODevice::ReadOnly) || !y.open(QIODevice::ReadOnly) || x.size() != y.size()) return false;
+    while (!x.atEnd())
+      if (x.read(1 << 20) != y.read(1 << 20)) return false;
+    return true;
+  }
+  std::vector<QString> storedFiles() const {
+    std::vector<QString> out;
+    for (const QString& f : QDir(toQ(server->storagePath()) + "/Attachments/Contacts").entryList(QDir::Files))
+      out.push_back(f);
+    return out;
+  }
+};
+
+TEST_F(LargeFilesTest, AFileOverTheServersLimitIsRefusedBeforeItIsRead) {
+  restartServer(1 << 20);
+  addDocument("Letter");
+  open();
+  // Unreadable: a file that was read would say it cannot be copied.
+  const QString path = sparseFile("big.pdf", 2 << 20);
+  QFile::setPermissions(path, QFileDevice::WriteOwner);
+  m.attachExistingFile(fromQ(path));
+  EXPECT_EQ(box(),
+            "File Too Large / The file is 2 MB, too large for the application server: it takes requests of up to 1 MB, "
+            "which holds a file of about 0.75 MB at most.");
+  EXPECT_TRUE(QDir(toQ(getContactAttachmentsCacheFolder())).isEmpty());
+  EXPECT_TRUE(storedFiles().empty());
+  EXPECT_EQ(count("AttachmentFiles", "1=1"), 0);
+
+  // A file within the limit still goes.
+  m.attachExistingFile(fromQ(source("small.pdf", QByteArray(600 * 1024, 'x'))));
+  EXPECT_EQ(box(), "");
+  EXPECT_EQ(count("AttachmentFiles", "1=1"), 1);
+}
+
+TEST_F(LargeFilesTest, AFileOf150MiBIsStoredWhole) {
+  addDocument("Scan");
+  open();
+  const QString path = sparseFile("large.pdf", 150ll << 20);
+  m.attachExistingFile(fromQ(path));
+  EXPECT_EQ(box(), "");
+  ASSERT_EQ(count("AttachmentFiles", "1=1"), 1);
+  const std::vector<QString> files = storedFiles();
+  ASSERT_EQ(files.size(), 1u);
+  EXPECT_TRUE(sameBytes(path, toQ(server->storagePath()) + "/Attachments/Contacts/" + files[0]));
+  QFile::remove(path);
+  QFile::remove(toQ(server->storagePath()) + "/Attachments/Contacts/" + files[0]);
+}
+
+TEST_F(LargeFilesTest, ASendTheServerCutsOffSaysWhyAndTheProgramGoesOn) {
+  // As the program starts: broken pipes do not end it.
+  std::signal(SIGPIPE, SIG_DFL);
+  crashHandler::installCrashHandlers({"Quenlow 5", "test", "now"});
+  // Within the request limit, past what the server takes in at once: answered at its headers,
+  // and the connection closed while the client still sends.
+  restartServer(256ll << 20, 1ll << 20);
+  addDocument("Letter");
+  open();
+  m.attachExistingFile(fromQ(sparseFile("big.pdf", 40ll << 20)));
+  EXPECT_EQ(box(),
+            "File Upload Failed / The file could not be uploaded to the server.\nServer busy: too many requests at once");
+  EXPECT_EQ(count("AttachmentFiles", "1=1"), 0);
+  EXPECT_TRUE(storedFiles().empty());
+  // The connection is usable again.
+  m.attachExistingFile(fromQ(source("small.pdf", QByteArray(1000, 'x'))));
+  EXPECT_EQ(box(), "");
+  EXPECT_EQ(count("AttachmentFiles", "1=1"), 1);
 }
 
 TEST_F(FilesTest, TheCachedCopyOfAnExecutableIsNotExecutable) {

@@ -27,6 +27,8 @@
 #include "ui/recordlist.h"
 #include "support/listlines.h"
 
+#include <QTemporaryDir>
+
 #include <map>
 
 namespace attachmentsTest {
@@ -349,6 +351,106 @@ TEST(JpegDecoder, ColoursAndGreyAtEachScale) {
   const QByteArray large = jpegOf(800, 600);
   const QImage cut = jpeg::decode(large.left(large.size() * 2 / 3), 1, &error);
   EXPECT_EQ(cut.size(), QSize(800, 600)) << error;
+}
+
+// A JPEG of 654 bytes whose header claims 65,500 by 65,500 pixels: a small picture with its
+// frame header's size rewritten, padded with a comment to that length.
+QByteArray pictureBomb() {
+  QByteArray bytes = jpegOf(16, 16, true);
+  const qsizetype frame = bytes.indexOf(QByteArray("\xFF\xC0", 2));
+  EXPECT_GT(frame, 0);
+  for (int i : {5, 7}) {  // height, then width, after the marker, length and precision
+    bytes[frame + i] = static_cast<char>(65500 >> 8);
+    bytes[frame + i + 1] = static_cast<char>(65500 & 0xFF);
+  }
+  const qsizetype padding = 654 - bytes.size() - 4;
+  EXPECT_GT(padding, 0);
+  QByteArray comment("\xFF\xFE", 2);
+  comment.append(static_cast<char>((padding + 2) >> 8)).append(static_cast<char>((padding + 2) & 0xFF));
+  comment.append(QByteArray(padding, 'x'));
+  bytes.insert(2, comment);
+  return bytes;
+}
+
+// The peak resident memory from now on, in kilobytes.
+void resetPeakMemory() { QFile clear("/proc/self/clear_refs"); if (clear.open(QIODevice::WriteOnly)) clear.write("5"); }
+long peakMemoryKb() {
+  QFile status("/proc/self/status");
+  if (!status.open(QIODevice::ReadOnly)) return -1;
+  for (const QByteArray& line : status.readAll().split('\n'))
+    if (line.startsWith("VmHWM:")) return line.mid(6).trimmed().split(' ').front().toLong();
+  return -1;
+}
+
+TEST(JpegDecoder, APictureBombIsRefusedAtEveryScaleWithNoMemoryTakenForIt) {
+  const QByteArray bomb = pictureBomb();
+  ASSERT_EQ(bomb.size(), 654);
+  QSize size;
+  ASSERT_TRUE(jpeg::readSize(bomb, size));
+  EXPECT_EQ(size, QSize(65500, 65500));
+  const long before = peakMemoryKb();
+  resetPeakMemory();
+  for (int denominator : {1, 2, 4, 8}) {
+    SCOPED_TRACE(denominator);
+    std::string error;
+    EXPECT_TRUE(jpeg::decode(bomb, denominator, &error).isNull());
+    EXPECT_EQ(error, "Image too large to show");
+  }
+  // Even an eighth of it (268 MB of rows) would show here.
+  EXPECT_LT(peakMemoryKb() - std::min(before, peakMemoryKb()), 32 * 1024);
+
+  QTemporaryDir dir;
+  const QString path = dir.filePath("bomb.jpg");
+  writeBytes(path, bomb);
+  TImageDisplay image;
+  for (int decodeSize : {0, 1, 2, 3, 4}) EXPECT_THROW(loadImageFile(&image, fromQ(path), decodeSize), ImageTooLargeError);
+  EXPECT_TRUE(image.picture().isNull());
+  // Another kind of picture is bounded alike, by the size its header claims.
+  QByteArray png;
+  {
+    QBuffer buffer(&png);
+    buffer.open(QIODevice::WriteOnly);
+    QImage one(1, 1, QImage::Format_Grayscale8);
+    one.fill(Qt::white);
+    ASSERT_TRUE(one.save(&buffer, "PNG"));
+  }
+  // The header chunk's width and height (big-endian, from byte 16), then its CRC again.
+  for (int at : {16, 20}) {
+    png[at] = png[at + 1] = 0;
+    png[at + 2] = static_cast<char>(65500 >> 8);
+    png[at + 3] = static_cast<char>(65500 & 0xFF);
+  }
+  quint32 crc = 0xFFFFFFFFu;
+  for (int i = 12; i < 29; ++i) {
+    crc ^= static_cast<unsigned char>(png[i]);
+    for (int bit = 0; bit < 8; ++bit) crc = (crc >> 1) ^ (0xEDB88320u & (0u - (crc & 1u)));
+  }
+  crc ^= 0xFFFFFFFFu;
+  for (int i = 0; i < 4; ++i) png[29 + i] = static_cast<char>(crc >> (24 - 8 * i));
+  writeBytes(dir.filePath("bomb.png"), png);
+  EXPECT_THROW(loadImageFile(&image, fromQ(dir.filePath("bomb.png")), 0), ImageTooLargeError);
+}
+
+TEST_F(ViewerTest, APictureBombSaysSoAndA50MegapixelPhotographShowsAtHalfSize) {
+  m.Image_Display->resize(800, 600);
+  const std::string bomb = cachedFile("bomb.jpg", pictureBomb());
+  for (int decodeSize : {0, 1}) {
+    localOptions.jpegDecodeSize = decodeSize;
+    m.renderAttachmentFile(bomb, "2025-01-02", false);
+    EXPECT_EQ(fileType(), "JPEG Image - ERROR: Image too large to show");
+    EXPECT_TRUE(shown().empty());
+    EXPECT_TRUE(m.Image_Display->picture().isNull());
+  }
+  EXPECT_TRUE(has(lines(), "Image too large to show: " + bomb));
+
+  // 8,700 by 5,760 (50.1 million pixels) asked for at full size: shown at half.
+  localOptions.jpegDecodeSize = 1;
+  const std::string photo = cachedFile("photo.jpg", jpegOf(8700, 5760, true));
+  m.renderAttachmentFile(photo, "2025-01-02", false);
+  EXPECT_EQ(fileType(), "JPEG Image");
+  EXPECT_EQ(shown(), std::vector<std::string>{"Image_Display"});
+  EXPECT_EQ(m.Image_Display->picture().size(), QSize(4350, 2880));
+  EXPECT_NE(memo().find("Image Dimensions: 4350 by 2880 pixels (scaled)"), std::string::npos) << memo();
 }
 
 TEST(JpegDecoder, AMissingFileLeavesTheControlAsItWas) {

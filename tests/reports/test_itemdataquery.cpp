@@ -547,6 +547,24 @@ TEST(ItemDataQueryFile, ReadingAsTheOldFilesWereRead) {
   EXPECT_EQ(parseQueryFileDate("not a date"), std::nullopt);
 }
 
+TEST(ItemDataQueryFile, AHugeCountReadsOnlyTheKeysTheFileHolds) {
+  // A count of 2^31-1 with three keys: read at once, the keys in number order, those at or past
+  // the count and names the writer never makes left out. Looping up to the count would not end.
+  const std::string text =
+      "[file]\nID=Quenlow Data Query\n[category]\nCategoryId=4\n[SelectedItemTypes]\n"
+      "SelectedItemTypesCount=2147483647\nSelectedItemType7=70\nselecteditemtype2=20\nSelectedItemType07=1\n"
+      "SelectedItemType2=99\nSelectedItemType-1=2\nSelectedItemTypeX=3\nSelectedItemType2147483647=4\n";
+  ItemDataQuery q;
+  ASSERT_TRUE(parseItemDataQueryFile(text, kNow, q));
+  EXPECT_EQ(q.itemTypeIds, (std::vector<int>{20, 70}));
+
+  ItemDataQuery limited;
+  const std::string small = "[file]\nID=Quenlow Data Query\n[category]\nCategoryId=4\n[SelectedItemTypes]\n"
+                            "SelectedItemTypesCount=1\nSelectedItemType0=5\nSelectedItemType1=6\n";
+  ASSERT_TRUE(parseItemDataQueryFile(small, kNow, limited));
+  EXPECT_EQ(limited.itemTypeIds, std::vector<int>{5}) << "a key past the count is not read";
+}
+
 TEST(ItemDataQueryFile, WritingAndReadingFiles) {
   QTemporaryDir dir;
   const std::string path = fromQ(dir.filePath("q1.ini"));

@@ -21,6 +21,7 @@
 #include <unistd.h>
 
 #include <chrono>
+#include <csignal>
 #include <map>
 #include <random>
 #include <string>
@@ -284,7 +285,7 @@ TEST(SlowClients, ConnectionsAreCappedPerAddress) {
   EXPECT_TRUE(fourth.closedWithin(2000));
   RawConnection other(server.port(), "127.0.4.2");
   other.send("GET /datasnap/rest/ HTTP/1.1\r\nHost: x\r\nConnection: close\r\n\r\n");
-  EXPECT_NE(other.receive(2000).find(R"({"result":["quenlow-server"]})"), std::string::npos);
+  EXPECT_NE(other.receive(2000).find(R"({"result":["quenlow-server"],"MaxRequestMB":256})"), std::string::npos);
 }
 
 // ---- large bodies ----
@@ -312,6 +313,34 @@ TEST(LargeBodies, SeveralMegabytesRoundTripWithTheirDigest) {
   EXPECT_EQ(proxy->getFileMD5("big\\file.bin"), md5Of(bytes));
   const QStringList left = QDir(QString::fromStdString(server.storagePath())).entryList(QDir::Files | QDir::Hidden);
   EXPECT_TRUE(left.isEmpty()) << left.join(",").toStdString();
+}
+
+TEST(LargeBodies, TheHandshakeStatesTheLimitAndARequestOverItGetsTheServersReason) {
+  std::signal(SIGPIPE, SIG_IGN);  // as the program does at its start
+  testsupport::TestServer server;
+  server.config().maxRequestBytes = 1 << 20;
+  server.start();
+  TDataModule_DataSnap module;
+  ASSERT_TRUE(module.connectToServer(server.host(), server.port()));
+  TServerModule_QVXClient* proxy = module.getServerProxy();
+  EXPECT_EQ(proxy->maxRequestBytes(), 1 << 20);
+  // The request's length as sent: the file's Base64 text in the body.
+  const QByteArray fits(700 * 1024, 'a');
+  EXPECT_LE(proxy->uploadRequestBytes("f.bin", fits.size()), 1 << 20);
+  EXPECT_GT(proxy->uploadRequestBytes("f.bin", 800 * 1024), 1 << 20);
+  EXPECT_TRUE(proxy->uploadFileToStorage("f.bin", bufferOf(fits), md5Of(fits)));
+
+  // Sent all the same (as to a server that states no limit): refused with the server's reason,
+  // and the next call goes through.
+  const QByteArray over(3 << 20, 'b');
+  try {
+    proxy->uploadFileToStorage("g.bin", bufferOf(over), md5Of(over));
+    ADD_FAILURE() << "a request over the limit was taken";
+  } catch (const dbx::TransportError& e) {
+    EXPECT_STREQ(e.what(), "Request too large");
+  }
+  EXPECT_EQ(proxy->getFileMD5("f.bin"), md5Of(fits));
+  EXPECT_EQ(proxy->getFileMD5("g.bin"), "");
 }
 
 TEST(LargeBodies, TooLargeAndMalformedLengthsAreAnsweredAtOnce) {
