@@ -391,7 +391,7 @@ TEST_F(LetterTest, ARefusedMarkLeavesNoneOfThatYearsItemsMarked) {
   db.refuseStatementsWhen("items", "UPDATE", "NEW.\"ItemId\" = 102");
   EXPECT_FALSE(giftaid::createPostSaleLetter(*breakdownOf({100, 101, 102}), 10, nullptr));
   // The refused statement's own failure, not some other text.
-  EXPECT_EQ(giftaid::getLastError().rfind("Failed to execute query", 0), 0u) << giftaid::getLastError();
+  EXPECT_NE(giftaid::getLastError().find("refused by the test"), std::string::npos) << giftaid::getLastError();
   EXPECT_EQ(markedCount(), 0) << "the items before the refused one are not marked either";
   EXPECT_EQ(copyCount(), 0);
   EXPECT_TRUE(DataModule_SQLServer->transactionDepth() == 0);
