@@ -1,5 +1,6 @@
 #include "platform/printerchoice.h"
 
+#include <QApplication>
 #include <QDir>
 #include <QFile>
 #include <QFileDialog>
@@ -139,7 +140,7 @@ void usePrinter(QPrinter& printer, const std::string& name, bool newJob) {
 }
 
 std::optional<std::string> askPdfFileName(const std::string& title) {
-  QFileDialog dialog;
+  QFileDialog dialog(QApplication::activeWindow());
   dialog.setObjectName("SaveDialog_SaveAsPDF");
   dialog.setWindowTitle("Save as PDF");
   dialog.setAcceptMode(QFileDialog::AcceptSave);
