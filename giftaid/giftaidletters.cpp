@@ -251,9 +251,13 @@ bool makeLetters(const TaxYearBreakdown& breakdown, int donorContactId, TForm_Me
       return fail("Contact Number " + n + " primary address does not meet gift aid requirements: " + problems);
 
     mergeLetter(letter, remoteOptions.GiftAidLetterText);
-    // A letter that did not print is still marked and kept: the copy can be printed again.
-    if (!Form_RTFGenerator->printRTF(localOptions.regularPrinterName, "Gift Aid Post-sale letter for donor " + n))
-      warn(messages, "WARNING: Contact Number " + n + " - " + Form_RTFGenerator->getLastError());
+    // Only a letter that was printed (or written to its PDF file) counts as sent: one that was
+    // not leaves the year's items in their stage, with no copy, for another try.
+    if (!Form_RTFGenerator->printRTF(localOptions.regularPrinterName, "Gift Aid Post-sale letter for donor " + n)) {
+      warn(messages, "Contact Number " + n + ": the letter was not printed (" + Form_RTFGenerator->getLastError() +
+                         "); its items were left as they were");
+      continue;
+    }
     markItems(year);
     keepCopy(donorContactId, n, messages);
   }

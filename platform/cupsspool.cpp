@@ -2,13 +2,23 @@
 
 #include <cups/cups.h>
 
+#include <cstdio>
+#include <memory>
+
+#include "platform/printerchoice.h"
+
 namespace rawspool {
+
+std::string lookUpQueue(http_t* http, const std::string& queue, OpenFailure& failure);
+
 namespace {
 
 bool isAccessRefusal(ipp_status_t status) {
   return status == IPP_STATUS_ERROR_FORBIDDEN || status == IPP_STATUS_ERROR_NOT_AUTHORIZED ||
          status == IPP_STATUS_ERROR_CUPS_AUTHENTICATION_CANCELED;
 }
+
+}  // namespace
 
 // The queue's own name, or empty with the failure set.
 std::string lookUpQueue(http_t* http, const std::string& queue, OpenFailure& failure) {
@@ -36,6 +46,8 @@ std::string lookUpQueue(http_t* http, const std::string& queue, OpenFailure& fai
   ippDelete(response);
   return name;
 }
+
+namespace {
 
 class CupsJob : public Job {
  public:
@@ -76,6 +88,10 @@ class CupsJob : public Job {
 std::unique_ptr<Job> CupsSpool::open(const std::string& queue, const std::string& documentName,
                                      OpenFailure& failure) {
   failure = OpenFailure{};
+  if (printerchoice::isSaveAsPdf(queue)) {
+    failure = {OpenFailure::NoSuchQueue, static_cast<int>(IPP_STATUS_ERROR_NOT_FOUND)};
+    return nullptr;
+  }
   http_t* http = httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1,
                               30000, nullptr);
   if (!http) {
@@ -108,3 +124,62 @@ std::unique_ptr<Job> CupsSpool::open(const std::string& queue, const std::string
 }
 
 }  // namespace rawspool
+
+namespace pagespool {
+
+bool printPdfFile(const std::string& queue, const std::string& path, const std::string& title,
+                  std::string& error) {
+  std::unique_ptr<FILE, int (*)(FILE*)> file(std::fopen(path.c_str(), "rb"), &std::fclose);
+  if (!file) {
+    error = "the print file " + path + " cannot be read";
+    return false;
+  }
+  http_t* http = httpConnect2(cupsServer(), ippPort(), nullptr, AF_UNSPEC, cupsEncryption(), 1,
+                              30000, nullptr);
+  if (!http) {
+    error = "the print server cannot be reached";
+    return false;
+  }
+  rawspool::OpenFailure failure;
+  const std::string name = rawspool::lookUpQueue(http, queue, failure);
+  if (name.empty()) {
+    httpClose(http);
+    error = failure.kind == rawspool::OpenFailure::AccessDenied
+                ? "access to the printer " + queue + " is denied"
+                : "the printer " + queue + " was not found";
+    return false;
+  }
+  auto reason = [](ipp_status_t status) {
+    const char* text = cupsLastErrorString();
+    return std::string(text && *text ? text : ippErrorString(status));
+  };
+  const int jobId = cupsCreateJob(http, name.c_str(), title.c_str(), 0, nullptr);
+  if (jobId <= 0) {
+    error = "the printer " + queue + " did not accept the job: " + reason(cupsLastError());
+    httpClose(http);
+    return false;
+  }
+  bool ok = cupsStartDocument(http, name.c_str(), jobId, title.c_str(), CUPS_FORMAT_PDF, 1) ==
+            HTTP_STATUS_CONTINUE;
+  char buffer[65536];
+  while (ok) {
+    const size_t n = std::fread(buffer, 1, sizeof buffer, file.get());
+    if (n > 0 && cupsWriteRequestData(http, buffer, n) != HTTP_STATUS_CONTINUE) ok = false;
+    if (n < sizeof buffer) {
+      if (std::ferror(file.get())) ok = false;
+      break;
+    }
+  }
+  if (ok) {
+    const ipp_status_t status = cupsFinishDocument(http, name.c_str());
+    ok = status <= IPP_STATUS_OK_CONFLICTING;
+    if (!ok) error = "the printer " + queue + " refused the job: " + reason(status);
+  } else {
+    error = "the job could not be sent to the printer " + queue + ": " + reason(cupsLastError());
+    cupsCancelJob2(http, name.c_str(), jobId, 0);
+  }
+  httpClose(http);
+  return ok;
+}
+
+}  // namespace pagespool

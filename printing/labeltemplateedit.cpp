@@ -368,7 +368,8 @@ void TForm_LabelTemplateEdit::Button_ChangeTestItemNumberClick() {
 
 void TForm_LabelTemplateEdit::Button_ChangeTestPrinterClick() {
   // The choice is for the test print only; this computer's label printers stay as they are.
-  if (const auto chosen = TForm_SelectPrinter::choose(this, "Select Label Printer", fromQ(Edit_TestPrinter->text())))
+  if (const auto chosen = TForm_SelectPrinter::chooseLabelPrinter(this, "Select Label Printer",
+                                                                      fromQ(Edit_TestPrinter->text())))
     Edit_TestPrinter->setText(toQ(*chosen));
 }
 

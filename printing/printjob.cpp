@@ -58,7 +58,7 @@ PrintJobClass::PrintJobClass() {
 }
 
 int PrintJobClass::findPrinterIndex(const std::string& name) {
-  return printerchoice::findPrinterIndex(name);
+  return printerchoice::findPagePrinterIndex(name);
 }
 
 void PrintJobClass::setBarcodeScale(float narrowScale, float wideScale) {
@@ -71,7 +71,7 @@ void PrintJobClass::showPrinterError(const std::string& message) const {
 }
 
 bool PrintJobClass::selectPrinter(const std::string& printerName, bool ask) {
-  if (printerchoice::printerNames().empty()) {
+  if (printerchoice::pagePrinterNames().empty()) {
     lastError = "No printers are installed.";
     return false;
   }

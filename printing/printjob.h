@@ -30,7 +30,8 @@ class PrintJobClass {
   PrintJobClass& operator=(const PrintJobClass&) = delete;
 
   std::string getLastError() const { return lastError; }
-  // The index of the first installed printer named exactly so, or -1.
+  // The index of the first page printer (the installed printers, then "Save as PDF") named
+  // exactly so, or -1.
   static int findPrinterIndex(const std::string& name);
   void setPageWidth(int width) { pageWidthOverride = width; }
   void setBarcodeScale(float narrowScale, float wideScale);
@@ -47,7 +48,8 @@ class PrintJobClass {
                 bool titleOnEachPage, bool pageNumbers, bool landscape);
   // Ends the document; false (after the "Printer Error" box) when the printer did not finish it.
   bool endJob();
-  // Abandons the document begun: nothing of it is printed or written.
+  // Abandons the document begun: nothing of it is printed or written (the pages go to the
+  // printer only when endJob ends the job).
   void abortJob();
   void newPage(bool newSheet, bool pageNumber);
 

@@ -2,11 +2,18 @@
 
 #include <cstring>
 
+#include "platform/printerchoice.h"
+
 PrintRawClass::~PrintRawClass() { Close(); }
 
 bool PrintRawClass::Open(const std::string& printerName, const std::string& documentName) {
   Close();  // a job still open is ended rather than left behind
   lastError.clear();
+  // "Save as PDF" prints pages only: a raw job has no queue there.
+  if (printerchoice::isSaveAsPdf(printerName)) {
+    lastError = "Unable to open specified printer";
+    return false;
+  }
   rawspool::OpenFailure failure;
   job = rawspool::spool().open(printerName, documentName, failure);
   if (job) {

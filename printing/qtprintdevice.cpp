@@ -47,32 +47,41 @@ QtPrintDevice::~QtPrintDevice() {
 
 void QtPrintDevice::selectPrinter(const std::string& name) {
   printerName_ = name;
-  printerchoice::usePrinter(*printer_, name);
+  pdfPath_.clear();
+  printerchoice::usePrinter(*printer_, name, false);
 }
 
 void QtPrintDevice::selectPdfFile(const std::string& path) {
   printerName_ = path;
-  printer_->setOutputFormat(QPrinter::PdfFormat);
-  printer_->setOutputFileName(toQ(path));
-  printer_->setPageSize(QPageSize(QPageSize::A4));
-  printer_->setFullPage(false);
-  printer_->setPageMargins(printer_->pageLayout().minimumMargins(), printer_->pageLayout().units());
+  pdfPath_ = path;
+  printerchoice::usePrinter(*printer_, printerchoice::kSaveAsPdf, false);
 }
 
 void QtPrintDevice::setLandscape(bool landscape) {
   printer_->setPageOrientation(landscape ? QPageLayout::Landscape : QPageLayout::Portrait);
 }
 
-void QtPrintDevice::setDocumentTitle(const std::string& title) { printer_->setDocName(toQ(title)); }
+void QtPrintDevice::setDocumentTitle(const std::string& title) {
+  title_ = title;
+  printer_->setDocName(toQ(title));
+}
 
 bool QtPrintDevice::beginDocument(std::string& error) {
-  if (painter_.isActive()) painter_.end();
+  if (painter_.isActive()) abortDocument();
+  std::string reason;
+  const bool opened = pdfPath_.empty() ? output_.open(*printer_, printerName_, title_, reason)
+                                       : output_.openFile(*printer_, pdfPath_, reason);
+  if (!opened) {
+    error = reason;
+    return false;
+  }
   if (painter_.begin(printer_.get())) {
     painter_.setFont(qfont());
     return true;
   }
-  if (printer_->outputFormat() == QPrinter::PdfFormat)
-    error = "the file " + fromQ(printer_->outputFileName()) + " cannot be written";
+  output_.discard();
+  if (!pdfPath_.empty() || printerchoice::isSaveAsPdf(printerName_))
+    error = "the file " + (pdfPath_.empty() ? fromQ(printer_->outputFileName()) : pdfPath_) + " cannot be written";
   else
     error = "the printer " + printerName_ + " did not accept the job";
   return false;
@@ -91,17 +100,23 @@ bool QtPrintDevice::endDocument(std::string& error) {
     error = "no print job is in progress";
     return false;
   }
-  const bool ok = painter_.end() && printer_->printerState() != QPrinter::Error;
-  if (!ok) error = "the printer " + printerName_ + " could not finish the job";
-  return ok;
+  if (!painter_.end() || printer_->printerState() == QPrinter::Error) {
+    output_.discard();
+    error = "the printer " + printerName_ + " could not finish the job";
+    return false;
+  }
+  std::string reason;
+  if (!output_.finish(reason)) {
+    error = "the printer " + printerName_ + " could not finish the job: " + reason;
+    return false;
+  }
+  return true;
 }
 
 void QtPrintDevice::abortDocument() {
-  if (!painter_.isActive()) return;
-  printer_->abort();
-  painter_.end();
-  if (printer_->outputFormat() == QPrinter::PdfFormat && !printer_->outputFileName().isEmpty())
-    QFile::remove(printer_->outputFileName());
+  if (painter_.isActive()) painter_.end();
+  // The job's own file is all it drew: deleted, nothing reaches the printer or the chosen file.
+  output_.discard();
 }
 
 int QtPrintDevice::pageWidth() const { return printer_->width(); }

@@ -1,5 +1,6 @@
 #pragma once
-// The program's printer: QPrinter at the printer's own resolution, drawn with QPainter.
+// The program's printer: QPrinter at the printer's own resolution, drawn with QPainter into a
+// PDF file of the job's own that the job's end hands to the printer (printerchoice::PageOutput).
 #include <QFont>
 #include <QPainter>
 #include <QPrinter>
@@ -7,6 +8,7 @@
 #include <memory>
 #include <string>
 
+#include "platform/printerchoice.h"
 #include "printing/printdevice.h"
 
 class QtPrintDevice : public PrintDevice {
@@ -41,5 +43,8 @@ class QtPrintDevice : public PrintDevice {
   std::unique_ptr<QPrinter> printer_;
   QPainter painter_;
   std::string printerName_;
+  std::string pdfPath_;  // not empty: the document goes into this file
+  std::string title_;
+  printerchoice::PageOutput output_;
   PrintFont font_;
 };

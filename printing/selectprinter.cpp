@@ -57,10 +57,16 @@ TForm_SelectPrinter::TForm_SelectPrinter(QWidget* owner)
   connect(Button_Cancel, &QPushButton::clicked, this, [this] { Button_CancelClick(); });
 }
 
-bool TForm_SelectPrinter::setup(const std::string& caption, const std::string& printerName) {
+bool TForm_SelectPrinter::setup(const std::string& caption, const std::string& printerName, Kind kind) {
   selected = false;
   chosenPrinterName.clear();
-  const std::vector<std::string> names = printerchoice::printerNames();
+  const std::vector<std::string> names =
+      kind == Kind::Page ? printerchoice::pagePrinterNames() : printerchoice::printerNames();
+  auto indexOf = [&names](const std::string& name) {
+    for (size_t i = 0; i < names.size(); ++i)
+      if (names[i] == name) return static_cast<int>(i);
+    return -1;
+  };
   if (names.empty()) {
     MessageBoxRequest box;
     box.text = "No printers are installed on this computer";
@@ -72,10 +78,10 @@ bool TForm_SelectPrinter::setup(const std::string& caption, const std::string& p
   ComboBox_PrinterNames->clear();
   for (const std::string& n : names) ComboBox_PrinterNames->addItem(toQ(n));
   ComboBox_PrinterNames->setMaxVisibleItems(static_cast<int>(names.size()));
-  const int current = printerchoice::findPrinterIndex(printerchoice::currentPrinterName());
+  const int current = indexOf(printerchoice::currentPrinterName());
   if (current >= 0) ComboBox_PrinterNames->setCurrentIndex(current);
   if (!printerName.empty()) {
-    const int wanted = printerchoice::findPrinterIndex(printerName);
+    const int wanted = indexOf(printerName);
     if (wanted >= 0) ComboBox_PrinterNames->setCurrentIndex(wanted);
   }
   setWindowTitle(toQ(caption));
@@ -101,8 +107,18 @@ void TForm_SelectPrinter::Button_CancelClick() { reject(); }
 
 std::optional<std::string> TForm_SelectPrinter::choose(QWidget* owner, const std::string& caption,
                                                        const std::string& printerName) {
+  return chooseOf(Kind::Page, owner, caption, printerName);
+}
+
+std::optional<std::string> TForm_SelectPrinter::chooseLabelPrinter(QWidget* owner, const std::string& caption,
+                                                                   const std::string& printerName) {
+  return chooseOf(Kind::Label, owner, caption, printerName);
+}
+
+std::optional<std::string> TForm_SelectPrinter::chooseOf(Kind kind, QWidget* owner, const std::string& caption,
+                                                         const std::string& printerName) {
   TForm_SelectPrinter dialog(owner);
-  if (!dialog.setup(caption, printerName)) return std::nullopt;
+  if (!dialog.setup(caption, printerName, kind)) return std::nullopt;
   showModal(dialog);
   if (!dialog.wasSelected()) return std::nullopt;
   return dialog.getPrinterName();

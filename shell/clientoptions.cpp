@@ -606,9 +606,11 @@ void TForm_ClientOptions::Button_ConnectionPropertiesClick() {
 
 // ---- printers -----------------------------------------------------------------------------------
 
-void TForm_ClientOptions::choosePrinter(QLineEdit* edit, const std::string& caption) {
+void TForm_ClientOptions::choosePrinter(QLineEdit* edit, const std::string& caption, bool labels) {
   TForm_SelectPrinter dialog(this);
-  if (!dialog.setup(caption, fromQ(edit->text()))) return;
+  if (!dialog.setup(caption, fromQ(edit->text()),
+                    labels ? TForm_SelectPrinter::Kind::Label : TForm_SelectPrinter::Kind::Page))
+    return;
   showModal(dialog);
   if (dialog.wasSelected()) edit->setText(toQ(dialog.getPrinterName()));
 }
@@ -618,7 +620,7 @@ void TForm_ClientOptions::Button_SetRegularPrinterClick() {
 }
 
 void TForm_ClientOptions::Button_ChangeDefaultBarcodePrinterClick() {
-  choosePrinter(Edit_DefaultBarcodePrinterName, "Select Default Barcode Printer");
+  choosePrinter(Edit_DefaultBarcodePrinterName, "Select Default Barcode Printer", true);
 }
 
 void TForm_ClientOptions::Button_ChangeReceiptPrinterClick() {
@@ -642,7 +644,8 @@ void TForm_ClientOptions::Button_AdvancedBarcodePrinterChangeClick() {
   if (index < 0) return;
   const AdvancedPrinterRow& r = kAdvancedPrinterRows[index];
   TForm_SelectPrinter dialog(this);
-  if (!dialog.setup(std::string("Select ") + r.kindWord + " label printer", r.get())) return;
+  if (!dialog.setup(std::string("Select ") + r.kindWord + " label printer", r.get(), TForm_SelectPrinter::Kind::Label))
+    return;
   showModal(dialog);
   if (!dialog.wasSelected()) return;
   r.set(dialog.getPrinterName());

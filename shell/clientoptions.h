@@ -129,7 +129,8 @@ class TForm_ClientOptions : public QDialog {
   void buildSellingTab();
   void buildOtherTab();
   void buildDebuggingTab();
-  void choosePrinter(QLineEdit* edit, const std::string& caption);
+  // labels: a label printer, which cannot be "Save as PDF".
+  void choosePrinter(QLineEdit* edit, const std::string& caption, bool labels = false);
   void scanDelaySpinChanged(int value);
   void scanDelaySliderChanged(int value);
 

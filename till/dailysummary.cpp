@@ -117,16 +117,16 @@ const QLocale& english() {
 
 std::string money(Currency amount) { return formatCurrency(amount, true); }
 
-// Ends a begun job however the summary leaves: a read that fails after the job began must not
-// leave the document open on the printer.
-class JobEnder {
+// Abandons a begun job unless the summary reaches its end: a read that fails after the job began
+// sends nothing of it to the printer.
+class JobAborter {
  public:
-  explicit JobEnder(PrintJobClass& job) : job_(job) {}
-  ~JobEnder() {
-    if (open_) job_.endJob();
+  explicit JobAborter(PrintJobClass& job) : job_(job) {}
+  ~JobAborter() {
+    if (open_) job_.abortJob();
   }
-  JobEnder(const JobEnder&) = delete;
-  JobEnder& operator=(const JobEnder&) = delete;
+  JobAborter(const JobAborter&) = delete;
+  JobAborter& operator=(const JobAborter&) = delete;
   bool end() {
     open_ = false;
     return job_.endJob();
@@ -314,12 +314,12 @@ bool printDailySummary(DateTime date, int locationId, const std::string& printer
   }
   std::string error;
   try {
-    JobEnder ender(job);
+    JobAborter aborter(job);
     printSummaryBody(job, date, locationId);
-    return ender.end();
+    return aborter.end();
   } catch (const std::exception& e) {
-    // The job has been ended by now; a summary short of some of the day's rows is not printed
-    // as if it were whole.
+    // The job has been abandoned by now: a summary short of some of the day's rows is not
+    // printed at all.
     error = e.what();
   }
   showEposMessage(error, "Cannot Print", MB_ICONERROR);

@@ -48,8 +48,7 @@ namespace transactions {
 
 // Prints the summary of that day at that location on the named printer. True once the job has
 // ended; false, with the reason in a "Cannot Print" message, when the job does not begin or a
-// read of the day's rows fails (the job is ended then too, nothing half-summed is passed off
-// as the day's figures).
+// read of the day's rows fails (the job is then abandoned: nothing of it is printed).
 bool printDailySummary(DateTime date, int locationId, const std::string& printerName);
 
 // The summary's barcode: "DS-", the day as yyyymmdd and the location id, nothing between

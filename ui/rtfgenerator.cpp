@@ -113,16 +113,29 @@ bool TForm_RTFGenerator::printRTF(const std::string& preselectedPrinterName, con
     printerName = *chosen;
     printerChosen = true;
   }
-  if (printerchoice::findPrinterIndex(printerName) < 0) {
+  if (printerchoice::findPagePrinterIndex(printerName) < 0) {
     lastError = "Cannot print RTF file because the specified printer was not found";
     return false;
   }
   printerchoice::setCurrentPrinterName(printerName);
   QPrinter printer(QPrinter::HighResolution);
-  printerchoice::usePrinter(printer, printerName);
+  printerchoice::usePrinter(printer, printerName, false);
   printer.setDocName(toQ(title));
+  // The pages go to the printer, or into the PDF file, only once the whole document is drawn.
+  printerchoice::PageOutput output;
+  std::string reason;
+  if (!output.open(printer, printerName, title, reason)) {
+    lastError = output.cancelled() ? "Cannot print RTF file because no file name was chosen for the PDF file"
+                                   : "Cannot print RTF file because the printer could not be started";
+    return false;
+  }
   if (!JvRichEdit1->print(printer)) {
+    output.discard();
     lastError = "Cannot print RTF file because the printer could not be started";
+    return false;
+  }
+  if (!output.finish(reason)) {
+    lastError = "Cannot print RTF file because the printer could not finish the job: " + reason;
     return false;
   }
   return true;

@@ -4,6 +4,7 @@
 // has addresses 11, 12 and 13.
 #include <QDir>
 #include <QFile>
+#include <QLineEdit>
 #include <QProcess>
 #include <QRegularExpression>
 #include <QTableWidget>
@@ -104,6 +105,30 @@ TEST_F(ContactPrints, TheSummaryListsThePrimaryAddressFirst) {
   info.start("pdfinfo", {dir.filePath(QString(kRegular) + "-1.pdf")});
   ASSERT_TRUE(info.waitForFinished(30000));
   EXPECT_TRUE(QString::fromUtf8(info.readAllStandardOutput()).contains(QRegularExpression("Title:\\s+Contact Summary 8")));
+}
+
+// On a computer with no print queue the regular printer is "Save as PDF": the summary goes into
+// the file named in the save dialog.
+TEST_F(ContactPrints, ASummarySavedAsPdfOnAComputerWithoutAQueue) {
+  printerchoice::setTestPrinters({}, "");
+  if (!printerchoice::printerNames().empty()) GTEST_SKIP() << "this computer has printers";
+  localOptions.regularPrinterName = printerchoice::currentPrinterName();
+  EXPECT_EQ(localOptions.regularPrinterName, "Save as PDF");
+  const QString path = dir.filePath("contact.pdf");
+  driver.expect("SaveDialog_SaveAsPDF", [path](QDialog& d) {
+    auto* edit = d.findChild<QLineEdit*>("fileNameEdit");
+    EXPECT_EQ(fromQ(edit->text()), "Contact Summary 8.pdf");
+    edit->setText(path);
+    d.accept();
+  });
+  ASSERT_TRUE(printContactSummary(9)) << getContactsError();
+  EXPECT_EQ(driver.pending(), 0u);
+  QProcess p;
+  p.start("pdftotext", {path, "-"});
+  ASSERT_TRUE(p.waitForFinished(30000));
+  const QString text = QString::fromUtf8(p.readAllStandardOutput());
+  EXPECT_TRUE(text.contains("Summary for Contact 8")) << fromQ(text);
+  EXPECT_TRUE(text.contains("Dr Imran Qureshi")) << fromQ(text);
 }
 
 TEST_F(ContactPrints, AMembersSummaryHasItsMembershipAndNotes) {

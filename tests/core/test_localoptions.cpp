@@ -13,6 +13,7 @@
 #include "core/barcodeprinters.h"
 #include "core/localoptions.h"
 #include "core/remoteoptions.h"
+#include "platform/printerchoice.h"
 #include "platform/settingsstore.h"
 #include "ui/listviewutils.h"
 #include "support/messageboxrecorder.h"
@@ -90,6 +91,15 @@ TEST_F(LocalOptions, NoStoreGivesDefaultsAndReadingCreatesNothing) {
   EXPECT_EQ(localBarcodePrinters.defaultBarcodePrinterName, "");
   EXPECT_FALSE(RegistryKey::keyExists(kNew));
   EXPECT_FALSE(RegistryKey::keyExists(kOld));
+}
+
+// On a computer with no print queue the regular printer starts as "Save as PDF".
+TEST_F(LocalOptions, TheRegularPrinterOfAComputerWithoutAQueueIsSaveAsPdf) {
+  printerchoice::setTestPrinters({}, "");
+  if (!printerchoice::printerNames().empty()) GTEST_SKIP() << "this computer has printers";
+  loadLocalOptions();
+  EXPECT_EQ(localOptions.regularPrinterName, "Save as PDF");
+  EXPECT_EQ(localBarcodePrinters.defaultBarcodePrinterName, "") << "never a label printer";
 }
 
 void setEveryOption(localOptions_t& o) {

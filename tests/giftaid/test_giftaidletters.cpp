@@ -10,6 +10,7 @@
 #include <QDir>
 #include <QFile>
 #include <QFileInfo>
+#include <QLineEdit>
 #include <QLocale>
 #include <QPlainTextEdit>
 #include <QProcess>
@@ -18,6 +19,7 @@
 #include <QTextBlock>
 #include <QTextDocument>
 
+#include <functional>
 #include <memory>
 #include <optional>
 
@@ -388,26 +390,107 @@ TEST_F(LetterTest, ARefusedMarkLeavesNoneOfThatYearsItemsMarked) {
   addSoldItem(102, 502, 10, 2, "'2023-06-01 10:00:00'", "5.00");
   db.refuseStatementsWhen("items", "UPDATE", "NEW.\"ItemId\" = 102");
   EXPECT_FALSE(giftaid::createPostSaleLetter(*breakdownOf({100, 101, 102}), 10, nullptr));
-  EXPECT_FALSE(giftaid::getLastError().empty());
+  // The refused statement's own failure, not some other text.
+  EXPECT_NE(giftaid::getLastError().find("refused by the test"), std::string::npos) << giftaid::getLastError();
   EXPECT_EQ(markedCount(), 0) << "the items before the refused one are not marked either";
   EXPECT_EQ(copyCount(), 0);
   EXPECT_TRUE(DataModule_SQLServer->transactionDepth() == 0);
 }
 
-TEST_F(LetterTest, PrintingFailsTheItemsAreMarkedAndTheCopyStoredWithAWarning) {
+// The columns a letter sets on its items, as they stand.
+std::vector<std::string> letterColumns() {
+  std::vector<std::string> rows;
+  DataSet ds;
+  EXPECT_TRUE(DataModule_SQLServer->RunSelectQuery(
+      ds, "select ItemId, fkGiftAidStatusId, GiftAidPostSaleLetterSent, GiftAidPostLetterDate, GiftAidLetterSalePrice, "
+          "GiftAidLetterSaleInvoiceID from items order by ItemId"));
+  for (; !ds.eof(); ds.next()) {
+    std::string row;
+    for (int f = 0; f < 6; ++f) row += ds.field(f).asString() + "|";
+    rows.push_back(row);
+  }
+  return rows;
+}
+
+// A letter that was not printed (no such printer, the printer choice cancelled, the PDF file's
+// name not given) is not counted as sent: its items keep their stage and letter columns, no
+// copy is kept, and the messages say so.
+TEST_F(LetterTest, ALetterNotPrintedLeavesItsItemsAsTheyWereAndKeepsNoCopy) {
   addSoldItem(100, 500, 10, 2, "'2023-06-01 10:00:00'", "12.00");
-  rig->chosenPrinter = "Printer Not Installed";
+  const std::vector<std::string> before = letterColumns();
+  struct Case {
+    const char* name;
+    std::optional<std::string> choice;  // nothing: the Select Printer dialog cancelled
+    const char* reason;
+  };
+  const Case cases[] = {
+      {"no such printer", "Printer Not Installed", "Cannot print RTF file because the specified printer was not found"},
+      {"the choice cancelled", std::nullopt, "Cannot print RTF file because no printer was selected"},
+      {"the PDF file not named", "Save as PDF", "Cannot print RTF file because no file name was chosen for the PDF file"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.name);
+    // A rich-text window that has not remembered a printer yet.
+    TForm_RTFGenerator* const kept = Form_RTFGenerator;
+    TForm_RTFGenerator window;
+    Form_RTFGenerator = &window;
+    setPrinterChooser([&c](QWidget*, const std::string&, const std::string&) { return c.choice; });
+    testsupport::ModalDriver driver;
+    if (c.choice && *c.choice == "Save as PDF")
+      driver.expect("SaveDialog_SaveAsPDF", [](QDialog& d) { d.reject(); });
+    TForm_MessagesList messages;
+    EXPECT_TRUE(giftaid::createPostSaleLetter(*breakdownOf({100}), 10, &messages));
+    Form_RTFGenerator = kept;
+    EXPECT_EQ(fromQ(messages.Memo_Messages->toPlainText()),
+              std::string("Contact Number 101: the letter was not printed (") + c.reason +
+                  "); its items were left as they were");
+    EXPECT_EQ(messages.getMessageCount(), 1);
+    EXPECT_EQ(letterColumns(), before);
+    EXPECT_EQ(copyCount(), 0);
+    EXPECT_TRUE(printed().empty());
+    EXPECT_EQ(driver.pending(), 0u);
+  }
+}
+
+// Saved as PDF: one file per letter, its name asked for each; the file holds the letter and the
+// letter's items are marked. A second year whose file is not named stays for another try.
+TEST_F(LetterTest, ALetterSavedAsPdfHoldsTheLetterAndMarksItsItems) {
+  addSoldItem(100, 500, 10, 2, "'2023-03-01 10:00:00'", "12.00");  // 2022/23
+  addSoldItem(101, 501, 10, 3, "'2023-06-01 10:00:00'", "8.00");   // 2023/24
+  rig->chosenPrinter = "Save as PDF";
+  testsupport::ModalDriver driver;
+  const QString first = QDir(rig->pdfs.path()).filePath("letter-2023.pdf");
+  driver.expect("SaveDialog_SaveAsPDF", [first](QDialog& d) {
+    auto* edit = d.findChild<QLineEdit*>("fileNameEdit");
+    EXPECT_EQ(fromQ(edit->text()), "Gift Aid Post-sale letter for donor 101.pdf");
+    edit->setText(first);
+    d.accept();
+  });
+  driver.expect("SaveDialog_SaveAsPDF", [](QDialog& d) { d.reject(); });
   TForm_MessagesList messages;
-  EXPECT_TRUE(giftaid::createPostSaleLetter(*breakdownOf({100}), 10, &messages));
-  EXPECT_EQ(fromQ(messages.Memo_Messages->toPlainText()).find(
-                "WARNING: Contact Number 101 - Cannot print RTF file because the specified printer was not found"),
-            0u);
-  EXPECT_EQ(messages.getMessageCount(), 1);
-  EXPECT_EQ(markedCount(), 1);
-  const auto files = copyFiles(10);
-  ASSERT_EQ(files.size(), 1u);
-  EXPECT_TRUE(QFile::exists(storedPath(files[0])));
-  EXPECT_TRUE(printed().empty());
+  EXPECT_TRUE(giftaid::createPostSaleLetter(*breakdownOf({100, 101}), 10, &messages));
+  EXPECT_EQ(driver.pending(), 0u);
+  const std::string text = run("pdftotext", {"-layout", first, "-"});
+  EXPECT_NE(text.find("Item 500"), std::string::npos) << text;
+  EXPECT_NE(text.find("Riverside Reuse Project"), std::string::npos) << text;
+  EXPECT_EQ(text.find("Item 501"), std::string::npos) << text;
+  EXPECT_EQ(itemNumbers("select ItemNumber from items where GiftAidPostSaleLetterSent=1"), (std::vector<int>{500}));
+  EXPECT_EQ(copyFiles(10).size(), 1u);
+  EXPECT_EQ(fromQ(messages.Memo_Messages->toPlainText()),
+            "Contact Number 101: the letter was not printed (Cannot print RTF file because no file name was chosen "
+            "for the PDF file); its items were left as they were");
+
+  // Tried again, the second year's letter goes into a file of its own.
+  const QString second = QDir(rig->pdfs.path()).filePath("letter-2024.pdf");
+  driver.expect("SaveDialog_SaveAsPDF", [second](QDialog& d) {
+    d.findChild<QLineEdit*>("fileNameEdit")->setText(second);
+    d.accept();
+  });
+  EXPECT_TRUE(giftaid::createPostSaleLetter(*breakdownOf({101}), 10, nullptr)) << giftaid::getLastError();
+  EXPECT_NE(run("pdftotext", {"-layout", second, "-"}).find("Item 501"), std::string::npos);
+  EXPECT_EQ(markedCount(), 2);
+  EXPECT_EQ(copyFiles(10).size(), 2u);
+  EXPECT_TRUE(QFile::exists(first)) << "each letter has its own file";
 }
 
 TEST_F(LetterTest, AStoppedServerGivesTheUploadWarningAndTheFileRowIsStillRecorded) {

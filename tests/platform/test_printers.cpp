@@ -20,6 +20,10 @@ TEST(Printers, CurrentPrinterFromThePrinterList) {
   printerchoice::setCurrentPrinterName("Front Desk");
   EXPECT_EQ(getCurrentPrinterName(), "Front Desk");
   printerchoice::setTestPrinters({}, "");
+  // Without a queue the current printer is "Save as PDF", which is no queue.
+  if (!printerchoice::printerNames().empty()) GTEST_SKIP() << "this computer has printers";
+  EXPECT_EQ(getCurrentPrinterName(), "Save as PDF");
+  EXPECT_TRUE(printers::installedPrinterNames().empty());
 }
 
 // One printer object for both jobs, as the program keeps one: the second job goes to the queue,

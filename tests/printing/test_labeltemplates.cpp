@@ -299,6 +299,7 @@ TEST_F(LabelTemplates, ATestPrintOfANewTemplateSendsTheCodeOnScreenToTheTestPrin
   modals.expect("Form_SelectPrinter", [](QDialog& d) {
     EXPECT_EQ(fromQ(d.windowTitle()), "Select Label Printer");
     auto* names = testsupport::control<QComboBox>(d, "ComboBox_PrinterNames");
+    EXPECT_EQ(names->findText("Save as PDF"), -1) << "a label printer is a queue";
     names->setCurrentIndex(names->findText(kTestQueue));
     click(d, "Button_OK");
   });

@@ -11,6 +11,7 @@
 #include "platform/printerchoice.h"
 #include "platform/qtext.h"
 #include "printing/printjob.h"
+#include "printing/selectprinter.h"
 #include "support/messageboxrecorder.h"
 #include "support/modaldriver.h"
 #include "support/recordingprintdevice.h"
@@ -401,12 +402,24 @@ TEST_F(PrintJobTest, RefusalsAndTheRememberedPrinter) {
   EXPECT_EQ(modal.shown().size(), 2u);
 }
 
-TEST(PrintJobNoPrinters, Refused) {
+// Without a print queue a page job is still offered "Save as PDF"; a queue it names is not found.
+TEST(PrintJobNoPrinters, OnlySaveAsPdfIsOffered) {
   printerchoice::setTestPrinters({}, "");
   if (!printerchoice::printerNames().empty()) GTEST_SKIP() << "this computer has printers";
+  testsupport::ModalDriver driver;
+  driver.expect("Form_SelectPrinter", [](QDialog& d) {
+    auto& dialog = static_cast<TForm_SelectPrinter&>(d);
+    EXPECT_EQ(dialog.ComboBox_PrinterNames->count(), 1);
+    EXPECT_EQ(fromQ(dialog.ComboBox_PrinterNames->currentText()), "Save as PDF");
+    d.reject();
+  });
   PrintJobClass job;
   EXPECT_FALSE(job.beginJob("Office Laser", true, "T", false, false, false));
-  EXPECT_EQ(job.getLastError(), "No printers are installed.");
+  EXPECT_EQ(job.getLastError(), "No printer was selected");
+  EXPECT_EQ(driver.pending(), 0u);
+  PrintJobClass named;
+  EXPECT_FALSE(named.beginJob("Office Laser", false, "T", false, false, false));
+  EXPECT_EQ(named.getLastError(), "The specified printer was not found, please check the printer is operational.");
 }
 
 }  // namespace

@@ -40,7 +40,7 @@ TEST_F(SelectPrinterTest, ListAndPreselection) {
   };
   for (const Case& c : cases) {
     TForm_SelectPrinter d;
-    ASSERT_TRUE(d.setup("Select Label Printer", c.printerName));
+    ASSERT_TRUE(d.setup("Select Label Printer", c.printerName, TForm_SelectPrinter::Kind::Label));
     EXPECT_EQ(selectedName(d), c.selected) << c.printerName;
     EXPECT_FALSE(d.wasSelected());
     EXPECT_EQ(d.getPrinterName(), "");
@@ -48,10 +48,12 @@ TEST_F(SelectPrinterTest, ListAndPreselection) {
   TForm_SelectPrinter d;
   ASSERT_TRUE(d.setup("Select Till Receipt Printer", ""));
   EXPECT_EQ(fromQ(d.windowTitle()), "Select Till Receipt Printer");
-  ASSERT_EQ(d.ComboBox_PrinterNames->count(), 3);
+  // A page printer: the queues, then "Save as PDF".
+  ASSERT_EQ(d.ComboBox_PrinterNames->count(), 4);
   EXPECT_EQ(fromQ(d.ComboBox_PrinterNames->itemText(0)), "Office Laser");
   EXPECT_EQ(fromQ(d.ComboBox_PrinterNames->itemText(2)), "Labels");
-  EXPECT_EQ(d.ComboBox_PrinterNames->maxVisibleItems(), 3);
+  EXPECT_EQ(fromQ(d.ComboBox_PrinterNames->itemText(3)), "Save as PDF");
+  EXPECT_EQ(d.ComboBox_PrinterNames->maxVisibleItems(), 4);
   EXPECT_FALSE(d.ComboBox_PrinterNames->isEditable());
   EXPECT_EQ(d.minimumSize(), d.maximumSize()) << "a fixed dialog border";
   EXPECT_TRUE(d.Button_OK->isDefault());
@@ -93,12 +95,13 @@ TEST_F(SelectPrinterTest, CancelEscapeAndTheCloseBoxChooseNothing) {
   }
 }
 
-TEST(SelectPrinter, NoPrintersGivesTheBoxAndFalse) {
+// Without printers a label printer cannot be chosen ("Save as PDF" is offered for pages).
+TEST(SelectPrinter, NoPrintersGivesTheBoxAndFalseForALabelPrinter) {
   printerchoice::setTestPrinters({}, "");
   if (!printerchoice::printerNames().empty()) GTEST_SKIP() << "this computer has printers";
   testsupport::MessageBoxRecorder boxes;
   TForm_SelectPrinter d;
-  EXPECT_FALSE(d.setup("Select Regular Printer", ""));
+  EXPECT_FALSE(d.setup("Select Default Barcode Printer", "", TForm_SelectPrinter::Kind::Label));
   ASSERT_EQ(boxes.count(), 1u);
   EXPECT_EQ(boxes.last().text, "No printers are installed on this computer");
   EXPECT_EQ(boxes.last().caption, "");

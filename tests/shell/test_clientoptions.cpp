@@ -302,13 +302,40 @@ TEST_F(ClientOptionsTest, PrintersAndTheirClearButtons) {
   EXPECT_EQ(localOptions.regularPrinterName, "");
   EXPECT_EQ(localBarcodePrinters.defaultBarcodePrinterName, "Printer C");
 
-  // No printer installed: the Select Printer dialog says so and nothing opens.
+  // The regular and receipt printers are page printers: "Save as PDF" follows the queues. The
+  // barcode printers are label printers: the queues only.
+  auto offered = [this](const char* button, QWidget& owner) {
+    std::vector<std::string> names;
+    modal.expect("TForm_SelectPrinter", [&names](QDialog& d) {
+      const QComboBox* list = static_cast<TForm_SelectPrinter&>(d).ComboBox_PrinterNames;
+      for (int i = 0; i < list->count(); ++i) names.push_back(fromQ(list->itemText(i)));
+      click(d, "Button_Cancel");
+    });
+    click(owner, button);
+    return names;
+  };
+  const std::vector<std::string> pages{"Printer A", "Printer B", "Printer C", "Save as PDF"};
+  const std::vector<std::string> labels{"Printer A", "Printer B", "Printer C"};
+  EXPECT_EQ(offered("Button_SetRegularPrinter", dialog), pages);
+  EXPECT_EQ(offered("Button_ChangeReceiptPrinter", dialog), pages);
+  EXPECT_EQ(offered("Button_ChangeDefaultBarcodePrinter", dialog), labels);
+  select(dialog.RzListView_AdvancedBarcodePrinters, 0);
+  EXPECT_EQ(offered("Button_AdvancedBarcodePrinterChange", dialog), labels);
+
+  // No printer installed: "Save as PDF" can still be the receipt printer; a label printer cannot
+  // be chosen (the Select Printer dialog says so and nothing opens).
   printerchoice::setTestPrinters({}, fromQ(printers.path()));
+  if (!printerchoice::printerNames().empty()) GTEST_SKIP() << "this computer has printers";
   TForm_ClientOptions again;
   again.loadOptions();
+  choosePrinter(modal, "Select Till Receipt Printer", "Save as PDF");
   click(again, "Button_ChangeReceiptPrinter");
+  EXPECT_EQ(fromQ(again.Edit_EPOSReceiptPrinterName->text()), "Save as PDF");
+  EXPECT_TRUE(boxes.empty());
+  click(again, "Button_ChangeDefaultBarcodePrinter");
   EXPECT_EQ(boxes.count(), 1u);
-  EXPECT_EQ(fromQ(again.Edit_EPOSReceiptPrinterName->text()), "");
+  EXPECT_EQ(fromQ(again.Edit_DefaultBarcodePrinterName->text()), "Printer C") << "kept as it was";
+  EXPECT_EQ(modal.pending(), 0u);
 }
 
 TEST_F(ClientOptionsTest, AdvancedBarcodePrintersChangeAtOnce) {

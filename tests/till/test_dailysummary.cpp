@@ -361,17 +361,69 @@ TEST_F(DailySummaryTest, TheReceiptWidthOnlyOnTheReceiptPrinter) {
   }
 }
 
-// A breakdown look-up that cannot run: the job is ended, the error shown, the result false.
-TEST_F(DailySummaryTest, ABreakdownLookupThatFailsEndsTheJob) {
+// A breakdown look-up that cannot run: the job is abandoned, the error shown, the result false.
+TEST_F(DailySummaryTest, ABreakdownLookupThatFailsAbandonsTheJob) {
   testsupport::RecordingPrintDevice canvas(4000, 6000);
   db.renameTable("weights", "weights_gone");
   expectEposMessage(driver, "Cannot Print", "Failed to execute query\nInvalid object name 'weights'.");
   EXPECT_FALSE(transactions::printDailySummary(kDay, 2, "Office Laser"));
   EXPECT_EQ(driver.pending(), 0u);
   EXPECT_EQ(canvas.documents(), 1);
+  EXPECT_EQ(canvas.abortedDocuments(), 1);
   EXPECT_FALSE(canvas.inDocument());
+  EXPECT_NE(canvas.findText("Daily Summary"), nullptr) << "the read failed after the job began";
   EXPECT_EQ(canvas.findText("Invoices Totals"), nullptr);
   db.renameTable("weights_gone", "weights");
+}
+
+// The same failure with the program's own printer: the headings and payments already drawn go
+// nowhere, neither to the queue nor into the PDF file chosen.
+TEST_F(DailySummaryTest, AReadFailingAfterTheJobBeganPutsNoJobInTheQueueAndNoFile) {
+  printerchoice::setTestPrinters({}, "");
+  testsupport::RawListener printer;
+  testsupport::CupsServer cups;
+  cups.addRawQueue("ShopReceipts", printer.port());
+  db.renameTable("weights", "weights_gone");
+  expectEposMessage(driver, "Cannot Print", "Failed to execute query");
+  EXPECT_FALSE(transactions::printDailySummary(kDay, 2, "ShopReceipts"));
+  EXPECT_EQ(driver.pending(), 0u);
+  EXPECT_TRUE(cups.jobs("ShopReceipts").empty());
+
+  const QString path = dir.filePath("summary.pdf");
+  driver.expect("SaveDialog_SaveAsPDF", [path](QDialog& d) {
+    d.findChild<QLineEdit*>("fileNameEdit")->setText(path);
+    d.accept();
+  });
+  expectEposMessage(driver, "Cannot Print", "Failed to execute query");
+  EXPECT_FALSE(transactions::printDailySummary(kDay, 2, "Save as PDF"));
+  EXPECT_EQ(driver.pending(), 0u);
+  EXPECT_TRUE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).isEmpty());
+  db.renameTable("weights_gone", "weights");
+
+  // The same summary whole reaches the queue.
+  ASSERT_TRUE(transactions::printDailySummary(kDay, 2, "ShopReceipts")) << (boxes.empty() ? "" : boxes.last().text);
+  EXPECT_EQ(printer.waitForJobs(1).size(), 1u);
+  EXPECT_EQ(cups.jobs("ShopReceipts").size(), 1u);
+}
+
+// On a computer without a print queue the summary is saved as a PDF file, named after the job.
+TEST_F(DailySummaryTest, ASummarySavedAsPdfOnAComputerWithoutAQueue) {
+  printerchoice::setTestPrinters({}, "");
+  if (!printerchoice::printerNames().empty()) GTEST_SKIP() << "this computer has printers";
+  localOptions.EPOS.receiptPrinterName = "";
+  const QString path = dir.filePath("day.pdf");
+  driver.expect("SaveDialog_SaveAsPDF", [path](QDialog& d) {
+    auto* edit = d.findChild<QLineEdit*>("fileNameEdit");
+    EXPECT_EQ(fromQ(edit->text()), "Daily Summary.pdf");
+    edit->setText(path);
+    d.accept();
+  });
+  ASSERT_TRUE(transactions::printDailySummary(kDay, 2, "Save as PDF")) << (boxes.empty() ? "" : boxes.last().text);
+  EXPECT_EQ(driver.pending(), 0u);
+  const std::vector<std::string> lines = summaryLines(pdfText(path));
+  EXPECT_TRUE(hasLine(lines, "Daily Summary")) << joined(lines);
+  EXPECT_TRUE(hasLine(lines, "Station Road Shop")) << joined(lines);
+  EXPECT_TRUE(hasLine(lines, "Total Taken £147.50")) << joined(lines);
 }
 
 TEST_F(DailySummaryTest, AJobThatDoesNotBeginSaysWhy) {
@@ -423,13 +475,18 @@ TEST_F(DailySummaryTest, ChangeChoosesThePrinter) {
   EXPECT_EQ(fromQ(dialog.Edit_PrinterName->text()), "Office Laser");
   EXPECT_EQ(driver.pending(), 0u);
 
-  // No printer installed: the Select Printer dialog's own message, nothing shown, the name kept.
+  // No printer installed: "Save as PDF" is offered, and chosen.
   printerchoice::setTestPrinters({}, "");
   if (!printerchoice::printerNames().empty()) GTEST_SKIP() << "this computer has printers";
+  driver.expect("TForm_SelectPrinter", [](QDialog& d) {
+    QComboBox* names = static_cast<TForm_SelectPrinter&>(d).ComboBox_PrinterNames;
+    EXPECT_EQ(names->count(), 1);
+    EXPECT_EQ(fromQ(names->currentText()), "Save as PDF");
+    click(d, "Button_OK");
+  });
   click(dialog, "Button_SetRegularPrinter");
-  ASSERT_EQ(boxes.count(), 1u);
-  EXPECT_EQ(boxes.last().text, "No printers are installed on this computer");
-  EXPECT_EQ(fromQ(dialog.Edit_PrinterName->text()), "Office Laser");
+  EXPECT_TRUE(boxes.empty());
+  EXPECT_EQ(fromQ(dialog.Edit_PrinterName->text()), "Save as PDF");
   EXPECT_EQ(driver.pending(), 0u);
 }
 

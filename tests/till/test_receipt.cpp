@@ -2,6 +2,8 @@
 // the demo database at location 2, with a footer script in the Lua host.
 #include <QDir>
 #include <QFile>
+#include <QFileDialog>
+#include <QLineEdit>
 #include <QFileInfo>
 #include <QProcess>
 #include <QTemporaryDir>
@@ -207,6 +209,35 @@ TEST_F(ReceiptTest, PdfAndPrinterFailures) {
   EXPECT_FALSE(transactions::printReceipt(transId, "Nowhere", -1));
   printerchoice::setTestPrinters({}, "");
   EXPECT_EQ(driver.pending(), 0u);
+}
+
+// On a computer with no print queue the receipt printer can be "Save as PDF": each receipt asks
+// for its own file, and one whose file is not chosen is not printed.
+TEST_F(ReceiptTest, AReceiptPrinterSetToSaveAsPdfAsksAtEachReceipt) {
+  if (!printerchoice::printerNames().empty()) GTEST_SKIP() << "this computer has printers";
+  const int transId = addTransaction(966);
+  pay(transId, remoteOptions.NoInvoiceId, 1, "4.00");
+  localOptions.EPOS.receiptPrinterName = "Save as PDF";
+  for (const char* name : {"first.pdf", "second.pdf"}) {
+    const QString path = dir.filePath(name);
+    driver.expect("SaveDialog_SaveAsPDF", [path](QDialog& d) {
+      auto* edit = d.findChild<QLineEdit*>("fileNameEdit");
+      ASSERT_NE(edit, nullptr);
+      EXPECT_EQ(fromQ(edit->text()), "Receipt.pdf");
+      edit->setText(path);
+      d.accept();
+    });
+    ASSERT_TRUE(transactions::printReceipt(transId, "", -1)) << (boxes.empty() ? "" : boxes.last().text);
+    EXPECT_EQ(driver.pending(), 0u);
+    const std::string text = pdfText(path);
+    EXPECT_TRUE(contains(text, "T966")) << text;
+    EXPECT_TRUE(contains(text, "Riverside Shop")) << text;
+  }
+  driver.expect("SaveDialog_SaveAsPDF", [](QDialog& d) { d.reject(); });
+  expectEposMessage(driver, "Cannot Print", "Unable to start the print job: no file name was chosen for the PDF file");
+  EXPECT_FALSE(transactions::printReceipt(transId, "", -1));
+  EXPECT_EQ(driver.pending(), 0u);
+  EXPECT_EQ(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).size(), 2);
 }
 
 // The paper path: a private CUPS with a raw queue whose device is a loopback listener; the

@@ -152,7 +152,8 @@ TEST_F(SaleWindow, ACompletedSaleEmptiesTheBasketWithOrWithoutAReceiptPrinter) {
       saved = editor && editor->wasSaved();
     });
     driver.expect("TForm_TransactionEdit", payInCash);
-    if (!c.printer) tillTest::expectEposMessage(driver, "Cannot Print", "No printers are installed.");
+    // No receipt printer named: "Save as PDF" is always there, so the job says no printer was named.
+    if (!c.printer) tillTest::expectEposMessage(driver, "Cannot Print", "No printer specified.");
     tillTest::expectEposMessage(driver, "", "Sale completed successfully");
     click(*basket, "SpeedButton_RegisterSale");
     EXPECT_EQ(driver.pending(), 0u);

@@ -11,6 +11,7 @@
 #include <QTextDocument>
 #include <QTextImageFormat>
 
+#include <QLineEdit>
 #include <gtest/gtest.h>
 
 #include <string>
@@ -345,17 +346,42 @@ TEST_F(RtfTest, RemovedPrinterFailsWithoutAskingAgain) {
   EXPECT_EQ(generator.getPrinterName(), "Office Laser");
 }
 
-TEST(RtfPrinting, NoPrinterInstalledFailsAsNotChosen) {
+// Without a print queue the window offers "Save as PDF": the letter goes into the file named in
+// the save dialog. A choice cancelled is still no printer selected.
+TEST(RtfPrinting, NoPrinterInstalledOffersSaveAsPdf) {
   printerchoice::setTestPrinters({}, "");
   if (!printerchoice::printerNames().empty()) GTEST_SKIP() << "this computer has printers";
   setPrinterChooser(&TForm_SelectPrinter::choose);
   testsupport::MessageBoxRecorder boxes;
+  testsupport::ModalDriver driver;
+  QTemporaryDir dir;
   TForm_RTFGenerator generator;
   generator.clear();
-  generator.addLine("x");
+  generator.addLine("Dear donor, thank you.");
+  driver.expect("Form_SelectPrinter", [](QDialog& d) { d.reject(); });
   EXPECT_FALSE(generator.printRTF("", "Letter"));
-  EXPECT_TRUE(boxes.sawText("No printers are installed on this computer"));
   EXPECT_EQ(generator.getLastError(), "Cannot print RTF file because no printer was selected");
+
+  const QString path = dir.filePath("letter.pdf");
+  driver.expect("Form_SelectPrinter", [](QDialog& d) {
+    auto& dialog = static_cast<TForm_SelectPrinter&>(d);
+    EXPECT_EQ(dialog.ComboBox_PrinterNames->count(), 1);
+    EXPECT_EQ(fromQ(dialog.ComboBox_PrinterNames->currentText()), "Save as PDF");
+    testsupport::click(d, "Button_OK");
+  });
+  driver.expect("SaveDialog_SaveAsPDF", [path](QDialog& d) {
+    auto* edit = d.findChild<QLineEdit*>("fileNameEdit");
+    EXPECT_EQ(fromQ(edit->text()), "Letter.pdf");
+    edit->setText(path);
+    d.accept();
+  });
+  EXPECT_TRUE(generator.printRTF("", "Letter")) << generator.getLastError();
+  EXPECT_EQ(driver.pending(), 0u);
+  EXPECT_TRUE(boxes.empty());
+  QProcess text;
+  text.start("pdftotext", {path, "-"});
+  ASSERT_TRUE(text.waitForFinished(30000));
+  EXPECT_TRUE(QString::fromUtf8(text.readAllStandardOutput()).contains("Dear donor, thank you."));
 }
 
 TEST_F(RtfTest, SaveToAFolderThatDoesNotExistFails) {
