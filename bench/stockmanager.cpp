@@ -3,12 +3,12 @@
 // the three price splits of every row's own prices, and the column sizing on its own. Each
 // time is the best of seven runs of processor time, taken in turns; the ratio is the median of
 // the seven runs' own ratios, so that a machine busy with other work, or changing its speed,
-// slows both sides of each alike. The goal: the whole load at most 1.5 times the query with its rows and the
-// price splits together (the ratio is printed), and at most 80 MB of resident memory added by
-// the listed items (the frame's rows and its list), counted after the allocator has handed back
-// what the load freed. The frame is shown, as on the main window. It runs twice: on prices of a
-// few hundred amounts, as stock has them (equal prices are split once per load), and with every
-// item priced apart.
+// slows both sides of each alike. The goal: the whole load at most 1.5 times the query with its
+// rows read straight (the splits, the cells and the totals are the load's own cost), and at most
+// 80 MB of resident memory added by the listed items (the frame's rows and its list), counted
+// after the allocator has handed back what the load freed. The frame is shown, as on the main
+// window. It runs twice: on prices of a few hundred amounts, as stock has them (equal prices are
+// split once per load), and with every item priced apart, where each row splits its three prices.
 #include <QApplication>
 #include <QTabWidget>
 #include <QTemporaryDir>
@@ -95,8 +95,8 @@ int main(int argc, char** argv) {
     for (; !ds.eof(); ds.next()) sum += ds.fieldByName("ItemNumber").asInteger();
     if (sum == 0) std::exit(1);
   };
-  // The splits a load cannot do without: every row's three prices, as the query gives them, each
-  // split by an invoice line as the list shows them.
+  // The splits alone, for the figure: every row's three prices, as the query gives them, each
+  // split as the list splits them (as a line of one).
   struct Price {
     Currency amount;
     int vatCodeId;
@@ -118,10 +118,9 @@ int main(int argc, char** argv) {
   auto splits = [&] {
     Currency total;
     for (const Price& p : prices) {
-      InvoiceLine line;
-      line.assign("", 1.0f, p.amount, p.vatCodeId, p.method, Discount::kNone, Currency(), Currency(),
-                  remoteOptions.NoDiscountReasonId, remoteOptions.NoItemId, -2, "", "", false, 0);
-      total += line.getLineTotal();
+      Currency net, vat, gross;
+      splitPriceAsLine(p.amount, p.vatCodeId, p.method, net, vat, gross);
+      total += gross;
     }
     if (total == Currency()) std::exit(1);
   };
@@ -138,7 +137,7 @@ int main(int argc, char** argv) {
       sizingTime = std::min(sizingTime, processorMilliseconds(sizing));
       after = std::max(after, residentMegabytes());
       const double sp = processorMilliseconds(splits);
-      ratios.push_back(w / (q + sp));
+      ratios.push_back(w / q);
       queryTime = std::min(queryTime, q);
       whole = std::min(whole, w);
       splitTime = std::min(splitTime, sp);
@@ -147,9 +146,9 @@ int main(int argc, char** argv) {
     std::printf("loadItems of %d items, %s (processor time, best of %d runs):\n", kItems, stock, kRuns);
     std::printf("  the whole load:             %9.1f ms\n", whole);
     std::printf("  the query and its rows:     %9.1f ms\n", queryTime);
-    std::printf("  three price splits per row: %9.1f ms\n", splitTime);
+    std::printf("  three price splits per row: %9.1f ms (part of the whole load)\n", splitTime);
     std::printf("  the column sizing:          %9.1f ms\n", sizingTime);
-    std::printf("  ratio of the whole load to the query, its rows and the splits: %.2f (goal: at most 1.5;"
+    std::printf("  ratio of the whole load to the query and its rows read straight: %.2f (goal: at most 1.5;"
                 " the median of the runs' own ratios)\n",
                 ratios[ratios.size() / 2]);
     std::printf("  resident memory added by the listed items: %.1f MB (goal: at most 80)\n", after - before);
