@@ -239,7 +239,10 @@ void InvoiceLine::setVatCodeId(int vatCodeId) { change(vatCodeId_, vatCodeId); }
 void InvoiceLine::setVatCalcMethod(int vatCalcMethod) { change(vatCalcMethod_, vatCalcMethod); }
 
 void InvoiceLine::setItemId(int itemId) {
+  const int previous = itemId_;
   itemId_ = itemId == -1 ? remoteOptions.NoItemId : itemId;
+  // A refund line given another item no longer refunds the stored line it was copied from.
+  if (itemId_ != previous) refundedLineId_ = -1;
   cachedItemNumber_ = -2;
   cachedItemLocationName_.clear();
   cachedItemStatusName_.clear();
