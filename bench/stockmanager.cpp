@@ -187,6 +187,11 @@ int main(int argc, char** argv) {
                 ratios[ratios.size() / 2]);
     std::printf("  ratio of the whole load to the query with one column read: %.2f (for comparison)\n",
                 queryRatios[queryRatios.size() / 2]);
+    // What the load does beyond reading its rows: the cells, the totals, the caption's event runs
+    // and (on a cache miss) the splits; the splits' share says how much of it they are.
+    const double own = whole - straightTime;
+    std::printf("  the load's own work beyond its rows: %.1f ms, of which the price splits at most %.1f ms (%.0f %%)\n",
+                own, splitTime, own > 0 ? 100.0 * std::min(splitTime, own) / own : 0.0);
     std::printf("  resident memory added by the listed items: %.1f MB (goal: at most 80)\n", after - before);
   };
   measure("prices of 200, 150 and 40 amounts");

@@ -258,8 +258,8 @@ void TForm_EditInvoice::refreshTransactions(bool keepListState) {
           ds, "SELECT * FROM transactions INNER JOIN ItemLocations ON ItemLocations.LocationId=transactions.fkLocationId "
               "WHERE transactions.TransId in (SELECT fkTransId FROM InvoicePayments WHERE fkInvoiceId=" +
                   std::to_string(invoiceId_) + ") ORDER BY transactions.TransDate")) {
-    // A failed read is not "no payments": no count is shown and the balance says that what was
-    // paid is not known (the paid total keeps its last value for nothing).
+    // A failed read is not "no payments": no count is shown, and the balance says that what was
+    // paid is not known until a read succeeds.
     paymentsRead_ = false;
     ListView_Transactions->clear();
     PageControl1->setTabText(PageControl1->indexOf(TabSheet_Transactions), "Transactions");
@@ -270,23 +270,21 @@ void TForm_EditInvoice::refreshTransactions(bool keepListState) {
                    MsgIcon::Error);
     return;
   }
-  {
-    for (; !ds.eof(); ds.next()) {
-      const int transId = ds.fieldByName("TransId").asInteger();
-      transactions::transactionData_t data;
-      if (!transactions::loadTransactionData(data, transId, true)) {
-        entries.push_back({transId, {"Error getting data", "-", "-", "-"}});
-        continue;
-      }
-      Currency amount;
-      for (const transactions::invoicePaymentData_t& payment : data.payments)
-        if (payment.invoiceId == invoiceId_) amount += payment.amount;
-      total += amount;
-      const QString when = ds.fieldByName("TransDate").asDateTime().toQDateTime().toString("dd/MM/yy hh:mm");
-      entries.push_back({transId,
-                         {when, toQ(ds.fieldByName("LocationName").asString()), toQ(formatCurrency(amount, true)),
-                          toQ(data.paymentMethodsText)}});
+  for (; !ds.eof(); ds.next()) {
+    const int transId = ds.fieldByName("TransId").asInteger();
+    transactions::transactionData_t data;
+    if (!transactions::loadTransactionData(data, transId, true)) {
+      entries.push_back({transId, {"Error getting data", "-", "-", "-"}});
+      continue;
     }
+    Currency amount;
+    for (const transactions::invoicePaymentData_t& payment : data.payments)
+      if (payment.invoiceId == invoiceId_) amount += payment.amount;
+    total += amount;
+    const QString when = ds.fieldByName("TransDate").asDateTime().toQDateTime().toString("dd/MM/yy hh:mm");
+    entries.push_back({transId,
+                       {when, toQ(ds.fieldByName("LocationName").asString()), toQ(formatCurrency(amount, true)),
+                        toQ(data.paymentMethodsText)}});
   }
   ds.close();
   paymentsTotal_ = total;

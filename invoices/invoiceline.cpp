@@ -147,7 +147,8 @@ LineTotals lineTotals(Currency undiscounted, Currency rate, bool addVat, Currenc
     t.discountNet = discountGross;
     t.net = undiscounted - discountGross;
   } else {
-    t.discountNet = discountGross - percentageInGross(discountGross, rate);
+    // No discount holds no VAT (the split of a price, most lines): nothing to take out of it.
+    if (!discountGross.isZero()) t.discountNet = discountGross - percentageInGross(discountGross, rate);
     if (!addVat) {
       const Currency gross = undiscounted - discountGross;
       t.vat = percentageInGross(gross, rate);
