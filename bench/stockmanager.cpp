@@ -3,12 +3,13 @@
 // the three price splits of every row's own prices, and the column sizing on its own. Each
 // time is the best of seven runs of processor time, taken in turns; the ratio is the median of
 // the seven runs' own ratios, so that a machine busy with other work, or changing its speed,
-// slows both sides of each alike. The goal: the whole load at most 1.5 times the query with its rows and the
-// price splits together (the ratio is printed), and at most 80 MB of resident memory added by
-// the listed items (the frame's rows and its list), counted after the allocator has handed back
-// what the load freed. The frame is shown, as on the main window. It runs twice: on prices of a
-// few hundred amounts, as stock has them (equal prices are split once per load), and with every
-// item priced apart.
+// slows both sides of each alike. The goal: the whole load at most 1.5 times its rows read
+// straight, every column the list reads taken as the engine gives it (the splits, the cells and
+// the totals are the load's own cost), and at most
+// 80 MB of resident memory added by the listed items (the frame's rows and its list), counted
+// after the allocator has handed back what the load freed. The frame is shown, as on the main
+// window. It runs twice: on prices of a few hundred amounts, as stock has them (equal prices are
+// split once per load), and with every item priced apart, where each row splits its three prices.
 #include <QApplication>
 #include <QTabWidget>
 #include <QTemporaryDir>
@@ -95,8 +96,35 @@ int main(int argc, char** argv) {
     for (; !ds.eof(); ds.next()) sum += ds.fieldByName("ItemNumber").asInteger();
     if (sum == 0) std::exit(1);
   };
-  // The splits a load cannot do without: every row's three prices, as the query gives them, each
-  // split by an invoice line as the list shows them.
+  // The rows read straight: every column the list reads, each as the engine gives it (texts,
+  // numbers, money, the date), with nothing made of them.
+  auto rowsReadStraight = [&] {
+    DataSet ds;
+    if (!module.RunSelectQuery(ds, kStatement)) std::exit(1);
+    const char* const texts[] = {"TypeCode", "CategoryName", "ItemName", "ItemStatusName", "calc_NameAndAddress",
+                                 "LocationName"};
+    const char* const integers[] = {"ItemId", "ItemNumber", "BatchId", "BatchNumber", "fkItemPriceVatCodeId",
+                                    "ItemPriceVatCalcMethod", "ItemPrice2VatCalcMethod", "fkCostPriceVatCodeId",
+                                    "CostPriceVatCalcMethod"};
+    const char* const amounts[] = {"ItemPrice", "ItemPrice2", "CostPrice"};
+    std::vector<int> textColumns, integerColumns, amountColumns;
+    for (const char* name : texts) textColumns.push_back(ds.findField(name));
+    for (const char* name : integers) integerColumns.push_back(ds.findField(name));
+    for (const char* name : amounts) amountColumns.push_back(ds.findField(name));
+    const int dateColumn = ds.findField("DateAdded"), weightColumn = ds.findField("ItemWeight");
+    size_t sum = 0;
+    Currency money;
+    for (; !ds.eof(); ds.next()) {
+      for (int c : textColumns) sum += ds.field(c).asString().size();
+      for (int c : integerColumns) sum += static_cast<size_t>(ds.field(c).asInteger());
+      for (int c : amountColumns) money += ds.field(c).asCurrency();
+      sum += static_cast<size_t>(ds.field(dateColumn).asDateTime().toQDate().day());
+      sum += static_cast<size_t>(ds.field(weightColumn).asFloat());
+    }
+    if (sum == 0 && money == Currency()) std::exit(1);
+  };
+  // The splits alone, for the figure: every row's three prices, as the query gives them, each
+  // split as the list splits them (as a line of one).
   struct Price {
     Currency amount;
     int vatCodeId;
@@ -118,10 +146,9 @@ int main(int argc, char** argv) {
   auto splits = [&] {
     Currency total;
     for (const Price& p : prices) {
-      InvoiceLine line;
-      line.assign("", 1.0f, p.amount, p.vatCodeId, p.method, Discount::kNone, Currency(), Currency(),
-                  remoteOptions.NoDiscountReasonId, remoteOptions.NoItemId, -2, "", "", false, 0);
-      total += line.getLineTotal();
+      Currency net, vat, gross;
+      splitPriceAsLine(p.amount, p.vatCodeId, p.method, net, vat, gross);
+      total += gross;
     }
     if (total == Currency()) std::exit(1);
   };
@@ -130,28 +157,41 @@ int main(int argc, char** argv) {
   // The figures of one kind of stock, printed with their ratio.
   auto measure = [&](const char* stock) {
     readPrices();
-    double whole = 1e300, queryTime = 1e300, splitTime = 1e300, sizingTime = 1e300, after = 0;
-    std::vector<double> ratios;
+    double whole = 1e300, queryTime = 1e300, straightTime = 1e300, splitTime = 1e300, sizingTime = 1e300, after = 0;
+    std::vector<double> ratios, queryRatios;
     for (int run = 0; run < kRuns; ++run) {
       const double q = processorMilliseconds(query);
+      const double r = processorMilliseconds(rowsReadStraight);
       const double w = processorMilliseconds(load);
       sizingTime = std::min(sizingTime, processorMilliseconds(sizing));
       after = std::max(after, residentMegabytes());
       const double sp = processorMilliseconds(splits);
-      ratios.push_back(w / (q + sp));
+      ratios.push_back(w / r);
+      queryRatios.push_back(w / q);
       queryTime = std::min(queryTime, q);
+      straightTime = std::min(straightTime, r);
       whole = std::min(whole, w);
       splitTime = std::min(splitTime, sp);
     }
     std::sort(ratios.begin(), ratios.end());
+    std::sort(queryRatios.begin(), queryRatios.end());
     std::printf("loadItems of %d items, %s (processor time, best of %d runs):\n", kItems, stock, kRuns);
     std::printf("  the whole load:             %9.1f ms\n", whole);
-    std::printf("  the query and its rows:     %9.1f ms\n", queryTime);
-    std::printf("  three price splits per row: %9.1f ms\n", splitTime);
+    std::printf("  the query (one column read):%9.1f ms\n", queryTime);
+    std::printf("  its rows read straight:     %9.1f ms (every listed column read as the engine gives it)\n",
+                straightTime);
+    std::printf("  three price splits per row: %9.1f ms (part of the whole load)\n", splitTime);
     std::printf("  the column sizing:          %9.1f ms\n", sizingTime);
-    std::printf("  ratio of the whole load to the query, its rows and the splits: %.2f (goal: at most 1.5;"
-                " the median of the runs' own ratios)\n",
+    std::printf("  ratio of the whole load to its rows read straight: %.2f (goal: at most 1.5; the median of the"
+                " runs' own ratios)\n",
                 ratios[ratios.size() / 2]);
+    std::printf("  ratio of the whole load to the query with one column read: %.2f (for comparison)\n",
+                queryRatios[queryRatios.size() / 2]);
+    // What the load does beyond reading its rows: the cells, the totals, the caption's event runs
+    // and (on a cache miss) the splits; the splits' share says how much of it they are.
+    const double own = whole - straightTime;
+    std::printf("  the load's own work beyond its rows: %.1f ms, of which the price splits at most %.1f ms (%.0f %%)\n",
+                own, splitTime, own > 0 ? 100.0 * std::min(splitTime, own) / own : 0.0);
     std::printf("  resident memory added by the listed items: %.1f MB (goal: at most 80)\n", after - before);
   };
   measure("prices of 200, 150 and 40 amounts");

@@ -161,6 +161,9 @@ bool TForm_CreditTransactionEdit::loadTransaction(int creditTransactionId, int c
   binder_->setRecord(record_.get());
   DBEdit_InAmount->setText(toQ(formatCurrency(storedAmount(*record_, "InAmount"), false)));
   DBEdit_OutAmount->setText(toQ(formatCurrency(storedAmount(*record_, "OutAmount"), false)));
+  loadedInText_ = DBEdit_InAmount->text();
+  loadedOutText_ = DBEdit_OutAmount->text();
+  loadedDate_ = DateTimePicker_Date->date();
   Frame_TopBar1->setCaption(fromQ(windowTitle()));
   return true;
 }
@@ -193,9 +196,18 @@ void TForm_CreditTransactionEdit::Button_SaveClick() {
   const int contactId = static_cast<int>(record_->asLargeInt("fkContactId"));
   const std::string description = record_->asString("TransactionDescription");
   try {
-    record_->setCurrency("InAmount", in);
-    record_->setCurrency("OutAmount", out);
-    record_->setDateTime("TransactionDate", DateTime::fromQDate(DateTimePicker_Date->date()));
+    // An existing row keeps what the operator left alone: the boxes show two decimals of what
+    // may be stored with four.
+    if (!editingExisting_ || DBEdit_InAmount->text() != loadedInText_)
+      record_->setCurrency("InAmount", in);
+    else
+      in = storedAmount(*record_, "InAmount");
+    if (!editingExisting_ || DBEdit_OutAmount->text() != loadedOutText_)
+      record_->setCurrency("OutAmount", out);
+    else
+      out = storedAmount(*record_, "OutAmount");
+    if (!editingExisting_ || DateTimePicker_Date->date() != loadedDate_)
+      record_->setDateTime("TransactionDate", DateTime::fromQDate(DateTimePicker_Date->date()));
     const int64_t key = record_->post();
     if (transactionId_ == -1) transactionId_ = static_cast<int>(key);
   } catch (const DatabaseError& e) {

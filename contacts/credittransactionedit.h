@@ -11,6 +11,9 @@
 // or closing drops it (a new row exists only after Save).
 #include <QDialog>
 
+#include <QDate>
+#include <QString>
+
 #include <memory>
 
 class QDateEdit;
@@ -72,4 +75,10 @@ class TForm_CreditTransactionEdit : public QDialog {
   int transactionId_ = -1;
   bool editingExisting_ = false;
   bool saved_ = false;
+  // What the boxes showed when the row was loaded: Save writes an amount or the date only when
+  // the operator changed it, so that a stored amount of more than two decimals, or a stored
+  // time of day, is kept by an untouched Save.
+  QString loadedInText_;
+  QString loadedOutText_;
+  QDate loadedDate_;
 };

@@ -360,6 +360,7 @@ void TForm_EditInvoice::loadInvoice(int invoiceId) {
   fillLookup(statuses_, DBLookupComboBox_InvoiceStatus);
   invoiceTotal_ = Currency();
   paymentsTotal_ = Currency();
+  paymentsRead_ = true;
   patWarningsOverlooked_ = false;
   JvArrowButton_Save->setEnabled(true);
   PageControl1->setTabVisible(0, true);
@@ -456,6 +457,7 @@ void TForm_EditInvoice::loadInvoiceLines() {
                 ds.fieldByName("fkItemId").asInteger(), itemFound ? ds.fieldByName("ItemNumber").asInteger() : -1,
                 ds.fieldByName("LocationName").asString(), ds.fieldByName("ItemStatusName").asString(),
                 ds.fieldByName("ItemStatusDiscarded").asBoolean(), dualPrices);
+    line.setStoredLineId(ds.fieldByName("InvoiceLineId").asInteger());
     lines_.push_back(line);
   }
   refreshLinesAndTotals(false);
@@ -528,6 +530,10 @@ void TForm_EditInvoice::refreshBalanceLabel() {
     Label_Balance->clear();
     return;
   }
+  if (!paymentsRead_) {
+    Label_Balance->setText("Paid: not known | Outstanding Balance: not known (the payments could not be read)");
+    return;
+  }
   Label_Balance->setText(toQ("Paid: " + formatCurrency(paymentsTotal_, true) +
                              " | Outstanding Balance: " + formatCurrency(invoiceTotal_ - paymentsTotal_, true)));
 }
@@ -587,6 +593,10 @@ void TForm_EditInvoice::Button_CopyToCustomerAddressClick() {
 
 void TForm_EditInvoice::Label_NowClick() { DateTimePicker_InvoiceTime->setTime(QTime::currentTime()); }
 
+std::string SaleRefusedError::boxText() const {
+  return std::string(what()) + (refund_ ? ".\n\nNothing of this refund was saved." : ".\n\nNothing of this sale was saved.");
+}
+
 // ---- validation ----
 
 bool TForm_EditInvoice::checkPatNumbers() {
@@ -617,9 +627,15 @@ bool TForm_EditInvoice::validateInvoice() {
   // An item sold elsewhere since its line was added is refused before the sale goes on; the
   // save checks again inside its transaction.
   for (const InvoiceLine& line : lines_) {
-    const std::string refusal = line.soldSinceAddedRefusal(existing_ ? invoiceId_ : -1);
+    std::string refusal = line.soldSinceAddedRefusal(existing_ ? invoiceId_ : -1);
+    bool refund = false;
+    if (refusal.empty()) {
+      refusal = line.refundedSinceRefusal(existing_ ? invoiceId_ : -1);
+      refund = true;
+    }
     if (!refusal.empty()) {
-      showMessageBox("Cannot Sell Item", refusal, MsgIcon::Error);
+      const SaleRefusedError refused(refusal, refund);
+      showMessageBox(refused.caption(), refused.boxText(), MsgIcon::Error);
       return false;
     }
   }
@@ -712,6 +728,10 @@ bool TForm_EditInvoice::saveInvoice() {
     for (const InvoiceLine& line : lines_) {
       const std::string refusal = line.soldSinceAddedRefusal(existing_ ? invoiceId_ : -1);
       if (!refusal.empty()) throw SaleRefusedError(refusal);
+      // A refund of an item refunded since: the same serialisation keeps two workstations from
+      // both refunding one sale.
+      const std::string refunded = line.refundedSinceRefusal(existing_ ? invoiceId_ : -1);
+      if (!refunded.empty()) throw SaleRefusedError(refunded, true);
     }
     IntsList itemIds;
     const auto addItem = [&itemIds](int itemId) {
@@ -806,7 +826,7 @@ bool TForm_EditInvoice::validateAndSave() {
                    MsgIcon::Error);
     return false;
   } catch (const SaleRefusedError& e) {
-    showMessageBox(this, "Cannot Sell Item", e.what(), MsgIcon::Error);
+    showMessageBox(this, e.caption(), e.boxText(), MsgIcon::Error);
     return false;
   } catch (const std::exception& e) {
     // Whatever failed, the transaction rolled back and Save is enabled again.

@@ -50,11 +50,20 @@ class TFrame_AddressPicker;
 class TFrame_TopBar;
 struct SectionOpeners;
 
-// A save refused because a line's item was sold elsewhere since it was added; the text names
-// the item and the invoice.
+// A save refused because a line's item was sold elsewhere since it was added, or (refund) was
+// refunded since the sale a refund line refunds; the text names the item and the invoice.
 class SaleRefusedError : public std::runtime_error {
  public:
-  using std::runtime_error::runtime_error;
+  explicit SaleRefusedError(const std::string& refusal, bool refund = false)
+      : std::runtime_error(refusal), refund_(refund) {}
+  bool isRefund() const { return refund_; }
+  const char* caption() const { return refund_ ? "Cannot Refund Item" : "Cannot Sell Item"; }
+  // The one text of the refusal's box, wherever the sale or refund is refused: the refusal and
+  // that nothing of it was saved.
+  std::string boxText() const;
+
+ private:
+  bool refund_ = false;
 };
 
 class TForm_EditInvoice : public QDialog {
@@ -113,6 +122,8 @@ class TForm_EditInvoice : public QDialog {
   const std::vector<InvoiceLine>& getLines() const { return lines_; }
   // The payments total: what the transactions of the Transactions tab paid towards this invoice.
   Currency getPaymentsTotal() const { return paymentsTotal_; }
+  // False while the payments could not be read (the last read of the Transactions tab failed).
+  bool paymentsWereRead() const { return paymentsRead_; }
   // The window moves 32 pixels down and right at its next painting (a refund's window, so that
   // it does not cover the invoice it refunds).
   void setCascadeOffsetPending(bool pending) { cascadeOffsetPending_ = pending; }
@@ -277,6 +288,9 @@ class TForm_EditInvoice : public QDialog {
   Currency discountGrossTotal_;
   Currency invoiceTotal_;
   Currency paymentsTotal_;
+  // False after the Transactions tab's read failed: what was paid is not known, and the window
+  // says so rather than show the invoice as unpaid.
+  bool paymentsRead_ = true;
 
   int savedInvoiceId_ = -1;
   int savedInvoiceNumber_ = -1;

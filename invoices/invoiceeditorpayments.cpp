@@ -130,12 +130,24 @@ void TForm_EditInvoice::refundLines(bool selectedOnly) {
   }
   TForm_EditInvoice refund(this);
   try {
+    // An item refunded since this sale is refused before anything is opened; the refund's save
+    // checks again inside its transaction. Lines without an item cannot be traced.
+    for (int index : indices) {
+      InvoiceLine line = lines_[static_cast<size_t>(index)];
+      line.setRefundedLineId(line.getStoredLineId());
+      const std::string refusal = line.refundedSinceRefusal(-1);
+      if (!refusal.empty()) {
+        showMessageBox(this, "Cannot Refund Item", refusal + ".", MsgIcon::Error);
+        return;
+      }
+    }
     refund.loadInvoice(-1);
     refund.Frame_AddressPicker_CustomerAddress->setAddressId(Frame_AddressPicker_CustomerAddress->getAddressId());
     refund.Frame_AddressPicker_InvoiceAddress->setAddressId(Frame_AddressPicker_InvoiceAddress->getAddressId());
     refund.setCascadeOffsetPending(true);
     for (int index : indices) {
       InvoiceLine line = lines_[static_cast<size_t>(index)];
+      line.setRefundedLineId(line.getStoredLineId());
       // The refunded item goes back to the refunded status; a line without one sets none.
       line.setChangeItemStatus(lineHasItem(line));
       if (lineHasItem(line)) line.setNewItemStatusId(remoteOptions.RefundedItemStatusId);
@@ -241,30 +253,42 @@ void TForm_EditInvoice::refreshTransactions(bool keepListState) {
   std::vector<Entry> entries;
   Currency total;
   DataSet ds;
-  if (DataModule_SQLServer &&
-      DataModule_SQLServer->RunSelectQuery(
+  if (!DataModule_SQLServer) return;
+  if (!DataModule_SQLServer->RunSelectQuery(
           ds, "SELECT * FROM transactions INNER JOIN ItemLocations ON ItemLocations.LocationId=transactions.fkLocationId "
               "WHERE transactions.TransId in (SELECT fkTransId FROM InvoicePayments WHERE fkInvoiceId=" +
                   std::to_string(invoiceId_) + ") ORDER BY transactions.TransDate")) {
-    for (; !ds.eof(); ds.next()) {
-      const int transId = ds.fieldByName("TransId").asInteger();
-      transactions::transactionData_t data;
-      if (!transactions::loadTransactionData(data, transId, true)) {
-        entries.push_back({transId, {"Error getting data", "-", "-", "-"}});
-        continue;
-      }
-      Currency amount;
-      for (const transactions::invoicePaymentData_t& payment : data.payments)
-        if (payment.invoiceId == invoiceId_) amount += payment.amount;
-      total += amount;
-      const QString when = ds.fieldByName("TransDate").asDateTime().toQDateTime().toString("dd/MM/yy hh:mm");
-      entries.push_back({transId,
-                         {when, toQ(ds.fieldByName("LocationName").asString()), toQ(formatCurrency(amount, true)),
-                          toQ(data.paymentMethodsText)}});
+    // A failed read is not "no payments": no count is shown, and the balance says that what was
+    // paid is not known until a read succeeds.
+    paymentsRead_ = false;
+    ListView_Transactions->clear();
+    PageControl1->setTabText(PageControl1->indexOf(TabSheet_Transactions), "Transactions");
+    refreshBalanceLabel();
+    showMessageBox(this, "Cannot Read Transactions",
+                   "The payments of this invoice could not be read, so what it has been paid is not known.\n\n" +
+                       DataModule_SQLServer->getLastError(),
+                   MsgIcon::Error);
+    return;
+  }
+  for (; !ds.eof(); ds.next()) {
+    const int transId = ds.fieldByName("TransId").asInteger();
+    transactions::transactionData_t data;
+    if (!transactions::loadTransactionData(data, transId, true)) {
+      entries.push_back({transId, {"Error getting data", "-", "-", "-"}});
+      continue;
     }
+    Currency amount;
+    for (const transactions::invoicePaymentData_t& payment : data.payments)
+      if (payment.invoiceId == invoiceId_) amount += payment.amount;
+    total += amount;
+    const QString when = ds.fieldByName("TransDate").asDateTime().toQDateTime().toString("dd/MM/yy hh:mm");
+    entries.push_back({transId,
+                       {when, toQ(ds.fieldByName("LocationName").asString()), toQ(formatCurrency(amount, true)),
+                        toQ(data.paymentMethodsText)}});
   }
   ds.close();
   paymentsTotal_ = total;
+  paymentsRead_ = true;
   ListView_Transactions->clear();
   QList<QTreeWidgetItem*> items;
   for (const Entry& entry : entries) {
@@ -288,6 +312,11 @@ int TForm_EditInvoice::getSelectedTransactionId() const {
 }
 
 void TForm_EditInvoice::newTransaction() {
+  // The payment offers the balance due: it is read again first when it is not known.
+  if (existing_ && !paymentsRead_) {
+    refreshTransactions(true);
+    if (!paymentsRead_) return;
+  }
   TForm_TransactionEdit editor(this);
   editor.editForInvoiceEditor(this);
   showModal(editor);

@@ -55,6 +55,8 @@ void InvoiceLine::assign(const std::string& description, float quantity, Currenc
   quickCreated_ = false;
   soldCheckLineId_ = -1;
   soldCheckStatusId_ = -1;
+  storedLineId_ = -1;
+  refundedLineId_ = -1;
   recalculate();
 }
 
@@ -121,14 +123,82 @@ std::string InvoiceLine::soldSinceAddedRefusal(int invoiceId) const {
   return text;
 }
 
-void InvoiceLine::recalculate() {
-  // The rate of the line's code; -1 follows the default code, a code that is not cached takes
-  // the first cached code's rate, and with no code cached the rate is 0 (as the VAT code
-  // label of the price box shows them).
-  std::string code;
-  Currency rate;
-  vatHelpers::getVatCodeRate(vatCodeId_, code, rate);
+namespace {
 
+// The rate a line takes for its VAT code: -1 follows the default code, a code that is not cached
+// takes the first cached code's rate, and with no code cached the rate is 0 (as the VAT code
+// label of the price box shows them).
+Currency lineVatRate(int vatCodeId) {
+  const int index = vatHelpers::findVatCodeIndex(vatCodeId, true);
+  if (index >= 0) return vatHelpers::vatCodes[static_cast<size_t>(index)].VatRate;
+  return vatHelpers::vatCodes.empty() ? Currency() : vatHelpers::vatCodes.front().VatRate;
+}
+
+struct LineTotals {
+  Currency net, vat, discountNet, discountGross;
+};
+
+// The totals of a line of that quantity and price with that discount gross: one arithmetic for
+// invoice lines and for prices split as a line of one.
+LineTotals lineTotals(Currency undiscounted, Currency rate, bool addVat, Currency discountGross) {
+  LineTotals t;
+  t.discountGross = discountGross;
+  if (rate.isZero()) {
+    t.discountNet = discountGross;
+    t.net = undiscounted - discountGross;
+  } else {
+    // No discount holds no VAT (the split of a price, most lines): nothing to take out of it.
+    if (!discountGross.isZero()) t.discountNet = discountGross - percentageInGross(discountGross, rate);
+    if (!addVat) {
+      const Currency gross = undiscounted - discountGross;
+      t.vat = percentageInGross(gross, rate);
+      t.net = gross - t.vat;
+    } else {
+      t.net = undiscounted;
+      t.vat = percentageOfAmount(undiscounted, rate, remoteOptions.useLegacyVATCalculation);
+      if (!t.discountNet.isZero()) {
+        // The VAT of the undiscounted net less the VAT contained in the discount.
+        const Currency gross = undiscounted + t.vat - discountGross;
+        t.net = undiscounted - t.discountNet;
+        t.vat = gross - t.net;
+      }
+    }
+  }
+  t.net = roundToPence(t.net);
+  t.vat = roundToPence(t.vat);
+  return t;
+}
+
+}  // namespace
+
+void splitPriceAsLine(Currency price, int vatCodeId, int vatCalcMethod, Currency& net, Currency& vat,
+                      Currency& gross) {
+  // A line of quantity 1 without a discount: its undiscounted amount is the price itself.
+  const LineTotals t = lineTotals(price, lineVatRate(vatCodeId), vatCalcMethod == 0, Currency());
+  net = t.net;
+  vat = t.vat;
+  gross = t.net + t.vat;
+}
+
+std::string InvoiceLine::refundedSinceRefusal(int invoiceId) const {
+  if (refundedLineId_ < 0 || !hasItem()) return {};
+  DataSet refund;
+  if (!mainDatabase().selectRow(refund,
+                                "select top 1 invoices.InvoiceNumber, items.ItemNumber from InvoiceLines inner join "
+                                "invoices on invoices.InvoiceId=InvoiceLines.fkInvoiceId left join items on "
+                                "items.ItemId=InvoiceLines.fkItemId where InvoiceLines.fkItemId=? and "
+                                "InvoiceLines.InvoiceLineId>? and InvoiceLines.cLineTotal<0 and "
+                                "InvoiceLines.fkInvoiceId<>? order by InvoiceLines.InvoiceLineId",
+                                {itemId_, refundedLineId_, invoiceId}))
+    return {};
+  const int itemNumber = refund.fieldByName("ItemNumber").isNull() ? cachedItemNumber_
+                                                                   : refund.fieldByName("ItemNumber").asInteger();
+  return "Item " + std::to_string(itemNumber) + " has already been refunded on invoice " +
+         std::to_string(refund.fieldByName("InvoiceNumber").asInteger());
+}
+
+void InvoiceLine::recalculate() {
+  const Currency rate = lineVatRate(vatCodeId_);
   const bool addVat = vatCalcMethod_ == 0;  // every other method: VAT already in the price
   const Currency undiscounted = Currency::fromDouble(static_cast<double>(quantity_)) * price_;
   const Currency undiscountedGross =
@@ -140,37 +210,12 @@ void InvoiceLine::recalculate() {
       remoteOptions.InvertNegativeInvoiceLineDiscounts)
     discountGross = -discountGross;
 
-  Currency discountNet;
-  Currency net;
-  Currency vat;
-  if (rate.isZero()) {
-    discountNet = discountGross;
-    net = undiscounted - discountGross;
-  } else {
-    discountNet = discountGross - percentageInGross(discountGross, rate);
-    if (!addVat) {
-      const Currency gross = undiscounted - discountGross;
-      vat = percentageInGross(gross, rate);
-      net = gross - vat;
-    } else {
-      net = undiscounted;
-      vat = percentageOfAmount(undiscounted, rate, remoteOptions.useLegacyVATCalculation);
-      if (!discountNet.isZero()) {
-        // The VAT of the undiscounted net less the VAT contained in the discount.
-        const Currency gross = undiscounted + vat - discountGross;
-        net = undiscounted - discountNet;
-        vat = gross - net;
-      }
-    }
-  }
-  net = roundToPence(net);
-  vat = roundToPence(vat);
-
-  cSubTotal_ = net;
-  cTaxTotal_ = vat;
-  cLineTotal_ = net + vat;
-  cDiscountNetTotal_ = discountNet;
-  cDiscountGrossTotal_ = discountGross;
+  const LineTotals t = lineTotals(undiscounted, rate, addVat, discountGross);
+  cSubTotal_ = t.net;
+  cTaxTotal_ = t.vat;
+  cLineTotal_ = t.net + t.vat;
+  cDiscountNetTotal_ = t.discountNet;
+  cDiscountGrossTotal_ = t.discountGross;
 }
 
 // Changes a field and recalculates; when the totals cannot be held the line stays as it was.
@@ -195,7 +240,10 @@ void InvoiceLine::setVatCodeId(int vatCodeId) { change(vatCodeId_, vatCodeId); }
 void InvoiceLine::setVatCalcMethod(int vatCalcMethod) { change(vatCalcMethod_, vatCalcMethod); }
 
 void InvoiceLine::setItemId(int itemId) {
+  const int previous = itemId_;
   itemId_ = itemId == -1 ? remoteOptions.NoItemId : itemId;
+  // A refund line given another item no longer refunds the stored line it was copied from.
+  if (itemId_ != previous) refundedLineId_ = -1;
   cachedItemNumber_ = -2;
   cachedItemLocationName_.clear();
   cachedItemStatusName_.clear();

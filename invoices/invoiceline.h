@@ -15,6 +15,12 @@
 
 #include "values/currency.h"
 
+// A price split into net, VAT and gross as a line of quantity 1 without a discount would split
+// it (the same arithmetic as InvoiceLine::recalculate), without making a line: for lists that
+// split many prices.
+void splitPriceAsLine(Currency price, int vatCodeId, int vatCalcMethod, Currency& net, Currency& vat,
+                      Currency& gross);
+
 class Discount {
  public:
   // Type 0 none, 1 a percentage of the gross, 2 a fixed gross amount.
@@ -66,6 +72,11 @@ class InvoiceLine {
   // the line. Empty when it may; always empty for a line not filled from an item. Reads the
   // database: inside a save's transaction its answer holds until the commit.
   std::string soldSinceAddedRefusal(int invoiceId) const;
+  // Why the line may not refund its item: another saved invoice than invoiceId (-1 for a new
+  // one) holds a line of the item with a negative total, newer than the line this one refunds
+  // (a refund made after that sale). Empty when it may, and for a line that refunds no stored
+  // line or has no item (those cannot be traced). Reads the database, as soldSinceAddedRefusal.
+  std::string refundedSinceRefusal(int invoiceId) const;
   // Recomputes the five totals from quantity, price, VAT code, method and discount.
   void recalculate();
 
@@ -83,6 +94,17 @@ class InvoiceLine {
   void setChangeItemStatus(bool value) { changeItemStatus_ = value; }
   void setNewItemStatusId(int statusId) { newItemStatusId_ = statusId; }
   void setQuickCreated(bool value) { quickCreated_ = value; }
+  // The InvoiceLineId of the stored line this line was loaded from; -1 for a line not stored.
+  void setStoredLineId(int lineId) { storedLineId_ = lineId; }
+  int getStoredLineId() const { return storedLineId_; }
+  // Makes the line a refund of the stored line of that id (-1: of a line not stored): it is no
+  // sale of its item, so soldSinceAddedRefusal no longer applies, and refundedSinceRefusal does.
+  void setRefundedLineId(int lineId) {
+    refundedLineId_ = lineId;
+    soldCheckLineId_ = -1;
+    storedLineId_ = -1;
+  }
+  int getRefundedLineId() const { return refundedLineId_; }
 
   const std::string& getDescription() const { return description_; }
   float getQuantity() const { return quantity_; }
@@ -145,4 +167,6 @@ class InvoiceLine {
   // the line was not filled from an item.
   int soldCheckLineId_ = -1;
   int soldCheckStatusId_ = -1;
+  int storedLineId_ = -1;
+  int refundedLineId_ = -1;
 };

@@ -40,6 +40,17 @@
 
 namespace {
 
+// A quantity as the line counts it, to four decimals without trailing zeros.
+std::string heldQuantityText(float quantity) {
+  char buffer[64];
+  const auto result =
+      std::to_chars(buffer, buffer + sizeof buffer, static_cast<double>(quantity), std::chars_format::fixed, 4);
+  std::string text(buffer, result.ptr);
+  while (!text.empty() && text.back() == '0') text.pop_back();
+  if (!text.empty() && text.back() == '.') text.pop_back();
+  return text;
+}
+
 constexpr int kMaxDescriptionLength = 2048;
 
 QLabel* boldLabel(QWidget* parent, const char* name) {
@@ -465,6 +476,13 @@ void TForm_EditLine::Button_SaveClick() {
     return refuse("Please enter a valid quantity");
   }
   if (quantity <= Currency()) return refuse("Quantity must be greater than zero");
+  // The line keeps its quantity in single precision and counts it to four decimals: a quantity
+  // that comes out otherwise would be charged for another amount than the one typed.
+  const float held = static_cast<float>(typedQuantity);
+  if (Currency::fromDouble(static_cast<double>(held)) != quantity)
+    return refuse("A quantity of " + fromQ(Edit_Qty->text().trimmed()) +
+                  " cannot be kept exactly; the line would hold " + heldQuantityText(held) +
+                  ".  Please enter a quantity of fewer digits.");
   InvoiceLine line = workingLine;
   std::string error;
   if (!applyControls(line, error)) return refuse(error);

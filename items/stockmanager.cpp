@@ -117,15 +117,6 @@ class ItemTileDelegate : public QStyledItemDelegate {
   const std::vector<itemData_t>& rows_;
 };
 
-void splitPrice(Currency price, int vatCodeId, int vatCalcMethod, Currency& net, Currency& tax, Currency& gross) {
-  InvoiceLine line;
-  line.assign("", 1.0f, price, vatCodeId, vatCalcMethod, Discount::kNone, Currency(), Currency(),
-              remoteOptions.NoDiscountReasonId, remoteOptions.NoItemId, -2, "", "", false, 0);
-  net = line.getSubTotal();
-  tax = line.getTaxTotal();
-  gross = line.getLineTotal();
-}
-
 // The splits of one load: a split depends only on the price, its VAT code and its method, and
 // stock holds many items of one price, so a split once made is kept for the lines after it (in
 // slots chosen by the triple, a newer triple taking an older one's slot).
@@ -137,7 +128,7 @@ class PriceSplits {
                            static_cast<uint64_t>(static_cast<uint32_t>(vatCalcMethod));
     Slot& slot = slots_[(mixed ^ (mixed >> 29)) % kSlots];
     if (!slot.used || slot.raw != price.raw() || slot.vatCodeId != vatCodeId || slot.method != vatCalcMethod) {
-      splitPrice(price, vatCodeId, vatCalcMethod, slot.net, slot.tax, slot.gross);
+      splitPriceAsLine(price, vatCodeId, vatCalcMethod, slot.net, slot.tax, slot.gross);
       slot.used = true;
       slot.raw = price.raw();
       slot.vatCodeId = vatCodeId;

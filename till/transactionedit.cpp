@@ -1076,9 +1076,8 @@ void TForm_TransactionEdit::SpeedButton_SaveClick() {
   } catch (const std::exception& e) {
     // Nothing of the save was kept: the invoice editor goes back to its unsaved invoice.
     if (invoiceEditor) invoiceEditor->forgetRolledBackSave();
-    if (dynamic_cast<const SaleRefusedError*>(&e))
-      showMessageBox(this, "Cannot Sell Item", std::string(e.what()) + ".\n\nNothing of this sale was saved.",
-                     MsgIcon::Error);
+    if (const auto* refused = dynamic_cast<const SaleRefusedError*>(&e))
+      showMessageBox(this, refused->caption(), refused->boxText(), MsgIcon::Error);
     else if (dynamic_cast<const MoneyOverflowError*>(&e))
       showMessageBox(this, "Amount too large", std::string("The transaction could not be saved.\n\n") + e.what(),
                      MsgIcon::Error);

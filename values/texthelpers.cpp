@@ -46,6 +46,10 @@ void autoCapitaliseKey(char& key, const std::string& text, int caretPos, int cas
     key = capital(key);
     return;
   }
-  const auto before = static_cast<std::size_t>(caretPos - 1);
-  if (before < text.size() && (text[before] == ' ' || text[before] == '\n')) key = capital(key);
+  // The caret counts characters as the text widgets count them (UTF-16 units), not the bytes
+  // of the UTF-8 text: an accented letter before it is one position.
+  const QString characters = toQ(text);
+  const auto before = static_cast<qsizetype>(caretPos - 1);
+  if (before < characters.size() && (characters.at(before) == u' ' || characters.at(before) == u'\n'))
+    key = capital(key);
 }

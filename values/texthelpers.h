@@ -14,5 +14,7 @@ std::string addressToSingleLine(const std::string& text);
 std::string newGuidString();
 
 // Replaces a typed small letter by its capital by the case mode (1 none, 3 every letter, other
-// modes at the start of the text or after a blank or line feed). caretPos is 0-based.
+// modes at the start of the text or after a blank or line feed). caretPos is 0-based and counts
+// characters as Qt's text widgets count cursor positions (UTF-16 units of the UTF-8 text). Only
+// keys from A to z change: any other key, an accented letter among them, is left as typed.
 void autoCapitaliseKey(char& key, const std::string& text, int caretPos, int caseMode);

@@ -25,7 +25,7 @@ GO
 -- The lines of the invoice in the order they were written, each with its item's number,
 -- location, status and two prices (NULL where the line's item does not exist).
 CREATE PROCEDURE sp_invoiceEditor_selectInvoiceLines @invoiceId int AS
-SELECT l.[LineDescription], l.[qty], l.[price], l.[fkPriceVatCodeId], l.[PriceVatCalcMethod], l.[DiscountType],
+SELECT l.[InvoiceLineId], l.[LineDescription], l.[qty], l.[price], l.[fkPriceVatCodeId], l.[PriceVatCalcMethod], l.[DiscountType],
   l.[DiscountPercentage], l.[DiscountAmount], l.[fkDiscountReasonId], l.[fkItemId], i.[ItemNumber],
   loc.[LocationName], s.[ItemStatusName], s.[discarded] AS [ItemStatusDiscarded], i.[ItemPrice], i.[ItemPrice2],
   i.[ItemPriceVatCalcMethod], i.[ItemPrice2VatCalcMethod]

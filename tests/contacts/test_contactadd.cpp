@@ -175,6 +175,60 @@ TEST_F(ContactAddTest, TypedNamesFollowTheCaseMode) {
   }
 }
 
+// Types the text key by key into the widget as a keyboard sends it: QTest::keyClicks for the
+// ASCII keys (it takes no other), and for any other letter a key event of that letter's key
+// with its text.
+void typeKeys(QWidget* widget, const QString& text) {
+  for (const QChar c : text) {
+    if (c.unicode() < 128)
+      QTest::keyClicks(widget, QString(c));
+    else
+      QTest::sendKeyEvent(QTest::Click, widget, static_cast<Qt::Key>(c.toUpper().unicode()), QString(c),
+                          Qt::NoModifier);
+  }
+}
+
+// Typed key by key, with accented and other non-ASCII letters before the caret and as the typed
+// key itself: the caret counts characters, and a key outside A to z is kept as typed.
+TEST_F(ContactAddTest, TypedTextsWithAccentedLettersFollowTheCaseMode) {
+  const struct {
+    const char* typed;
+    const char* none;
+    const char* caps;
+    const char* upper;
+  } cases[] = {
+      {"josé maria", "josé maria", "José Maria", "JOSé MARIA"},
+      {"rue de l'église saint paul", "rue de l'église saint paul", "Rue De L'église Saint Paul",
+       "RUE DE L'éGLISE SAINT PAUL"},
+      {"anna élise", "anna élise", "Anna élise", "ANNA éLISE"},
+      {"straße nord", "straße nord", "Straße Nord", "STRAßE NORD"},
+      {"ζωή anna", "ζωή anna", "ζωή Anna", "ζωή ANNA"},
+      {"zoë ørsted ßa", "zoë ørsted ßa", "Zoë ørsted ßa", "ZOë øRSTED ßA"},
+  };
+  for (const auto& c : cases) {
+    for (const auto& [mode, expected] : {std::pair{1, c.none}, std::pair{2, c.caps}, std::pair{3, c.upper}}) {
+      remoteOptions.ContactNamesCase = mode;
+      remoteOptions.AddressesCase = mode;
+      TForm_ContactAdd dialog;
+      dialog.initialise(-1);
+      typeKeys(dialog.Edit_FirstName, QString::fromUtf8(c.typed));
+      EXPECT_EQ(fromQ(dialog.Edit_FirstName->text()), expected) << "name, mode " << mode;
+      typeKeys(dialog.Memo_Address, QString::fromUtf8(c.typed));
+      EXPECT_EQ(fromQ(dialog.Memo_Address->toPlainText()), expected) << "address, mode " << mode;
+    }
+  }
+  // Typed in the middle: the letter before the caret decides, counted in characters.
+  remoteOptions.ContactNamesCase = 2;
+  TForm_ContactAdd dialog;
+  dialog.initialise(-1);
+  typeKeys(dialog.Edit_FirstName, QString::fromUtf8("éé é"));
+  dialog.Edit_FirstName->setCursorPosition(3);
+  QTest::keyClicks(dialog.Edit_FirstName, "x");
+  dialog.Edit_FirstName->setCursorPosition(2);
+  QTest::keyClicks(dialog.Edit_FirstName, "y");
+  EXPECT_EQ(fromQ(dialog.Edit_FirstName->text()), "ééy Xé");
+}
+
 TEST_F(ContactAddTest, ScriptsMayVetoTheSaveAndHearOfTheNewIds) {
   ASSERT_TRUE(runScriptText(R"(
     answer = false

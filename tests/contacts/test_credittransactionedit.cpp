@@ -124,6 +124,31 @@ TEST_F(CreditEditTest, AnEditedRowStoresItsChangesAndNoActivityLineWhileLoggingI
             1);
 }
 
+// The boxes show two decimals of amounts stored with four, and the picker the day of a stored
+// time: an untouched Save writes neither, and a changed box writes only its own amount.
+TEST_F(CreditEditTest, AnUntouchedSaveKeepsTheStoredAmountsAndTime) {
+  exec(
+      "insert into CreditTransactions (CreditTransactionId, fkContactId, TransactionDate, TransactionDescription, "
+      "InAmount, OutAmount) values (920, 900, '2024-03-01 14:30:00', 'Sofa', 1.2345, 0.5678)");
+  const auto stored = [this](const std::string& where) {
+    return number("select count(*) from CreditTransactions where CreditTransactionId=920 and " + where);
+  };
+  auto e = open(920);
+  EXPECT_EQ(fromQ(e->DBEdit_InAmount->text()), "1.23");
+  click(*e, "Button_Save");
+  EXPECT_TRUE(e->wasSaved());
+  EXPECT_EQ(stored("InAmount=1.2345 and OutAmount=0.5678"), 1);
+  EXPECT_EQ(row("CreditTransactionId=920").date, QDate(2024, 3, 1));
+  DataSet ds;
+  ASSERT_TRUE(mainDatabase().selectRow(ds, "select TransactionDate from CreditTransactions where CreditTransactionId=920"));
+  EXPECT_EQ(ds.field(0).asDateTime().toQDateTime().time(), QTime(14, 30)) << "the stored time is kept";
+
+  e = open(920);
+  typeText(*e, "DBEdit_OutAmount", "2.00");
+  click(*e, "Button_Save");
+  EXPECT_EQ(stored("InAmount=1.2345 and OutAmount=2"), 1) << "only the changed amount is written";
+}
+
 TEST_F(CreditEditTest, ThePageShownFollowsTheInAmount) {
   struct Case {
     int id;

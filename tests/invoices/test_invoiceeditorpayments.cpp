@@ -23,9 +23,11 @@
 #include "contacts/contactbalances.h"
 #include "invoices/invoicedeductcredit.h"
 #include "invoices/invoiceeditor.h"
+#include "platform/modal.h"
 #include "platform/printerchoice.h"
 #include "platform/qtext.h"
 #include "tests/invoices/invoicelines.h"
+#include "support/workers.h"
 #include "tests/till/tillfixture.h"
 #include "values/currencytext.h"
 
@@ -41,6 +43,7 @@ constexpr int kPartPaidInvoice = 3;  // number 501
 constexpr int kOneContactInvoice = 6;  // number 504
 constexpr int kChairsInvoice = 12;   // number 499
 constexpr int kChairs = 5;           // item 1003
+constexpr int kCrockery = 8;         // item 1006, in stock
 
 void exec(const std::string& sql) { mainDatabase().RunExecQuery(sql); }
 int count(const std::string& sql) { return number(sql); }
@@ -61,6 +64,24 @@ std::string pdfText(const QString& file) {
 void select(TForm_EditInvoice& e, std::initializer_list<int> rows) {
   e.ListView_Lines->clearSelection();
   for (int row : rows) e.ListView_Lines->topLevelItem(row)->setSelected(true);
+}
+
+// A new invoice selling the item, saved and paid in cash as the till saves a sale: its id.
+int paidSale(int itemId) {
+  TForm_EditInvoice sale;
+  sale.loadInvoice(-1);
+  InvoiceLine line;
+  EXPECT_TRUE(line.loadFromItem(itemId));
+  line.setChangeItemStatus(true);
+  line.setNewItemStatusId(remoteOptions.DefaultSoldItemStatusId);
+  sale.addLine(line, true);
+  TForm_TransactionEdit payment;
+  payment.editForInvoiceEditor(&sale);
+  payment.setPrintReceipt(false);
+  payment.StringGrid_PaymentsDblClick(2, 1);
+  payment.SpeedButton_SaveClick();
+  EXPECT_TRUE(payment.wasSaved());
+  return sale.getSavedInvoiceId();
 }
 
 // A line of that gross price with a fixed discount of that amount.
@@ -240,6 +261,158 @@ TEST_F(InvoicePaymentsTest, ARefundCompletedWithoutDeliverySavesANegativeInvoice
   EXPECT_TRUE(boxes.empty()) << boxes.last().text;
 }
 
+// The refunds of the item: its lines with a negative total.
+int refundLinesOf(int itemId) {
+  return count("select count(*) from InvoiceLines where cLineTotal<0 and fkItemId=" + std::to_string(itemId));
+}
+
+TEST_F(InvoicePaymentsTest, RefundAllTwiceOnOnePaidSaleRefundsItOnce) {
+  const int saleId = paidSale(kCrockery);
+  ASSERT_GT(saleId, 0);
+  const std::string sale = std::to_string(saleId);
+  const Currency price = money("select InvoiceTotal from invoices where InvoiceId=" + sale);
+  ASSERT_GT(price, Currency());
+  EXPECT_EQ(money("select OutstandingBalance from invoices where InvoiceId=" + sale), Currency()) << "paid";
+  const int invoices = count("select count(*) from invoices");
+  auto e = open(saleId);
+  driver.expect("TForm_EditInvoice", [](QDialog& d) { click(d, "Button_DontDeliver"); });
+  driver.expect("TForm_TransactionEdit", payInCash);
+  expectEposMessage(driver, "", "Sale completed successfully");
+  click(*e, "Button_RefundAll");
+  EXPECT_EQ(driver.pending(), 0u);
+  ASSERT_EQ(count("select count(*) from invoices"), invoices + 1);
+  EXPECT_TRUE(boxes.empty()) << boxes.last().text;
+  const int refundNumber = count("select max(InvoiceNumber) from invoices");
+
+  // Again, from the same window and from one opened afresh: refused before a refund opens.
+  for (const bool fresh : {false, true}) {
+    SCOPED_TRACE(fresh);
+    if (fresh) e = open(saleId);
+    boxes.clear();
+    click(*e, "Button_RefundAll");
+    ASSERT_EQ(boxes.count(), 1u);
+    EXPECT_EQ(boxes.last().caption, "Cannot Refund Item");
+    EXPECT_EQ(boxes.last().text,
+              "Item 1006 has already been refunded on invoice " + std::to_string(refundNumber) + ".");
+    EXPECT_EQ(boxes.last().icon, MsgIcon::Error);
+  }
+  EXPECT_EQ(count("select count(*) from invoices"), invoices + 1);
+  EXPECT_EQ(refundLinesOf(kCrockery), 1);
+  EXPECT_EQ(money("select sum(PaymentAmount) from InvoicePayments inner join InvoiceLines on "
+                  "InvoiceLines.fkInvoiceId=InvoicePayments.fkInvoiceId where InvoiceLines.cLineTotal<0 and "
+                  "InvoiceLines.fkItemId=" + std::to_string(kCrockery)),
+            -price)
+      << "given back once";
+
+  // A later sale of the item may be refunded: the refund is older than that sale's line.
+  const int resaleId = paidSale(kCrockery);
+  auto again = open(resaleId);
+  driver.expect("TForm_EditInvoice", [](QDialog& d) { click(d, "Button_CancelSale"); });
+  boxes.clear();
+  click(*again, "Button_RefundAll");
+  EXPECT_EQ(driver.pending(), 0u);
+  EXPECT_TRUE(boxes.empty()) << boxes.last().text;
+}
+
+TEST_F(InvoicePaymentsTest, ARefundSavedElsewhereMeanwhileIsRefusedInsideTheSave) {
+  const int saleId = paidSale(kCrockery);
+  auto e = open(saleId);
+  int invoices = 0;
+  driver.expect("TForm_EditInvoice", [](QDialog& d) { click(d, "Button_DontDeliver"); });
+  driver.expect("TForm_TransactionEdit", [&invoices](QDialog& d) {
+    // Another workstation refunds the sale at this very moment.
+    exec("insert into invoices (InvoiceNumber, InvoiceDate, fkInvoiceAddressId, fkCustomerAddressId, fkLocationId, "
+         "fkInvoiceStatusId, InvoiceTotal, InvoiceAddedByOperatorId, InvoiceAddedDate, InvoiceEditedByOperatorId, "
+         "InvoiceEditedDate) values (9901, '2025-03-07 10:00:00', 1, 1, 1, 1, -1, 1, '2025-03-07 10:00:00', 1, "
+         "'2025-03-07 10:00:00')");
+    exec("insert into InvoiceLines (fkInvoiceId, LineDescription, price, qty, fkItemId, cSubTotal, cLineTotal) "
+         "values ((select InvoiceId from invoices where InvoiceNumber=9901), 'Refund', -1, 1, " +
+         std::to_string(kCrockery) + ", -1, -1)");
+    invoices = count("select count(*) from invoices");
+    payInCash(d);
+    auto* w = dynamic_cast<TForm_TransactionEdit*>(&d);
+    EXPECT_TRUE(w && !w->wasSaved());
+  });
+  click(*e, "Button_RefundAll");
+  EXPECT_EQ(driver.pending(), 0u);
+  ASSERT_EQ(boxes.count(), 1u);
+  EXPECT_EQ(boxes.last().caption, "Cannot Refund Item");
+  EXPECT_EQ(boxes.last().text, "Item 1006 has already been refunded on invoice 9901.\n\nNothing of this refund was saved.");
+  EXPECT_EQ(count("select count(*) from invoices"), invoices);
+  EXPECT_EQ(refundLinesOf(kCrockery), 1);
+}
+
+TEST(RefundWorker, RefundTheSale) {
+  if (!testsupport::isWorker()) GTEST_SKIP() << "run by InvoicePaymentsTest.TwoWorkstationsRefundingOneSaleSaveOneRefund";
+  testsupport::ProgramState state;
+  TDataModule_SQLServer module(nullptr);
+  tillTest::openAsWorkstation(module, testsupport::workerSetting("db").toStdString());
+  if (::testing::Test::HasFatalFailure()) return;
+  mainDatabase().RunExecQuery("update options set ShowLogoutAfterSale=0, AutomaticLogoutAfterSale=0");
+  ASSERT_TRUE(loadServerOptions());
+  localOptions.EPOS.printInvoicesByDefault = false;
+  localOptions.EPOS.printSoldLabelsByDefault = false;
+  localOptions.EPOS.printReceiptsByDefault = false;
+  testsupport::MessageBoxRecorder boxes;
+  bool ready = false;
+  int saved = 0;
+  // The refund's window is completed as the sale buttons complete it, the payment saved once both
+  // workstations have come this far.
+  const ModalPresenter previous = setModalPresenter([&ready, &saved](QDialog& d) {
+    auto* refund = dynamic_cast<TForm_EditInvoice*>(&d);
+    if (!refund) {
+      std::printf("dialog %s\n", d.objectName().toStdString().c_str());
+      return int(QDialog::Rejected);
+    }
+    const bool valid = refund->validateInvoice();
+    TForm_TransactionEdit payment;
+    payment.editForInvoiceEditor(refund);
+    payment.setPrintReceipt(false);
+    payment.StringGrid_PaymentsDblClick(2, 1);
+    ready = true;
+    testsupport::workerReadyWaitForGo();
+    if (valid) payment.SpeedButton_SaveClick();
+    saved = payment.wasSaved() ? 1 : 0;
+    return int(QDialog::Rejected);
+  });
+  {
+    TForm_EditInvoice editor;
+    editor.loadInvoice(testsupport::workerSetting("invoice").toInt());
+    editor.refundLines(false);
+  }
+  if (!ready) testsupport::workerReadyWaitForGo();
+  std::printf("saved %d\n", saved);
+  for (const MessageBoxRequest& box : boxes.boxes())
+    std::printf("box %s|%s\n", box.caption.c_str(), box.text.substr(0, box.text.find('\n')).c_str());
+  std::fflush(stdout);
+  setModalPresenter(previous);
+  module.closeDatabase();
+}
+
+TEST_F(InvoicePaymentsTest, TwoWorkstationsRefundingOneSaleSaveOneRefund) {
+  const int saleId = paidSale(kCrockery);
+  const int invoices = count("select count(*) from invoices");
+  const auto runs = testsupport::runWorkers(
+      "RefundWorker.RefundTheSale", {"A", "B"},
+      {{"db", QString::fromStdString(testsupport::locationText(db.location()))}, {"invoice", QString::number(saleId)}});
+  int saved = 0;
+  for (const auto& run : runs) {
+    ASSERT_EQ(run.exitCode, 0) << run.output.toStdString();
+    const auto lines = testsupport::workerLines(run, "saved");
+    ASSERT_EQ(lines.size(), 1u) << run.output.toStdString();
+    if (lines[0][1] == "1") {
+      ++saved;
+      EXPECT_TRUE(testsupport::workerLines(run, "box").empty()) << run.output.toStdString();
+    } else {
+      EXPECT_NE(run.output.indexOf("box Cannot Refund Item|Item 1006 has already been refunded on invoice "), -1)
+          << run.output.toStdString();
+    }
+  }
+  EXPECT_EQ(saved, 1);
+  EXPECT_EQ(refundLinesOf(kCrockery), 1);
+  EXPECT_EQ(count("select count(*) from invoices"), invoices + 1);
+}
+
 // ---- credit ----
 
 TEST_F(InvoicePaymentsTest, DeductAllChargesTheContactOfBothAddressesWithoutAsking) {
@@ -410,6 +583,38 @@ TEST_F(InvoicePaymentsTest, TheTabListsWhatEachTransactionPaidTowardsThisInvoice
   EXPECT_FALSE(fresh->PageControl1->isTabVisible(tabIndex(*fresh)));
   EXPECT_TRUE(fresh->Label_Balance->isHidden());
   EXPECT_EQ(fresh->getBalanceDue(), Currency());
+}
+
+// A read of the payments that fails is not "no payments": the database's error in a box, no
+// count and no paid amount, and no new payment offered against an unknown balance.
+TEST_F(InvoicePaymentsTest, AFailedReadOfThePaymentsIsShownAndNotTakenForNone) {
+  db.renameTable("InvoicePayments", "InvoicePayments_gone");
+  auto e = open(kPaidInvoice);
+  ASSERT_EQ(boxes.count(), 1u);
+  EXPECT_EQ(boxes.last().caption, "Cannot Read Transactions");
+  const std::string lead = "The payments of this invoice could not be read, so what it has been paid is not known.\n\n";
+  EXPECT_EQ(boxes.last().text.substr(0, lead.size()), lead);
+  EXPECT_NE(boxes.last().text.find("Failed to execute query"), std::string::npos) << boxes.last().text;
+  EXPECT_EQ(boxes.last().icon, MsgIcon::Error);
+  EXPECT_FALSE(e->paymentsWereRead());
+  EXPECT_EQ(fromQ(e->PageControl1->tabText(tabIndex(*e))), "Transactions");
+  EXPECT_EQ(fromQ(e->Label_Balance->text()),
+            "Paid: not known | Outstanding Balance: not known (the payments could not be read)");
+
+  // New Transaction reads the payments again first, and goes no further while they fail.
+  boxes.clear();
+  click(*e, "Button_NewTransaction");
+  EXPECT_EQ(boxes.count(), 1u);
+  EXPECT_EQ(boxes.last().caption, "Cannot Read Transactions");
+  EXPECT_TRUE(driver.shown().empty());
+
+  db.renameTable("InvoicePayments_gone", "InvoicePayments");
+  click(*e, "Button_RefreshTransactions");
+  EXPECT_TRUE(e->paymentsWereRead());
+  EXPECT_EQ(fromQ(e->PageControl1->tabText(tabIndex(*e))), "Transactions (1)");
+  EXPECT_EQ(e->getPaymentsTotal(), Currency(24));
+  EXPECT_EQ(fromQ(e->Label_Balance->text()), "Paid: " + sign("24.00") + " | Outstanding Balance: " + sign("0.00"));
+  EXPECT_EQ(boxes.count(), 1u);
 }
 
 TEST_F(InvoicePaymentsTest, NewAndEditTransactionKeepTheListAndBalanceCurrent) {

@@ -96,6 +96,32 @@ TEST_F(InvoiceLineTest, TotalsOfEachLine) {
   }
 }
 
+// The lists split a price as a line of one without making a line: the same totals, for every
+// code (followed, cached, not cached), method and VAT rule, over prices of each sign.
+TEST_F(InvoiceLineTest, APriceSplitAsALineOfOneGivesTheLinesTotals) {
+  for (const bool legacy : {false, true}) {
+    remoteOptions.useLegacyVATCalculation = legacy;
+    for (const int code : {-1, 1, 2, 3, 99})
+      for (const int method : {0, 1, 7})
+        for (int64_t pence = -20011; pence <= 20011; pence += 97) {
+          const Currency price = Currency::fromDouble(static_cast<double>(pence) / 100.0 + 0.0049);
+          InvoiceLine line;
+          line.assign("", 1.0f, price, code, method, Discount::kNone, Currency(), Currency(),
+                      remoteOptions.NoDiscountReasonId, -1, -2, "", "", false, 0);
+          Currency net, vat, gross;
+          splitPriceAsLine(price, code, method, net, vat, gross);
+          ASSERT_EQ(net, line.getSubTotal()) << pence << " code " << code << " method " << method;
+          ASSERT_EQ(vat, line.getTaxTotal()) << pence << " code " << code << " method " << method;
+          ASSERT_EQ(gross, line.getLineTotal()) << pence << " code " << code << " method " << method;
+        }
+  }
+  vatHelpers::vatCodes.clear();
+  vatHelpers::defaultVatCodeIndex = -1;
+  Currency net, vat, gross;
+  splitPriceAsLine(money("10.00"), 1, 0, net, vat, gross);
+  EXPECT_EQ(gross, money("10.00")) << "with no code cached the rate is 0";
+}
+
 TEST_F(InvoiceLineTest, WithNoCodeCachedTheRateIsZero) {
   vatHelpers::vatCodes.clear();
   vatHelpers::defaultVatCodeIndex = -1;

@@ -312,7 +312,7 @@ TEST_F(LineEditorTest, TheTotalsFollowEveryControlAndShowTheDiscount) {
   typeText(*e, "Edit_Price", "1.2.3");
   EXPECT_EQ(fromQ(e->Label_LineTotal->text()), sign("0"));
   // Totals money cannot hold show zero too.
-  typeText(*e, "Edit_Qty", "99999999");
+  typeText(*e, "Edit_Qty", "9999999");
   typeText(*e, "Edit_Price", "999999999999");
   EXPECT_EQ(fromQ(e->Label_LineTotal->text()), sign("0"));
   EXPECT_TRUE(boxes->empty());
@@ -362,6 +362,13 @@ TEST_F(LineEditorTest, SaveChecksInTheirOrder) {
       {[](TForm_EditLine& d) { typeText(d, "Edit_Qty", "1-"); }, "Please enter a valid quantity"},
       {[](TForm_EditLine& d) { typeText(d, "Edit_Qty", "0"); }, "Quantity must be greater than zero"},
       {[](TForm_EditLine& d) { typeText(d, "Edit_Qty", "-1"); }, "Quantity must be greater than zero"},
+      // The line keeps a single-precision quantity and counts it to four decimals.
+      {[](TForm_EditLine& d) { typeText(d, "Edit_Qty", "16777217"); },
+       "A quantity of 16777217 cannot be kept exactly; the line would hold 16777216.  Please enter a quantity of "
+       "fewer digits."},
+      {[](TForm_EditLine& d) { typeText(d, "Edit_Qty", "100000.1"); },
+       "A quantity of 100000.1 cannot be kept exactly; the line would hold 100000.1016.  Please enter a quantity "
+       "of fewer digits."},
       {[](TForm_EditLine& d) { typeText(d, "Edit_Qty", "1"); }, "Please select a Discount Reason"},
       {[](TForm_EditLine& d) { selectByText(d.Frame_LineDiscount1->ComboBox_DiscountReasons, "Damaged or marked"); },
        "The discount cannot be larger than the line"},
@@ -442,7 +449,7 @@ TEST_F(LineEditorTest, ADiscountWithoutAChosenReasonHasNone) {
 TEST_F(LineEditorTest, TotalsMoneyCannotHoldAreRefusedAtTheLine) {
   InvoiceLine line = freeLine("25");
   auto e = open(line, false);
-  typeText(*e, "Edit_Qty", "99999999");
+  typeText(*e, "Edit_Qty", "9999999");
   typeText(*e, "Edit_Price", "999999999999");
   click(*e, "Button_Save");
   EXPECT_EQ(refusal(), "Amount too large.  Arithmetic overflow error converting expression to data type money.");

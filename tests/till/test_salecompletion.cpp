@@ -191,7 +191,9 @@ TEST_F(SaleWindow, AnItemSoldMeanwhileOnAnotherInvoiceIsRefused) {
   EXPECT_EQ(driver.pending(), 0u);
   ASSERT_EQ(boxes.count(), 1u);
   EXPECT_EQ(boxes.last().caption, "Cannot Sell Item");
-  EXPECT_EQ(boxes.last().text, "Item 1006 has already been sold on invoice " + std::to_string(first));
+  EXPECT_EQ(boxes.last().text,
+            "Item 1006 has already been sold on invoice " + std::to_string(first) + ".\n\nNothing of this sale was saved.")
+      << "the same text as the refusal inside the save";
   EXPECT_EQ(count("select count(*) from invoices"), invoices);
   EXPECT_EQ(count("select count(*) from transactions"), transactions);
   EXPECT_EQ(soldLines(kCrockery), 1);

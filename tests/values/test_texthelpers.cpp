@@ -59,6 +59,9 @@ TEST(Application, AutoCapitaliseKey) {
       {3, 'o', "John", 2, 'O'},      {1, 'a', "", 0, 'a'},         {2, '5', "", 0, '5'},
       {3, '5', "x", 1, '5'},         {3, '_', "x", 1, '_'},        {2, 'a', "", -1, 'a'},
       {0, 'a', "x ", 2, 'A'},        {2, 'a', "ab", 7, 'a'},       {2, 'A', "", 0, 'A'},
+      // The caret counts characters: "é" is two bytes but one position.
+      {2, 'm', "jos\u00e9 ", 5, 'M'}, {2, 'a', "jos\u00e9 m", 6, 'a'}, {2, 'a', "\u00e9 ", 2, 'A'},
+      {2, 'a', "\u00e9", 1, 'a'},     {2, 'b', "\u03b6\u03c9 ", 3, 'B'}, {2, 'a', "\u00e9", 2, 'a'},
   };
   for (const Case& c : cases) {
     char key = c.key;
