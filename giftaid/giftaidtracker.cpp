@@ -482,7 +482,7 @@ void TForm_GiftAid::setupTopBars() {
       "donor.)");
   Frame_TopBar_NoLetter->setColours(QColor(255, 128, 64), Qt::white);
   Frame_TopBar_Waiting->setCaption(
-      "Action: None Required (Letters have been sent to these items's donors in the last 21 days, donors may still "
+      "Action: None Required (Letters have been sent to these items' donors in the last 21 days, donors may still "
       "opt out of Gift Aid on these donations).");
   Frame_TopBar_Waiting->setColours(QColor(255, 255, 0), Qt::black);
   Frame_TopBar_Ready->setCaption(

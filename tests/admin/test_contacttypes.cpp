@@ -78,7 +78,7 @@ TEST_F(ContactTypes, TheListShowsTheMinimumsAndTheCount) {
   EXPECT_EQ(list.ToolButton_EditContactType->toolTip(), "Edit Contact Type");
   EXPECT_EQ(list.ToolButton_DeleteContactType->toolTip(), "Delete Contact Type");
   EXPECT_EQ(list.ToolButton_PropagateValidation->text(), "Propagate Selected Validation Settings");
-  EXPECT_EQ(list.ToolButton_Refresh->text(), "Refesh List");
+  EXPECT_EQ(list.ToolButton_Refresh->text(), "Refresh List");
   EXPECT_EQ(list.ToolButton_Exit->toolTip(), "Exit");
   // The columns are fitted to their texts.
   EXPECT_GE(view->columnWidth(0), view->fontMetrics().horizontalAdvance("Referred client"));
