@@ -196,6 +196,6 @@ void TForm_ContactType_List::ToolButton_PropagateValidationClick() {
   mainDatabase().RunExecQuery(sql);
   fillList(true);
   showMessageBox(this, "Propagation Complete",
-                 "The validation settings have been sucessfully propagated to all contact types.",
+                 "The validation settings have been successfully propagated to all contact types.",
                  MsgIcon::Information, MsgOk);
 }

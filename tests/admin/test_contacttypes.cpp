@@ -167,7 +167,7 @@ TEST_F(ContactTypes, PropagationCopiesTheStoredRulesToEveryOtherType) {
   list.ToolButton_PropagateValidationClick();
   ASSERT_EQ(boxes.count(), 2u);
   EXPECT_EQ(boxes.last().caption, "Propagation Complete");
-  EXPECT_EQ(boxes.last().text, "The validation settings have been sucessfully propagated to all contact types.");
+  EXPECT_EQ(boxes.last().text, "The validation settings have been successfully propagated to all contact types.");
   EXPECT_EQ(boxes.last().icon, MsgIcon::Information);
   EXPECT_EQ(lines(list.ListView_ContactTypes),
             (std::vector<std::string>{"Individual:2,1,3,0,5,6", "Organisation:2,1,3,0,5,6", "Referred client:2,1,3,0,5,6",
