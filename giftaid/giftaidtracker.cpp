@@ -29,6 +29,7 @@
 #include "giftaid/giftaiddonorsdata.h"
 #include "operators/operator.h"
 #include "platform/messagebox.h"
+#include "platform/modal.h"
 #include "platform/qtext.h"
 #include "ui/controls.h"
 #include "ui/listviewutils.h"
@@ -858,8 +859,11 @@ void TForm_GiftAid::FormShow() {
   closed_ = false;
   if (localOptions.giftAidForm.isStored()) {
     applyWindowPosition(this, localOptions.giftAidForm);
-  } else if (QScreen* screen = this->screen() ? this->screen() : QApplication::primaryScreen()) {
-    move(screen->availableGeometry().center() - rect().center());
+  } else {
+    fitToAvailableScreen(*this);
+    const QRect area = availableScreenArea(*this);
+    move(area.center() - rect().center());
+    fitToAvailableScreen(*this);
   }
   const QSignalBlocker blockSort(ComboBox_NoLetter_SortBy);
   ComboBox_NoLetter_SortBy->setCurrentIndex(0);

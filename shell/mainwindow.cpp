@@ -640,7 +640,7 @@ void TForm_Main::FormShow() {
 
   fillDatabaseList();
 
-  if (localOptions.mainForm.isStored()) applyWindowPosition(this, localOptions.mainForm);
+  placeOnScreen(this, localOptions.mainForm);
   if (Form_Output) {
     Form_Output->setVisible(localOptions.outputForm.visible);
     applyWindowPosition(Form_Output, localOptions.outputForm);

@@ -15,7 +15,8 @@
 #include "support/modaldriver.h"
 
 int main(int argc, char** argv) {
-  qputenv("QT_QPA_PLATFORM", "offscreen");
+  // A test program may name its own offscreen screen file (offscreen:configfile=...).
+  if (!qgetenv("QT_QPA_PLATFORM").startsWith("offscreen:")) qputenv("QT_QPA_PLATFORM", "offscreen");
   QTemporaryDir home;
   home.setAutoRemove(std::getenv("QUENLOW_KEEP_TEST_HOME") == nullptr);
   const QByteArray root = home.path().toUtf8();
