@@ -193,7 +193,7 @@ TForm_ItemTypePicker::TForm_ItemTypePicker(QWidget* owner) : ItemTypePickerDialo
   Edit_QuickFind = makeControl<QLineEdit>(quickFindPage, "Edit_QuickFind");
   auto* resultsLabel = makeControl<QLabel>(quickFindPage, "Label_Results", "Results");
   ListView_QuickFind = makeList(quickFindPage, "ListView_QuickFind",
-                                {"Description", "Category", "Type Code", "Price", "Weight"}, {310, 170, 110, 60, 60});
+                                {"Description", "Category", "Type Code", "Price", "Weight"}, {280, 170, 110, 90, 60});
   auto* quickFindLayout = new QVBoxLayout(quickFindPage);
   quickFindLayout->addWidget(hint);
   quickFindLayout->addWidget(Edit_QuickFind);

@@ -92,7 +92,8 @@ QWidget* messageBoxOwner(QWidget* requested) {
 }
 
 QRect placeOverOwner(const QSize& box, const QRect& owner, const QRect& area) {
-  const QRect centred(owner.center() - QPoint(box.width() / 2, box.height() / 2), box);
+  const QRect centred(
+      QPoint(owner.x() + (owner.width() - box.width()) / 2, owner.y() + (owner.height() - box.height()) / 2), box);
   return QRect(area.isEmpty() ? centred.topLeft() : placeWithinArea(centred, area), box);
 }
 

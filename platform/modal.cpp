@@ -116,7 +116,8 @@ void fitToAvailableScreen(QWidget& window) {
   const bool sized = window.testAttribute(Qt::WA_Resized) || window.isVisible();
   const QSize size = sized ? window.size() : window.sizeHint().expandedTo(window.minimumSize());
   const QSize fitted = size.boundedTo(room).expandedTo(window.minimumSize());
-  if (fitted != size) window.resize(fitted);
+  const QSize now = window.size();
+  if (fitted != size || now.width() > room.width() || now.height() > room.height()) window.resize(fitted);
   // A window not yet placed is placed by the toolkit (a dialog over its owner) within the screen.
   if (window.testAttribute(Qt::WA_Moved) || window.isVisible()) {
     const QRect outer(window.pos(), window.size().grownBy(frame));

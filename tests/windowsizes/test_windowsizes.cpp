@@ -6,7 +6,12 @@
 #include <QGuiApplication>
 #include <QMainWindow>
 #include <QScreen>
+#include <QLabel>
+#include <QStackedWidget>
+#include <QTabWidget>
 #include <QTest>
+#include <QToolBar>
+#include <QToolButton>
 
 #include <functional>
 #include <memory>
@@ -279,6 +284,35 @@ TEST_F(WindowSizes, EveryWindowAndDialogFitsTheAvailableArea) {
                                       << " (least " << window->minimumSize().width() << "x"
                                       << window->minimumSize().height() << ")";
   }
+}
+
+// Brings the control's pages to the front in every page control it is on.
+void bringForward(QWidget* control) {
+  for (QWidget* w = control; w && w->parentWidget(); w = w->parentWidget())
+    if (auto* stack = qobject_cast<QStackedWidget*>(w->parentWidget())) stack->setCurrentWidget(w);
+  QApplication::processEvents();
+}
+
+TEST_F(WindowSizes, AtTheMainWindowsDefaultSizeTheContactsToolBarFoldsAndTheInvoicesTotalsShowWhole) {
+  form->resize(1024, 740);
+  auto* bar = form->findChild<QToolBar*>("ToolBar_Contacts");
+  ASSERT_NE(bar, nullptr);
+  bringForward(bar);
+  EXPECT_LE(bar->parentWidget()->width(), form->width());
+  bool folded = false;
+  for (auto* button : bar->findChildren<QToolButton*>(Qt::FindDirectChildrenOnly))
+    if (button->objectName() == "qt_toolbar_ext_button" && button->isVisible()) folded = true;
+  EXPECT_TRUE(folded) << "the buttons that do not fit are in the tool bar's overflow menu";
+
+  auto* total = form->findChild<QLabel*>("Label_TotalInvoiced");
+  ASSERT_NE(total, nullptr);
+  bringForward(total);
+  total->setText("£1,278.30");
+  QApplication::processEvents();
+  EXPECT_GE(total->width(), total->fontMetrics().horizontalAdvance(total->text()));
+  QWidget* section = total;
+  while (section->parentWidget() && !qobject_cast<QStackedWidget*>(section->parentWidget())) section = section->parentWidget();
+  EXPECT_LE(section->width(), form->width()) << "the invoices browser is no wider than its window";
 }
 
 }  // namespace
