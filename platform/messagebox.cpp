@@ -5,7 +5,6 @@
 #include <QShowEvent>
 
 #include "platform/modal.h"
-
 #include "platform/qtext.h"
 
 namespace {
@@ -82,7 +81,7 @@ QWidget* messageBoxOwner(QWidget* requested) {
   if (QWidget* modal = QApplication::activeModalWidget()) return modal;
   if (QWidget* active = QApplication::activeWindow()) return active;
   // No window has the focus (the program is behind another, or a box comes from a timer): the
-  // visible window on top of the others' owners, the one last shown.
+  // last of the program's windows on show.
   QWidget* last = nullptr;
   for (QWidget* w : QApplication::topLevelWidgets())
     if (w->isVisible() && !w->isMinimized() && w->windowType() != Qt::ToolTip && w->windowType() != Qt::Popup &&

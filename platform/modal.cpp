@@ -1,6 +1,5 @@
 #include "platform/modal.h"
 
-#include <QApplication>
 #include <QDialog>
 #include <QDir>
 #include <QFileDialog>
@@ -9,9 +8,9 @@
 #include <QLayout>
 #include <QScreen>
 #include <QScrollArea>
-#include <QVBoxLayout>
 #include <QStandardPaths>
 #include <QStyle>
+#include <QVBoxLayout>
 #include <QWidget>
 
 #include <algorithm>
@@ -24,7 +23,8 @@ ModalPresenter& presenter() {
 }
 
 // Moves the dialog's content into a scroll area that fills it, so that a dialog whose least
-// size is larger than the room scrolls instead of running off the screen. Done once a dialog.
+// size is larger than the room scrolls instead of running off the screen. Done once for a
+// dialog.
 void scrollContent(QWidget& window, const QSize& room) {
   QLayout* content = window.layout();
   if (!content || window.findChild<QScrollArea*>("ScrollArea_FitToScreen", Qt::FindDirectChildrenOnly)) return;
