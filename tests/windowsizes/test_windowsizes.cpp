@@ -12,9 +12,11 @@
 #include <QTest>
 #include <QToolBar>
 #include <QToolButton>
+#include <QTreeWidget>
 
 #include <functional>
 #include <memory>
+#include <set>
 #include <string>
 #include <vector>
 
@@ -104,6 +106,14 @@
 #include "ui/rtfgenerator.h"
 #include "ui/scannersettings.h"
 #include "ui/themepicker.h"
+#include "admin/contacttypes.h"
+#include "admin/locationsandvans.h"
+#include "admin/paymentmethods.h"
+#include "admin/referencetables.h"
+#include "admin/sortedreferencetables.h"
+#include "items/itemeditor.h"
+#include "items/itemtypepicker.h"
+#include "ui/appnotification.h"
 
 namespace {
 
@@ -219,6 +229,47 @@ const std::vector<WindowCase>& windows() {
     W(TForm_RTFGenerator),
     W(TForm_ScannerSettings),
     W(TForm_ThemePicker),
+    W(TForm_ContactType_Edit),
+    W(TForm_ContactType_List),
+    W(TForm_Location_Edit),
+    W(TForm_Locations_List),
+    W(TForm_Van_Edit),
+    W(TForm_Van_List),
+    W(TForm_PaymentMethod_Edit),
+    W(TForm_PaymentMethod_List),
+    W(TForm_Agency_Edit),
+    W(TForm_Agency_List),
+    W(TForm_Benefit_Edit),
+    W(TForm_Benefit_List),
+    W(TForm_ContactGDPRStatusEdit),
+    W(TForm_ContactGDPRStatusList),
+    W(TForm_ContactStatusEdit),
+    W(TForm_ContactStatusList),
+    W(TForm_Country_Edit),
+    W(TForm_Country_List),
+    W(TForm_Ethnicity_Edit),
+    W(TForm_Ethnicity_List),
+    W(TForm_HearSourceEdit),
+    W(TForm_HearSourcesList),
+    W(TForm_InvoiceStatusEdit),
+    W(TForm_InvoiceStatusList),
+    W(TForm_Region_Edit),
+    W(TForm_Region_List),
+    W(TForm_AttachmentDescription_Edit),
+    W(TForm_AttachmentDescription_List),
+    W(TForm_DayOption_Edit),
+    W(TForm_DayOptions_List),
+    W(TForm_DiscountReasonEdit),
+    W(TForm_DiscountReasonList),
+    W(TForm_DropOption_Edit),
+    W(TForm_DropOptions_List),
+    W(TForm_DropSlot_Edit),
+    W(TForm_DropSlot_List),
+    W(TForm_VatCode_Edit),
+    W(TForm_VatCodeList),
+    W(TForm_EditItem),
+    W(TForm_ItemTypePicker),
+    W(TForm_AppNotification),
   };
   return table;
 }
@@ -276,10 +327,17 @@ TEST_F(WindowSizes, TheMainWindowFitsTheAvailableArea) {
 }
 
 TEST_F(WindowSizes, EveryWindowAndDialogFitsTheAvailableArea) {
+  // The operator editor's rights run taller than 768 and the workstation settings' pages wider
+  // than 1024: those two scroll.
+  const std::set<std::string> scrolling = {"TForm_Operator_Edit", "TForm_ClientOptions"};
   for (const WindowCase& c : windows()) {
     SCOPED_TRACE(c.name);
     std::unique_ptr<QWidget> window(c.make(form.get()));
     const QRect frame = shownFrame(*window);
+    // Only the windows whose content is taller or wider than such a screen scroll; the others fit
+    // by their own layout (a banner wraps, a list narrows).
+    const bool scrolls = window->findChild<QWidget*>("ScrollArea_FitToScreen") != nullptr;
+    EXPECT_EQ(scrolls, scrolling.count(c.name) == 1) << c.name << (scrolls ? " scrolls" : " does not scroll");
     EXPECT_TRUE(area.contains(frame)) << c.name << " stands at " << describe(frame).toStdString()
                                       << " (least " << window->minimumSize().width() << "x"
                                       << window->minimumSize().height() << ")";
@@ -313,6 +371,15 @@ TEST_F(WindowSizes, AtTheMainWindowsDefaultSizeTheContactsToolBarFoldsAndTheInvo
   QWidget* section = total;
   while (section->parentWidget() && !qobject_cast<QStackedWidget*>(section->parentWidget())) section = section->parentWidget();
   EXPECT_LE(section->width(), form->width()) << "the invoices browser is no wider than its window";
+}
+
+TEST_F(WindowSizes, TheItemTypePickersPricesShowWhole) {
+  TForm_ItemTypePicker picker(form.get());
+  for (const auto& [name, column] : {std::pair{"ListView_ItemTypes", 1}, std::pair{"ListView_QuickFind", 3}}) {
+    auto* list = picker.findChild<QTreeWidget*>(name);
+    ASSERT_NE(list, nullptr) << name;
+    EXPECT_GT(list->columnWidth(column), QFontMetrics(list->font()).horizontalAdvance("£1,250.00")) << name;
+  }
 }
 
 }  // namespace
