@@ -103,7 +103,7 @@ TForm_ContactType_List::TForm_ContactType_List(QWidget* owner)
                                                  "Propagate Selected Validation Settings", nullptr,
                                                  QStyle::SP_ArrowRight);
   addToolSeparator();
-  ToolButton_Refresh = addToolButton("ToolButton_Refresh", "Refesh List", nullptr, QStyle::SP_BrowserReload);
+  ToolButton_Refresh = addToolButton("ToolButton_Refresh", "Refresh List", nullptr, QStyle::SP_BrowserReload);
   addToolSeparator();
   ToolButton_Exit = addToolButton("ToolButton_Exit", nullptr, "Exit", QStyle::SP_DialogCloseButton);
   ListView_ContactTypes = addListView("ListView_ContactTypes", {"Name", "Min Title", "Min First Name", "Min Surname",
@@ -196,6 +196,6 @@ void TForm_ContactType_List::ToolButton_PropagateValidationClick() {
   mainDatabase().RunExecQuery(sql);
   fillList(true);
   showMessageBox(this, "Propagation Complete",
-                 "The validation settings have been sucessfully propagated to all contact types.",
+                 "The validation settings have been successfully propagated to all contact types.",
                  MsgIcon::Information, MsgOk);
 }

@@ -137,7 +137,7 @@ TForm_Locations_List::TForm_Locations_List(QWidget* owner)
   ToolButton_DeleteLocation =
       addToolButton("ToolButton_DeleteLocation", nullptr, "Delete Location", QStyle::SP_TrashIcon);
   addToolSeparator();
-  ToolButton_Refresh = addToolButton("ToolButton_Refresh", nullptr, "Refesh List", QStyle::SP_BrowserReload);
+  ToolButton_Refresh = addToolButton("ToolButton_Refresh", nullptr, "Refresh List", QStyle::SP_BrowserReload);
   addToolSeparator();
   ToolButton_Exit = addToolButton("ToolButton_Exit", nullptr, "Exit", QStyle::SP_DialogCloseButton);
   ListView_Locations = addListView("ListView_Locations", {"Name", "Hidden", "Ident"});
@@ -277,7 +277,7 @@ TForm_Van_List::TForm_Van_List(QWidget* owner) : TableListForm(owner, "TForm_Van
   ToolButton_EditVan = addToolButton("ToolButton_EditVan", nullptr, "Edit Van", QStyle::SP_FileDialogDetailedView);
   ToolButton_DeleteVan = addToolButton("ToolButton_DeleteVan", nullptr, "Delete Van", QStyle::SP_TrashIcon);
   addToolSeparator();
-  ToolButton_Refresh = addToolButton("ToolButton_Refresh", nullptr, "Refesh Current List", QStyle::SP_BrowserReload);
+  ToolButton_Refresh = addToolButton("ToolButton_Refresh", nullptr, "Refresh Current List", QStyle::SP_BrowserReload);
   addToolSeparator();
   ToolButton_Exit = addToolButton("ToolButton_Exit", nullptr, "Exit", QStyle::SP_DialogCloseButton);
   ListView_Vans =

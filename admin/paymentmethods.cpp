@@ -190,7 +190,7 @@ TForm_PaymentMethod_List::TForm_PaymentMethod_List(QWidget* owner)
   ToolButton_DeletePaymentMethod =
       addToolButton("ToolButton_DeletePaymentMethod", nullptr, "Delete Payment Method", QStyle::SP_TrashIcon);
   addToolSeparator();
-  ToolButton_Refresh = addToolButton("ToolButton_Refresh", nullptr, "Refesh Current List", QStyle::SP_BrowserReload);
+  ToolButton_Refresh = addToolButton("ToolButton_Refresh", nullptr, "Refresh Current List", QStyle::SP_BrowserReload);
   addToolSeparator();
   ToolButton3 = addToolButton("ToolButton3", nullptr, "Exit", QStyle::SP_DialogCloseButton);
   ListView_PaymentMethods = addListView("ListView_PaymentMethods", {"Name", "Open Drawer"});

@@ -34,7 +34,7 @@ Member plain(std::string listClass, std::string listCaption, std::string listVie
   m.idColumn = std::move(idColumn);
   m.nameColumn = std::move(nameColumn);
   m.listSelect = std::move(listSelect);
-  m.refreshHint = "Refesh Current List";
+  m.refreshHint = "Refresh Current List";
   m.exitButton = "ToolButton_Exit";
   return m;
 }
@@ -109,7 +109,7 @@ const Member& contactGDPRStatuses() {
     Member m = plain("TForm_ContactGDPRStatusList", "Contact GDPR Statuses", "ListView_List", "ContactGDPRStatus",
                      "ContactGDPRStatusId", "ContactGDPRStatusName",
                      "SELECT * from ContactGDPRStatus ORDER BY ContactGDPRStatusName");
-    m.refreshHint = "Refesh List";
+    m.refreshHint = "Refresh List";
     toolBar(m, "ToolButton_NewStatus", "New GDPR Status", "ToolButton_EditStatus", "Edit GDPR Status",
             "ToolButton_DeleteStatus", "Delete GDPR Status");
     editForm(m, "TForm_ContactGDPRStatusEdit", "New Contact GDPR Status", "Edit Contact GDPR Status",
@@ -143,7 +143,7 @@ const Member& contactStatuses() {
     Member m = plain("TForm_ContactStatusList", "Contact Statuses", "ListView_List", "ContactStatus",
                      "ContactStatusId", "StatusDescription", "select * from ContactStatus order by StatusDescription");
     m.userLevelColumn = true;
-    m.refreshHint = "Refesh List";
+    m.refreshHint = "Refresh List";
     toolBar(m, "ToolButton_NewStatus", "New Status", "ToolButton_EditStatus", "Edit Status", "ToolButton_DeleteStatus",
             "Delete Status");
     editForm(m, "TForm_ContactStatusEdit", "New Contact Status", "Edit Contact Status",
@@ -212,7 +212,7 @@ const Member& hearSources() {
   static const Member m = [] {
     Member m = plain("TForm_HearSourcesList", "Manage Hear Sources", "ListView_List", "HearSources", "HearSourceId",
                      "HearSourceName", "select * from HearSources order by HearSourceName");
-    m.refreshHint = "Refesh List";
+    m.refreshHint = "Refresh List";
     toolBar(m, "ToolButton_NewSource", "New Source", "ToolButton_EditSource", "Edit Source", "ToolButton_DeleteOption",
             "Delete Source");
     editForm(m, "TForm_HearSourceEdit", "New source", "Edit Hear Source",

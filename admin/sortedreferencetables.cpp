@@ -289,7 +289,7 @@ SortedTableList::SortedTableList(const Member& member, QWidget* owner)
   ToolButton_MoveUp = addToolButton("ToolButton_MoveUp", nullptr, "Move Up", QStyle::SP_ArrowUp);
   ToolButton_MoveDown = addToolButton("ToolButton_MoveDown", nullptr, "Move Down", QStyle::SP_ArrowDown);
   addToolSeparator();
-  ToolButton_Refresh = addToolButton("ToolButton_Refresh", nullptr, "Refesh Current List", QStyle::SP_BrowserReload);
+  ToolButton_Refresh = addToolButton("ToolButton_Refresh", nullptr, "Refresh Current List", QStyle::SP_BrowserReload);
   addToolSeparator();
   ToolButton_Exit = addToolButton("ToolButton_Exit", nullptr, "Exit", QStyle::SP_DialogCloseButton);
   if (!member.note.empty()) {

@@ -133,7 +133,7 @@ TForm_VatCodeList::TForm_VatCodeList(QWidget* owner)
   ToolButton_SetAsDefault =
       addToolButton("ToolButton_SetAsDefault", "Set as Default", nullptr, QStyle::SP_DialogApplyButton);
   addToolSeparator();
-  ToolButton_Refresh = addToolButton("ToolButton_Refresh", nullptr, "Refesh Current List", QStyle::SP_BrowserReload);
+  ToolButton_Refresh = addToolButton("ToolButton_Refresh", nullptr, "Refresh Current List", QStyle::SP_BrowserReload);
   addToolSeparator();
   ToolButton_Exit = addToolButton("ToolButton_Exit", nullptr, "Exit", QStyle::SP_DialogCloseButton);
   ListView_VatCodes = addListView("ListView_VatCodes", {"Name", "Code", "Rate", "Default", "Ident"});
@@ -268,7 +268,7 @@ bool TForm_VatRoundingPivotEdit::isStartDateTaken(DateTime date, int id) {
 void TForm_VatRoundingPivotEdit::Button_OKClick() {
   const DateTime date = DateTime::fromQDate(DateTimePicker_StartDate->date());
   if (isStartDateTaken(date, id_)) {
-    showMessageBox(this, "Date Already Exits",
+    showMessageBox(this, "Date Already Exists",
                    "Cannot use the specified date because an entry with this date already exists.", MsgIcon::Error,
                    MsgOk);
     return;

@@ -52,10 +52,10 @@ namespace {
 const char* const kCannotCopyFile = "Cannot Copy File";
 const char* const kCopyRaised =
     "The file could not be copied from its original source.  Ensure that you have sufficient file permissions to "
-    "read the source file and write the to the 'files' folder.  Also check that the source file is not in use by "
+    "read the source file and write to the 'files' folder.  Also check that the source file is not in use by "
     "another user.";
 const char* const kCopyMissing =
-    "File copy failed.  Ensure that you have sufficient file permissions to read the source file and write the to "
+    "File copy failed.  Ensure that you have sufficient file permissions to read the source file and write to "
     "the 'files' folder.  Also check that the source file is not in use by another user.";
 const char* const kCannotPrint = "Cannot Print";
 const char* const kFileTooLarge = "File Too Large";

@@ -268,7 +268,7 @@ QWidget* TForm_AttachmentsManager::buildFilesColumn() {
   Label_UnsupportedFileType->setCursor(Qt::PointingHandCursor);
   Label_UnsupportedFileType->hide();
   Label_CannotDownloadFile = makeControl<QLabel>(Panel_Viewer, "Label_CannotDownloadFile",
-                                                 "Unable to download file from server.   Press Refresh to rety.");
+                                                 "Unable to download file from server.   Press Refresh to retry.");
   Label_CannotDownloadFile->setWordWrap(true);
   Label_CannotDownloadFile->setAlignment(Qt::AlignCenter);
   Label_CannotDownloadFile->hide();

@@ -71,7 +71,7 @@ const char* const kStatusDenied =
 const char* const kDiscardQuestion =
     "Are you sure that you want to cancel and discard any changes made to this contact?";
 const char* const kApplyQuestion =
-    "Are you sure tht you want to apply/update this reference to to all of this contact's existing invoices?";
+    "Are you sure that you want to apply/update this reference to all of this contact's existing invoices?";
 
 const QColor kBlack(0, 0, 0);
 const QColor kRed(255, 0, 0);

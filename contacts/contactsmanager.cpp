@@ -153,6 +153,9 @@ TFrame_ContactsManager::TFrame_ContactsManager(QWidget* parent) : QWidget(parent
   TabSheet_Custom = makeControl<QWidget>(RzPageControl1, "TabSheet_Custom");
   RzPageControl1->addTab(TabSheet_Custom, "Custom");
   connect(RzPageControl1, &QTabWidget::currentChanged, this, [this] { RzPageControl1Change(); });
+  // The search pages never widen the manager beyond its window: on a narrow window the widest
+  // page's far end is cut, while the tool bar folds its last buttons into its overflow menu.
+  RzPageControl1->setMinimumWidth(1);
   layout->addWidget(RzPageControl1);
 
   RzListView_Contacts = makeControl<RecordListView>(this, "RzListView_Contacts");

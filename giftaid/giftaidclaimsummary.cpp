@@ -124,7 +124,7 @@ void TForm_GiftAid::showClaimSummary() {
       toQ("  Accounting Period: " + twoDigits(remoteOptions.YearEndDay) + " " + twoDigits(remoteOptions.YearEndMonth)),
       toQ("  Total donations made from 6 April 2008 (B): " + formatCurrency(donations, true)),
       toQ("  Tax on donations from 5 April 2008 (B1): " + formatCurrency(taxOnDonations(donations), true)),
-      "  Donations Made: (Open \"R68(i) Schedules\" tab and select a period)",
+      "  Donations Made: (Open \"Donations Schedule Table\" tab and select a period)",
       toQ("  First payment date: " + from),
       toQ("  Last payment date: " + to),
       toQ(kRule),

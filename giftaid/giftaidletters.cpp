@@ -120,7 +120,7 @@ bool readAddress(int itemId, const std::string& contactNumber, giftAidLetterData
   if (!text("CompanyName").empty())
     problems += "COMPANY NAME, Company name is NOT allowed (must be tax paying individual's home address).  ";
   if (text("address").empty())
-    problems += "ADDRESS, Address is required (a house number + post code is the minmum requirement).  ";
+    problems += "ADDRESS, Address is required (a house number + post code is the minimum requirement).  ";
   if (text("PostCode").empty()) problems += "POST CODE, Post code IS required for gift aid donors.  ";
   letter.donorName = text("calc_FullName");
   letter.donorAddress = splitAddressIntoLines(text("calc_NameAndAddress"));

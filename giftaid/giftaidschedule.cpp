@@ -34,7 +34,7 @@ namespace {
 
 const QStringList kScheduleColumns = {"Number",    "Title",    "First name",           "Last name",
                                       "House name or number", "Postcode", "Aggregated donations",
-                                      "Sponsered event",      "Donation date", "Amount"};
+                                      "Sponsored event",      "Donation date", "Amount"};
 
 TForm_GiftAid::ContactEditorOpener& contactEditorOpener() {
   static TForm_GiftAid::ContactEditorOpener opener;

@@ -29,6 +29,7 @@
 #include "giftaid/giftaiddonorsdata.h"
 #include "operators/operator.h"
 #include "platform/messagebox.h"
+#include "platform/modal.h"
 #include "platform/qtext.h"
 #include "ui/controls.h"
 #include "ui/listviewutils.h"
@@ -482,7 +483,7 @@ void TForm_GiftAid::setupTopBars() {
       "donor.)");
   Frame_TopBar_NoLetter->setColours(QColor(255, 128, 64), Qt::white);
   Frame_TopBar_Waiting->setCaption(
-      "Action: None Required (Letters have been sent to these items's donors in the last 21 days, donors may still "
+      "Action: None Required (Letters have been sent to these items' donors in the last 21 days, donors may still "
       "opt out of Gift Aid on these donations).");
   Frame_TopBar_Waiting->setColours(QColor(255, 255, 0), Qt::black);
   Frame_TopBar_Ready->setCaption(
@@ -858,8 +859,11 @@ void TForm_GiftAid::FormShow() {
   closed_ = false;
   if (localOptions.giftAidForm.isStored()) {
     applyWindowPosition(this, localOptions.giftAidForm);
-  } else if (QScreen* screen = this->screen() ? this->screen() : QApplication::primaryScreen()) {
-    move(screen->availableGeometry().center() - rect().center());
+  } else {
+    fitToAvailableScreen(*this);
+    const QRect area = availableScreenArea(*this);
+    move(area.center() - rect().center());
+    fitToAvailableScreen(*this);
   }
   const QSignalBlocker blockSort(ComboBox_NoLetter_SortBy);
   ComboBox_NoLetter_SortBy->setCurrentIndex(0);

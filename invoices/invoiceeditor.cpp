@@ -854,6 +854,8 @@ void TForm_EditInvoice::showEvent(QShowEvent* event) {
     windowPosition_t place = localOptions.invoiceEditorForm;
     place.windowState = 0;
     applyWindowPosition(this, place);
+  } else {
+    fitToAvailableScreen(*this);
   }
   if (!readOnly_) Button_AddLine->setFocus();
   QDialog::showEvent(event);

@@ -146,7 +146,11 @@ TFrame_InvoicesList::TFrame_InvoicesList(QWidget* parent) : QWidget(parent) {
   Chart_PaymentMethodsPie = new QChartView(chart, this);
   Chart_PaymentMethodsPie->setObjectName("Chart_PaymentMethodsPie");
   Chart_PaymentMethodsPie->setRenderHint(QPainter::Antialiasing);
-  Chart_PaymentMethodsPie->setFixedSize(500, kFilterHeight);
+  // As high as the filters; up to 500 wide, narrower where the window has less room.
+  Chart_PaymentMethodsPie->setFixedHeight(kFilterHeight);
+  Chart_PaymentMethodsPie->setMinimumWidth(200);
+  Chart_PaymentMethodsPie->setMaximumWidth(500);
+  Chart_PaymentMethodsPie->setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
   Chart_PaymentMethodsPie->setVisible(false);
   top->addWidget(Chart_PaymentMethodsPie, 0, Qt::AlignTop);
   layout->addLayout(top);
@@ -210,6 +214,8 @@ QWidget* TFrame_InvoicesList::buildSummary() {
     totalLabels_[i]->setToolTip("Click to copy value to clipboard");
     totalLabels_[i]->setCursor(Qt::PointingHandCursor);
     totalLabels_[i]->setAlignment(Qt::AlignRight | Qt::AlignVCenter);
+    // Room for a total in the millions, whatever the window's width, so that none is cut.
+    totalLabels_[i]->setMinimumWidth(totalLabels_[i]->fontMetrics().horizontalAdvance("-£99,999,999.99") + 4);
     totalLabels_[i]->installEventFilter(this);
     grid->addWidget(totalLabels_[i], i, 1);
   }

@@ -42,7 +42,7 @@ TForm_ItemStatusPicker::TForm_ItemStatusPicker(QWidget* owner) : QDialog(owner) 
 
   Label_Hint = makeControl<QLabel>(
       this, "Label_Hint",
-      "Select a status from the list below by either double clicking or highlighting a status and pressing OK.");
+      "Select a status from the list below by either double clicking or highlighting a status and pressing Select.");
   Label_Hint->setWordWrap(true);
   ListView_Statuses = makeControl<QTreeWidget>(this, "ListView_Statuses");
   ListView_Statuses->setColumnCount(1);

@@ -7,6 +7,7 @@
 #include <QFrame>
 #include <QHBoxLayout>
 #include <QKeyEvent>
+#include <QFontMetrics>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -15,6 +16,8 @@
 #include <QStyle>
 #include <QToolButton>
 #include <QTreeWidget>
+
+#include <algorithm>
 #include <QVBoxLayout>
 
 #include <cstdio>
@@ -82,6 +85,16 @@ QTreeWidget* makeLargeList(QWidget* parent, const char* name, const QStringList&
   list->setFont(pixelFont(list->font(), 29));
   list->setHeaderHidden(true);
   return list;
+}
+
+// Widens a column to hold the sample text in the list's font, taking the width from another
+// column, so that a price is never cut.
+void widenToHold(QTreeWidget* list, int column, const QString& sample, int takeFrom) {
+  const int needed = QFontMetrics(list->font()).horizontalAdvance(sample) + 24;
+  const int extra = needed - list->columnWidth(column);
+  if (extra <= 0) return;
+  list->setColumnWidth(column, needed);
+  list->setColumnWidth(takeFrom, std::max(100, list->columnWidth(takeFrom) - extra));
 }
 
 TFrame_TopBar* makeTopBar(QWidget* parent, const char* name) {
@@ -174,6 +187,7 @@ TForm_ItemTypePicker::TForm_ItemTypePicker(QWidget* owner) : ItemTypePickerDialo
   Frame_TopBarItemTypes = makeTopBar(this, "Frame_TopBarItemTypes");
   Button_Back = makeButton(this, "Button_Back", "Back", 150);
   ListView_ItemTypes = makeLargeList(this, "ListView_ItemTypes", {"Description", "Price", "Weight"}, {580, 120, 120});
+  widenToHold(ListView_ItemTypes, 1, "£9,999.99", 0);
   SpeedButton_ItemTypesPriorPage =
       makePageButton(this, "SpeedButton_ItemTypesPriorPage", "Prior Page", QStyle::SP_ArrowUp);
   SpeedButton_ItemTypesNextPage =
@@ -194,6 +208,7 @@ TForm_ItemTypePicker::TForm_ItemTypePicker(QWidget* owner) : ItemTypePickerDialo
   auto* resultsLabel = makeControl<QLabel>(quickFindPage, "Label_Results", "Results");
   ListView_QuickFind = makeList(quickFindPage, "ListView_QuickFind",
                                 {"Description", "Category", "Type Code", "Price", "Weight"}, {310, 170, 110, 60, 60});
+  widenToHold(ListView_QuickFind, 3, "£9,999.99", 0);
   auto* quickFindLayout = new QVBoxLayout(quickFindPage);
   quickFindLayout->addWidget(hint);
   quickFindLayout->addWidget(Edit_QuickFind);

@@ -246,7 +246,7 @@ TForm_StatusList::TForm_StatusList(QWidget* owner) : QDialog(owner) {
       makeToolButton(ToolBar1, this, "ToolButton_SortByName", "Sort by Name", {}, QStyle::SP_FileDialogListView);
   ToolBar1->addSeparator();
   ToolButton_Refresh =
-      makeToolButton(ToolBar1, this, "ToolButton_Refresh", {}, "Refesh Current List", QStyle::SP_BrowserReload);
+      makeToolButton(ToolBar1, this, "ToolButton_Refresh", {}, "Refresh Current List", QStyle::SP_BrowserReload);
   ToolBar1->addSeparator();
   ToolButton_Exit = makeToolButton(ToolBar1, this, "ToolButton_Exit", {}, "Exit", QStyle::SP_DialogCloseButton);
 

@@ -2,7 +2,9 @@
 
 #include <QApplication>
 #include <QMessageBox>
+#include <QShowEvent>
 
+#include "platform/modal.h"
 #include "platform/qtext.h"
 
 namespace {
@@ -31,8 +33,25 @@ MsgButton closedAnswer(unsigned buttons) {
   return MsgNone;
 }
 
+// A box that, once the toolkit has given it its size, stands centred over its owner's window
+// and within that window's screen.
+class OwnedBox : public QMessageBox {
+ public:
+  using QMessageBox::QMessageBox;
+
+ protected:
+  void showEvent(QShowEvent* event) override {
+    QMessageBox::showEvent(event);
+    if (QWidget* owner = parentWidget()) {
+      const QRect place = placeOverOwner(frameGeometry().size(), owner->window()->frameGeometry(),
+                                         availableScreenArea(*owner->window()));
+      move(place.topLeft());
+    }
+  }
+};
+
 MsgButton showReal(const MessageBoxRequest& r) {
-  QMessageBox box(r.parent ? r.parent : QApplication::activeWindow());
+  OwnedBox box(messageBoxOwner(r.parent));
   box.setWindowTitle(toQ(r.caption));
   box.setText(toQ(r.text));
   switch (r.icon) {
@@ -56,6 +75,26 @@ MsgButton showReal(const MessageBoxRequest& r) {
 }
 
 }  // namespace
+
+QWidget* messageBoxOwner(QWidget* requested) {
+  if (requested && requested->window()->isVisible()) return requested->window();
+  if (QWidget* modal = QApplication::activeModalWidget()) return modal;
+  if (QWidget* active = QApplication::activeWindow()) return active;
+  // No window has the focus (the program is behind another, or a box comes from a timer): the
+  // last of the program's windows on show.
+  QWidget* last = nullptr;
+  for (QWidget* w : QApplication::topLevelWidgets())
+    if (w->isVisible() && !w->isMinimized() && w->windowType() != Qt::ToolTip && w->windowType() != Qt::Popup &&
+        w->windowType() != Qt::SplashScreen)
+      last = w;
+  return last ? last : requested;
+}
+
+QRect placeOverOwner(const QSize& box, const QRect& owner, const QRect& area) {
+  const QRect centred(
+      QPoint(owner.x() + (owner.width() - box.width()) / 2, owner.y() + (owner.height() - box.height()) / 2), box);
+  return QRect(area.isEmpty() ? centred.topLeft() : placeWithinArea(centred, area), box);
+}
 
 MsgButton showMessageBox(const MessageBoxRequest& request) {
   if (presenter()) return presenter()(request);

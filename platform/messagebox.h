@@ -1,6 +1,7 @@
 #pragma once
 // The one way every message box of the program is shown. Tests replace the presenter
 // with a recorder that answers each box without a modal loop.
+#include <QRect>
 #include <functional>
 #include <string>
 
@@ -46,3 +47,11 @@ MsgButton showMessageBox(QWidget* parent, const std::string& caption, const std:
 // Installs a presenter in place of the real boxes; an empty function restores them.
 // Returns the presenter that was installed before.
 MessageBoxPresenter setMessageBoxPresenter(MessageBoxPresenter presenter);
+
+// The window a box stands over: the requested owner's window when it is on show, else the
+// active modal dialog, else the active window, else the top visible window (a box never opens
+// at the screen's corner for want of an owner).
+QWidget* messageBoxOwner(QWidget* requested);
+// Where a box of the given outer size stands: centred over its owner's outer rectangle and moved
+// within area (the owner screen's available area) by as little as it takes.
+QRect placeOverOwner(const QSize& box, const QRect& owner, const QRect& area);

@@ -139,7 +139,7 @@ TForm_LabelTemplateList::TForm_LabelTemplateList(QWidget* owner) : QDialog(owner
     setDefault = makeToolButton(bar, this, name("ToolButton_SetDefault#LabelTemplate").c_str(), "Set Default", {},
                                 QStyle::SP_DialogApplyButton);
     bar->addSeparator();
-    refresh = makeToolButton(bar, this, name("ToolButton_Refresh#LabelTemplates").c_str(), "Refesh List", {},
+    refresh = makeToolButton(bar, this, name("ToolButton_Refresh#LabelTemplates").c_str(), "Refresh List", {},
                              QStyle::SP_BrowserReload);
     bar->addSeparator();
     exit = makeToolButton(bar, this, name("ToolButton_#_Exit").c_str(), {}, "Exit", QStyle::SP_DialogCloseButton);

@@ -320,7 +320,7 @@ QWidget* TForm_ItemDataExporter::buildSnapshotPage() {
   layout->addWidget(pageText(page, "Memo_Snapshot",
                              "A snapshot query shows items on a given date.\n\n"
                              "The status shown is from the date (at midnight) of the snapshot \n"
-                             "and may not represent each items's current status."),
+                             "and may not represent each item's current status."),
                     0, 2, 2, 1);
   return page;
 }

@@ -60,7 +60,7 @@ QColor textColourOn(const QColor& background) {
 
 TForm_LogViewer::TForm_LogViewer(QWidget* owner) : QMainWindow(owner, Qt::Window) {
   setObjectName("Form_LogViewer");
-  setWindowTitle("Log Viewer");
+  setWindowTitle("Operator Log Viewer");
   resize(900, 600);
   auto* bar = makeControl<QToolBar>(this, "ToolBar1");
   bar->setMovable(false);

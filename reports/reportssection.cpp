@@ -25,7 +25,7 @@ void showLogViewer() {
   if (!currentOperator.checkAllowViewOperatorLogs(true)) return;
   Form_LogViewer->initialise();
   Form_LogViewer->show();
-  applyWindowPosition(Form_LogViewer, localOptions.logViewerForm);
+  placeOnScreen(Form_LogViewer, localOptions.logViewerForm);
 }
 
 // Closed as by its own Exit, so that its place is kept for the next opening.

@@ -272,8 +272,8 @@ void TForm_Main::lockSession() {
   Label_Locked_Instructions->setText(toQ("If you are " + name +
                                          ", enter your operator number to resume your session.  If you are not " +
                                          name +
-                                         " press the Logout button to end the session and return to the main "
-                                         "login screen."));
+                                         " press the Abandon Session and Logout button to end the session and "
+                                         "return to the main login screen."));
   EPOS_Frame_NumberEdit_LockedLogin->clear();
   EPOS_Frame_NumberEdit_LockedLogin->setPasswordMode();
   EPOS_Frame_NumberEdit_LockedLogin->setMaxLength(16);

@@ -504,7 +504,7 @@ void TForm_Main::buildLockedPage() {
   EPOS_Frame_NumberEdit_LockedLogin->setObjectName("EPOS_Frame_NumberEdit_LockedLogin");
   SpeedButton_Locked_Resume = new QToolButton(TabSheet_Locked);
   SpeedButton_Locked_Resume->setObjectName("SpeedButton_Locked_Resume");
-  SpeedButton_Locked_Resume->setText("Resume Sesson");
+  SpeedButton_Locked_Resume->setText("Resume Session");
   SpeedButton_Locked_Logout = new QToolButton(TabSheet_Locked);
   SpeedButton_Locked_Logout->setObjectName("SpeedButton_Locked_Logout");
   SpeedButton_Locked_Logout->setText("Abandon Session and Logout");
@@ -640,7 +640,7 @@ void TForm_Main::FormShow() {
 
   fillDatabaseList();
 
-  if (localOptions.mainForm.isStored()) applyWindowPosition(this, localOptions.mainForm);
+  placeOnScreen(this, localOptions.mainForm);
   if (Form_Output) {
     Form_Output->setVisible(localOptions.outputForm.visible);
     applyWindowPosition(Form_Output, localOptions.outputForm);

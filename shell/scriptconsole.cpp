@@ -119,7 +119,7 @@ void TForm_ScriptConsole::hideEvent(QHideEvent* event) {
 
 // The place is taken only when one is stored, and stored at every hiding; the per-computer
 // options are written when the main window closes.
-void TForm_ScriptConsole::FormShow() { applyWindowPosition(this, localOptions.scriptConsoleForm); }
+void TForm_ScriptConsole::FormShow() { placeOnScreen(this, localOptions.scriptConsoleForm); }
 
 void TForm_ScriptConsole::FormHide() { storeWindowPosition(this, localOptions.scriptConsoleForm); }
 

@@ -1,6 +1,8 @@
 #include "till/basketlinedelegate.h"
 
 #include <QPainter>
+
+#include <algorithm>
 #include <QStyleOptionViewItem>
 
 #include "core/localoptions.h"
@@ -51,10 +53,19 @@ void BasketLineDelegate::paint(QPainter* painter, const QStyleOptionViewItem& op
   const QColor green(0, 128, 0);
   const QColor red(255, 0, 0);
 
+  // The texts on the left stop short of those on the right (the total and the price note), and a
+  // name too long for what is left ends in an ellipsis, so that nothing runs under the price.
+  const int gap = 8;
+  setFont(32, true);
+  const int totalWidth = painter->fontMetrics().horizontalAdvance(toQ(t.total));
+  setFont(16, false);
+  const int noteWidth = painter->fontMetrics().horizontalAdvance(toQ(t.priceNote));
+
   setFont(24, false);
   painter->setPen(option.palette.color(QPalette::Text));
-  const QRect description(r.left() + 3, r.top() + 3, r.width() - 100 - 3, 24);
-  painter->drawText(description, Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine, toQ(t.description));
+  const QRect description(r.left() + 3, r.top() + 3, std::max(0, r.width() - 16 - totalWidth - gap - 3), 24);
+  painter->drawText(description, Qt::AlignLeft | Qt::AlignTop | Qt::TextSingleLine,
+                    painter->fontMetrics().elidedText(toQ(t.description), Qt::ElideRight, description.width()));
 
   setFont(16, false);
   painter->setPen(grey);
@@ -63,8 +74,9 @@ void BasketLineDelegate::paint(QPainter* painter, const QStyleOptionViewItem& op
 
   setFont(16, t.statusDiscarded);
   painter->setPen(t.statusDiscarded ? red : green);
-  painter->drawText(QRect(r.left() + 3, r.top() + 46, r.width() - 3, 18), Qt::AlignLeft | Qt::AlignTop,
-                    toQ(t.status));
+  const int statusWidth = std::max(0, r.width() - 16 - noteWidth - gap - 3);
+  painter->drawText(QRect(r.left() + 3, r.top() + 46, statusWidth, 18), Qt::AlignLeft | Qt::AlignTop,
+                    painter->fontMetrics().elidedText(toQ(t.status), Qt::ElideRight, statusWidth));
 
   const QRect rightColumn(r.left(), r.top() + 1, r.width() - 16, 34);
   setFont(32, true);

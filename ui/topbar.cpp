@@ -13,9 +13,11 @@
 
 TFrame_TopBar::TFrame_TopBar(QWidget* parent) : QFrame(parent) {
   setObjectName("Frame_TopBar");
-  setFixedHeight(26);
+  // One line of 26 pixels; a caption longer than the window is wide wraps onto more lines
+  // rather than widening the window beyond the screen.
+  setMinimumHeight(26);
   setAutoFillBackground(true);
-  setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Fixed);
+  setSizePolicy(QSizePolicy::Expanding, QSizePolicy::Minimum);
 
   Label_Caption = makeControl<QLabel>(this, "Label_Caption", "Top Bar Label");
   Label_Caption->setAttribute(Qt::WA_TranslucentBackground);
@@ -23,6 +25,7 @@ TFrame_TopBar::TFrame_TopBar(QWidget* parent) : QFrame(parent) {
   font.setBold(true);
   font.setPixelSize(16);
   Label_Caption->setFont(font);
+  Label_Caption->setWordWrap(true);
 
   auto* layout = new QHBoxLayout(this);
   layout->setContentsMargins(8, 0, 8, 0);

@@ -3,6 +3,8 @@
 #include <QRect>
 #include <QWidget>
 
+#include "platform/modal.h"
+
 void applyWindowPosition(QWidget* window, const windowPosition_t& place) {
   if (!window || !place.isStored()) return;
   window->move(place.left, place.top);
@@ -11,6 +13,21 @@ void applyWindowPosition(QWidget* window, const windowPosition_t& place) {
   if (place.windowState == 1) state |= Qt::WindowMinimized;
   if (place.windowState == 2) state |= Qt::WindowMaximized;
   window->setWindowState(state);
+  if (place.windowState == 0) fitToAvailableScreen(*window);
+}
+
+void placeOnScreen(QWidget* window, const windowPosition_t& place) {
+  if (!window) return;
+  if (place.isStored())
+    applyWindowPosition(window, place);
+  else
+    fitToAvailableScreen(*window);
+}
+
+void showFitted(QWidget* window) {
+  if (!window) return;
+  fitToAvailableScreen(*window);
+  window->show();
 }
 
 void storeWindowPosition(const QWidget* window, windowPosition_t& place) {
@@ -29,5 +46,6 @@ void storeWindowPosition(const QWidget* window, windowPosition_t& place) {
 void centreOverOwner(QWidget* window, QWidget* owner) {
   if (!owner) return;
   const QRect area = owner->window()->frameGeometry();
-  window->move(area.center() - window->rect().center());
+  const QRect outer(area.center() - window->rect().center(), window->size().grownBy(windowFrameAllowance(*window)));
+  window->move(placeWithinArea(outer, availableScreenArea(*owner->window())));
 }

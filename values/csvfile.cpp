@@ -6,6 +6,7 @@
 #include <QTreeView>
 #include <QUrl>
 
+#include "platform/messagebox.h"
 #include "platform/qtext.h"
 
 namespace {
@@ -175,7 +176,14 @@ bool CSVFile::exportListView(const std::string& name, const QTreeView* listView,
   return save(name, true, openAfterSave);
 }
 
-void CSVFile::openInShell() const { QDesktopServices::openUrl(QUrl::fromLocalFile(toQ(fileName))); }
+bool CSVFile::openInShell() const {
+  if (QDesktopServices::openUrl(QUrl::fromLocalFile(toQ(fileName)))) return true;
+  showMessageBox("Unable to Open File",
+                 "The file was saved, but no program on this computer opened it:\n\n" + fileName +
+                     "\n\nOpen it from its folder with a spreadsheet program.",
+                 MsgIcon::Warning, MsgOk);
+  return false;
+}
 
 CSVDataRow CSVFile::parseLine(const std::string& line) {
   size_t pos = 0;

@@ -32,7 +32,9 @@ class CSVFile {
   // Replaces the rows by those of the file. A failed open keeps the rows and the file name.
   bool load(const std::string& name);
   // Writes every row; with dashForEmpty an empty cell is written as "-". False, with the
-  // reason in getLastError(), when the file cannot be created or written.
+  // reason in getLastError(), when the file cannot be created or written. With openAfterSave
+  // the written file is then opened (openInShell); a file that no program opens still counts
+  // as written.
   bool save(const std::string& name, bool dashForEmpty, bool openAfterSave);
   // A header row of column captions, then one row per line in the list's order; saved with
   // dashForEmpty set. Either kind of report list (a QTreeWidget of top-level lines or a list on
@@ -41,8 +43,9 @@ class CSVFile {
   // The same with only the lines keepLine takes (by row); none taken is "No data to export".
   bool exportListView(const std::string& name, const QTreeView* listView, bool openAfterSave,
                       const std::function<bool(int row)>& keepLine);
-  // Opens fileName in the program associated with it; the outcome is not checked.
-  void openInShell() const;
+  // Opens fileName in the program associated with it; when no desktop program opens it, a box
+  // says so and names the file (the file itself stays written). False when it was not opened.
+  bool openInShell() const;
 
   // Splits one line (with its line feed) into cells; characters after the last separator
   // form no cell.

@@ -78,7 +78,7 @@ TEST_F(ContactTypes, TheListShowsTheMinimumsAndTheCount) {
   EXPECT_EQ(list.ToolButton_EditContactType->toolTip(), "Edit Contact Type");
   EXPECT_EQ(list.ToolButton_DeleteContactType->toolTip(), "Delete Contact Type");
   EXPECT_EQ(list.ToolButton_PropagateValidation->text(), "Propagate Selected Validation Settings");
-  EXPECT_EQ(list.ToolButton_Refresh->text(), "Refesh List");
+  EXPECT_EQ(list.ToolButton_Refresh->text(), "Refresh List");
   EXPECT_EQ(list.ToolButton_Exit->toolTip(), "Exit");
   // The columns are fitted to their texts.
   EXPECT_GE(view->columnWidth(0), view->fontMetrics().horizontalAdvance("Referred client"));
@@ -167,7 +167,7 @@ TEST_F(ContactTypes, PropagationCopiesTheStoredRulesToEveryOtherType) {
   list.ToolButton_PropagateValidationClick();
   ASSERT_EQ(boxes.count(), 2u);
   EXPECT_EQ(boxes.last().caption, "Propagation Complete");
-  EXPECT_EQ(boxes.last().text, "The validation settings have been sucessfully propagated to all contact types.");
+  EXPECT_EQ(boxes.last().text, "The validation settings have been successfully propagated to all contact types.");
   EXPECT_EQ(boxes.last().icon, MsgIcon::Information);
   EXPECT_EQ(lines(list.ListView_ContactTypes),
             (std::vector<std::string>{"Individual:2,1,3,0,5,6", "Organisation:2,1,3,0,5,6", "Referred client:2,1,3,0,5,6",

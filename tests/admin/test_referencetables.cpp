@@ -127,7 +127,7 @@ TEST_F(ReferenceTables, ListsShowTheirRowsInNameOrderWithoutBuiltInRows) {
   TForm_ContactStatusList statuses;
   statuses.fillList(false);
   EXPECT_EQ(captions(statuses.ListView, 1), (std::vector<std::string>{"1", "3", "2", "1"}));
-  EXPECT_EQ(testsupport::control<QToolButton>(statuses, "ToolButton_Refresh")->toolTip(), "Refesh List");
+  EXPECT_EQ(testsupport::control<QToolButton>(statuses, "ToolButton_Refresh")->toolTip(), "Refresh List");
 }
 
 TEST_F(ReferenceTables, NewEditCancelAndDeleteInEveryMember) {

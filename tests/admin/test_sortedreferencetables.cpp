@@ -173,7 +173,7 @@ TEST_F(SortedTablesDemo, ListsShowTheirRowsInOrderWithTheirTexts) {
     EXPECT_EQ(bar, (std::vector<std::string>{mem->newButton + ":" + mem->newCaption, mem->editButton + ":" + mem->editHint,
                                              mem->deleteButton + ":" + mem->deleteHint, "|", "ToolButton_MoveUp:Move Up",
                                              "ToolButton_MoveDown:Move Down", "|",
-                                             "ToolButton_Refresh:Refesh Current List", "|", "ToolButton_Exit:Exit"}));
+                                             "ToolButton_Refresh:Refresh Current List", "|", "ToolButton_Exit:Exit"}));
     EXPECT_EQ(list->Label_Note != nullptr, mem->table == "AttachmentDescriptions");
   }
   TForm_AttachmentDescription_List attachments;

@@ -230,7 +230,7 @@ TEST_F(VatCodes, PivotDatesAreCheckedByCalendarDay) {
   edit.DateTimePicker_StartDate->setDate(QDate(2021, 6, 1));
   testsupport::click(edit, "Button_OK");
   ASSERT_EQ(boxes.count(), 1u);
-  EXPECT_EQ(boxes.last().caption, "Date Already Exits");
+  EXPECT_EQ(boxes.last().caption, "Date Already Exists");
   EXPECT_EQ(boxes.last().text, "Cannot use the specified date because an entry with this date already exists.");
   EXPECT_EQ(boxes.last().icon, MsgIcon::Error);
   EXPECT_FALSE(edit.wasSaved());

@@ -246,7 +246,7 @@ TEST_F(FilesTest, AFileTheServerNoLongerHoldsSaysSoUntilReloaded) {
   open();
   EXPECT_EQ(m.getCurrentFileId(), file);
   EXPECT_EQ(shown(), std::vector<std::string>{"Label_CannotDownloadFile"});
-  EXPECT_EQ(fromQ(m.Label_CannotDownloadFile->text()), "Unable to download file from server.   Press Refresh to rety.");
+  EXPECT_EQ(fromQ(m.Label_CannotDownloadFile->text()), "Unable to download file from server.   Press Refresh to retry.");
   EXPECT_EQ(memo(), "File Name: " + fromQ(cachedFile(file)) + "\nFile Size: (not downloaded)\nDate Added: " +
                         dateToSqlText(DateTime::now()));
   // Back in the storage, "Reload File" shows it.
@@ -320,7 +320,7 @@ TEST_F(FilesTest, EachStepThatFailsSaysWhichAndKeepsWhatTheStepsBeforeDid) {
   open();
   const QString copyRaised =
       "Cannot Copy File / The file could not be copied from its original source.  Ensure that you have sufficient "
-      "file permissions to read the source file and write the to the 'files' folder.  Also check that the source "
+      "file permissions to read the source file and write to the 'files' folder.  Also check that the source "
       "file is not in use by another user.";
   // A source that is not there, and one that is a folder.
   m.attachExistingFile(fromQ(folder.filePath("missing.jpg")));

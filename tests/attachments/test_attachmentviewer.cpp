@@ -158,7 +158,7 @@ TEST_F(ViewerTest, AFailedDownloadAfterAJpegLeavesNoPicture) {
   m.renderAttachmentFile(missing, "2025-01-02", true);
   EXPECT_EQ(shown(), std::vector<std::string>{"Label_CannotDownloadFile"});
   EXPECT_TRUE(m.Image_Display->picture().isNull());
-  EXPECT_EQ(fromQ(m.Label_CannotDownloadFile->text()), "Unable to download file from server.   Press Refresh to rety.");
+  EXPECT_EQ(fromQ(m.Label_CannotDownloadFile->text()), "Unable to download file from server.   Press Refresh to retry.");
   EXPECT_EQ(fileType(), "");
   EXPECT_FALSE(m.isPrintable());
   EXPECT_EQ(memo(), "File Name: " + missing + "\nFile Size: (not downloaded)\nDate Added: 2025-01-02");

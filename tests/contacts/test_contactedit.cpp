@@ -598,7 +598,7 @@ TEST_F(ContactEditTest, ApplyingTheReferenceUpdatesTheContactsInvoicesAtOnce) {
   ASSERT_EQ(boxes.count(), 1u);
   EXPECT_EQ(boxes.last().caption, "Confirm");
   EXPECT_EQ(boxes.last().text,
-            "Are you sure tht you want to apply/update this reference to to all of this contact's existing invoices?");
+            "Are you sure that you want to apply/update this reference to all of this contact's existing invoices?");
   EXPECT_EQ(boxes.last().buttons, MsgYes | MsgNo);
   EXPECT_EQ(reference(9001), "old");
 

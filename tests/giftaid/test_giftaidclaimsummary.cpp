@@ -38,7 +38,7 @@ TEST_F(ClaimSummary, TheFourteenLinesOfAClaim) {
                 "  Accounting Period: 31 03\n"
                 "  Total donations made from 6 April 2008 (B): £1,247.58\n"
                 "  Tax on donations from 5 April 2008 (B1): £311.90\n"
-                "  Donations Made: (Open \"R68(i) Schedules\" tab and select a period)\n"
+                "  Donations Made: (Open \"Donations Schedule Table\" tab and select a period)\n"
                 "  First payment date: 06/04/2024\n"
                 "  Last payment date: 20/08/2024\n" +
                 kRule);
@@ -66,7 +66,7 @@ TEST_F(ClaimSummary, AClaimWithoutItemsAndTheNoClaimRowShowTheZeroDate) {
                              "  Accounting Period: 31 03\n"
                              "  Total donations made from 6 April 2008 (B): £0.00\n"
                              "  Tax on donations from 5 April 2008 (B1): £0.00\n"
-                             "  Donations Made: (Open \"R68(i) Schedules\" tab and select a period)\n"
+                             "  Donations Made: (Open \"Donations Schedule Table\" tab and select a period)\n"
                              "  First payment date: 30/12/1899\n"
                              "  Last payment date: 30/12/1899\n" +
                              kRule);

@@ -367,7 +367,7 @@ INSTANTIATE_TEST_SUITE_P(
                     10, {100},
                     "Contact Number 101 primary address does not meet gift aid requirements: TITLE, Title is "
                     "required.  FIRST NAME, First name (or initial) is required.  SURNAME, Surname is required.  "
-                    "ADDRESS, Address is required (a house number + post code is the minmum requirement).  POST "
+                    "ADDRESS, Address is required (a house number + post code is the minimum requirement).  POST "
                     "CODE, Post code IS required for gift aid donors.  "},
         FailureCase{"ADonorThatNoLongerExists", "", 77, {100}, "Donor/Contact id 77 not found"}),
     [](const ::testing::TestParamInfo<FailureCase>& info) { return std::string(info.param.name); });

@@ -73,7 +73,7 @@ TEST_F(Schedule, OneRowPerDonorAddressInTheOrderOfTheFrozenNames) {
   for (int c = 0; c < tracker->RzListView_ClaimSchedule->columnCount(); ++c)
     captions << tracker->RzListView_ClaimSchedule->columnCaption(c);
   EXPECT_EQ(fromQ(captions.join('|')),
-            "Number|Title|First name|Last name|House name or number|Postcode|Aggregated donations|Sponsered "
+            "Number|Title|First name|Last name|House name or number|Postcode|Aggregated donations|Sponsored "
             "event|Donation date|Amount");
 }
 

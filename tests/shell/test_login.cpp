@@ -76,7 +76,7 @@ TEST_F(LockedPage, ShowsWhoLockedAndHidesTheNumber) {
             "The active Quenlow 5 session on this workstation has been locked by Alex Morgan");
   EXPECT_EQ(form.Label_Locked_Instructions->text(),
             "If you are Alex Morgan, enter your operator number to resume your session.  If you are not Alex "
-            "Morgan press the Logout button to end the session and return to the main login screen.");
+            "Morgan press the Abandon Session and Logout button to end the session and return to the main login screen.");
   EXPECT_EQ(entry()->echoMode(), QLineEdit::Password);
   EXPECT_EQ(entry()->maxLength(), 16);
   EXPECT_EQ(form.Frame_TopBar1->contextMenuPolicy(), Qt::NoContextMenu) << "no script reload past the lock";

@@ -14,6 +14,12 @@
 
 namespace testsupport {
 
+// The test desktop's file opener, installed by the test main: a file address handed to the
+// desktop counts as opened (a CSV opened after an export), as on a computer with a spreadsheet
+// program. A LinkRecorder of "file" stands in for it while it lives; a test that needs a desktop
+// with no opener unsets the "file" handler and puts this back afterwards.
+void installDesktopFileOpener();
+
 class LinkRecorder : public QObject {
   Q_OBJECT
  public:

@@ -10,12 +10,16 @@
 
 #include "app/programentry.h"
 #include "platform/crashhandler.h"
+#include "support/linkrecorder.h"
 #include "support/messageboxrecorder.h"
 #include "values/identity.h"
 #include "support/modaldriver.h"
 
 int main(int argc, char** argv) {
-  qputenv("QT_QPA_PLATFORM", "offscreen");
+  // An offscreen screen of 1920×1080, as on a usual desktop (windows are fitted to their screen);
+  // a test program may name its own screen file (offscreen:configfile=...).
+  if (!qgetenv("QT_QPA_PLATFORM").startsWith("offscreen:"))
+    qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" QUENLOW_SOURCE_DIR "/tests/support/screen-1920x1080.json");
   QTemporaryDir home;
   home.setAutoRemove(std::getenv("QUENLOW_KEEP_TEST_HOME") == nullptr);
   const QByteArray root = home.path().toUtf8();
@@ -32,6 +36,7 @@ int main(int argc, char** argv) {
   QApplication::setApplicationName("Quenlow 5");
   ::testing::InitGoogleTest(&argc, argv);
   testsupport::installDefaultSeams();
+  testsupport::installDesktopFileOpener();
   // The program entry's connections, as the client makes them at start.
   connectSeams();
   crashHandler::setProgramIdentity({appTitle, appVersion, getBuildTimestamp()});

@@ -6,8 +6,12 @@
 
 #include <unistd.h>
 
+#include <QDesktopServices>
+
 #include "values/csvfile.h"
 #include "platform/qtext.h"
+#include "support/linkrecorder.h"
+#include "support/messageboxrecorder.h"
 
 namespace {
 
@@ -25,6 +29,7 @@ class CsvTest : public ::testing::Test {
     return f.readAll().toStdString();
   }
   QTemporaryDir dir;
+  CSVFile csv_;
 };
 
 TEST_F(CsvTest, SaveWritesTheFixedFormAndLoadsItBack) {
@@ -187,6 +192,37 @@ TEST_F(CsvTest, ExportListView) {
   EXPECT_FALSE(csv.exportListView(untouched, &empty, false));
   EXPECT_EQ(csv.getLastError(), "No data to export");
   EXPECT_FALSE(QFile::exists(toQ(untouched)));
+}
+
+TEST_F(CsvTest, AnExportNoDesktopProgramOpensIsSaidAndNamed) {
+  QTreeWidget view;
+  view.setHeaderLabels({"Number"});
+  new QTreeWidgetItem(&view, QStringList{"1"});
+  testsupport::MessageBoxRecorder boxes;
+  const std::string file = path("opened.csv");
+  {
+    testsupport::LinkRecorder opened({"file"});
+    ASSERT_TRUE(csv_.exportListView(file, &view, true));
+    EXPECT_EQ(opened.links.size(), 1u);
+  }
+  EXPECT_TRUE(boxes.empty()) << "a file the desktop opens needs no word";
+
+  // No desktop program for the file: it stays written, and a box says so and names it.
+  QDesktopServices::unsetUrlHandler("file");
+  const std::string unopened = path("unopened.csv");
+  EXPECT_TRUE(csv_.exportListView(unopened, &view, true));
+  testsupport::installDesktopFileOpener();
+  EXPECT_TRUE(QFile::exists(toQ(unopened)));
+  ASSERT_EQ(boxes.count(), 1u);
+  EXPECT_EQ(boxes.last().caption, "Unable to Open File");
+  EXPECT_NE(boxes.last().text.find(unopened), std::string::npos) << boxes.last().text;
+
+  // With opening off nothing is opened and nothing said.
+  boxes.clear();
+  QDesktopServices::unsetUrlHandler("file");
+  EXPECT_TRUE(csv_.exportListView(path("kept.csv"), &view, false));
+  testsupport::installDesktopFileOpener();
+  EXPECT_TRUE(boxes.empty());
 }
 
 }  // namespace
