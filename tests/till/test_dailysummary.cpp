@@ -384,7 +384,7 @@ TEST_F(DailySummaryTest, AReadFailingAfterTheJobBeganPutsNoJobInTheQueueAndNoFil
   testsupport::CupsServer cups;
   cups.addRawQueue("ShopReceipts", printer.port());
   db.renameTable("weights", "weights_gone");
-  expectEposMessage(driver, "Cannot Print", "Failed to execute query");
+  expectEposMessage(driver, "Cannot Print", "Failed to execute query\nInvalid object name 'weights'.");
   EXPECT_FALSE(transactions::printDailySummary(kDay, 2, "ShopReceipts"));
   EXPECT_EQ(driver.pending(), 0u);
   EXPECT_TRUE(cups.jobs("ShopReceipts").empty());
@@ -394,7 +394,7 @@ TEST_F(DailySummaryTest, AReadFailingAfterTheJobBeganPutsNoJobInTheQueueAndNoFil
     d.findChild<QLineEdit*>("fileNameEdit")->setText(path);
     d.accept();
   });
-  expectEposMessage(driver, "Cannot Print", "Failed to execute query");
+  expectEposMessage(driver, "Cannot Print", "Failed to execute query\nInvalid object name 'weights'.");
   EXPECT_FALSE(transactions::printDailySummary(kDay, 2, "Save as PDF"));
   EXPECT_EQ(driver.pending(), 0u);
   EXPECT_TRUE(QDir(dir.path()).entryList(QDir::Files | QDir::Hidden).isEmpty());
