@@ -9,11 +9,11 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <map>
 #include <memory>
 #include <stdexcept>
 #include <string>
 
+#include "bench/support/benchsupport.h"
 #include "database/dataset.h"
 #include "database/postgresengine.h"
 #include "database/session.h"
@@ -27,14 +27,9 @@ struct Cluster {
   std::string host, port, login, password;
 };
 
-std::string variable(const char* name) {
-  const char* v = std::getenv(name);
-  return v ? v : "";
-}
-
 const Cluster& cluster() {
-  static const Cluster c{variable("QUENLOW_TEST_PGHOST"), variable("QUENLOW_TEST_PGPORT"),
-                         variable("QUENLOW_TEST_PGLOGIN"), variable("QUENLOW_TEST_PGPASSWORD")};
+  static const Cluster c{bench::variable("QUENLOW_TEST_PGHOST"), bench::variable("QUENLOW_TEST_PGPORT"),
+                         bench::variable("QUENLOW_TEST_PGLOGIN"), bench::variable("QUENLOW_TEST_PGPASSWORD")};
   return c;
 }
 
@@ -144,17 +139,6 @@ void BM_ReadRows_DataSet(benchmark::State& state) {
 BENCHMARK(BM_ReadRows_Libpq)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReadRows_DataSet)->Unit(benchmark::kMillisecond);
 
-// Keeps each benchmark's time per iteration to print the ratio at the end.
-class RatioReporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& r : runs)
-      if (r.run_type == Run::RT_Iteration) times[r.benchmark_name()] = r.GetAdjustedRealTime();
-    ConsoleReporter::ReportRuns(runs);
-  }
-  std::map<std::string, double> times;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -170,13 +154,11 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "%s\n", e.what());
     return 1;
   }
-  RatioReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  const auto l = reporter.times.find("BM_ReadRows_Libpq");
-  const auto d = reporter.times.find("BM_ReadRows_DataSet");
-  if (l != reporter.times.end() && d != reporter.times.end() && l->second > 0)
-    std::printf("DataSet / libpq time ratio: %.2f (DataSet %.1f ms, libpq %.1f ms for %d rows)\n", d->second / l->second,
-                d->second, l->second, kRows);
+  bench::Times times;
+  benchmark::RunSpecifiedBenchmarks(&times);
+  const double l = times.at("BM_ReadRows_Libpq"), d = times.at("BM_ReadRows_DataSet");
+  if (l > 0 && d > 0)
+    std::printf("DataSet / libpq time ratio: %.2f (DataSet %.1f ms, libpq %.1f ms for %d rows)\n", d / l, d, l, kRows);
   benchmark::Shutdown();
   try {
     dropDatabase();
