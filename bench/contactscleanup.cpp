@@ -277,6 +277,8 @@ void measure(const char* engine, TDataModule_SQLServer& module, Direct& direct,
 
 int main(int argc, char** argv) {
   bench::Application app(argc, argv);
+  // Each line as it is printed, also into a pipe or a file: the PostgreSQL part takes minutes.
+  std::setvbuf(stdout, nullptr, _IOLBF, 0);
   std::printf("The contacts clean-up over %d contacts and %d addresses, best of %d rounds:\n", kContacts, kContacts,
               kRounds);
   std::fflush(stdout);
@@ -285,6 +287,7 @@ int main(int argc, char** argv) {
       [](bench::Database& database) {
         database.run(database.postgres() ? postgresRows() : sqliteRows());
         if (database.postgres()) {
+          std::printf("  PostgreSQL: the database is made and filled; measuring\n");
           DirectPostgres direct(database.target());
           // Each run leaves a version of every row behind; both start from a vacuumed table.
           measure("PostgreSQL", database.module(), direct, [&database] { database.run("VACUUM ANALYZE"); });

@@ -81,20 +81,26 @@ void sayNoCluster() {
       "and QUENLOW_TEST_PGPASSWORD, as for the tests); not measured.\n");
 }
 
-std::unique_ptr<Database> Database::sqlite(const std::string& fileName, bool loadOptions) {
+std::unique_ptr<Database> Database::sqlite(const std::string& fileName, bool loadOptions, bool demo) {
   std::unique_ptr<Database> d(new Database);
   d->dir_ = std::make_unique<QTemporaryDir>();
   d->target_.path = d->dir_->filePath(QString::fromStdString(fileName)).toStdString();
-  db::createMainDatabase(d->target_.path);
+  if (demo)
+    db::loadDemoData(d->target_.path);  // made first
+  else
+    db::createMainDatabase(d->target_.path);
   d->open(loadOptions);
   return d;
 }
 
-std::unique_ptr<Database> Database::postgres(const db::DatabaseTarget& target, bool loadOptions) {
+std::unique_ptr<Database> Database::postgres(const db::DatabaseTarget& target, bool loadOptions, bool demo) {
   std::unique_ptr<Database> d(new Database);
   d->target_ = target;
   db::dropServerDatabase(target);
-  db::createMainDatabase(target);
+  if (demo)
+    db::loadDemoData(target);  // made first
+  else
+    db::createMainDatabase(target);
   d->open(loadOptions);
   return d;
 }

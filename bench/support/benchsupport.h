@@ -75,10 +75,11 @@ void sayNoCluster();
 // main one: a SQLite file in a temporary folder, or a database on the cluster dropped at the end.
 class Database {
  public:
-  // SQLite: fileName in a temporary folder of its own.
-  static std::unique_ptr<Database> sqlite(const std::string& fileName, bool loadOptions = true);
+  // SQLite: fileName in a temporary folder of its own. With demo, the demo rows are added.
+  static std::unique_ptr<Database> sqlite(const std::string& fileName, bool loadOptions = true, bool demo = false);
   // PostgreSQL: the target of clusterTarget, made anew.
-  static std::unique_ptr<Database> postgres(const db::DatabaseTarget& target, bool loadOptions = true);
+  static std::unique_ptr<Database> postgres(const db::DatabaseTarget& target, bool loadOptions = true,
+                                            bool demo = false);
   ~Database();
   Database(const Database&) = delete;
   Database& operator=(const Database&) = delete;
