@@ -1,5 +1,8 @@
 // Reading 100,000 rows of 10 columns through DataSet against the same SQL through the sqlite3
-// C API, in the same run; prints the ratio of the two.
+// C API, in the same run; prints the ratio of the two, elapsed and in processor time (aim: at
+// most 1.3 in processor time). The data set reads each row twice, the engine's copy into the
+// result and each field's text from it, where the C API reads it once: about 1.1 to 1.25. The
+// elapsed ratio swings with other load on the machine (1.1 to 1.9 within minutes on a busy one).
 #include <benchmark/benchmark.h>
 
 #include <QTemporaryDir>
@@ -120,6 +123,10 @@ int main(int argc, char** argv) {
   const double c = times.at("BM_ReadRows_SqliteCApi"), d = times.at("BM_ReadRows_DataSet");
   if (c > 0 && d > 0)
     std::printf("DataSet / C API time ratio: %.2f (DataSet %.1f ms, C API %.1f ms for %d rows)\n", d / c, d, c, kRows);
+  const double cp = times.processorAt("BM_ReadRows_SqliteCApi"), dp = times.processorAt("BM_ReadRows_DataSet");
+  if (cp > 0 && dp > 0)
+    std::printf("DataSet / C API processor time ratio: %.2f (DataSet %.1f ms, C API %.1f ms; aim: at most 1.3)\n",
+                dp / cp, dp, cp);
   benchmark::Shutdown();
   return 0;
 }

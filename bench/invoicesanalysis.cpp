@@ -11,7 +11,8 @@
 // runs: processor time on SQLite, which runs in this process, elapsed time on PostgreSQL, where
 // it runs too when the tests' cluster variables name one (QUENLOW_TEST_PGHOST, _PGPORT, _PGLOGIN,
 // _PGPASSWORD). For the month it prints too what the sums cost with one category look-up per item
-// line, the breakdown list not handed the categories that its query has read.
+// line, the breakdown list not handed the categories that its query has read: a path no screen
+// takes (the breakdown tab and the daily summary read the categories joined in their query).
 
 #include <QDateEdit>
 #include <QTabWidget>
@@ -224,6 +225,11 @@ void measure(const char* engine, TDataModule_SQLServer& module, bool processorTi
       });
       if (plain.getCount() != entries) throw std::runtime_error("the look-ups give other entries");
       line("Invoices Breakdown: the sums with a look-up per line", lookUps, breakdownAlone, "  (printed only)");
+      // No screen sums this way: the cost of the path the screens would take without the join.
+      std::printf("    %s\n",
+                  "(no screen takes that path: the breakdown tab and the daily summary hand the breakdown the "
+                  "categories their query read, joined on the engine; a line looks its category up only when the "
+                  "query did not read it, an item added meanwhile, once per item)");
     }
 
     // Deleting the first 100 listed invoices, then the list loaded again.

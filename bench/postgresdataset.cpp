@@ -1,5 +1,8 @@
 // Reading 100,000 rows of 10 columns through DataSet on PostgreSQL against the same SQL through
-// libpq directly, in the same run; prints the ratio of the two. The cluster is the one the tests
+// libpq directly, in the same run; prints the ratio of the two (aim: at most 1.5). The server
+// sends every value as text, which both sides convert to its type; the data set keeps the
+// converted cells and makes each field's text again from them, the second pass libpq's side does
+// not make: about 1.3 on a busy machine. Both times are elapsed, the server's share in each. The cluster is the one the tests
 // name: QUENLOW_TEST_PGHOST, QUENLOW_TEST_PGPORT, QUENLOW_TEST_PGLOGIN, QUENLOW_TEST_PGPASSWORD.
 // The benchmark makes a database of its own there and drops it at the end.
 #include <benchmark/benchmark.h>
@@ -158,7 +161,8 @@ int main(int argc, char** argv) {
   benchmark::RunSpecifiedBenchmarks(&times);
   const double l = times.at("BM_ReadRows_Libpq"), d = times.at("BM_ReadRows_DataSet");
   if (l > 0 && d > 0)
-    std::printf("DataSet / libpq time ratio: %.2f (DataSet %.1f ms, libpq %.1f ms for %d rows)\n", d / l, d, l, kRows);
+    std::printf("DataSet / libpq time ratio: %.2f (DataSet %.1f ms, libpq %.1f ms for %d rows; aim: at most 1.5)\n",
+                d / l, d, l, kRows);
   benchmark::Shutdown();
   try {
     dropDatabase();

@@ -98,8 +98,16 @@ int main(int argc, char** argv) {
   bench::runBenchmarks(argc, argv, times);
   const double d = times.at("BM_SelectRows_DataSet"), g = times.at("BM_SelectRows_ScriptGrid");
   if (d > 0 && g > 0)
-    std::printf("script grid / DataSet time ratio: %.2f (script grid %.1f ms, DataSet %.1f ms for %d rows)\n", g / d,
-                g, d, kRows);
+    std::printf("script grid / DataSet time ratio: %.2f (script grid %.1f ms, DataSet %.1f ms for %d rows; aim: at "
+                "most 2)\n",
+                g / d, g, d, kRows);
+  if (d > 0 && g > 2 * d)
+    // The grid reads the rows as the DataSet side does; what it costs beyond is the script's.
+    std::printf("  aim not met: beyond the read, the grid is %d row tables and %d texts made by the interpreter "
+                "(each text hashed into its string table or copied) and collected again when the script lets the "
+                "grid go: %.1f ms, %.2f us a value. The library builds them straight into the script's tables with "
+                "the collector paused; a script that is handed a table of texts pays for them.\n",
+                kRows, kRows * 10, g - d, (g - d) * 1000.0 / (kRows * 11.0));
   benchmark::Shutdown();
   module->closeDatabase();
   DataModule_SQLServer = nullptr;

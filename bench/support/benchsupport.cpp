@@ -206,6 +206,7 @@ void Times::ReportRuns(const std::vector<Run>& runs) {
     if (r.run_type != Run::RT_Iteration) continue;
     const double ms = r.GetAdjustedRealTime();
     byFunction_[r.run_name.function_name] = ms;
+    processorByFunction_[r.run_name.function_name] = r.GetAdjustedCPUTime();
     byName_[r.benchmark_name()] = ms;
     byArguments_[r.run_name.function_name][r.run_name.args] = ms;
   }
@@ -215,6 +216,11 @@ double Times::at(const std::string& name) const {
   if (const auto f = byFunction_.find(name); f != byFunction_.end()) return f->second;
   if (const auto n = byName_.find(name); n != byName_.end()) return n->second;
   return 0;
+}
+
+double Times::processorAt(const std::string& name) const {
+  const auto f = processorByFunction_.find(name);
+  return f == processorByFunction_.end() ? 0 : f->second;
 }
 
 std::map<std::string, double> Times::byArguments(const std::string& function) const {

@@ -143,9 +143,11 @@ class Times : public benchmark::ConsoleReporter {
   double at(const std::string& name) const;
   // Each run of that function by its arguments ("1000").
   std::map<std::string, double> byArguments(const std::string& function) const;
+  // The processor time per iteration of the benchmark's thread, by function name; 0 when none ran.
+  double processorAt(const std::string& name) const;
 
  private:
-  std::map<std::string, double> byFunction_, byName_;
+  std::map<std::string, double> byFunction_, byName_, processorByFunction_;
   std::map<std::string, std::map<std::string, double>> byArguments_;
 };
 
