@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/support/benchsupport.h"
 #include "core/datamodule_sqlserver.h"
 #include "core/remoteoptions.h"
 #include "database/databasecreation.h"
@@ -28,29 +29,17 @@
 
 namespace {
 
-struct SizedDatabase {
-  QTemporaryDir dir;
-  std::unique_ptr<TDataModule_SQLServer> module;
-};
-
-std::map<int, std::unique_ptr<SizedDatabase>> databases;
+std::map<int, std::unique_ptr<bench::Database>> databases;
 std::map<int, double> millisecondsPerClaim;
 
 void useDatabase(int items) {
   auto& slot = databases[items];
   if (!slot) {
-    slot = std::make_unique<SizedDatabase>();
-    const std::string path = slot->dir.filePath("claim.db").toStdString();
-    db::createMainDatabase(path);
-    slot->module = std::make_unique<TDataModule_SQLServer>();
-    if (!slot->module->openDatabase("localhost", "SQLITE", path)) {
-      std::fprintf(stderr, "the database did not open: %s\n", slot->module->getLastError().c_str());
-      std::exit(1);
-    }
+    slot = bench::Database::sqlite("claim.db", false);
     const std::string donors = std::to_string(items / 5);
     const std::string count = std::to_string(items);
     // Ready items: sold (status 2 is discarded), the letter 30 days old on the last sale.
-    slot->module->session()->engine().runScript(
+    slot->run(
         "WITH RECURSIVE n(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM n WHERE x < " + donors +
         ") INSERT INTO contacts (ContactId, ContactNumber, fkGiftAidDonorTypeId) SELECT x + 10, x + 10, 3 FROM n;"
         "WITH RECURSIVE n(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM n WHERE x < " + donors +
@@ -69,7 +58,7 @@ void useDatabase(int items) {
         "SELECT 2, ItemName, 10, 1, ItemId, 8.33, 1.67, 10 FROM items WHERE ItemId > 10;"
         "PRAGMA wal_checkpoint(TRUNCATE)");
   }
-  DataModule_SQLServer = slot->module.get();
+  DataModule_SQLServer = &slot->module();
   if (!loadServerOptions()) {
     std::fprintf(stderr, "the options did not load: %s\n", getServerOptionsError().c_str());
     std::exit(1);

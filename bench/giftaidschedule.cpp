@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/support/benchsupport.h"
 #include "core/datamodule_sqlserver.h"
 #include "core/remoteoptions.h"
 #include "database/databasecreation.h"
@@ -32,30 +33,18 @@ namespace {
 
 constexpr int kRowsPerDonor = 4;
 
-struct SizedDatabase {
-  QTemporaryDir dir;
-  std::unique_ptr<TDataModule_SQLServer> module;
-};
-
-std::map<int, std::unique_ptr<SizedDatabase>> databases;
+std::map<int, std::unique_ptr<bench::Database>> databases;
 std::map<std::string, double> milliseconds;
 
 void useDatabase(int donors) {
   auto& slot = databases[donors];
   if (!slot) {
-    slot = std::make_unique<SizedDatabase>();
-    const std::string path = slot->dir.filePath("schedule.db").toStdString();
-    db::createMainDatabase(path);
-    slot->module = std::make_unique<TDataModule_SQLServer>();
-    if (!slot->module->openDatabase("localhost", "SQLITE", path)) {
-      std::fprintf(stderr, "the database did not open: %s\n", slot->module->getLastError().c_str());
-      std::exit(1);
-    }
+    slot = bench::Database::sqlite("schedule.db", false);
     const std::string n = std::to_string(donors);
     const std::string numbers = "WITH RECURSIVE n(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM n WHERE x < ";
     // Claim 1 of the donors' rows, beside a second claim of as many rows that the schedule
     // does not read.
-    slot->module->session()->engine().runScript(
+    slot->run(
         numbers + n + ") INSERT INTO contacts (ContactId, ContactNumber, fkGiftAidDonorTypeId) SELECT x + 10, x + 10, 3 "
         "FROM n;" + numbers + n + ") INSERT INTO addresses (AddressId, fkContactId, SortOrder, title, FirstName, "
         "surname, address, PostCode, calc_FullName, calc_NameAndAddress) SELECT x + 10, x + 10, 1, 'Ms', 'Donor', "
@@ -70,7 +59,7 @@ void useDatabase(int donors) {
         "8.33, 1.67, 10, '2024-02-01', date('2024-04-06', '+' || (x % 300) || ' days') FROM n;"
         "PRAGMA wal_checkpoint(TRUNCATE)");
   }
-  DataModule_SQLServer = slot->module.get();
+  DataModule_SQLServer = &slot->module();
   if (!loadServerOptions()) {
     std::fprintf(stderr, "the options did not load: %s\n", getServerOptionsError().c_str());
     std::exit(1);
