@@ -42,25 +42,15 @@ const std::string& databaseName() {
 }
 
 PGconn* connect(const std::string& database) {
-  const char* keys[] = {"host", "port", "user", "password", "dbname", nullptr};
-  const char* values[] = {cluster().host.c_str(), cluster().port.c_str(), cluster().login.c_str(),
-                          cluster().password.c_str(), database.c_str(), nullptr};
-  PGconn* c = PQconnectdbParams(keys, values, 0);
-  if (PQstatus(c) != CONNECTION_OK) {
-    const std::string error = PQerrorMessage(c);
-    PQfinish(c);
-    throw std::runtime_error("cannot connect to the cluster: " + error);
-  }
-  return c;
+  db::DatabaseTarget t;
+  t.host = cluster().host;
+  t.port = std::atoi(cluster().port.c_str());
+  t.login = cluster().login;
+  t.password = cluster().password;
+  return bench::connectLibpq(t, database);
 }
 
-void run(PGconn* c, const std::string& sql) {
-  PGresult* r = PQexec(c, sql.c_str());
-  const ExecStatusType status = PQresultStatus(r);
-  const std::string error = PQresultErrorMessage(r);
-  PQclear(r);
-  if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK) throw std::runtime_error(sql + ": " + error);
-}
+void run(PGconn* c, const std::string& sql) { bench::checkLibpq(PQexec(c, sql.c_str()), sql); }
 
 void makeDatabase() {
   PGconn* admin = connect("postgres");

@@ -287,25 +287,8 @@ class StraightSqlite : public Straight {
   size_t sink_ = 0;
 };
 
-PGconn* connectTo(const db::DatabaseTarget& t, const std::string& database) {
-  const std::string port = std::to_string(t.port);
-  const char* keys[] = {"host", "port", "user", "password", "dbname", nullptr};
-  const char* values[] = {t.host.c_str(), port.c_str(), t.login.c_str(), t.password.c_str(), database.c_str(), nullptr};
-  PGconn* c = PQconnectdbParams(keys, values, 0);
-  if (PQstatus(c) != CONNECTION_OK) {
-    const std::string error = PQerrorMessage(c);
-    PQfinish(c);
-    throw std::runtime_error("cannot connect to the cluster: " + error);
-  }
-  return c;
-}
-
-void check(PGresult* r, const std::string& what) {
-  const ExecStatusType status = PQresultStatus(r);
-  const std::string error = PQresultErrorMessage(r);
-  PQclear(r);
-  if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK) throw std::runtime_error(what + ": " + error);
-}
+PGconn* connectTo(const db::DatabaseTarget& t, const std::string& database) { return bench::connectLibpq(t, database); }
+void check(PGresult* r, const std::string& what) { bench::checkLibpq(r, what); }
 
 std::string unquoted(std::string name) {
   while (!name.empty() && (name.back() == ';' || name.back() == ' ')) name.pop_back();

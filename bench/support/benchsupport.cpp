@@ -81,6 +81,27 @@ void sayNoCluster() {
       "and QUENLOW_TEST_PGPASSWORD, as for the tests); not measured.\n");
 }
 
+PGconn* connectLibpq(const db::DatabaseTarget& target, const std::string& database) {
+  const std::string port = std::to_string(target.port);
+  const char* keys[] = {"host", "port", "user", "password", "dbname", nullptr};
+  const char* values[] = {target.host.c_str(), port.c_str(), target.login.c_str(), target.password.c_str(),
+                          database.c_str(), nullptr};
+  PGconn* c = PQconnectdbParams(keys, values, 0);
+  if (PQstatus(c) != CONNECTION_OK) {
+    const std::string error = PQerrorMessage(c);
+    PQfinish(c);
+    throw std::runtime_error("cannot connect to the cluster: " + error);
+  }
+  return c;
+}
+
+void checkLibpq(PGresult* result, const std::string& what) {
+  const ExecStatusType status = PQresultStatus(result);
+  const std::string error = PQresultErrorMessage(result);
+  PQclear(result);
+  if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK) throw std::runtime_error(what + ": " + error);
+}
+
 std::unique_ptr<Database> Database::sqlite(const std::string& fileName, bool loadOptions, bool demo) {
   std::unique_ptr<Database> d(new Database);
   d->dir_ = std::make_unique<QTemporaryDir>();

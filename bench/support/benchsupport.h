@@ -13,6 +13,7 @@
 //     });
 //   }
 #include <benchmark/benchmark.h>
+#include <libpq-fe.h>
 
 #include <QTemporaryDir>
 
@@ -70,6 +71,11 @@ void openModule(TDataModule_SQLServer& module, const std::string& server, const 
 std::optional<db::DatabaseTarget> clusterTarget(const std::string& prefix);
 // What a benchmark prints when no cluster is named.
 void sayNoCluster();
+// A libpq connection of the benchmark's own to that database on the target's cluster (the
+// caller finishes it); throws std::runtime_error with libpq's words.
+PGconn* connectLibpq(const db::DatabaseTarget& target, const std::string& database);
+// Clears a libpq result; throws std::runtime_error naming what failed when it is an error.
+void checkLibpq(PGresult* result, const std::string& what);
 
 // A main database made by the creation code, opened by its own data module, which becomes the
 // main one: a SQLite file in a temporary folder, or a database on the cluster dropped at the end.
