@@ -277,8 +277,6 @@ void measure(const char* engine, TDataModule_SQLServer& module, Direct& direct,
 
 int main(int argc, char** argv) {
   bench::Application app(argc, argv);
-  // Each line as it is printed, also into a pipe or a file: the PostgreSQL part takes minutes.
-  std::setvbuf(stdout, nullptr, _IOLBF, 0);
   std::printf("The contacts clean-up over %d contacts and %d addresses, best of %d rounds:\n", kContacts, kContacts,
               kRounds);
   std::fflush(stdout);

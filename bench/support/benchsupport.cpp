@@ -38,6 +38,8 @@ std::string series(bool postgres, int n) {
 std::string quoted(bool postgres, const std::string& name) { return postgres ? "\"" + name + "\"" : name; }
 
 Application::Application(int& argc, char** argv, bool privateHome) {
+  // Each line as it is printed, also into a pipe or a file: a benchmark's parts take minutes.
+  std::setvbuf(stdout, nullptr, _IOLBF, 0);
   if (qgetenv("QT_QPA_PLATFORM").isEmpty()) qputenv("QT_QPA_PLATFORM", "offscreen");
   if (privateHome) {
     qputenv("HOME", home_.path().toUtf8());

@@ -43,9 +43,9 @@ std::string series(bool postgres, int n);
 // A name as the engine's SQL writes it: quoted on PostgreSQL, where names keep their case.
 std::string quoted(bool postgres, const std::string& name);
 
-// The benchmark's process: Qt on the offscreen platform unless another is named, and, unless
-// asked not to, a home folder of its own (settings and saved logins go there, not into the
-// user's).
+// The benchmark's process: Qt on the offscreen platform unless another is named, its output
+// written line by line (into a file too), and, unless asked not to, a home folder of its own
+// (settings and saved logins go there, not into the user's).
 class Application {
  public:
   Application(int& argc, char** argv, bool privateHome = true);
