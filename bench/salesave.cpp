@@ -598,8 +598,8 @@ void measure(bench::Database& database, const std::string& goFile) {
     if (direct > 0 && sale > 1.5 * direct)
       std::printf("  (aim not met: the rest of a sale is its windows, not its statements: the invoice editor, the\n"
                   "   payment window and the closing message are made, laid out and shown for every sale, their\n"
-                  "   button images decoded from PNG each time; zlib and libpng alone take about a sixth of the\n"
-                  "   program's processor time in a profile of this run)\n");
+                  "   images inflated and decoded from PNG each time: zlib and libpng alone take about 14 per cent\n"
+                  "   of the program's processor time in a profile of this run)\n");
     if (straight->refused > 0)
       std::printf("  (%d statements refused straight, as they were in the sales)\n", straight->refused);
     std::printf("  %-58s %8.1f\n", "sales per second, one workstation", perSecondAlone);
