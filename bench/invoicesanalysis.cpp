@@ -226,10 +226,10 @@ void measure(const char* engine, TDataModule_SQLServer& module, bool processorTi
       if (plain.getCount() != entries) throw std::runtime_error("the look-ups give other entries");
       line("Invoices Breakdown: the sums with a look-up per line", lookUps, breakdownAlone, "  (printed only)");
       // No screen sums this way: the cost of the path the screens would take without the join.
-      std::printf("    %s\n",
-                  "(no screen takes that path: the breakdown tab and the daily summary hand the breakdown the "
-                  "categories their query read, joined on the engine; a line looks its category up only when the "
-                  "query did not read it, an item added meanwhile, once per item)");
+      std::printf(
+          "    (no screen takes that path: the breakdown tab and the daily summary hand the breakdown the\n"
+          "     categories their query read, joined on the engine; a line looks its category up only when\n"
+          "     the query did not read it, an item added meanwhile, once per item)\n");
     }
 
     // Deleting the first 100 listed invoices, then the list loaded again.
