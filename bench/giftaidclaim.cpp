@@ -30,7 +30,6 @@
 namespace {
 
 std::map<int, std::unique_ptr<bench::Database>> databases;
-std::map<int, double> millisecondsPerClaim;
 
 void useDatabase(int items) {
   auto& slot = databases[items];
@@ -93,35 +92,17 @@ void BM_ClaimReadyItems(benchmark::State& state) {
 
 BENCHMARK(BM_ClaimReadyItems)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)->Iterations(3);
 
-class SideBySide : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    ConsoleReporter::ReportRuns(runs);
-    for (const Run& run : runs)
-      millisecondsPerClaim[std::stoi(run.run_name.args.empty() ? "0" : run.run_name.args)] = run.GetAdjustedRealTime();
-  }
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
-  qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication app(argc, argv);
+  bench::Application app(argc, argv);
   currentOperator.setRight(OperatorRight::AllowGiftAid, true);
   // A box or the messages window would mean a refused claim: say so and go on.
-  setMessageBoxPresenter([](const MessageBoxRequest& r) {
-    std::fprintf(stderr, "box: %s\n", r.text.c_str());
-    return MsgOk;
-  });
-  setModalPresenter([](QDialog& d) {
-    std::fprintf(stderr, "window: %s\n", d.windowTitle().toStdString().c_str());
-    return int(QDialog::Accepted);
-  });
-  benchmark::Initialize(&argc, argv);
-  SideBySide reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  const double small = millisecondsPerClaim.count(1000) ? millisecondsPerClaim[1000] : 0;
-  const double large = millisecondsPerClaim.count(10000) ? millisecondsPerClaim[10000] : 0;
+  bench::sayBoxesAndWindows();
+  bench::Times times;
+  bench::runBenchmarks(argc, argv, times);
+  auto claims = times.byArguments("BM_ClaimReadyItems");
+  const double small = claims["1000"], large = claims["10000"];
   std::printf("\n%-18s %14s %14s %8s\n", "claim (ms)", "1,000 items", "10,000 items", "ratio");
   std::printf("%-18s %14.1f %14.1f %8.1f\n", "all Ready items", small, large, small > 0 ? large / small : 0.0);
   DataModule_SQLServer = nullptr;

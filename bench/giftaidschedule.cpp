@@ -34,7 +34,6 @@ namespace {
 constexpr int kRowsPerDonor = 4;
 
 std::map<int, std::unique_ptr<bench::Database>> databases;
-std::map<std::string, double> milliseconds;
 
 void useDatabase(int donors) {
   auto& slot = databases[donors];
@@ -124,42 +123,18 @@ void BM_FrozenRowsThroughDataSet(benchmark::State& state) {
 BENCHMARK(BM_DonationsSchedule)->Arg(500)->Arg(5000)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 BENCHMARK(BM_FrozenRowsThroughDataSet)->Arg(5000)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 
-class SideBySide : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    ConsoleReporter::ReportRuns(runs);
-    for (const Run& run : runs) milliseconds[run.benchmark_name()] = run.GetAdjustedRealTime();
-  }
-};
-
-// The time of the run whose name begins with the benchmark and its argument.
-double figure(const std::string& prefix) {
-  for (const auto& [name, ms] : milliseconds)
-    if (name.rfind(prefix + "/", 0) == 0 || name == prefix) return ms;
-  return 0.0;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
-  qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication app(argc, argv);
+  bench::Application app(argc, argv);
   currentOperator.setRight(OperatorRight::AllowGiftAid, true);
   // A box or a window would mean a failed read: say so and go on.
-  setMessageBoxPresenter([](const MessageBoxRequest& r) {
-    std::fprintf(stderr, "box: %s\n", r.text.c_str());
-    return MsgOk;
-  });
-  setModalPresenter([](QDialog& d) {
-    std::fprintf(stderr, "window: %s\n", d.windowTitle().toStdString().c_str());
-    return int(QDialog::Accepted);
-  });
-  benchmark::Initialize(&argc, argv);
-  SideBySide reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  const double small = figure("BM_DonationsSchedule/500");
-  const double large = figure("BM_DonationsSchedule/5000");
-  const double select = figure("BM_FrozenRowsThroughDataSet/5000");
+  bench::sayBoxesAndWindows();
+  bench::Times times;
+  bench::runBenchmarks(argc, argv, times);
+  auto schedules = times.byArguments("BM_DonationsSchedule");
+  const double small = schedules["500"], large = schedules["5000"];
+  const double select = times.byArguments("BM_FrozenRowsThroughDataSet")["5000"];
   std::printf("\n%-34s %12s %12s\n", "schedule (ms)", "500 donors", "5,000 donors");
   std::printf("%-34s %12.2f %12.2f\n", "query and fill", small, large);
   std::printf("%-34s %12s %12.2f\n", "frozen rows through DataSet", "", select);

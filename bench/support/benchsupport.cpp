@@ -3,6 +3,7 @@
 #include <unistd.h>
 
 #include <QApplication>
+#include <QDialog>
 #include <QDate>
 #include <algorithm>
 #include <chrono>
@@ -16,6 +17,8 @@
 #include "database/engine.h"
 #include "database/tsqltokenizer.h"
 #include "database/tsqltranslator.h"
+#include "platform/messagebox.h"
+#include "platform/modal.h"
 
 namespace bench {
 
@@ -54,6 +57,17 @@ Application::~Application() = default;
 
 std::string Application::file(const std::string& name) const {
   return home_.filePath(QString::fromStdString(name)).toStdString();
+}
+
+void sayBoxesAndWindows() {
+  setMessageBoxPresenter([](const MessageBoxRequest& r) {
+    std::fprintf(stderr, "box: %s\n", r.text.c_str());
+    return MsgOk;
+  });
+  setModalPresenter([](QDialog& d) {
+    std::fprintf(stderr, "window: %s\n", d.windowTitle().toStdString().c_str());
+    return int(QDialog::Accepted);
+  });
 }
 
 void openModule(TDataModule_SQLServer& module, const std::string& server, const std::string& instance,

@@ -60,6 +60,10 @@ class Application {
   std::unique_ptr<QApplication> app_;
 };
 
+// Message boxes and modal windows said on the error output and answered OK and Accepted, as a
+// benchmark that drives no window goes on past one (which means a run that was refused).
+void sayBoxesAndWindows();
+
 // Opens a database with the data module, which becomes the main one, and loads the server's
 // options when asked. Throws std::runtime_error with the module's words when it cannot.
 void openModule(TDataModule_SQLServer& module, const std::string& server, const std::string& instance,
