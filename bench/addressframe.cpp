@@ -4,9 +4,7 @@
 // it must not grow with the tables, as every query of a refresh reaches its rows through a key
 // or an index. The refreshes go to addresses spread over the table and alternate between the
 // two databases in rounds, so that other load on the machine weighs on both alike.
-#include <QApplication>
 #include <QElapsedTimer>
-#include <QTemporaryDir>
 
 #include <cstdio>
 #include <cstdlib>
@@ -15,6 +13,7 @@
 #include <string>
 
 #include "contacts/addresspickerframe.h"
+#include "bench/support/benchsupport.h"
 #include "core/datamodule_sqlserver.h"
 #include "core/remoteoptions.h"
 #include "database/databasecreation.h"
@@ -34,18 +33,15 @@ double threadCpuMicroseconds() {
 
 struct Contacts {
   int count = 0;
-  std::unique_ptr<TDataModule_SQLServer> module = std::make_unique<TDataModule_SQLServer>();
+  std::unique_ptr<bench::Database> database;
+  TDataModule_SQLServer* module = nullptr;
   double wallMicroseconds = 0;
   double cpuMicroseconds = 0;
   unsigned next = 12345;
 
-  Contacts(const QTemporaryDir& dir, int n) : count(n) {
-    const std::string path = dir.filePath(QString("contacts-%1.db").arg(n)).toStdString();
-    db::createMainDatabase(path);
-    if (!module->openDatabase("localhost", "SQLITE", path)) {
-      std::fprintf(stderr, "the database did not open: %s\n", module->getLastError().c_str());
-      std::exit(1);
-    }
+  Contacts(int n) : count(n) {
+    database = bench::Database::sqlite("contacts-" + std::to_string(n) + ".db", false);
+    module = &database->module();
     // Contact and address x + 1 belong together (row 1 of each is the placeholder); every
     // contact owes a little and has a credit in and a credit out.
     const std::string upTo = std::to_string(n);
@@ -65,7 +61,7 @@ struct Contacts {
   }
 
   void refresh(TFrame_AddressPicker& frame, int n, bool timed) {
-    DataModule_SQLServer = module.get();
+    DataModule_SQLServer = module;
     QElapsedTimer timer;
     timer.start();
     const double cpuStart = threadCpuMicroseconds();
@@ -88,11 +84,9 @@ struct Contacts {
 }  // namespace
 
 int main(int argc, char** argv) {
-  qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication app(argc, argv);
-  QTemporaryDir dir;
-  Contacts small(dir, 1000);
-  Contacts large(dir, 100000);
+  bench::Application app(argc, argv);
+  Contacts small(1000);
+  Contacts large(100000);
   TFrame_AddressPicker frame;
   // Warming up the code paths and caches, not counted.
   small.refresh(frame, kRound, false);

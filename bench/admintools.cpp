@@ -3,50 +3,29 @@
 // and the duplicate ID finder over the 100,000 supplier addresses of the items (each value held
 // by two rows: 100,000 entries, the most the list shows). Each is measured against reading the
 // same selects through DataSet alone; the ratios are printed at the end (aim: at most 2).
-#include <benchmark/benchmark.h>
-
-#include <QApplication>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPlainTextEdit>
-#include <QTemporaryDir>
 
-#include <cstdio>
-#include <map>
 #include <memory>
 #include <string>
 
 #include "admin/duplicateidfinder.h"
 #include "admin/missingaddresses.h"
-#include "core/datamodule_sqlserver.h"
-#include "database/databasecreation.h"
-#include "database/engine.h"
-#include "database/session.h"
+#include "bench/support/benchsupport.h"
 
 namespace {
 
 constexpr int rows = 100000;
 
-struct Database {
-  QTemporaryDir dir;
-  std::unique_ptr<TDataModule_SQLServer> module;
-};
-std::unique_ptr<Database> database;
-std::map<std::string, double> millisecondsPerRun;
+std::unique_ptr<bench::Database> database;
 
 void useDatabase() {
   if (database) return;
-  database = std::make_unique<Database>();
-  const std::string path = database->dir.filePath("admintools.db").toStdString();
-  db::createMainDatabase(path);
-  database->module = std::make_unique<TDataModule_SQLServer>();
-  if (!database->module->openDatabase("localhost", "SQLITE", path)) {
-    std::fprintf(stderr, "the database did not open: %s\n", database->module->getLastError().c_str());
-    std::exit(1);
-  }
+  database = bench::Database::sqlite("admintools.db", false);
   const std::string n = std::to_string(rows);
-  const std::string numbers = "WITH RECURSIVE n(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM n WHERE x < " + n + ") ";
-  database->module->session()->engine().runScript(
+  const std::string numbers = bench::numbers(rows);
+  database->run(
       numbers +
       "INSERT INTO addresses (AddressId, fkContactId, SortOrder, FirstName, surname, address, PostCode) "
       "SELECT x + 10, 1, x + 1, 'First', 'Surname ' || x, '1 High Street', 'QX1 1AA' FROM n;" +
@@ -61,7 +40,6 @@ void useDatabase() {
       numbers +
       "INSERT INTO drops (DropDate, fkVanId, fkDropSlotId, fkDropAddressId) SELECT '2024-03-04 00:00:00', 1, 1, "
       "((x * 13) % " + n + ") + 11 FROM n; PRAGMA wal_checkpoint(TRUNCATE)");
-  DataModule_SQLServer = database->module.get();
   // One report first, so that the first measured run does not pay for reading the file.
   TForm_MissingAddresses::report(*DataModule_SQLServer);
 }
@@ -133,32 +111,15 @@ BENCHMARK(BM_MissingAddresses_Report)->Unit(benchmark::kMillisecond)->Iterations
 BENCHMARK(BM_DuplicateIds_DataSet)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_DuplicateIds_Finder)->Unit(benchmark::kMillisecond)->Iterations(5);
 
-class Collect : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    ConsoleReporter::ReportRuns(runs);
-    for (const Run& run : runs) millisecondsPerRun[run.run_name.function_name] = run.GetAdjustedRealTime();
-  }
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
-  qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  Collect reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  auto at = [](const char* name) { return millisecondsPerRun.count(name) ? millisecondsPerRun.at(name) : 0.0; };
-  std::printf("\n%-22s %12s %12s %8s\n", "tool (ms per run)", "DataSet", "tool", "ratio");
-  const std::pair<const char*, std::pair<const char*, const char*>> tools[] = {
-      {"missing addresses", {"BM_MissingAddresses_DataSet", "BM_MissingAddresses_Report"}},
-      {"duplicate ID finder", {"BM_DuplicateIds_DataSet", "BM_DuplicateIds_Finder"}}};
-  for (const auto& [tool, names] : tools) {
-    const double base = at(names.first), measured = at(names.second);
-    std::printf("%-22s %12.1f %12.1f %8.2f\n", tool, base, measured, base > 0 ? measured / base : 0.0);
-  }
-  DataModule_SQLServer = nullptr;
+  bench::Application app(argc, argv);
+  bench::Times times;
+  bench::runBenchmarks(argc, argv, times);
+  bench::printRatios("tool (ms per run)", "DataSet", "tool",
+                     {{"missing addresses", times.at("BM_MissingAddresses_DataSet"), times.at("BM_MissingAddresses_Report")},
+                      {"duplicate ID finder", times.at("BM_DuplicateIds_DataSet"), times.at("BM_DuplicateIds_Finder")}});
   database.reset();
   benchmark::Shutdown();
   return 0;

@@ -5,11 +5,9 @@
 // list; against the same statements run straight through the data module, one transaction per
 // contact. Seven runs in turns on fresh contacts each; prints the processor and elapsed times of
 // each (best of seven) and the median processor ratio (aim: at most 1.5).
-#include <QApplication>
 #include <QElapsedTimer>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QTemporaryDir>
 
 #include <algorithm>
 #include <cstdio>
@@ -21,6 +19,7 @@
 #include "bench/processortime.h"
 #include "contacts/contactsanonymiser.h"
 #include "contacts/contactsdata.h"
+#include "bench/support/benchsupport.h"
 #include "core/datamodule_sqlserver.h"
 #include "core/remoteoptions.h"
 #include "database/databasecreation.h"
@@ -42,9 +41,7 @@ namespace {
 constexpr int kRuns = 7;
 constexpr int kContacts = 1000;
 
-std::string numbers(int n) {
-  return "WITH RECURSIVE n(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM n WHERE x < " + std::to_string(n) + ") ";
-}
+using bench::numbers;
 
 // The contact ids of one batch: 500 consecutive contacts with two addresses from the first, and
 // as many with one address 50,000 further on. Batch b starts at 2 + b * 500.
@@ -134,17 +131,9 @@ double median(std::vector<double> v) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication app(argc, argv);
-  QTemporaryDir dir;
-  const std::string path = dir.filePath("anonymiser.db").toStdString();
-  db::createMainDatabase(path);
-  TDataModule_SQLServer module;
-  if (!module.openDatabase("localhost", "SQLITE", path)) {
-    std::fprintf(stderr, "the database did not open: %s\n", module.getLastError().c_str());
-    return 1;
-  }
-  DataModule_SQLServer = &module;
+  bench::Application app(argc, argv);
+  const auto database = bench::Database::sqlite("anonymiser.db", false);
+  TDataModule_SQLServer& module = database->module();
   resetSystemPlaceholderIds();
   // Contact x + 1 owns address x + 1, and the first 50,000 also address x + 100,001.
   module.session()->engine().runScript(

@@ -13,6 +13,7 @@
 #include <memory>
 #include <string>
 
+#include "bench/support/benchsupport.h"
 #include "core/datamodule_sqlserver.h"
 #include "database/databasecreation.h"
 #include "database/engine.h"
@@ -27,29 +28,15 @@ constexpr int items = 100000;
 constexpr int categories = 30;
 constexpr int types = 300;
 
-struct Database {
-  QTemporaryDir dir;
-  std::unique_ptr<TDataModule_SQLServer> module;
-};
-std::unique_ptr<Database> database;
-std::map<std::string, double> millisecondsPerRun;
+std::unique_ptr<bench::Database> database;
 
 void useDatabase() {
   if (database) return;
-  database = std::make_unique<Database>();
-  const std::string path = database->dir.filePath("collections.db").toStdString();
-  db::createMainDatabase(path);
-  database->module = std::make_unique<TDataModule_SQLServer>();
-  if (!database->module->openDatabase("localhost", "SQLITE", path)) {
-    std::fprintf(stderr, "the database did not open: %s\n", database->module->getLastError().c_str());
-    std::exit(1);
-  }
-  const auto numbers = [](int n) {
-    return "WITH RECURSIVE n(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM n WHERE x < " + std::to_string(n) + ") ";
-  };
+  database = bench::Database::sqlite("collections.db", false);
+  const auto numbers = bench::numbers;
   // Drops on the days of the last four weeks (midday, whatever the hour of the run), at 100
   // addresses of two post code areas.
-  database->module->session()->engine().runScript(
+  database->run(
       numbers(categories) +
       "INSERT INTO ItemCategories (CategoryId, CategoryName, system) SELECT x + 10, 'Category ' || x, 0 FROM n;" +
       numbers(types) +
@@ -69,7 +56,6 @@ void useDatabase() {
       std::to_string(types) + ") + 11, 1, 1, 1, 0.25 + (x % 40) FROM n;" + numbers(items) +
       "INSERT INTO ItemDropLinks (fkDropId, fkItemId, delivery) SELECT (x % 1000) + 11, x + 10, 0 FROM n; "
       "PRAGMA wal_checkpoint(TRUNCATE)");
-  DataModule_SQLServer = database->module.get();
 }
 
 // The window's statement read through DataSet: every field its aggregation reads.
@@ -120,27 +106,15 @@ void BM_CollectionsStatistics_Window(benchmark::State& state) {
 BENCHMARK(BM_CollectionsStatistics_DataSet)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_CollectionsStatistics_Window)->Unit(benchmark::kMillisecond)->Iterations(5);
 
-class Collect : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    ConsoleReporter::ReportRuns(runs);
-    for (const Run& run : runs) millisecondsPerRun[run.run_name.function_name] = run.GetAdjustedRealTime();
-  }
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
-  qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  Collect reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  auto at = [](const char* name) { return millisecondsPerRun.count(name) ? millisecondsPerRun.at(name) : 0.0; };
-  const double base = at("BM_CollectionsStatistics_DataSet"), measured = at("BM_CollectionsStatistics_Window");
-  std::printf("\n%-30s %12s %12s %8s\n", "collections statistics", "DataSet", "window", "ratio");
-  std::printf("%-30s %12.1f %12.1f %8.2f\n", "ms per run", base, measured, base > 0 ? measured / base : 0.0);
-  DataModule_SQLServer = nullptr;
+  bench::Application app(argc, argv);
+  bench::Times times;
+  bench::runBenchmarks(argc, argv, times);
+  bench::printRatios(
+      "collections statistics", "DataSet", "window",
+      {{"ms per run", times.at("BM_CollectionsStatistics_DataSet"), times.at("BM_CollectionsStatistics_Window")}}, 30);
   database.reset();
   benchmark::Shutdown();
   return 0;

@@ -7,17 +7,12 @@
 // each counts. PostgreSQL is the cluster the tests name (QUENLOW_TEST_PGHOST, QUENLOW_TEST_PGPORT,
 // QUENLOW_TEST_PGLOGIN, QUENLOW_TEST_PGPASSWORD); without it only SQLite is measured, and the
 // program says so.
-#include <QApplication>
-#include <QElapsedTimer>
-#include <QTemporaryDir>
 
 #include <libpq-fe.h>
 #include <sqlite3.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
-#include <cstdlib>
 #include <functional>
 #include <memory>
 #include <stdexcept>
@@ -26,9 +21,8 @@
 
 #include "contacts/contactbalances.h"
 #include "contacts/contactsdata.h"
-#include "core/credentials.h"
+#include "bench/support/benchsupport.h"
 #include "core/datamodule_sqlserver.h"
-#include "database/databasecreation.h"
 #include "database/engine.h"
 #include "database/session.h"
 #include "database/sqliteengine.h"
@@ -40,26 +34,20 @@ namespace {
 constexpr int kContacts = 100000;
 constexpr int kRounds = 3;
 
-std::string variable(const char* name) {
-  const char* v = std::getenv(name);
-  return v ? v : "";
-}
-
 // ---- The rows, padded as a careless typist leaves them ----
 
 // Contact and address x + 1 belong together (row 1 of each is the placeholder); contact x + 1 has
 // one credit transaction in three of four cases.
 std::string sqliteRows() {
-  const std::string n = std::to_string(kContacts);
-  return "WITH RECURSIVE n(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM n WHERE x < " + n +
-         ") INSERT INTO contacts (ContactId, ContactNumber, phone, mobile, email) "
-         "SELECT x + 1, x, ' 01632 ' || x || ' ', '07700 ' || x || char(9), ' c' || x || '@example.com' FROM n;"
-         "WITH RECURSIVE n(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM n WHERE x < " + n +
-         ") INSERT INTO addresses (AddressId, fkContactId, SortOrder, title, FirstName, surname, CompanyName, address, "
+  return bench::numbers(kContacts) +
+         "INSERT INTO contacts (ContactId, ContactNumber, phone, mobile, email) "
+         "SELECT x + 1, x, ' 01632 ' || x || ' ', '07700 ' || x || char(9), ' c' || x || '@example.com' FROM n;" +
+         bench::numbers(kContacts) +
+         "INSERT INTO addresses (AddressId, fkContactId, SortOrder, title, FirstName, surname, CompanyName, address, "
          "PostCode) SELECT x + 1, x + 1, 1, ' Mr ', 'Ann' || char(9), ' Lee' || x, '', x || ' Mill Lane' || char(13) || "
-         "char(10) || 'Kestlebury ', 'QX1 1AA ' FROM n;"
-         "WITH RECURSIVE n(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM n WHERE x < " + n +
-         ") INSERT INTO CreditTransactions (fkContactId, TransactionDate, InAmount, OutAmount) "
+         "char(10) || 'Kestlebury ', 'QX1 1AA ' FROM n;" +
+         bench::numbers(kContacts) +
+         "INSERT INTO CreditTransactions (fkContactId, TransactionDate, InAmount, OutAmount) "
          "SELECT x + 1, '2024-05-01', 20, 7.5 FROM n WHERE x % 4 <> 0;"
          "PRAGMA wal_checkpoint(TRUNCATE)";
 }
@@ -247,12 +235,7 @@ class DirectPostgres : public Direct {
 
 // ---- Measuring ----
 
-double seconds(const std::function<void()>& run) {
-  QElapsedTimer timer;
-  timer.start();
-  run();
-  return static_cast<double>(timer.nsecsElapsed()) / 1e9;
-}
+double seconds(const std::function<void()>& run) { return bench::milliseconds(false, run) / 1e3; }
 
 // Checks that a run left the rows cleaned (the first and last address), so that neither side is
 // measured doing less.
@@ -267,13 +250,21 @@ void measure(const char* engine, TDataModule_SQLServer& module, Direct& direct,
              const std::function<void()>& between) {
   DataModule_SQLServer = &module;
   double ours = 1e30, straight = 1e30;
+  // Each run is 400,000 statements (a write and a read of every contact's credit, a write of its
+  // balance and of every address), each a round trip on PostgreSQL: minutes on a busy machine,
+  // so every run says what it took as it ends.
   for (int round = 0; round < kRounds; ++round) {
     between();
-    ours = std::min(ours, seconds([] { cleanUpContacts(); }));
+    const double o = seconds([] { cleanUpContacts(); });
+    ours = std::min(ours, o);
     checkCleaned(module);
     between();
-    straight = std::min(straight, seconds([&] { runDirectCleanUp(direct); }));
+    const double d = seconds([&] { runDirectCleanUp(direct); });
+    straight = std::min(straight, d);
     checkCleaned(module);
+    std::printf("  %s round %d of %d: cleanUpContacts %.2f s, straight to the engine %.2f s\n", engine, round + 1,
+                kRounds, o, d);
+    std::fflush(stdout);
   }
   DataModule_SQLServer = nullptr;
   const double rows = 2.0 * kContacts;
@@ -282,63 +273,26 @@ void measure(const char* engine, TDataModule_SQLServer& module, Direct& direct,
               engine, ours, ours * 1e6 / rows, straight, straight * 1e6 / rows, ours / straight);
 }
 
-void openModule(TDataModule_SQLServer& module, const std::string& server, const std::string& instance,
-                const std::string& database) {
-  if (!module.openDatabase(server, instance, database))
-    throw std::runtime_error("the database did not open: " + module.getLastError());
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (qgetenv("QT_QPA_PLATFORM").isEmpty()) qputenv("QT_QPA_PLATFORM", "offscreen");
-  QTemporaryDir home;
-  qputenv("HOME", home.path().toUtf8());
-  qputenv("XDG_CONFIG_HOME", (home.path() + "/config").toUtf8());
-  qputenv("XDG_DATA_HOME", (home.path() + "/data").toUtf8());
-  QApplication app(argc, argv);
-  QApplication::setApplicationName("Quenlow 5");
+  bench::Application app(argc, argv);
   std::printf("The contacts clean-up over %d contacts and %d addresses, best of %d rounds:\n", kContacts, kContacts,
               kRounds);
-  try {
-    {
-      const std::string file = home.filePath("cleanup.db").toStdString();
-      db::createMainDatabase(file);
-      TDataModule_SQLServer module;
-      openModule(module, "localhost", "SQLITE", file);
-      module.session()->engine().runScript(sqliteRows());
-      DirectSqlite direct(file);
-      measure("SQLite", module, direct, [] {});
-      module.closeDatabase();
-    }
-    if (variable("QUENLOW_TEST_PGHOST").empty()) {
-      std::printf("PostgreSQL: no cluster given (set QUENLOW_TEST_PGHOST, QUENLOW_TEST_PGPORT, QUENLOW_TEST_PGLOGIN "
-                  "and QUENLOW_TEST_PGPASSWORD, as for the tests); not measured.\n");
-    } else {
-      db::DatabaseTarget t;
-      t.host = variable("QUENLOW_TEST_PGHOST");
-      t.port = std::atoi(variable("QUENLOW_TEST_PGPORT").c_str());
-      t.login = variable("QUENLOW_TEST_PGLOGIN");
-      t.password = variable("QUENLOW_TEST_PGPASSWORD");
-      t.name = "bench_cleanup_" + std::to_string(getpid());
-      saveDatabaseLogin(DatabaseLoginKind::Main, {t.login, t.password});
-      db::dropServerDatabase(t);
-      db::createMainDatabase(t);
-      {
-        TDataModule_SQLServer module;
-        openModule(module, t.host, t.instance(), t.name);
-        module.session()->engine().runScript(postgresRows());
-        DirectPostgres direct(t);
-        // Each run leaves a version of every row behind; both start from a vacuumed table.
-        measure("PostgreSQL", module, direct,
-                [&module] { module.session()->engine().runScript("VACUUM ANALYZE"); });
-        module.closeDatabase();
-      }
-      db::dropServerDatabase(t);
-    }
-  } catch (const std::exception& e) {
-    std::fprintf(stderr, "%s\n", e.what());
-    return 1;
-  }
-  return 0;
+  std::fflush(stdout);
+  return bench::onEachEngine(
+      "bench_cleanup",
+      [](bench::Database& database) {
+        database.run(database.postgres() ? postgresRows() : sqliteRows());
+        if (database.postgres()) {
+          std::printf("  PostgreSQL: the database is made and filled; measuring\n");
+          DirectPostgres direct(database.target());
+          // Each run leaves a version of every row behind; both start from a vacuumed table.
+          measure("PostgreSQL", database.module(), direct, [&database] { database.run("VACUUM ANALYZE"); });
+        } else {
+          DirectSqlite direct(database.path());
+          measure("SQLite", database.module(), direct, [] {});
+        }
+      },
+      false);
 }

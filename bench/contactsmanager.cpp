@@ -7,10 +7,8 @@
 // reads it) and the whole load (the rows, the fill in one update, the columns sized once). Each
 // time is the best of the runs' processor time; the ratios are the medians of the runs' own.
 // Aims: the data module's read at most 1.5 times the raw read, the whole load at most 10 times.
-#include <QApplication>
 #include <QLineEdit>
 #include <QTabWidget>
-#include <QTemporaryDir>
 
 #include <sqlite3.h>
 
@@ -20,8 +18,8 @@
 #include <string>
 #include <vector>
 
-#include "bench/processortime.h"
 #include "contacts/contactsmanager.h"
+#include "bench/support/benchsupport.h"
 #include "core/datamodule_sqlserver.h"
 #include "core/remoteoptions.h"
 #include "database/databasecreation.h"
@@ -149,16 +147,9 @@ void measure(const char* name, TDataModule_SQLServer& module, TFrame_ContactsMan
 }  // namespace
 
 int main(int argc, char** argv) {
-  qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication app(argc, argv);
-  QTemporaryDir dir;
-  const std::string path = dir.filePath("contacts.db").toStdString();
-  db::createMainDatabase(path);
-  TDataModule_SQLServer module;
-  if (!module.openDatabase("localhost", "SQLITE", path)) {
-    std::fprintf(stderr, "the database did not open: %s\n", module.getLastError().c_str());
-    return 1;
-  }
+  bench::Application app(argc, argv);
+  const auto database = bench::Database::sqlite("contacts.db", false);
+  TDataModule_SQLServer& module = database->module();
   // Contacts with numbers, phones and e-mails; one address each and a second for every fifth,
   // names of a usual length, a company for every seventh, two-line addresses.
   const std::string n = std::to_string(kContacts);

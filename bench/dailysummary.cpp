@@ -5,7 +5,6 @@
 // invoice lines through DataSet alone. Each time is the best of five runs of processor time; the
 // ratio is the median of the runs' own ratios. The aim: at most 20. Each print is checked to
 // have ended and written its file.
-#include <QApplication>
 #include <QDir>
 #include <QTemporaryDir>
 
@@ -15,7 +14,7 @@
 #include <string>
 #include <vector>
 
-#include "bench/processortime.h"
+#include "bench/support/benchsupport.h"
 #include "core/datamodule_sqlserver.h"
 #include "core/localoptions.h"
 #include "core/remoteoptions.h"
@@ -38,16 +37,9 @@ constexpr int kRuns = 5;
 }  // namespace
 
 int main(int argc, char** argv) {
-  qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication app(argc, argv);
-  QTemporaryDir dir;
-  const std::string path = dir.filePath("summary.db").toStdString();
-  db::createMainDatabase(path);
-  TDataModule_SQLServer module;
-  if (!module.openDatabase("localhost", "SQLITE", path)) {
-    std::fprintf(stderr, "the database did not open: %s\n", module.getLastError().c_str());
-    return 1;
-  }
+  bench::Application app(argc, argv);
+  const auto database = bench::Database::sqlite("summary.db", false);
+  TDataModule_SQLServer& module = database->module();
   const std::string transactions = std::to_string(kTransactions), invoices = std::to_string(kInvoices),
                     lines = std::to_string(kInvoices * kLinesPerInvoice);
   module.session()->engine().runScript(
@@ -83,6 +75,7 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "the options did not load: %s\n", getServerOptionsError().c_str());
     return 1;
   }
+  QTemporaryDir dir;
   const QString pdfFolder = dir.filePath("printed");
   QDir().mkpath(pdfFolder);
   printerchoice::setTestPrinters({"Office Laser"}, pdfFolder.toStdString());

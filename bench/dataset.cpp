@@ -1,5 +1,8 @@
 // Reading 100,000 rows of 10 columns through DataSet against the same SQL through the sqlite3
-// C API, in the same run; prints the ratio of the two.
+// C API, in the same run; prints the ratio of the two, elapsed and in processor time (aim: at
+// most 1.3 in processor time). The data set reads each row twice, the engine's copy into the
+// result and each field's text from it, where the C API reads it once: about 1.1 to 1.25. The
+// elapsed ratio swings with other load on the machine (1.1 to 1.9 within minutes on a busy one).
 #include <benchmark/benchmark.h>
 
 #include <QTemporaryDir>
@@ -7,10 +10,10 @@
 #include <sqlite3.h>
 
 #include <cstdio>
-#include <map>
 #include <memory>
 #include <string>
 
+#include "bench/support/benchsupport.h"
 #include "database/dataset.h"
 #include "database/session.h"
 #include "database/sqliteengine.h"
@@ -111,29 +114,19 @@ void BM_ReadRows_DataSet(benchmark::State& state) {
 BENCHMARK(BM_ReadRows_SqliteCApi)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReadRows_DataSet)->Unit(benchmark::kMillisecond);
 
-// Keeps each benchmark's time per iteration to print the ratio at the end.
-class RatioReporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& r : runs)
-      if (r.run_type == Run::RT_Iteration) times[r.benchmark_name()] = r.GetAdjustedRealTime();
-    ConsoleReporter::ReportRuns(runs);
-  }
-  std::map<std::string, double> times;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
   (void)kColumns;
-  benchmark::Initialize(&argc, argv);
-  RatioReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  const auto c = reporter.times.find("BM_ReadRows_SqliteCApi");
-  const auto d = reporter.times.find("BM_ReadRows_DataSet");
-  if (c != reporter.times.end() && d != reporter.times.end() && c->second > 0)
-    std::printf("DataSet / C API time ratio: %.2f (DataSet %.1f ms, C API %.1f ms for %d rows)\n", d->second / c->second,
-                d->second, c->second, kRows);
+  bench::Times times;
+  bench::runBenchmarks(argc, argv, times);
+  const double c = times.at("BM_ReadRows_SqliteCApi"), d = times.at("BM_ReadRows_DataSet");
+  if (c > 0 && d > 0)
+    std::printf("DataSet / C API time ratio: %.2f (DataSet %.1f ms, C API %.1f ms for %d rows)\n", d / c, d, c, kRows);
+  const double cp = times.processorAt("BM_ReadRows_SqliteCApi"), dp = times.processorAt("BM_ReadRows_DataSet");
+  if (cp > 0 && dp > 0)
+    std::printf("DataSet / C API processor time ratio: %.2f (DataSet %.1f ms, C API %.1f ms; aim: at most 1.3)\n",
+                dp / cp, dp, cp);
   benchmark::Shutdown();
   return 0;
 }

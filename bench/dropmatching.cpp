@@ -5,12 +5,11 @@
 // database runs them and fails when a search scans drops or addresses or misses its index.
 #include <benchmark/benchmark.h>
 
-#include <QApplication>
-#include <QTemporaryDir>
 
 #include <cstdio>
 #include <string>
 
+#include "bench/support/benchsupport.h"
 #include "core/datamodule_sqlserver.h"
 #include "database/databasecreation.h"
 #include "database/engine.h"
@@ -94,17 +93,10 @@ BENCHMARK(BM_MatchingSearch_EveryDropFuture)->Unit(benchmark::kMillisecond);
 }  // namespace
 
 int main(int argc, char** argv) {
-  qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication app(argc, argv);
-  QTemporaryDir dir;
-  const std::string path = dir.filePath("drops.db").toStdString();
-  db::createMainDatabase(path);
-  TDataModule_SQLServer m;
-  if (!m.openDatabase("localhost", "SQLITE", path)) {
-    std::fprintf(stderr, "the database did not open: %s\n", m.getLastError().c_str());
-    return 1;
-  }
-  DataModule_SQLServer = module = &m;
+  bench::Application app(argc, argv);
+  const auto database = bench::Database::sqlite("drops.db", false);
+  TDataModule_SQLServer& m = database->module();
+  module = &m;
   fill(m);
 
   const DateTime today = DateTime::now();

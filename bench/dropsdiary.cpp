@@ -10,10 +10,8 @@
 // ratios to the engine alone. Each time is the best of seven runs of processor time; the ratios
 // are medians of the runs' own ratios. Before timing it prints the query plan of the day's
 // select and fails when it scans drops instead of searching IX_drops_DropDate_fkVanId_fkDropSlotId.
-#include <QApplication>
 #include <QDateEdit>
 #include <QTabBar>
-#include <QTemporaryDir>
 
 #include <algorithm>
 #include <cstdio>
@@ -24,6 +22,7 @@
 #include <vector>
 
 #include "bench/processortime.h"
+#include "bench/support/benchsupport.h"
 #include "core/datamodule_sqlserver.h"
 #include "core/localoptions.h"
 #include "core/remoteoptions.h"
@@ -150,17 +149,9 @@ void print(const char* title, const Figures& f, const char* fillName, double fil
 }  // namespace
 
 int main(int argc, char** argv) {
-  qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication app(argc, argv);
-  QTemporaryDir dir;
-  const std::string path = dir.filePath("drops.db").toStdString();
-  db::createMainDatabase(path);
-  TDataModule_SQLServer module;
-  if (!module.openDatabase("localhost", "SQLITE", path)) {
-    std::fprintf(stderr, "the database did not open: %s\n", module.getLastError().c_str());
-    return 1;
-  }
-  DataModule_SQLServer = &module;
+  bench::Application app(argc, argv);
+  const auto database = bench::Database::sqlite("drops.db", false);
+  TDataModule_SQLServer& module = database->module();
   const DateTime today = DateTime::now().date();
   fill(module, dateToSqlText(today));
   if (!loadServerOptions()) {

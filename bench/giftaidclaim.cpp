@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/support/benchsupport.h"
 #include "core/datamodule_sqlserver.h"
 #include "core/remoteoptions.h"
 #include "database/databasecreation.h"
@@ -28,29 +29,16 @@
 
 namespace {
 
-struct SizedDatabase {
-  QTemporaryDir dir;
-  std::unique_ptr<TDataModule_SQLServer> module;
-};
-
-std::map<int, std::unique_ptr<SizedDatabase>> databases;
-std::map<int, double> millisecondsPerClaim;
+std::map<int, std::unique_ptr<bench::Database>> databases;
 
 void useDatabase(int items) {
   auto& slot = databases[items];
   if (!slot) {
-    slot = std::make_unique<SizedDatabase>();
-    const std::string path = slot->dir.filePath("claim.db").toStdString();
-    db::createMainDatabase(path);
-    slot->module = std::make_unique<TDataModule_SQLServer>();
-    if (!slot->module->openDatabase("localhost", "SQLITE", path)) {
-      std::fprintf(stderr, "the database did not open: %s\n", slot->module->getLastError().c_str());
-      std::exit(1);
-    }
+    slot = bench::Database::sqlite("claim.db", false);
     const std::string donors = std::to_string(items / 5);
     const std::string count = std::to_string(items);
     // Ready items: sold (status 2 is discarded), the letter 30 days old on the last sale.
-    slot->module->session()->engine().runScript(
+    slot->run(
         "WITH RECURSIVE n(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM n WHERE x < " + donors +
         ") INSERT INTO contacts (ContactId, ContactNumber, fkGiftAidDonorTypeId) SELECT x + 10, x + 10, 3 FROM n;"
         "WITH RECURSIVE n(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM n WHERE x < " + donors +
@@ -69,7 +57,7 @@ void useDatabase(int items) {
         "SELECT 2, ItemName, 10, 1, ItemId, 8.33, 1.67, 10 FROM items WHERE ItemId > 10;"
         "PRAGMA wal_checkpoint(TRUNCATE)");
   }
-  DataModule_SQLServer = slot->module.get();
+  DataModule_SQLServer = &slot->module();
   if (!loadServerOptions()) {
     std::fprintf(stderr, "the options did not load: %s\n", getServerOptionsError().c_str());
     std::exit(1);
@@ -104,35 +92,17 @@ void BM_ClaimReadyItems(benchmark::State& state) {
 
 BENCHMARK(BM_ClaimReadyItems)->Arg(1000)->Arg(10000)->Unit(benchmark::kMillisecond)->Iterations(3);
 
-class SideBySide : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    ConsoleReporter::ReportRuns(runs);
-    for (const Run& run : runs)
-      millisecondsPerClaim[std::stoi(run.run_name.args.empty() ? "0" : run.run_name.args)] = run.GetAdjustedRealTime();
-  }
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
-  qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication app(argc, argv);
+  bench::Application app(argc, argv);
   currentOperator.setRight(OperatorRight::AllowGiftAid, true);
   // A box or the messages window would mean a refused claim: say so and go on.
-  setMessageBoxPresenter([](const MessageBoxRequest& r) {
-    std::fprintf(stderr, "box: %s\n", r.text.c_str());
-    return MsgOk;
-  });
-  setModalPresenter([](QDialog& d) {
-    std::fprintf(stderr, "window: %s\n", d.windowTitle().toStdString().c_str());
-    return int(QDialog::Accepted);
-  });
-  benchmark::Initialize(&argc, argv);
-  SideBySide reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  const double small = millisecondsPerClaim.count(1000) ? millisecondsPerClaim[1000] : 0;
-  const double large = millisecondsPerClaim.count(10000) ? millisecondsPerClaim[10000] : 0;
+  bench::sayBoxesAndWindows();
+  bench::Times times;
+  bench::runBenchmarks(argc, argv, times);
+  auto claims = times.byArguments("BM_ClaimReadyItems");
+  const double small = claims["1000"], large = claims["10000"];
   std::printf("\n%-18s %14s %14s %8s\n", "claim (ms)", "1,000 items", "10,000 items", "ratio");
   std::printf("%-18s %14.1f %14.1f %8.1f\n", "all Ready items", small, large, small > 0 ? large / small : 0.0);
   DataModule_SQLServer = nullptr;

@@ -19,6 +19,7 @@
 #include <vector>
 
 #include "bench/processortime.h"
+#include "bench/support/benchsupport.h"
 #include "core/datamodule_sqlserver.h"
 #include "core/remoteoptions.h"
 #include "database/databasecreation.h"
@@ -33,27 +34,15 @@
 namespace {
 
 // One database per size, made on first use and kept for the run.
-struct SizedDatabase {
-  QTemporaryDir dir;
-  std::unique_ptr<TDataModule_SQLServer> module;
-};
-
-std::map<int, std::unique_ptr<SizedDatabase>> databases;
+std::map<int, std::unique_ptr<bench::Database>> databases;
 std::map<std::string, std::map<int, double>> millisecondsPerRefill;
 
 void useDatabase(int items) {
   auto& slot = databases[items];
   if (!slot) {
-    slot = std::make_unique<SizedDatabase>();
-    const std::string path = slot->dir.filePath("giftaid.db").toStdString();
-    db::createMainDatabase(path);
-    slot->module = std::make_unique<TDataModule_SQLServer>();
-    if (!slot->module->openDatabase("localhost", "SQLITE", path)) {
-      std::fprintf(stderr, "the database did not open: %s\n", slot->module->getLastError().c_str());
-      std::exit(1);
-    }
+    slot = bench::Database::sqlite("giftaid.db", false);
     const std::string donors = std::to_string(items / 5);
-    slot->module->session()->engine().runScript(
+    slot->run(
         "WITH RECURSIVE n(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM n WHERE x < " + donors +
         ") INSERT INTO contacts (ContactId, ContactNumber, fkGiftAidDonorTypeId, email) "
         "SELECT x + 10, x + 10, 3, 'donor' || x || '@example.com' FROM n;"
@@ -71,7 +60,7 @@ void useDatabase(int items) {
         "(x % 90) + 0.99, 3, 2, '2024-03-01 10:00:00', (x % 90) + 0.5, 2, '2024-03-01 10:00:00', (x % 90) + 0.5, 1, "
         "'2024-03-05 00:00:00' FROM n; PRAGMA wal_checkpoint(TRUNCATE)");
   }
-  DataModule_SQLServer = slot->module.get();
+  DataModule_SQLServer = &slot->module();
   if (!loadServerOptions()) {
     std::fprintf(stderr, "the options did not load: %s\n", getServerOptionsError().c_str());
     std::exit(1);

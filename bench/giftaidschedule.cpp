@@ -16,6 +16,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/support/benchsupport.h"
 #include "core/datamodule_sqlserver.h"
 #include "core/remoteoptions.h"
 #include "database/databasecreation.h"
@@ -32,30 +33,17 @@ namespace {
 
 constexpr int kRowsPerDonor = 4;
 
-struct SizedDatabase {
-  QTemporaryDir dir;
-  std::unique_ptr<TDataModule_SQLServer> module;
-};
-
-std::map<int, std::unique_ptr<SizedDatabase>> databases;
-std::map<std::string, double> milliseconds;
+std::map<int, std::unique_ptr<bench::Database>> databases;
 
 void useDatabase(int donors) {
   auto& slot = databases[donors];
   if (!slot) {
-    slot = std::make_unique<SizedDatabase>();
-    const std::string path = slot->dir.filePath("schedule.db").toStdString();
-    db::createMainDatabase(path);
-    slot->module = std::make_unique<TDataModule_SQLServer>();
-    if (!slot->module->openDatabase("localhost", "SQLITE", path)) {
-      std::fprintf(stderr, "the database did not open: %s\n", slot->module->getLastError().c_str());
-      std::exit(1);
-    }
+    slot = bench::Database::sqlite("schedule.db", false);
     const std::string n = std::to_string(donors);
     const std::string numbers = "WITH RECURSIVE n(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM n WHERE x < ";
     // Claim 1 of the donors' rows, beside a second claim of as many rows that the schedule
     // does not read.
-    slot->module->session()->engine().runScript(
+    slot->run(
         numbers + n + ") INSERT INTO contacts (ContactId, ContactNumber, fkGiftAidDonorTypeId) SELECT x + 10, x + 10, 3 "
         "FROM n;" + numbers + n + ") INSERT INTO addresses (AddressId, fkContactId, SortOrder, title, FirstName, "
         "surname, address, PostCode, calc_FullName, calc_NameAndAddress) SELECT x + 10, x + 10, 1, 'Ms', 'Donor', "
@@ -70,7 +58,7 @@ void useDatabase(int donors) {
         "8.33, 1.67, 10, '2024-02-01', date('2024-04-06', '+' || (x % 300) || ' days') FROM n;"
         "PRAGMA wal_checkpoint(TRUNCATE)");
   }
-  DataModule_SQLServer = slot->module.get();
+  DataModule_SQLServer = &slot->module();
   if (!loadServerOptions()) {
     std::fprintf(stderr, "the options did not load: %s\n", getServerOptionsError().c_str());
     std::exit(1);
@@ -135,42 +123,18 @@ void BM_FrozenRowsThroughDataSet(benchmark::State& state) {
 BENCHMARK(BM_DonationsSchedule)->Arg(500)->Arg(5000)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 BENCHMARK(BM_FrozenRowsThroughDataSet)->Arg(5000)->Unit(benchmark::kMillisecond)->MinTime(1.0);
 
-class SideBySide : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    ConsoleReporter::ReportRuns(runs);
-    for (const Run& run : runs) milliseconds[run.benchmark_name()] = run.GetAdjustedRealTime();
-  }
-};
-
-// The time of the run whose name begins with the benchmark and its argument.
-double figure(const std::string& prefix) {
-  for (const auto& [name, ms] : milliseconds)
-    if (name.rfind(prefix + "/", 0) == 0 || name == prefix) return ms;
-  return 0.0;
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
-  qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication app(argc, argv);
+  bench::Application app(argc, argv);
   currentOperator.setRight(OperatorRight::AllowGiftAid, true);
   // A box or a window would mean a failed read: say so and go on.
-  setMessageBoxPresenter([](const MessageBoxRequest& r) {
-    std::fprintf(stderr, "box: %s\n", r.text.c_str());
-    return MsgOk;
-  });
-  setModalPresenter([](QDialog& d) {
-    std::fprintf(stderr, "window: %s\n", d.windowTitle().toStdString().c_str());
-    return int(QDialog::Accepted);
-  });
-  benchmark::Initialize(&argc, argv);
-  SideBySide reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  const double small = figure("BM_DonationsSchedule/500");
-  const double large = figure("BM_DonationsSchedule/5000");
-  const double select = figure("BM_FrozenRowsThroughDataSet/5000");
+  bench::sayBoxesAndWindows();
+  bench::Times times;
+  bench::runBenchmarks(argc, argv, times);
+  auto schedules = times.byArguments("BM_DonationsSchedule");
+  const double small = schedules["500"], large = schedules["5000"];
+  const double select = times.byArguments("BM_FrozenRowsThroughDataSet")["5000"];
   std::printf("\n%-34s %12s %12s\n", "schedule (ms)", "500 donors", "5,000 donors");
   std::printf("%-34s %12.2f %12.2f\n", "query and fill", small, large);
   std::printf("%-34s %12s %12.2f\n", "frozen rows through DataSet", "", select);

@@ -6,8 +6,6 @@
 // it is set against reading the same queries' rows through DataSet alone. Prints the processor
 // time of each (best of seven runs in turns), the table's own share, and the median ratio (aim:
 // at most 1.5, and a few seconds in all).
-#include <QApplication>
-#include <QTemporaryDir>
 
 #include <algorithm>
 #include <cstdio>
@@ -18,6 +16,7 @@
 
 #include "bench/processortime.h"
 #include "contacts/contactsinteractiondata.h"
+#include "bench/support/benchsupport.h"
 #include "core/datamodule_sqlserver.h"
 #include "core/remoteoptions.h"
 #include "database/databasecreation.h"
@@ -38,9 +37,7 @@ const char* const kItems = "SELECT fkSupplieraddressId, DateAdded FROM items";
 const char* const kCredits = "SELECT fkContactId, TransactionDate FROM CreditTransactions";
 const char* const kDocuments = "SELECT ContactId, DateAdded FROM Attachments WHERE ContactId<>-1";
 
-std::string numbers(int n) {
-  return "WITH RECURSIVE n(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM n WHERE x < " + std::to_string(n) + ") ";
-}
+using bench::numbers;
 
 // A date-time spread over some four years, by x.
 std::string dateOf(const std::string& x, int salt) {
@@ -144,17 +141,9 @@ double median(std::vector<double> v) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication app(argc, argv);
-  QTemporaryDir dir;
-  const std::string path = dir.filePath("interactiondata.db").toStdString();
-  db::createMainDatabase(path);
-  TDataModule_SQLServer module;
-  if (!module.openDatabase("localhost", "SQLITE", path)) {
-    std::fprintf(stderr, "the database did not open: %s\n", module.getLastError().c_str());
-    return 1;
-  }
-  DataModule_SQLServer = &module;
+  bench::Application app(argc, argv);
+  const auto database = bench::Database::sqlite("interactiondata.db", false);
+  TDataModule_SQLServer& module = database->module();
   resetSystemPlaceholderIds();
   // Contact x + 1 and address x + 1 (row 1 of each is the placeholder); address x + 1 belongs to
   // contact ((x - 1) mod 100,000) + 2.

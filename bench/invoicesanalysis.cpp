@@ -11,33 +11,25 @@
 // runs: processor time on SQLite, which runs in this process, elapsed time on PostgreSQL, where
 // it runs too when the tests' cluster variables name one (QUENLOW_TEST_PGHOST, _PGPORT, _PGLOGIN,
 // _PGPASSWORD). For the month it prints too what the sums cost with one category look-up per item
-// line, the breakdown list not handed the categories that its query has read.
-#include <unistd.h>
+// line, the breakdown list not handed the categories that its query has read: a path no screen
+// takes (the breakdown tab and the daily summary read the categories joined in their query).
 
-#include <QApplication>
 #include <QDateEdit>
 #include <QTabWidget>
-#include <QTemporaryDir>
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
-#include <cstdlib>
 #include <functional>
 #include <map>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
-#include "bench/processortime.h"
-#include "core/credentials.h"
+#include "bench/support/benchsupport.h"
 #include "core/datamodule_sqlserver.h"
 #include "core/localoptions.h"
 #include "core/remoteoptions.h"
-#include "database/catalogue.h"
-#include "database/databasecreation.h"
 #include "database/engine.h"
 #include "database/session.h"
-#include "database/tsqltokenizer.h"
 #include "invoices/invoiceslist.h"
 #include "operators/operator.h"
 #include "platform/messagebox.h"
@@ -53,23 +45,14 @@ constexpr int kTypes = 3000;
 constexpr int kCategories = 40;
 constexpr int kRuns = 3;
 
-std::string variable(const char* name) {
-  const char* v = std::getenv(name);
-  return v ? v : "";
-}
-
 // Invoice x + 1 is dated as a till writes them, later with each number (the first 364 days ago,
 // the last today), to address x % 5,000 + 2, paid in full by one payment or, for even x, two.
 // Line y (1 .. 500,000) belongs to invoice y % 200,000 + 2; four lines in five are of item
 // y + 1 (type y % 3,000 + 2, category type % 40 + 2), the fifth a service line.
 std::string rows(bool postgres) {
   const std::string invoices = std::to_string(kInvoices), lines = std::to_string(kLines);
-  auto series = [postgres](const std::string& to) {
-    return postgres ? " FROM generate_series(1, " + to + ") x"
-                    : " FROM (WITH RECURSIVE n(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM n WHERE x < " + to +
-                          ") SELECT x FROM n)";
-  };
-  auto q = [postgres](const std::string& name) { return postgres ? "\"" + name + "\"" : name; };
+  auto series = [postgres](const std::string& to) { return bench::series(postgres, std::stoi(to)); };
+  auto q = [postgres](const std::string& name) { return bench::quoted(postgres, name); };
   const std::string date =
       postgres ? "date_trunc('day', localtimestamp) - (364 - (x - 1) * 365 / " + invoices +
                      ") * interval '1 day' + ((x - 1) * 365 % " + invoices + ")::bigint * 86400 / " + invoices +
@@ -128,14 +111,6 @@ std::string rows(bool postgres) {
   return s;
 }
 
-const db::BodyStatement* lastSelect(const db::BodyStatement& st) {
-  const db::BodyStatement* found = nullptr;
-  if (st.kind == db::BodyStatement::Sql && !st.tokens.empty() && st.tokens.front().upper == "SELECT") found = &st;
-  for (const db::BodyStatement& child : st.children)
-    if (const db::BodyStatement* inner = lastSelect(child)) found = inner;
-  return found;
-}
-
 std::string dayStart(const std::string& day, int days) {
   return QDate::fromString(QString::fromStdString(day.substr(0, 10)), "yyyy-MM-dd")
       .addDays(days)
@@ -145,17 +120,8 @@ std::string dayStart(const std::string& day, int days) {
 
 // A procedure's select straight on the engine, with the values its body would bind: the call's
 // arguments and, for the search, the date bounds it works out from them.
-class EngineStatement {
- public:
-  EngineStatement(db::Session& session, const std::string& call) : session_(session) {
-    db::ProcedureCall parsed;
-    db::parseProcedureCall(db::tokenize(call), parsed, &session.catalogue());
-    const db::Procedure* procedure = session.catalogue().find(parsed.name);
-    if (!procedure) throw std::runtime_error("no procedure in " + call);
-    select_ = lastSelect(procedure->body);
-    std::map<std::string, db::Value> vars;
-    for (const db::ProcedureParam& p : procedure->params) vars[p.name] = p.defaultValue;
-    for (const db::CallArgument& a : parsed.args) vars[a.name] = a.value;
+bench::EngineStatement engineStatement(db::Session& session, const std::string& call) {
+  return bench::EngineStatement(session, call, [](std::map<std::string, db::Value>& vars) {
     for (const char* v :
          {"@NUMBER", "@FOUND", "@VAT", "@PAID", "@DISCOUNTED", "@ADDRESSPATTERN", "@REFERENCEPATTERN", "@LINEPATTERN"})
       vars[v] = db::Value();
@@ -164,17 +130,8 @@ class EngineStatement {
     vars["@TO"] = !end.isNull()     ? dayStart(end.toText(), 1)
                   : !start.isNull() ? dayStart(start.toText(), 1)
                                     : std::string("9999-12-31 00:00:00");
-    statement_ = session.bodyStatement(select_, select_->tokens);
-    for (const db::ParamRef& p : statement_->params) values_.push_back(db::bindValue(p, vars.at(p.name)));
-  }
-  int run() const { return session_.engine().run(statement_->sql, values_)->rowCount(); }
-
- private:
-  db::Session& session_;
-  const db::BodyStatement* select_ = nullptr;
-  std::shared_ptr<const db::TranslatedStatement> statement_;
-  db::Values values_;
-};
+  });
+}
 
 void measure(const char* engine, TDataModule_SQLServer& module, bool processorTime) {
   int boxes = 0;
@@ -185,17 +142,8 @@ void measure(const char* engine, TDataModule_SQLServer& module, bool processorTi
     std::fprintf(stderr, "unexpected box: [%s] %s\n", r.caption.c_str(), r.text.c_str());
     return MsgOk;
   });
-  auto time = [processorTime](const std::function<void()>& run) {
-    if (processorTime) return processorMilliseconds(run);
-    const auto start = std::chrono::steady_clock::now();
-    run();
-    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-  };
-  auto best = [&time](const std::function<void()>& run) {
-    double ms = 1e300;
-    for (int r = 0; r < kRuns; ++r) ms = std::min(ms, time(run));
-    return ms;
-  };
+  auto time = [processorTime](const std::function<void()>& run) { return bench::milliseconds(processorTime, run); };
+  auto best = [processorTime](const std::function<void()>& run) { return bench::bestOf(kRuns, processorTime, run); };
 
   TFrame_InvoicesList frame;
   frame.resize(1600, 900);
@@ -225,11 +173,11 @@ void measure(const char* engine, TDataModule_SQLServer& module, bool processorTi
     frame.loadInvoices(false);
     const std::string ids = frame.getInvoiceIds().toCommaText();
     const int listed = static_cast<int>(frame.getInvoiceRows().size());
-    const EngineStatement search(*module.session(), frame.getSearchText());
-    const EngineStatement items(*module.session(),
-                                "EXEC sp_InvoiceLines_selectInvoicesItemsData @invoiceIds='" + ids + "'");
-    const EngineStatement breakdown(*module.session(),
-                                    "EXEC sp_InvoiceLines_selectInvoicesBreakdownData @invoiceIds='" + ids + "'");
+    const bench::EngineStatement search = engineStatement(*module.session(), frame.getSearchText());
+    const bench::EngineStatement items =
+        engineStatement(*module.session(), "EXEC sp_InvoiceLines_selectInvoicesItemsData @invoiceIds='" + ids + "'");
+    const bench::EngineStatement breakdown = engineStatement(
+        *module.session(), "EXEC sp_InvoiceLines_selectInvoicesBreakdownData @invoiceIds='" + ids + "'");
     int lines = 0;
     const double searchAlone = best([&] {
       if (search.run() != listed) throw std::runtime_error("the engine lists another count");
@@ -277,6 +225,11 @@ void measure(const char* engine, TDataModule_SQLServer& module, bool processorTi
       });
       if (plain.getCount() != entries) throw std::runtime_error("the look-ups give other entries");
       line("Invoices Breakdown: the sums with a look-up per line", lookUps, breakdownAlone, "  (printed only)");
+      // No screen sums this way: the cost of the path the screens would take without the join.
+      std::printf(
+          "    (no screen takes that path: the breakdown tab and the daily summary hand the breakdown the\n"
+          "     categories their query read, joined on the engine; a line looks its category up only when\n"
+          "     the query did not read it, an item added meanwhile, once per item)\n");
     }
 
     // Deleting the first 100 listed invoices, then the list loaded again.
@@ -299,62 +252,12 @@ void measure(const char* engine, TDataModule_SQLServer& module, bool processorTi
   if (boxes > 0) throw std::runtime_error("a message box was raised");
 }
 
-void openModule(TDataModule_SQLServer& module, const std::string& server, const std::string& instance,
-                const std::string& database) {
-  if (!module.openDatabase(server, instance, database))
-    throw std::runtime_error("the database did not open: " + module.getLastError());
-  DataModule_SQLServer = &module;
-  if (!loadServerOptions()) throw std::runtime_error("the options did not load: " + getServerOptionsError());
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (qgetenv("QT_QPA_PLATFORM").isEmpty()) qputenv("QT_QPA_PLATFORM", "offscreen");
-  QTemporaryDir home;
-  qputenv("HOME", home.path().toUtf8());
-  qputenv("XDG_CONFIG_HOME", (home.path() + "/config").toUtf8());
-  qputenv("XDG_DATA_HOME", (home.path() + "/data").toUtf8());
-  QApplication app(argc, argv);
-  QApplication::setApplicationName("Quenlow 5");
-  try {
-    {
-      const std::string file = home.filePath("analysis.db").toStdString();
-      db::createMainDatabase(file);
-      TDataModule_SQLServer module;
-      openModule(module, "localhost", "SQLITE", file);
-      module.session()->engine().runScript(rows(false));
-      measure("SQLite", module, true);
-      DataModule_SQLServer = nullptr;
-      module.closeDatabase();
-    }
-    if (variable("QUENLOW_TEST_PGHOST").empty()) {
-      std::printf(
-          "PostgreSQL: no cluster given (set QUENLOW_TEST_PGHOST, QUENLOW_TEST_PGPORT, QUENLOW_TEST_PGLOGIN "
-          "and QUENLOW_TEST_PGPASSWORD, as for the tests); not measured.\n");
-    } else {
-      db::DatabaseTarget t;
-      t.host = variable("QUENLOW_TEST_PGHOST");
-      t.port = std::atoi(variable("QUENLOW_TEST_PGPORT").c_str());
-      t.login = variable("QUENLOW_TEST_PGLOGIN");
-      t.password = variable("QUENLOW_TEST_PGPASSWORD");
-      t.name = "bench_analysis_" + std::to_string(getpid());
-      saveDatabaseLogin(DatabaseLoginKind::Main, {t.login, t.password});
-      db::dropServerDatabase(t);
-      db::createMainDatabase(t);
-      {
-        TDataModule_SQLServer module;
-        openModule(module, t.host, t.instance(), t.name);
-        module.session()->engine().runScript(rows(true));
-        measure("PostgreSQL", module, false);
-        DataModule_SQLServer = nullptr;
-        module.closeDatabase();
-      }
-      db::dropServerDatabase(t);
-    }
-  } catch (const std::exception& e) {
-    std::fprintf(stderr, "%s\n", e.what());
-    return 1;
-  }
-  return 0;
+  bench::Application app(argc, argv);
+  return bench::onEachEngine("bench_analysis", [](bench::Database& database) {
+    database.run(rows(database.postgres()));
+    measure(database.engineName(), database.module(), !database.postgres());
+  });
 }

@@ -5,9 +5,7 @@
 // alike. Then the cost of durable commits: the same creations in the small database with the
 // log synced at every commit (synchronous FULL, as the program opens SQLite files) against
 // synced only at checkpoints (NORMAL), alternating in rounds too.
-#include <QApplication>
 #include <QElapsedTimer>
-#include <QTemporaryDir>
 
 #include <cstdio>
 #include <cstdlib>
@@ -15,6 +13,7 @@
 #include <memory>
 #include <string>
 
+#include "bench/support/benchsupport.h"
 #include "core/datamodule_sqlserver.h"
 #include "core/localoptions.h"
 #include "core/remoteoptions.h"
@@ -38,17 +37,14 @@ double threadCpuMicroseconds() {
 // A database holding `existing` items, numbered from 1, every one of the general type.
 struct Stock {
   int existing = 0;
-  std::unique_ptr<TDataModule_SQLServer> module = std::make_unique<TDataModule_SQLServer>();
+  std::unique_ptr<bench::Database> database;
+  TDataModule_SQLServer* module = nullptr;
   double wallMicroseconds = 0;
   double cpuMicroseconds = 0;
 
-  Stock(const QTemporaryDir& dir, int count) : existing(count) {
-    const std::string path = dir.filePath(QString("items-%1.db").arg(count)).toStdString();
-    db::createMainDatabase(path);
-    if (!module->openDatabase("localhost", "SQLITE", path)) {
-      std::fprintf(stderr, "the database did not open: %s\n", module->getLastError().c_str());
-      std::exit(1);
-    }
+  Stock(int count) : existing(count) {
+    database = bench::Database::sqlite("items-" + std::to_string(count) + ".db", false);
+    module = &database->module();
     // Checkpointed afterwards, as a database in use is, so that the creations do not pay for
     // the bulk load's log.
     module->session()->engine().runScript(
@@ -64,7 +60,7 @@ struct Stock {
 
   // Makes this the program's database and creates n items in it, timed.
   void create(int n, bool timed) {
-    DataModule_SQLServer = module.get();
+    DataModule_SQLServer = module;
     if (!loadServerOptions()) {
       std::fprintf(stderr, "the options did not load: %s\n", getServerOptionsError().c_str());
       std::exit(1);
@@ -90,16 +86,14 @@ struct Stock {
 }  // namespace
 
 int main(int argc, char** argv) {
-  qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication app(argc, argv);
-  QTemporaryDir dir;
+  bench::Application app(argc, argv);
   databaseConnection_t profile;
   profile.locationId = 1;  // the reference database's one site
   localOptions.databaseConnections = {profile};
   localOptions.currentConnectionIndex = 0;
 
-  Stock small(dir, 1000);
-  Stock large(dir, 100000);
+  Stock small(1000);
+  Stock large(100000);
   // Warming up the code paths and caches, not counted.
   small.create(kRound, false);
   large.create(kRound, false);

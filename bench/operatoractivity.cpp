@@ -3,18 +3,17 @@
 // the click to both charts filled. Prints the points and the total of the last run.
 #include <benchmark/benchmark.h>
 
-#include <QApplication>
 #include <QBarSeries>
 #include <QBarSet>
 #include <QChart>
 #include <QChartView>
 #include <QLineSeries>
 #include <QPushButton>
-#include <QTemporaryDir>
 
 #include <cstdio>
 #include <string>
 
+#include "bench/support/benchsupport.h"
 #include "core/datamodule_sqlserver.h"
 #include "database/databasecreation.h"
 #include "database/engine.h"
@@ -53,17 +52,9 @@ BENCHMARK(BM_ActivitySearch)->Unit(benchmark::kMillisecond);
 }  // namespace
 
 int main(int argc, char** argv) {
-  qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication app(argc, argv);
-  QTemporaryDir dir;
-  const std::string path = dir.filePath("invoices.db").toStdString();
-  db::createMainDatabase(path);
-  TDataModule_SQLServer m;
-  if (!m.openDatabase("localhost", "SQLITE", path)) {
-    std::fprintf(stderr, "the database did not open: %s\n", m.getLastError().c_str());
-    return 1;
-  }
-  DataModule_SQLServer = &m;
+  bench::Application app(argc, argv);
+  const auto database = bench::Database::sqlite("invoices.db", false);
+  TDataModule_SQLServer& m = database->module();
   fill(m);
   TForm_OperatorActivity f;
   f.initialise();

@@ -1,5 +1,8 @@
 // Reading 100,000 rows of 10 columns through DataSet on PostgreSQL against the same SQL through
-// libpq directly, in the same run; prints the ratio of the two. The cluster is the one the tests
+// libpq directly, in the same run; prints the ratio of the two (aim: at most 1.5). The server
+// sends every value as text, which both sides convert to its type; the data set keeps the
+// converted cells and makes each field's text again from them, the second pass libpq's side does
+// not make: about 1.3 on a busy machine. Both times are elapsed, the server's share in each. The cluster is the one the tests
 // name: QUENLOW_TEST_PGHOST, QUENLOW_TEST_PGPORT, QUENLOW_TEST_PGLOGIN, QUENLOW_TEST_PGPASSWORD.
 // The benchmark makes a database of its own there and drops it at the end.
 #include <benchmark/benchmark.h>
@@ -9,11 +12,11 @@
 
 #include <cstdio>
 #include <cstdlib>
-#include <map>
 #include <memory>
 #include <stdexcept>
 #include <string>
 
+#include "bench/support/benchsupport.h"
 #include "database/dataset.h"
 #include "database/postgresengine.h"
 #include "database/session.h"
@@ -27,14 +30,9 @@ struct Cluster {
   std::string host, port, login, password;
 };
 
-std::string variable(const char* name) {
-  const char* v = std::getenv(name);
-  return v ? v : "";
-}
-
 const Cluster& cluster() {
-  static const Cluster c{variable("QUENLOW_TEST_PGHOST"), variable("QUENLOW_TEST_PGPORT"),
-                         variable("QUENLOW_TEST_PGLOGIN"), variable("QUENLOW_TEST_PGPASSWORD")};
+  static const Cluster c{bench::variable("QUENLOW_TEST_PGHOST"), bench::variable("QUENLOW_TEST_PGPORT"),
+                         bench::variable("QUENLOW_TEST_PGLOGIN"), bench::variable("QUENLOW_TEST_PGPASSWORD")};
   return c;
 }
 
@@ -44,25 +42,15 @@ const std::string& databaseName() {
 }
 
 PGconn* connect(const std::string& database) {
-  const char* keys[] = {"host", "port", "user", "password", "dbname", nullptr};
-  const char* values[] = {cluster().host.c_str(), cluster().port.c_str(), cluster().login.c_str(),
-                          cluster().password.c_str(), database.c_str(), nullptr};
-  PGconn* c = PQconnectdbParams(keys, values, 0);
-  if (PQstatus(c) != CONNECTION_OK) {
-    const std::string error = PQerrorMessage(c);
-    PQfinish(c);
-    throw std::runtime_error("cannot connect to the cluster: " + error);
-  }
-  return c;
+  db::DatabaseTarget t;
+  t.host = cluster().host;
+  t.port = std::atoi(cluster().port.c_str());
+  t.login = cluster().login;
+  t.password = cluster().password;
+  return bench::connectLibpq(t, database);
 }
 
-void run(PGconn* c, const std::string& sql) {
-  PGresult* r = PQexec(c, sql.c_str());
-  const ExecStatusType status = PQresultStatus(r);
-  const std::string error = PQresultErrorMessage(r);
-  PQclear(r);
-  if (status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK) throw std::runtime_error(sql + ": " + error);
-}
+void run(PGconn* c, const std::string& sql) { bench::checkLibpq(PQexec(c, sql.c_str()), sql); }
 
 void makeDatabase() {
   PGconn* admin = connect("postgres");
@@ -144,17 +132,6 @@ void BM_ReadRows_DataSet(benchmark::State& state) {
 BENCHMARK(BM_ReadRows_Libpq)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_ReadRows_DataSet)->Unit(benchmark::kMillisecond);
 
-// Keeps each benchmark's time per iteration to print the ratio at the end.
-class RatioReporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& r : runs)
-      if (r.run_type == Run::RT_Iteration) times[r.benchmark_name()] = r.GetAdjustedRealTime();
-    ConsoleReporter::ReportRuns(runs);
-  }
-  std::map<std::string, double> times;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -170,13 +147,12 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "%s\n", e.what());
     return 1;
   }
-  RatioReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  const auto l = reporter.times.find("BM_ReadRows_Libpq");
-  const auto d = reporter.times.find("BM_ReadRows_DataSet");
-  if (l != reporter.times.end() && d != reporter.times.end() && l->second > 0)
-    std::printf("DataSet / libpq time ratio: %.2f (DataSet %.1f ms, libpq %.1f ms for %d rows)\n", d->second / l->second,
-                d->second, l->second, kRows);
+  bench::Times times;
+  benchmark::RunSpecifiedBenchmarks(&times);
+  const double l = times.at("BM_ReadRows_Libpq"), d = times.at("BM_ReadRows_DataSet");
+  if (l > 0 && d > 0)
+    std::printf("DataSet / libpq time ratio: %.2f (DataSet %.1f ms, libpq %.1f ms for %d rows; aim: at most 1.5)\n",
+                d / l, d, l, kRows);
   benchmark::Shutdown();
   try {
     dropDatabase();

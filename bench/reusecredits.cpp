@@ -18,6 +18,7 @@
 #include <string>
 
 #include "admin/datediscardedchecker.h"
+#include "bench/support/benchsupport.h"
 #include "core/datamodule_sqlserver.h"
 #include "core/remoteoptions.h"
 #include "database/databasecreation.h"
@@ -33,29 +34,15 @@ namespace {
 constexpr int items = 100000;
 constexpr int invoices = 50000;
 
-struct Database {
-  QTemporaryDir dir;
-  std::unique_ptr<TDataModule_SQLServer> module;
-};
-std::unique_ptr<Database> database;
-std::map<std::string, double> millisecondsPerRun;
+std::unique_ptr<bench::Database> database;
 
 void useDatabase() {
   if (database) return;
-  database = std::make_unique<Database>();
-  const std::string path = database->dir.filePath("reusecredits.db").toStdString();
-  db::createMainDatabase(path);
-  database->module = std::make_unique<TDataModule_SQLServer>();
-  if (!database->module->openDatabase("localhost", "SQLITE", path)) {
-    std::fprintf(stderr, "the database did not open: %s\n", database->module->getLastError().c_str());
-    std::exit(1);
-  }
-  const auto numbers = [](int n) {
-    return "WITH RECURSIVE n(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM n WHERE x < " + std::to_string(n) + ") ";
-  };
+  database = bench::Database::sqlite("reusecredits.db", false);
+  const auto numbers = bench::numbers;
   // 1,000 donors and buyers in two regions, 50,000 invoices on 50 days, 100,000 sold items of a
   // type of 0.1 kg, each on one invoice and discarded on its day (every tenth a day later).
-  database->module->session()->engine().runScript(
+  database->run(
       "INSERT INTO regions (RegionId, RegionName, system) VALUES (2, 'North', 0), (3, 'South', 0);"
       "INSERT INTO weights (WeightId, WeightDescription, fkCategoryId, TypeCode, weight, IncludeInReuseCredits) "
       "VALUES (2, 'Fridge', 1, 'FRG', 0.1, 1);" +
@@ -75,7 +62,6 @@ void useDatabase() {
       "CAST((x % " + std::to_string(invoices) + ") + 1001 AS TEXT), '2025-12-01', "
       "datetime('2026-01-01', '+' || (((x % " + std::to_string(invoices) + ") + 1) % 50 + (CASE WHEN x % 10 = 0 THEN 1 "
       "ELSE 0 END)) || ' days') FROM n; PRAGMA wal_checkpoint(TRUNCATE)");
-  DataModule_SQLServer = database->module.get();
   remoteOptions.DefaultSoldItemStatusId = 2;
   remoteOptions.NoInvoiceId = 1;
 }
@@ -176,32 +162,17 @@ BENCHMARK(BM_ReuseCredits_Window)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_DateDiscarded_DataSet)->Unit(benchmark::kMillisecond)->Iterations(5);
 BENCHMARK(BM_DateDiscarded_Checker)->Unit(benchmark::kMillisecond)->Iterations(5);
 
-class Collect : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    ConsoleReporter::ReportRuns(runs);
-    for (const Run& run : runs) millisecondsPerRun[run.run_name.function_name] = run.GetAdjustedRealTime();
-  }
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
-  qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication app(argc, argv);
-  benchmark::Initialize(&argc, argv);
-  Collect reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  auto at = [](const char* name) { return millisecondsPerRun.count(name) ? millisecondsPerRun.at(name) : 0.0; };
-  std::printf("\n%-30s %12s %12s %8s\n", "tool (ms per run)", "DataSet", "tool", "ratio");
-  const std::pair<const char*, std::pair<const char*, const char*>> tools[] = {
-      {"reuse credits calculator", {"BM_ReuseCredits_DataSet", "BM_ReuseCredits_Window"}},
-      {"date discarded checker", {"BM_DateDiscarded_DataSet", "BM_DateDiscarded_Checker"}}};
-  for (const auto& [tool, names] : tools) {
-    const double base = at(names.first), measured = at(names.second);
-    std::printf("%-30s %12.1f %12.1f %8.2f\n", tool, base, measured, base > 0 ? measured / base : 0.0);
-  }
-  DataModule_SQLServer = nullptr;
+  bench::Application app(argc, argv);
+  bench::Times times;
+  bench::runBenchmarks(argc, argv, times);
+  bench::printRatios(
+      "tool (ms per run)", "DataSet", "tool",
+      {{"reuse credits calculator", times.at("BM_ReuseCredits_DataSet"), times.at("BM_ReuseCredits_Window")},
+       {"date discarded checker", times.at("BM_DateDiscarded_DataSet"), times.at("BM_DateDiscarded_Checker")}},
+      30);
   database.reset();
   benchmark::Shutdown();
   return 0;

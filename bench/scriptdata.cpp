@@ -3,15 +3,14 @@
 // on a SQLite database made by the creation code. Prints both and their ratio (aim: at most 2).
 #include <benchmark/benchmark.h>
 
-#include <QApplication>
 #include <QTemporaryDir>
 
 #include <sqlite3.h>
 
 #include <cstdio>
-#include <map>
 #include <string>
 
+#include "bench/support/benchsupport.h"
 #include "core/datamodule_sqlserver.h"
 #include "database/databasecreation.h"
 #include "database/dataset.h"
@@ -88,33 +87,27 @@ void BM_SelectRows_ScriptGrid(benchmark::State& state) {
 BENCHMARK(BM_SelectRows_DataSet)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_SelectRows_ScriptGrid)->Unit(benchmark::kMillisecond);
 
-// Keeps each benchmark's time per iteration to print the ratio at the end.
-class RatioReporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& r : runs)
-      if (r.run_type == Run::RT_Iteration) times[r.benchmark_name()] = r.GetAdjustedRealTime();
-    ConsoleReporter::ReportRuns(runs);
-  }
-  std::map<std::string, double> times;
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
-  qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication app(argc, argv);
+  bench::Application app(argc, argv);
   setScriptLibraryRegistration(registerScriptLibrary);
   QTemporaryDir dir;
   if (!makeDatabase(dir.filePath("scriptdata.db").toStdString())) return 1;
-  benchmark::Initialize(&argc, argv);
-  RatioReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
-  const auto d = reporter.times.find("BM_SelectRows_DataSet");
-  const auto s = reporter.times.find("BM_SelectRows_ScriptGrid");
-  if (d != reporter.times.end() && s != reporter.times.end() && d->second > 0)
-    std::printf("script grid / DataSet time ratio: %.2f (script grid %.1f ms, DataSet %.1f ms for %d rows)\n",
-                s->second / d->second, s->second, d->second, kRows);
+  bench::Times times;
+  bench::runBenchmarks(argc, argv, times);
+  const double d = times.at("BM_SelectRows_DataSet"), g = times.at("BM_SelectRows_ScriptGrid");
+  if (d > 0 && g > 0)
+    std::printf("script grid / DataSet time ratio: %.2f (script grid %.1f ms, DataSet %.1f ms for %d rows; aim: at "
+                "most 2)\n",
+                g / d, g, d, kRows);
+  if (d > 0 && g > 2 * d)
+    // The grid reads the rows as the DataSet side does; what it costs beyond is the script's.
+    std::printf("  aim not met: beyond the read, the grid is %d row tables and %d texts made by the interpreter "
+                "(each text hashed into its string table or copied) and collected again when the script lets the "
+                "grid go: %.1f ms, %.2f us a value. The library builds them straight into the script's tables with "
+                "the collector paused; a script that is handed a table of texts pays for them.\n",
+                kRows, kRows * 10, g - d, (g - d) * 1000.0 / (kRows * 11.0));
   benchmark::Shutdown();
   module->closeDatabase();
   DataModule_SQLServer = nullptr;

@@ -6,9 +6,7 @@
 // refreshItems of the big type beside its SELECT read raw. Each figure is the best of five runs.
 // Aims: the two calls within 1.5 times their raw reads, the whole refresh within 3 times; the
 // window within 10 times its raw read.
-#include <QApplication>
 #include <QElapsedTimer>
-#include <QTemporaryDir>
 
 #include <sqlite3.h>
 
@@ -18,6 +16,7 @@
 #include <functional>
 #include <string>
 
+#include "bench/support/benchsupport.h"
 #include "core/datamodule_sqlserver.h"
 #include "database/databasecreation.h"
 #include "database/engine.h"
@@ -81,16 +80,10 @@ int rawNoCase(void*, int leftLength, const void* left, int rightLength, const vo
 }  // namespace
 
 int main(int argc, char** argv) {
-  qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication app(argc, argv);
-  QTemporaryDir dir;
-  const std::string path = dir.filePath("stocklevels.db").toStdString();
-  db::createMainDatabase(path);
-  TDataModule_SQLServer module;
-  if (!module.openDatabase("localhost", "SQLITE", path)) {
-    std::fprintf(stderr, "the database did not open: %s\n", module.getLastError().c_str());
-    return 1;
-  }
+  bench::Application app(argc, argv);
+  const auto database = bench::Database::sqlite("stocklevels.db", false);
+  TDataModule_SQLServer& module = database->module();
+  const std::string& path = database->path();
   // Statuses 1 and 3 of a new database count as stock; 10 counts until the delivery day. Of the
   // items, six in eight are in stock, one reserved for a delivery next year and one refunded.
   // The first type holds 20,000 items, the others 180 each; every type is monitored.

@@ -6,11 +6,9 @@
 // time, taken in turns; the ratio is the median of the runs' own ratios of the whole load to the
 // procedure with its rows. The aim: at most 4. Each load's "Total Taken" is checked against the
 // stored payments' sum, to the penny. The frame is shown, as on the main window.
-#include <QApplication>
 #include <QDateEdit>
 #include <QLabel>
 #include <QTabWidget>
-#include <QTemporaryDir>
 
 #include <algorithm>
 #include <cstdio>
@@ -18,7 +16,7 @@
 #include <string>
 #include <vector>
 
-#include "bench/processortime.h"
+#include "bench/support/benchsupport.h"
 #include "core/datamodule_sqlserver.h"
 #include "core/remoteoptions.h"
 #include "database/databasecreation.h"
@@ -44,16 +42,9 @@ struct Figures {
 }  // namespace
 
 int main(int argc, char** argv) {
-  qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication app(argc, argv);
-  QTemporaryDir dir;
-  const std::string path = dir.filePath("till.db").toStdString();
-  db::createMainDatabase(path);
-  TDataModule_SQLServer module;
-  if (!module.openDatabase("localhost", "SQLITE", path)) {
-    std::fprintf(stderr, "the database did not open: %s\n", module.getLastError().c_str());
-    return 1;
-  }
+  bench::Application app(argc, argv);
+  const auto database = bench::Database::sqlite("till.db", false);
+  TDataModule_SQLServer& module = database->module();
   // 10,000 transactions in 2023 and 100,000 in 2024, at two sites; each paid in cash, every
   // third with some card money given back.
   const std::string all = std::to_string(kSmall + kLarge), small = std::to_string(kSmall);

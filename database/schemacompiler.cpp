@@ -388,30 +388,37 @@ std::vector<std::string> SchemaCompiler::ddl() const {
 
     // Date-times always hold 'yyyy-mm-dd hh:nn:ss' (dates at midnight); other texts are refused.
     if (!dateCols.empty() || !dayCols.empty()) {
-      std::string sets, differs, invalid, cols;
+      const std::string conversion =
+          "SELECT RAISE(ABORT, 'Conversion failed when converting date and/or time from character string.')";
+      std::string sets, differs, invalid;
+      // An update checks and mends only the columns it writes, each in triggers of its own whose
+      // WHEN runs no statement for a value already stored right (one writing a single date of a
+      // row of nine pays for one).
+      std::vector<std::string> updateTriggers;
       auto addCol = [&](const std::string& c, const char* fmt) {
         const std::string n = "NEW." + q(c);
         if (!sets.empty()) {
           sets += ", ";
           differs += " OR ";
           invalid += " OR ";
-          cols += ", ";
         }
         sets += q(c) + " = " + stored(fmt, q(c));
         differs += q(c) + " IS NOT " + stored(fmt, q(c));
-        invalid += "(" + n + " IS NOT NULL AND " + stored(fmt, n) + " IS NULL)";
-        cols += q(c);
+        const std::string wrong = n + " IS NOT NULL AND " + stored(fmt, n) + " IS NULL";
+        invalid += "(" + wrong + ")";
+        updateTriggers.push_back("CREATE TRIGGER " + q(t.name + "_" + c + "_date_bu") + " BEFORE UPDATE OF " + q(c) +
+                                 " ON " + q(t.name) + " WHEN " + wrong + " BEGIN " + conversion + "; END");
+        updateTriggers.push_back("CREATE TRIGGER " + q(t.name + "_" + c + "_date_au") + " AFTER UPDATE OF " + q(c) +
+                                 " ON " + q(t.name) + " WHEN " + n + " IS NOT " + stored(fmt, n) + " BEGIN UPDATE " +
+                                 q(t.name) + " SET " + q(c) + " = " + stored(fmt, q(c)) + " WHERE rowid = NEW.rowid; END");
       };
       for (const std::string& c : dateCols) addCol(c, "%Y-%m-%d %H:%M:%S");
       for (const std::string& c : dayCols) addCol(c, "%Y-%m-%d 00:00:00");
-      const std::string refuse = "SELECT RAISE(ABORT, 'Conversion failed when converting date and/or time from character string.') WHERE " + invalid + "; ";
+      const std::string refuse = conversion + " WHERE " + invalid + "; ";
       const std::string fix = "UPDATE " + q(t.name) + " SET " + sets + " WHERE rowid = NEW.rowid AND (" + differs + "); ";
       triggers.push_back("CREATE TRIGGER " + q(t.name + "_dates_bi") + " BEFORE INSERT ON " + q(t.name) + " BEGIN " + refuse + "END");
       triggers.push_back("CREATE TRIGGER " + q(t.name + "_dates_ai") + " AFTER INSERT ON " + q(t.name) + " BEGIN " + fix + "END");
-      triggers.push_back("CREATE TRIGGER " + q(t.name + "_dates_bu") + " BEFORE UPDATE OF " + cols + " ON " + q(t.name) +
-                         " BEGIN " + refuse + "END");
-      triggers.push_back("CREATE TRIGGER " + q(t.name + "_dates_au") + " AFTER UPDATE OF " + cols + " ON " + q(t.name) +
-                         " BEGIN " + fix + "END");
+      triggers.insert(triggers.end(), updateTriggers.begin(), updateTriggers.end());
     }
 
     // Soft references: NULL and -1 pass, any other value must name a row; a referenced row

@@ -128,6 +128,30 @@ TEST_F(SchemaCompilerTest, DatesDefaultsAndViews) {
   EXPECT_EQ(value("select max(ThingId) from things"), "3");
 }
 
+// An update checks and mends the dates it writes, one or several, and leaves the others alone;
+// a text that is no date is refused, with the row as it was.
+TEST_F(SchemaCompilerTest, UpdatesCheckAndMendTheDatesTheyWrite) {
+  s->run("insert into things (Made, Day) values ('2024-05-01 08:00:00', '2024-05-01')");
+  auto row = [this] {
+    return value("select Made from things where ThingId = 1") + " " + value("select Day from things where ThingId = 1");
+  };
+  s->run("update things set Day = '2024-05-03T10:11:12' where ThingId = 1");
+  EXPECT_EQ(value("select count(*) from things where Made = '2024-05-01 08:00:00' and Day = '2024-05-03 00:00:00'"),
+            "1");
+  s->run("update things set Made = '2024-05-04', Day = '2024-05-05 23:59:59', Code = 'x' where ThingId = 1");
+  EXPECT_EQ(value("select count(*) from things where Made = '2024-05-04 00:00:00' and Day = '2024-05-05 00:00:00'"),
+            "1");
+  const std::string before = row();
+  for (const char* bad : {"update things set Made = '31/12/2024' where ThingId = 1",
+                          "update things set Day = 'soon' where ThingId = 1",
+                          "update things set Code = 'y', Day = '2024-05-06', Made = 'x' where ThingId = 1"}) {
+    EXPECT_FALSE(accepted(bad)) << bad;
+    EXPECT_EQ(row(), before) << bad;
+  }
+  EXPECT_TRUE(accepted("update things set Day = NULL where ThingId = 1"));
+  EXPECT_EQ(value("select count(*) from things where Day is null and Made = '2024-05-04 00:00:00'"), "1");
+}
+
 TEST(SchemaCompilerErrors, NameTheFileAndThePlace) {
   db::SqliteDialect dialect;
   db::TsqlTranslator tr(dialect);
