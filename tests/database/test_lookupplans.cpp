@@ -1,0 +1,180 @@
+// The look-ups by a number or code that a user types or scans read their row through an index on
+// both engines: the plan of every statement each look-up runs is read on a database of the
+// creation code, and a scan of a table fails the test. On PostgreSQL the generic plan of the
+// prepared statement is read with sequential scans disabled, so that a scan is only chosen
+// where no index can serve the statement.
+#include <gtest/gtest.h>
+
+#include <regex>
+
+#include "database/catalogue.h"
+#include "database/session.h"
+#include "support/testdatabase.h"
+
+namespace {
+
+using testsupport::TestEngine;
+
+// An engine that keeps the statements it is given and hands them on.
+class RecordingEngine : public db::Engine {
+ public:
+  struct Run {
+    std::string sql;
+    db::Values params;
+  };
+  explicit RecordingEngine(std::unique_ptr<db::Engine> inner) : inner_(std::move(inner)) {}
+  void open(const db::ConnectionParams& p) override { inner_->open(p); }
+  void close() override { inner_->close(); }
+  bool isOpen() const override { return inner_->isOpen(); }
+  const db::SqlDialect& dialect() const override { return inner_->dialect(); }
+  db::ResultPtr run(const std::string& sql, const db::Values& params) override {
+    if (recording) runs.push_back({sql, params});
+    return inner_->run(sql, params);
+  }
+  void runScript(const std::string& sql) override { inner_->runScript(sql); }
+  int64_t lastInsertId() const override { return inner_->lastInsertId(); }
+  void begin() override { inner_->begin(); }
+  void commit() override { inner_->commit(); }
+  void rollback() override { inner_->rollback(); }
+  void savepoint(const std::string& n) override { inner_->savepoint(n); }
+  void releaseSavepoint(const std::string& n) override { inner_->releaseSavepoint(n); }
+  void rollbackToSavepoint(const std::string& n) override { inner_->rollbackToSavepoint(n); }
+  std::vector<std::string> tableNames() override { return inner_->tableNames(); }
+  std::vector<std::string> columnNames(const std::string& t) override { return inner_->columnNames(t); }
+  std::vector<db::SchemaColumnType> schemaColumns() override { return inner_->schemaColumns(); }
+
+  db::Engine& inner() { return *inner_; }
+  bool recording = false;
+  std::vector<Run> runs;
+
+ private:
+  std::unique_ptr<db::Engine> inner_;
+};
+
+// A value as a literal of an EXECUTE's argument list.
+std::string literal(const db::Value& v) {
+  if (v.isNull()) return "NULL";
+  if (v.isInteger()) return std::to_string(v.integer());
+  if (v.isReal()) return std::to_string(v.real());
+  std::string r = "'";
+  for (char c : v.toText()) r += c == '\'' ? std::string("''") : std::string(1, c);
+  return r + "'";
+}
+
+bool isSelect(const std::string& sql) { return sql.rfind("SELECT", 0) == 0 || sql.rfind("WITH", 0) == 0; }
+
+// The look-ups, as their call sites send them.
+struct Lookup {
+  const char* name;
+  std::string tsql;
+  db::Values params;
+};
+
+const char* const kContactsManagerSelect =
+    "SELECT addresses.AddressId, addresses.fkContactId, calc_FullName, contacts.ContactNumber, "
+    "ContactTypes.ContactTypeName, ContactStatus.StatusDescription, ContactGDPRStatus.ContactGDPRStatusName, "
+    "GiftAidDonorTypes.GiftAidDonorTypeName, HearSources.HearSourceName"
+    " FROM (((((addresses LEFT JOIN contacts on addresses.fkContactId=contacts.ContactId) LEFT JOIN ContactTypes "
+    "on contacts.fkContactTypeId=ContactTypes.ContactTypeId) LEFT JOIN ContactStatus on "
+    "contacts.fkContactStatusId=ContactStatus.ContactStatusId) LEFT JOIN ContactGDPRStatus on "
+    "contacts.fkContactGDPRStatusId=ContactGDPRStatus.ContactGDPRStatusId) LEFT JOIN GiftAidDonorTypes on "
+    "contacts.fkGiftAidDonorTypeId=GiftAidDonorTypes.GiftAidDonorTypeId) LEFT JOIN HearSources on "
+    "contacts.fkHearSourceId=HearSources.HearSourceId where addresses.fkContactId=7";
+
+std::vector<Lookup> lookups() {
+  return {
+      {"stock manager's Number page", "EXEC sp_stockman_selectItemsList @itemNumber='1002'", {}},
+      {"stock manager's search by a number", "EXEC sp_stockman_selectItemsList @locationIds='1',  @itemStatusIds='1',  @itemNumber='1002'", {}},
+      {"item number at the till and on a label", "EXEC sp_items_selectItemIdForNumber @itemNumber=1002", {}},
+      {"contact number", "select ContactId from contacts where ContactNumber=? order by ContactId", {db::Value(501)}},
+      {"contacts manager's contact number", kContactsManagerSelect, {}},
+      {"Quick Find's contact number",
+       "SELECT TOP 200 addresses.AddressId, addresses.fkContactId, addresses.calc_NameAndAddress, "
+       "contacts.ContactNumber, contacts.FlagUpContact, ContactTypes.ContactTypeName FROM addresses "
+       "LEFT JOIN contacts ON contacts.ContactId = addresses.fkContactId "
+       "LEFT JOIN ContactTypes ON ContactTypes.ContactTypeId = contacts.fkContactTypeId "
+       "WHERE addresses.system = 0 AND contacts.ContactNumber = ?",
+       {db::Value(501)}},
+      {"drop ident", "select DropId from drops where DropId=3", {}},
+      {"scanned contact", "select ContactId from contacts where ContactId=7", {}},
+      {"scanned item", "select ItemId from items where ItemId=101", {}},
+      {"invoice number", "EXEC sp_invoices_selectInvoiceIdForNumber @invoiceNumber=5", {}},
+      {"scanned invoice", "select InvoiceId from invoices where InvoiceId=5", {}},
+      {"invoices browser's Number page", "EXEC sp_invoices_selectInvoicesData @invoiceNumber='5'", {}},
+      {"transaction number", "select TransId from transactions where TransNumber=5", {}},
+      {"scanned transaction", "select TransId from transactions where TransId=5", {}},
+      {"batch number", "SELECT BatchId FROM batches WHERE BatchNumber=5", {}},
+      {"claim batch", "select * from GiftAidBatches where GiftAidBatchId=2", {}},
+      {"claim batch's items", "select * from GiftAidBatchedItems where fkBatchId=2 order by ItemNumber", {}},
+  };
+}
+
+class LookupPlansTest : public ::testing::Test {
+ protected:
+  void SetUp() override {
+    auto engine = std::make_unique<RecordingEngine>(testsupport::makeTestEngine());
+    recorder_ = engine.get();
+    engine->open(testsupport::testConnection(db.path()));
+    session_ = std::make_unique<db::Session>(std::move(engine), db::ProcedureCatalogue::mainCatalogue());
+    postgres_ = testsupport::testEngine() == TestEngine::Postgres;
+    if (postgres_) {
+      recorder_->inner().run("SET enable_seqscan = off", {});
+      recorder_->inner().run("SET plan_cache_mode = force_generic_plan", {});
+    }
+  }
+
+  // The plan's lines of one engine statement.
+  std::vector<std::string> plan(const RecordingEngine::Run& run) {
+    std::vector<std::string> lines;
+    db::ResultPtr r;
+    if (!postgres_) {
+      r = recorder_->inner().run("EXPLAIN QUERY PLAN " + run.sql, run.params);
+      for (int i = 0; i < r->rowCount(); ++i) lines.push_back(r->valueOf(r->cell(i, r->columnCount() - 1)).toText());
+      return lines;
+    }
+    auto named = recorder_->inner().run("SELECT name FROM pg_prepared_statements WHERE statement = $1 ORDER BY prepare_time DESC",
+                                        {db::Value(run.sql)});
+    if (named->rowCount() == 0) return {"<not prepared>"};
+    std::string args;
+    for (const db::Value& v : run.params) args += (args.empty() ? "" : ", ") + literal(v);
+    const std::string name = named->valueOf(named->cell(0, 0)).toText();
+    r = recorder_->inner().run("EXPLAIN EXECUTE " + name + (args.empty() ? std::string() : "(" + args + ")"), {});
+    for (int i = 0; i < r->rowCount(); ++i) lines.push_back(r->valueOf(r->cell(i, 0)).toText());
+    return lines;
+  }
+
+  testsupport::TestDatabase db;
+  RecordingEngine* recorder_ = nullptr;
+  std::unique_ptr<db::Session> session_;
+  bool postgres_ = false;
+};
+
+TEST_F(LookupPlansTest, EveryLookupReadsItsRowThroughAnIndex) {
+  // A table scan: SQLite's "SCAN t" (a virtual table's or a constant row's aside), PostgreSQL's
+  // "Seq Scan", which with sequential scans disabled remains only where no index serves.
+  const std::regex sqliteScan("^SCAN (?!CONSTANT ROW)\\S+( USING (COVERING )?INDEX \\S+)?$");
+  for (const Lookup& l : lookups()) {
+    SCOPED_TRACE(l.name);
+    recorder_->runs.clear();
+    recorder_->recording = true;
+    ASSERT_NO_THROW(session_->run(l.tsql, l.params));
+    recorder_->recording = false;
+    int read = 0;
+    for (const RecordingEngine::Run& run : recorder_->runs) {
+      if (!isSelect(run.sql) || run.sql.find(" FROM ") == std::string::npos) continue;
+      ++read;
+      std::string whole;
+      for (const std::string& line : plan(run)) whole += line + "\n";
+      SCOPED_TRACE(run.sql + "\n" + whole);
+      if (postgres_) {
+        EXPECT_EQ(whole.find("Seq Scan"), std::string::npos);
+        EXPECT_EQ(whole.find("<not prepared>"), std::string::npos);
+      } else {
+        for (const std::string& line : plan(run)) EXPECT_FALSE(std::regex_search(line, sqliteScan)) << line;
+      }
+    }
+    EXPECT_GT(read, 0);
+  }
+}
+
+}  // namespace
