@@ -5,6 +5,7 @@
 // where no index can serve the statement.
 #include <gtest/gtest.h>
 
+#include <functional>
 #include <regex>
 
 #include "database/catalogue.h"
@@ -59,6 +60,36 @@ std::string literal(const db::Value& v) {
   std::string r = "'";
   for (char c : v.toText()) r += c == '\'' ? std::string("''") : std::string(1, c);
   return r + "'";
+}
+
+// The scans of whole tables in a PostgreSQL plan's lines: a sequential scan, or an index scan
+// whose condition does not hold the index's first column (every entry read, or all of them
+// tested). leading gives an index's first column.
+std::vector<std::string> wholeScans(const std::vector<std::string>& plan,
+                                    const std::function<std::string(const std::string&)>& leading) {
+  std::vector<std::string> out;
+  auto indent = [](const std::string& l) { return l.find_first_not_of(' '); };
+  for (size_t i = 0; i < plan.size(); ++i) {
+    const std::string& line = plan[i];
+    if (line.find("Seq Scan") != std::string::npos) {
+      out.push_back(line);
+      continue;
+    }
+    const size_t using_ = line.find(" using ");
+    if (line.find("Index") == std::string::npos || using_ == std::string::npos) continue;
+    const size_t from = using_ + 7, on = line.find(" on ", from);
+    std::string index = line.substr(from, on - from);
+    if (!index.empty() && index.front() == '"') index = index.substr(1, index.size() - 2);
+    const std::string column = leading(index);
+    const std::regex first("(^|[^A-Za-z0-9_])\"?" + column + "\"? (=|>|<|IS)");
+    bool condition = false;
+    for (size_t k = i + 1; k < plan.size() && indent(plan[k]) > indent(line) &&
+                           plan[k].compare(indent(plan[k]), 2, "->") != 0;
+         ++k)
+      condition |= plan[k].find("Index Cond:") != std::string::npos && std::regex_search(plan[k], first);
+    if (!condition) out.push_back(line);
+  }
+  return out;
 }
 
 bool isSelect(const std::string& sql) { return sql.rfind("SELECT", 0) == 0 || sql.rfind("WITH", 0) == 0; }
@@ -123,7 +154,7 @@ class LookupPlansTest : public ::testing::Test {
     }
   }
 
-  // The plan's lines of one engine statement.
+  // SQLite: the plan's lines of one engine statement; PostgreSQL: its scans of whole tables.
   std::vector<std::string> plan(const RecordingEngine::Run& run) {
     std::vector<std::string> lines;
     db::ResultPtr r;
@@ -140,7 +171,13 @@ class LookupPlansTest : public ::testing::Test {
     const std::string name = named->valueOf(named->cell(0, 0)).toText();
     r = recorder_->inner().run("EXPLAIN EXECUTE " + name + (args.empty() ? std::string() : "(" + args + ")"), {});
     for (int i = 0; i < r->rowCount(); ++i) lines.push_back(r->valueOf(r->cell(i, 0)).toText());
-    return lines;
+    return wholeScans(lines, [this](const std::string& index) {
+      auto c = recorder_->inner().run(
+          "SELECT a.attname FROM pg_index i JOIN pg_class c ON c.oid = i.indexrelid JOIN pg_attribute a "
+          "ON a.attrelid = i.indrelid AND a.attnum = i.indkey[0] WHERE c.relname = $1",
+          {db::Value(index)});
+      return c->rowCount() ? c->valueOf(c->cell(0, 0)).toText() : std::string("?");
+    });
   }
 
   testsupport::TestDatabase db;
@@ -150,8 +187,9 @@ class LookupPlansTest : public ::testing::Test {
 };
 
 TEST_F(LookupPlansTest, EveryLookupReadsItsRowThroughAnIndex) {
-  // A table scan: SQLite's "SCAN t" (a virtual table's or a constant row's aside), PostgreSQL's
-  // "Seq Scan", which with sequential scans disabled remains only where no index serves.
+  // A table scan: SQLite's "SCAN t", also through an index (a virtual table's or a constant row's
+  // aside); on PostgreSQL a sequential scan, which with sequential scans disabled remains only
+  // where no index serves, or an index read whole.
   const std::regex sqliteScan("^SCAN (?!CONSTANT ROW)\\S+( USING (COVERING )?INDEX \\S+)?$");
   for (const Lookup& l : lookups()) {
     SCOPED_TRACE(l.name);
@@ -167,8 +205,7 @@ TEST_F(LookupPlansTest, EveryLookupReadsItsRowThroughAnIndex) {
       for (const std::string& line : plan(run)) whole += line + "\n";
       SCOPED_TRACE(run.sql + "\n" + whole);
       if (postgres_) {
-        EXPECT_EQ(whole.find("Seq Scan"), std::string::npos);
-        EXPECT_EQ(whole.find("<not prepared>"), std::string::npos);
+        EXPECT_EQ(whole, "");
       } else {
         for (const std::string& line : plan(run)) EXPECT_FALSE(std::regex_search(line, sqliteScan)) << line;
       }
