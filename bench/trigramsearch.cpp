@@ -51,22 +51,22 @@ void fill(db::Engine& e, bool postgres, int count) {
   e.runScript(postgres ? "ANALYZE" : "PRAGMA wal_checkpoint(TRUNCATE)");
 }
 
-double medianMs(db::Session& s, bool postgres, const std::string& text, bool indexed, int& rows) {
+// The search as Quick Find sends it (the narrowing of the trigram index looked up for each).
+double medianMs(db::Session& s, const std::string& text, bool indexed, int& rows) {
   const std::string pattern = "%" + text + "%";
-  std::string sql = kSelect;
-  db::Values values{db::Value(pattern)};
-  if (indexed) {
-    const auto c = db::trigramCondition(postgres, "addresses.calc_NameAndAddress", pattern);
-    if (c) {
-      sql += " AND " + c->sql;
-      for (const std::string& v : c->values) values.emplace_back(v);
-    }
-  }
-  sql += " ORDER BY addresses.surname, addresses.CompanyName";
   std::vector<double> times;
   for (int i = 0; i < kSearches; ++i) {
     QElapsedTimer timer;
     timer.start();
+    std::string sql = kSelect;
+    db::Values values{db::Value(pattern)};
+    if (indexed) {
+      if (const auto c = db::trigramNarrowing(s, "addresses.calc_NameAndAddress", pattern, 2000)) {
+        sql += " AND " + c->sql;
+        for (const std::string& v : c->values) values.emplace_back(v);
+      }
+    }
+    sql += " ORDER BY addresses.surname, addresses.CompanyName";
     rows = s.run(sql, values)->rowCount();
     times.push_back(static_cast<double>(timer.nsecsElapsed()) / 1e6);
   }
@@ -96,17 +96,18 @@ Figures run(const db::DatabaseTarget& target, bool postgres, int count) {
   db::Session s(std::move(engine), db::ProcedureCatalogue::mainCatalogue());
   Figures f;
   const std::string one = std::to_string(count / 2 + 4321) + " Mill";
-  f.one = medianMs(s, postgres, one, true, f.oneRows);
-  f.oneScan = medianMs(s, postgres, one, false, f.oneRows);
-  f.many = medianMs(s, postgres, "Mill Lane", true, f.manyRows);
-  f.manyScan = medianMs(s, postgres, "Mill Lane", false, f.manyRows);
+  f.one = medianMs(s, one, true, f.oneRows);
+  f.oneScan = medianMs(s, one, false, f.oneRows);
+  f.many = medianMs(s, "Mill Lane", true, f.manyRows);
+  f.manyScan = medianMs(s, "Mill Lane", false, f.manyRows);
   s.engine().close();
   if (postgres) db::dropServerDatabase(target);
   return f;
 }
 
 void report(const char* engine, const Figures& small, const Figures& large) {
-  std::printf("%s, median of %d searches (ms): through the index, the scan alone\n", engine, kSearches);
+  std::printf("%s, median of %d searches (ms): through the index (its look-up included), the scan alone\n", engine,
+              kSearches);
   std::printf("  one match (%d row):     100k %8.2f %8.2f   1M %8.2f %8.2f   growth %5.2fx\n", large.oneRows, small.one,
               small.oneScan, large.one, large.oneScan, large.one / small.one);
   std::printf("  most match (%d rows): 100k %8.2f %8.2f   1M %8.2f %8.2f\n", large.manyRows, small.many, small.manyScan,
@@ -122,7 +123,9 @@ int main(int argc, char** argv) {
     db::DatabaseTarget small, large;
     small.path = dir.filePath("small.db").toStdString();
     large.path = dir.filePath("large.db").toStdString();
-    report("SQLite", run(small, false, 100000), run(large, false, 1000000));
+    const Figures first = run(small, false, 100000);
+    report("SQLite", first, run(large, false, 1000000));
+    std::fflush(stdout);
   }
   if (!env("QUENLOW_TEST_PGHOST").empty()) {
     auto target = [](const char* name) {
@@ -134,7 +137,8 @@ int main(int argc, char** argv) {
       t.name = name;
       return t;
     };
-    report("PostgreSQL", run(target("bench_trigram_small"), true, 100000), run(target("bench_trigram_large"), true, 1000000));
+    const Figures first = run(target("bench_trigram_small"), true, 100000);
+    report("PostgreSQL", first, run(target("bench_trigram_large"), true, 1000000));
   }
   std::printf("aims: one match below 30 ms at 100,000, at most 1.5 times that at 1,000,000\n");
   return 0;
