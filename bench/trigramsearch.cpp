@@ -52,10 +52,10 @@ void fill(db::Engine& e, bool postgres, int count) {
 }
 
 // The search as Quick Find sends it (the narrowing of the trigram index looked up for each).
-double medianMs(db::Session& s, const std::string& text, bool indexed, int& rows) {
+double medianMs(db::Session& s, const std::string& text, bool indexed, int& rows, int searches = kSearches) {
   const std::string pattern = "%" + text + "%";
   std::vector<double> times;
-  for (int i = 0; i < kSearches; ++i) {
+  for (int i = 0; i < searches; ++i) {
     QElapsedTimer timer;
     timer.start();
     std::string sql = kSelect;
@@ -97,7 +97,7 @@ Figures run(const db::DatabaseTarget& target, bool postgres, int count) {
   Figures f;
   const std::string one = std::to_string(count / 2 + 4321) + " Mill";
   f.one = medianMs(s, one, true, f.oneRows);
-  f.oneScan = medianMs(s, one, false, f.oneRows);
+  f.oneScan = medianMs(s, one, false, f.oneRows, 3);
   f.many = medianMs(s, "Mill Lane", true, f.manyRows);
   f.manyScan = medianMs(s, "Mill Lane", false, f.manyRows);
   s.engine().close();
@@ -106,8 +106,8 @@ Figures run(const db::DatabaseTarget& target, bool postgres, int count) {
 }
 
 void report(const char* engine, const Figures& small, const Figures& large) {
-  std::printf("%s, median of %d searches (ms): through the index (its look-up included), the scan alone\n", engine,
-              kSearches);
+  std::printf("%s, median of %d searches (ms; of 3 for the scan of one match): through the index (its count of\n"
+              "candidates included), the scan alone\n", engine, kSearches);
   std::printf("  one match (%d row):     100k %8.2f %8.2f   1M %8.2f %8.2f   growth %5.2fx\n", large.oneRows, small.one,
               small.oneScan, large.one, large.oneScan, large.one / small.one);
   std::printf("  most match (%d rows): 100k %8.2f %8.2f   1M %8.2f %8.2f\n", large.manyRows, small.many, small.manyScan,

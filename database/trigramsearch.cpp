@@ -4,8 +4,6 @@
 #include <QList>
 #include <QString>
 
-#include <algorithm>
-#include <set>
 
 #include "database/engine.h"
 #include "database/postgresengine.h"
@@ -16,7 +14,6 @@ namespace db {
 namespace {
 
 const char* const kTable = "addresses_trigram";
-const char* const kTerms = "addresses_trigram_terms";  // each trigram's count of rows, by column
 
 char32_t foldChar(char32_t c) { return QChar::toLower(QChar::toUpper(c)); }
 
@@ -67,9 +64,8 @@ bool hasTrigramIndex(Engine& engine) {
                         {});
     return r->rowCount() == 1 && r->valueOf(r->cell(0, 0)).toInteger() == static_cast<int64_t>(trigramColumns().size());
   }
-  auto r = engine.run("SELECT count(*) FROM sqlite_master WHERE type = 'table' AND name IN (?1, ?2)",
-                      {Value(kTable), Value(kTerms)});
-  return r->rowCount() == 1 && r->valueOf(r->cell(0, 0)).toInteger() == 2;
+  auto r = engine.run("SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = ?1", {Value(kTable)});
+  return r->rowCount() > 0;
 }
 
 void addTrigramIndex(Engine& engine) {
@@ -98,7 +94,6 @@ void addTrigramIndex(Engine& engine) {
   const std::string removed = "DELETE FROM " + std::string(kTable) + " WHERE rowid = OLD.\"AddressId\";";
   engine.runScript(
       "CREATE VIRTUAL TABLE " + std::string(kTable) + " USING fts5(" + columns + ", tokenize = 'trigram case_sensitive 1');\n"
-      "CREATE VIRTUAL TABLE IF NOT EXISTS " + std::string(kTerms) + " USING fts5vocab(" + kTable + ", 'col');\n"
       "CREATE TRIGGER addresses_trigram_insert AFTER INSERT ON \"addresses\" BEGIN " + inserted + " END;\n"
       "CREATE TRIGGER addresses_trigram_update AFTER UPDATE OF \"AddressId\", " + columns + " ON \"addresses\" BEGIN " +
       removed + " " + inserted + " END;\n"
@@ -151,17 +146,6 @@ std::string trigramColumn(const std::string& column) {
 
 namespace {
 
-// The trigrams of a folded run, in order.
-std::vector<std::string> trigramsOf(const std::string& foldedRun) {
-  const QList<uint> p = QString::fromStdString(foldedRun).toUcs4();
-  std::vector<std::string> out;
-  for (qsizetype i = 0; i + 3 <= p.size(); ++i) {
-    const char32_t t[3] = {p[i], p[i + 1], p[i + 2]};
-    out.push_back(QString::fromUcs4(t, 3).toStdString());
-  }
-  return out;
-}
-
 std::string phrase(const std::string& column, const std::string& text) {
   std::string r = column + " : \"";
   for (char ch : text) r += ch == '"' ? std::string("\"\"") : std::string(1, ch);
@@ -170,21 +154,7 @@ std::string phrase(const std::string& column, const std::string& text) {
 
 }  // namespace
 
-std::vector<std::string> trigramTerms(const std::string& pattern) {
-  std::vector<std::string> terms;
-  for (const std::string& run : likeLiteralRuns(pattern))
-    for (std::string& t : trigramsOf(trigramFold(run))) terms.push_back(std::move(t));
-  return terms;
-}
-
-std::string trigramCountsQuery(size_t terms) {
-  std::string r = "SELECT term, doc FROM " + std::string(kTerms) + " WHERE col = ? AND term IN (";
-  for (size_t i = 0; i < terms; ++i) r += i ? ", ?" : "?";
-  return r + ")";
-}
-
-std::optional<TrigramCondition> trigramCondition(bool postgres, const std::string& column, const std::string& pattern,
-                                                 const std::map<std::string, int64_t>* counts, int64_t most) {
+std::optional<TrigramCondition> trigramCondition(bool postgres, const std::string& column, const std::string& pattern) {
   const std::string name = trigramColumn(column);
   if (name.empty()) return std::nullopt;
   const std::vector<std::string> runs = likeLiteralRuns(pattern);
@@ -204,28 +174,9 @@ std::optional<TrigramCondition> trigramCondition(bool postgres, const std::strin
     r.values.push_back(like);
     return r;
   }
-  // Each run as a quoted phrase of the column, folded as the table holds the texts; with the
-  // counts, only its two rarest trigrams (reading a trigram most rows hold would cost as much
-  // as the rows it narrows to).
+  // Each run as a quoted phrase of the column, folded as the table holds the texts.
   std::string match;
-  int64_t rarest = -1;
-  for (const std::string& run : runs) {
-    std::vector<std::string> chosen{trigramFold(run)};
-    if (counts) {
-      std::vector<std::string> trigrams = trigramsOf(chosen[0]);
-      auto held = [&](const std::string& t) {
-        const auto it = counts->find(t);
-        return it == counts->end() ? int64_t(0) : it->second;
-      };
-      std::stable_sort(trigrams.begin(), trigrams.end(),
-                       [&](const std::string& a, const std::string& b) { return held(a) < held(b); });
-      if (trigrams.size() > 2) trigrams.resize(2);
-      if (rarest < 0 || held(trigrams[0]) < rarest) rarest = held(trigrams[0]);
-      chosen = trigrams;
-    }
-    for (const std::string& c : chosen) match += (match.empty() ? "" : " AND ") + phrase(name, c);
-  }
-  if (counts && rarest > most) return std::nullopt;
+  for (const std::string& run : runs) match += (match.empty() ? "" : " AND ") + phrase(name, trigramFold(run));
   r.sql = "addresses.AddressId IN (SELECT rowid FROM " + std::string(kTable) + " WHERE " + kTable + " MATCH ?)";
   r.values.push_back(match);
   return r;
@@ -233,27 +184,20 @@ std::optional<TrigramCondition> trigramCondition(bool postgres, const std::strin
 
 std::optional<TrigramCondition> trigramNarrowing(Session& session, const std::string& column, const std::string& pattern,
                                                  int64_t most) {
-  if (trigramColumn(column).empty()) return std::nullopt;
-  if (dynamic_cast<PostgresEngine*>(&session.engine())) {
-    std::optional<TrigramCondition> c = trigramCondition(true, column, pattern);
-    if (!c) return std::nullopt;
-    Values values;
-    for (const std::string& v : c->values) values.emplace_back(v);
-    auto r = session.run("SELECT COUNT(*) AS n FROM (SELECT TOP " + std::to_string(most + 1) +
-                             " AddressId FROM addresses WHERE " + c->sql + ") x",
-                         values);
-    if (r->rowCount() != 1 || r->valueOf(r->cell(0, 0)).toInteger() > most) return std::nullopt;
-    return c;
-  }
-  const std::vector<std::string> all = trigramTerms(pattern);
-  const std::set<std::string> terms(all.begin(), all.end());
-  if (terms.empty()) return std::nullopt;
-  Values values{Value(trigramColumn(column))};
-  for (const std::string& t : terms) values.emplace_back(t);
-  auto r = session.run(trigramCountsQuery(terms.size()), values);
-  std::map<std::string, int64_t> counts;
-  for (int i = 0; i < r->rowCount(); ++i) counts[r->valueOf(r->cell(i, 0)).toText()] = r->valueOf(r->cell(i, 1)).toInteger();
-  return trigramCondition(false, column, pattern, &counts, most);
+  const bool postgres = dynamic_cast<PostgresEngine*>(&session.engine()) != nullptr;
+  std::optional<TrigramCondition> c = trigramCondition(postgres, column, pattern);
+  if (!c) return std::nullopt;
+  // The candidates counted no further than the limit: the index reads them lazily on SQLite.
+  Values values;
+  for (const std::string& v : c->values) values.emplace_back(v);
+  const std::string count =
+      postgres ? "SELECT COUNT(*) AS n FROM (SELECT TOP " + std::to_string(most + 1) + " AddressId FROM addresses WHERE " +
+                     c->sql + ") x"
+               : "SELECT COUNT(*) AS n FROM (SELECT TOP " + std::to_string(most + 1) + " rowid FROM " + kTable + " WHERE " +
+                     kTable + " MATCH ?) x";
+  auto r = session.run(count, values);
+  if (r->rowCount() != 1 || r->valueOf(r->cell(0, 0)).toInteger() > most) return std::nullopt;
+  return c;
 }
 
 }  // namespace db

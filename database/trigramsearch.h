@@ -10,7 +10,6 @@
 // folded expression of each column. The schema code makes it with every new main database; an
 // older database gets it by `quenlow-db add-trigram-index`. Without it the searches scan.
 #include <cstdint>
-#include <map>
 #include <optional>
 #include <string>
 #include <vector>
@@ -39,25 +38,16 @@ std::vector<std::string> likeLiteralRuns(const std::string& pattern);
 // A condition on the addresses row (in T-SQL as the client sends it) that every row whose
 // column matches LIKE pattern meets, with its values in the order of its placeholders; none
 // when the column is not indexed or the pattern has no literal run of three characters.
-// postgres: the engine of the session. On SQLite, with counts (the rows whose column holds each
-// of trigramTerms(pattern), read by trigramCountsQuery), it looks up the two rarest trigrams of
-// each run, and gives none when even the rarest is held by more than `most` rows (a text most
-// rows hold: reading them in the list's order finds the first ones sooner).
+// postgres: the engine of the session.
 struct TrigramCondition {
   std::string sql;
   std::vector<std::string> values;
 };
-std::optional<TrigramCondition> trigramCondition(bool postgres, const std::string& column, const std::string& pattern,
-                                                 const std::map<std::string, int64_t>* counts = nullptr,
-                                                 int64_t most = 0);
-// SQLite: the folded trigrams of the pattern's runs, and the statement (T-SQL) that reads how
-// many rows hold each in the column: the column and then each term as its values; rows of term
-// and count.
-std::vector<std::string> trigramTerms(const std::string& pattern);
-std::string trigramCountsQuery(size_t terms);
+std::optional<TrigramCondition> trigramCondition(bool postgres, const std::string& column, const std::string& pattern);
 // The condition a search of the column by the pattern narrows its LIKE with, through a session
-// on a database that has the index: as trigramCondition, with the counts read on SQLite; on
-// PostgreSQL none when the candidates are more than `most`, counted no further.
+// on a database that has the index: trigramCondition's, or none when its candidates are more
+// than `most` (counted no further): a text that many addresses hold is found sooner by reading
+// them in the list's order.
 std::optional<TrigramCondition> trigramNarrowing(Session& session, const std::string& column, const std::string& pattern,
                                                  int64_t most);
 // The index's spelling of an indexed column named addresses.<column>; empty for others.

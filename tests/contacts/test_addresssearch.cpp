@@ -182,7 +182,7 @@ TEST_F(AddressSearchTest, AnOlderDatabaseScansUntilQuenlowDbAddsTheIndex) {
       for (const std::string& c : db::trigramColumns()) s->engine().runScript("DROP INDEX \"IX_addresses_trigram_" + c + "\"");
     } else {
       s->engine().runScript("DROP TRIGGER addresses_trigram_insert; DROP TRIGGER addresses_trigram_update; "
-                            "DROP TRIGGER addresses_trigram_delete; DROP TABLE addresses_trigram_terms; DROP TABLE addresses_trigram");
+                            "DROP TRIGGER addresses_trigram_delete; DROP TABLE addresses_trigram");
     }
   }
   ASSERT_TRUE(db.reopen());

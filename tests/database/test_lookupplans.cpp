@@ -99,6 +99,7 @@ struct Lookup {
   const char* name;
   std::string tsql;
   db::Values params;
+  const char* table;  // the table whose row the number finds
 };
 
 const char* const kContactsManagerSelect =
@@ -114,29 +115,29 @@ const char* const kContactsManagerSelect =
 
 std::vector<Lookup> lookups() {
   return {
-      {"stock manager's Number page", "EXEC sp_stockman_selectItemsList @itemNumber='1002'", {}},
-      {"stock manager's search by a number", "EXEC sp_stockman_selectItemsList @locationIds='1',  @itemStatusIds='1',  @itemNumber='1002'", {}},
-      {"item number at the till and on a label", "EXEC sp_items_selectItemIdForNumber @itemNumber=1002", {}},
-      {"contact number", "select ContactId from contacts where ContactNumber=? order by ContactId", {db::Value(501)}},
-      {"contacts manager's contact number", kContactsManagerSelect, {}},
+      {"stock manager's Number page", "EXEC sp_stockman_selectItemsList @itemNumber='1002'", {}, "items"},
+      {"stock manager's search by a number", "EXEC sp_stockman_selectItemsList @locationIds='1',  @itemStatusIds='1',  @itemNumber='1002'", {}, "items"},
+      {"item number at the till and on a label", "EXEC sp_items_selectItemIdForNumber @itemNumber=1002", {}, "items"},
+      {"contact number", "select ContactId from contacts where ContactNumber=? order by ContactId", {db::Value(501)}, "contacts"},
+      {"contacts manager's contact number", kContactsManagerSelect, {}, "addresses"},
       {"Quick Find's contact number",
        "SELECT TOP 200 addresses.AddressId, addresses.fkContactId, addresses.calc_NameAndAddress, "
        "contacts.ContactNumber, contacts.FlagUpContact, ContactTypes.ContactTypeName FROM addresses "
        "LEFT JOIN contacts ON contacts.ContactId = addresses.fkContactId "
        "LEFT JOIN ContactTypes ON ContactTypes.ContactTypeId = contacts.fkContactTypeId "
        "WHERE addresses.system = 0 AND contacts.ContactNumber = ?",
-       {db::Value(501)}},
-      {"drop ident", "select DropId from drops where DropId=3", {}},
-      {"scanned contact", "select ContactId from contacts where ContactId=7", {}},
-      {"scanned item", "select ItemId from items where ItemId=101", {}},
-      {"invoice number", "EXEC sp_invoices_selectInvoiceIdForNumber @invoiceNumber=5", {}},
-      {"scanned invoice", "select InvoiceId from invoices where InvoiceId=5", {}},
-      {"invoices browser's Number page", "EXEC sp_invoices_selectInvoicesData @invoiceNumber='5'", {}},
-      {"transaction number", "select TransId from transactions where TransNumber=5", {}},
-      {"scanned transaction", "select TransId from transactions where TransId=5", {}},
-      {"batch number", "SELECT BatchId FROM batches WHERE BatchNumber=5", {}},
-      {"claim batch", "select * from GiftAidBatches where GiftAidBatchId=2", {}},
-      {"claim batch's items", "select * from GiftAidBatchedItems where fkBatchId=2 order by ItemNumber", {}},
+       {db::Value(501)}, "contacts"},
+      {"drop ident", "select DropId from drops where DropId=3", {}, "drops"},
+      {"scanned contact", "select ContactId from contacts where ContactId=7", {}, "contacts"},
+      {"scanned item", "select ItemId from items where ItemId=101", {}, "items"},
+      {"invoice number", "EXEC sp_invoices_selectInvoiceIdForNumber @invoiceNumber=5", {}, "invoices"},
+      {"scanned invoice", "select InvoiceId from invoices where InvoiceId=5", {}, "invoices"},
+      {"invoices browser's Number page", "EXEC sp_invoices_selectInvoicesData @invoiceNumber='5'", {}, "invoices"},
+      {"transaction number", "select TransId from transactions where TransNumber=5", {}, "transactions"},
+      {"scanned transaction", "select TransId from transactions where TransId=5", {}, "transactions"},
+      {"batch number", "SELECT BatchId FROM batches WHERE BatchNumber=5", {}, "batches"},
+      {"claim batch", "select * from GiftAidBatches where GiftAidBatchId=2", {}, "GiftAidBatches"},
+      {"claim batch's items", "select * from GiftAidBatchedItems where fkBatchId=2 order by ItemNumber", {}, "GiftAidBatchedItems"},
   };
 }
 
@@ -154,8 +155,9 @@ class LookupPlansTest : public ::testing::Test {
     }
   }
 
-  // SQLite: the plan's lines of one engine statement; PostgreSQL: its scans of whole tables.
-  std::vector<std::string> plan(const RecordingEngine::Run& run) {
+  // SQLite: the plan's lines of one engine statement; PostgreSQL: its scans of the whole table
+  // (the joined tables of a few rows may be read whole where the planner finds that cheaper).
+  std::vector<std::string> plan(const RecordingEngine::Run& run, const std::string& table) {
     std::vector<std::string> lines;
     db::ResultPtr r;
     if (!postgres_) {
@@ -171,13 +173,19 @@ class LookupPlansTest : public ::testing::Test {
     const std::string name = named->valueOf(named->cell(0, 0)).toText();
     r = recorder_->inner().run("EXPLAIN EXECUTE " + name + (args.empty() ? std::string() : "(" + args + ")"), {});
     for (int i = 0; i < r->rowCount(); ++i) lines.push_back(r->valueOf(r->cell(i, 0)).toText());
-    return wholeScans(lines, [this](const std::string& index) {
+    std::vector<std::string> scans = wholeScans(lines, [this](const std::string& index) {
       auto c = recorder_->inner().run(
           "SELECT a.attname FROM pg_index i JOIN pg_class c ON c.oid = i.indexrelid JOIN pg_attribute a "
           "ON a.attrelid = i.indrelid AND a.attnum = i.indkey[0] WHERE c.relname = $1",
           {db::Value(index)});
       return c->rowCount() ? c->valueOf(c->cell(0, 0)).toText() : std::string("?");
     });
+    std::vector<std::string> onTable;
+    for (const std::string& scan : scans)
+      if (scan.find(" on " + table + " ") != std::string::npos || scan.find(" on \"" + table + "\" ") != std::string::npos ||
+          (scan.size() >= table.size() + 4 && scan.compare(scan.size() - table.size() - 4, std::string::npos, " on " + table) == 0))
+        onTable.push_back(scan);
+    return onTable;
   }
 
   testsupport::TestDatabase db;
@@ -202,12 +210,12 @@ TEST_F(LookupPlansTest, EveryLookupReadsItsRowThroughAnIndex) {
       if (!isSelect(run.sql) || run.sql.find(" FROM ") == std::string::npos) continue;
       ++read;
       std::string whole;
-      for (const std::string& line : plan(run)) whole += line + "\n";
+      for (const std::string& line : plan(run, l.table)) whole += line + "\n";
       SCOPED_TRACE(run.sql + "\n" + whole);
       if (postgres_) {
         EXPECT_EQ(whole, "");
       } else {
-        for (const std::string& line : plan(run)) EXPECT_FALSE(std::regex_search(line, sqliteScan)) << line;
+        for (const std::string& line : plan(run, l.table)) EXPECT_FALSE(std::regex_search(line, sqliteScan)) << line;
       }
     }
     EXPECT_GT(read, 0);
