@@ -28,14 +28,14 @@ constexpr int kRuns = 301;
 
 struct Lookup {
   const char* name;
-  std::string tsql;  // as the program sends it; {n} is the number looked up
+  std::string tsql;  // as the program sends it; the number looked up written for {n}, or bound to ?
 };
 
 std::vector<Lookup> lookups() {
   return {
       {"stock manager's Number page", "EXEC sp_stockman_selectItemsList @itemNumber='{n}'"},
       {"item number (till, label, scan)", "EXEC sp_items_selectItemIdForNumber @itemNumber={n}"},
-      {"contact number", "select ContactId from contacts where ContactNumber={n} order by ContactId"},
+      {"contact number", "select ContactId from contacts where ContactNumber=? order by ContactId"},
       {"invoice number", "EXEC sp_invoices_selectInvoiceIdForNumber @invoiceNumber={n}"},
       {"invoices browser's Number page", "EXEC sp_invoices_selectInvoicesData @invoiceNumber='{n}'"},
       {"transaction number", "select TransId from transactions where TransNumber={n}"},
@@ -114,7 +114,8 @@ Figures measure(db::Session& s, RecordingEngine& engine, int count) {
       const int number = 1 + static_cast<int>((static_cast<long long>(i) * 7919) % count);
       QElapsedTimer t;
       t.start();
-      s.run(replaced(l.tsql, std::to_string(number)));
+      if (l.tsql.find('?') != std::string::npos) s.run(l.tsql, {db::Value(number)});
+      else s.run(replaced(l.tsql, std::to_string(number)));
       program.push_back(static_cast<double>(t.nsecsElapsed()) / 1e6);
       const std::string sql = engine.lastSql;
       const db::Values params = engine.lastParams;
@@ -186,5 +187,10 @@ int main(int argc, char** argv) {
     report("PostgreSQL", run(target("bench_lookups_small"), true, 10000), run(target("bench_lookups_large"), true, 200000));
   }
   std::printf("aims: growth at most 1.5x, ratio to the keyed select at most 2x\n");
+  std::printf("The growth is the look-up's; the ratio is the session's fixed cost of a call, the same at every\n"
+              "size: a text with the number written in is translated anew, a procedure call runs in a\n"
+              "transaction of its own and evaluates its IF and SET lines (on PostgreSQL each statement also\n"
+              "sits in a savepoint), some tens of microseconds on SQLite and a few tenths of a millisecond on\n"
+              "PostgreSQL, against a keyed select of a few microseconds.\n");
   return 0;
 }
