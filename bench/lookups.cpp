@@ -38,7 +38,7 @@ std::vector<Lookup> lookups() {
       {"contact number", "select ContactId from contacts where ContactNumber=? order by ContactId"},
       {"invoice number", "EXEC sp_invoices_selectInvoiceIdForNumber @invoiceNumber={n}"},
       {"invoices browser's Number page", "EXEC sp_invoices_selectInvoicesData @invoiceNumber='{n}'"},
-      {"transaction number", "select TransId from transactions where TransNumber={n}"},
+      {"transaction number", "select TransId from transactions where TransNumber=?"},
   };
 }
 

@@ -133,7 +133,7 @@ std::vector<Lookup> lookups() {
       {"invoice number", "EXEC sp_invoices_selectInvoiceIdForNumber @invoiceNumber=5", {}, "invoices"},
       {"scanned invoice", "select InvoiceId from invoices where InvoiceId=5", {}, "invoices"},
       {"invoices browser's Number page", "EXEC sp_invoices_selectInvoicesData @invoiceNumber='5'", {}, "invoices"},
-      {"transaction number", "select TransId from transactions where TransNumber=5", {}, "transactions"},
+      {"transaction number", "select TransId from transactions where TransNumber=?", {db::Value(5)}, "transactions"},
       {"scanned transaction", "select TransId from transactions where TransId=5", {}, "transactions"},
       {"batch number", "SELECT BatchId FROM batches WHERE BatchNumber=5", {}, "batches"},
       {"claim batch", "select * from GiftAidBatches where GiftAidBatchId=2", {}, "GiftAidBatches"},
