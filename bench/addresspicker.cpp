@@ -2,7 +2,8 @@
 // made by the creation code: the name and address LIKE the typed text, at most 200 rows, ordered
 // by surname, from the end of the typing wait to the filled list. Prints the median time per
 // search for a text most addresses match (the list fills with 200 rows) and for one that only a
-// single address matches (every row is read). The aim is below 200 ms.
+// single address matches (read through the trigram index of the addresses, which a new database
+// has). The aims: below 200 ms, and one match below 30 ms.
 #include <QApplication>
 #include <QElapsedTimer>
 #include <QLineEdit>
@@ -78,6 +79,7 @@ int main(int argc, char** argv) {
   std::printf("text search over %d addresses, median of %d:\n", kAddresses, kSearches);
   std::printf("  most match (%d rows listed):  %8.2f ms\n", manyRows, many);
   std::printf("  one matches (%d row listed):  %8.2f ms\n", oneRow, one);
-  std::printf("aim: below 200 ms\n");
+  std::printf("trigram index: %s\n", module.hasTrigramIndex() ? "yes" : "no");
+  std::printf("aims: below 200 ms; one match below 30 ms\n");
   return 0;
 }

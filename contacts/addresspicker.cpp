@@ -1,4 +1,5 @@
 #include "contacts/addresspicker.h"
+#include "contacts/addresssearch.h"
 
 #include <QApplication>
 #include <QCheckBox>
@@ -399,8 +400,14 @@ void TForm_AddressPicker::findAddresses(bool byContactNumber) {
     sql += "contacts.ContactNumber = ?";
     params.emplace_back(contactNumber);
   } else {
+    const std::string pattern = "%" + text + "%";
     sql += std::string(kMatchColumns[matchField]) + " LIKE ?";
-    params.emplace_back("%" + text + "%");
+    params.emplace_back(pattern);
+    // The trigram index, when the database has one, narrows the rows the LIKE reads.
+    if (const std::optional<LikeCandidates> candidates = addressSearchCandidates(kMatchColumns[matchField], pattern)) {
+      sql += " AND " + candidates->condition;
+      for (const std::string& v : candidates->values) params.emplace_back(v);
+    }
     if (ComboBox_SortBy->currentIndex() == 0)
       sql += " ORDER BY addresses.surname, addresses.CompanyName";
     else if (ComboBox_SortBy->currentIndex() == 1)

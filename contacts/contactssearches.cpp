@@ -10,6 +10,7 @@
 
 #include <charconv>
 
+#include "contacts/addresssearch.h"
 #include "contacts/contactsdata.h"
 #include "contacts/contactsmanager.h"
 #include "operators/operator.h"
@@ -79,6 +80,7 @@ void TFrame_ContactsManager::runBasicSearch() {
   }
   query.clear();
   query.append(buildBaseSelect());
+  query.setLikeNarrowing(addressSearchCandidates);
   query.addLikeCondition(columnsByChoice[choice], text, true);
   query.addCondition("addresses.system=0", true);
   addSort(ComboBox_Basic_SortBy);
@@ -175,6 +177,7 @@ void TFrame_ContactsManager::addSearchWithinMatches(const std::string& choice, c
     columns.push_back("contacts.notes");
     if (currentOperator.checkAllowAccessRestrictedContactNotes(false)) columns.push_back("contacts.RestrictedNotes");
   }
+  query.setLikeNarrowing(addressSearchCandidates);
   for (const char* column : columns) query.addLikeCondition(column, text, false);
 }
 

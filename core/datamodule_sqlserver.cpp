@@ -1,5 +1,7 @@
 #include "core/datamodule_sqlserver.h"
 
+#include "database/trigramsearch.h"
+
 #include <QDir>
 #include <QFile>
 
@@ -9,7 +11,9 @@
 #include "core/credentials.h"
 #include "platform/qtext.h"
 #include "database/engine.h"
+#include "database/postgresengine.h"
 #include "database/session.h"
+#include "database/trigramsearch.h"
 #include "platform/messagebox.h"
 #include "platform/settingsstore.h"
 #include "platform/outputsink.h"
@@ -173,7 +177,17 @@ bool TDataModule_SQLServer::openDatabase(const std::string& server, const std::s
     closeDatabase();
     return false;
   }
+  // Found once per connection: a database made before the trigram index searches by scanning.
+  try {
+    trigramIndex_ = db::hasTrigramIndex(session_->engine());
+  } catch (const DatabaseError&) {
+    trigramIndex_ = false;
+  }
   return true;
+}
+
+bool TDataModule_SQLServer::isServerDatabase() const {
+  return session_ && dynamic_cast<db::PostgresEngine*>(&session_->engine()) != nullptr;
 }
 
 db::Session& TDataModule_SQLServer::openSession() {

@@ -80,6 +80,10 @@ class TDataModule_SQLServer : public QObject {
 
   // The session under the module (record editor, tools); null while closed.
   db::Session* session() { return session_.get(); }
+  // Whether the database has the trigram index of the addresses (read when it was opened) and
+  // whether it is a server database.
+  bool hasTrigramIndex() const { return open_ && trigramIndex_; }
+  bool isServerDatabase() const;
   // The same while the database is open; throws DatabaseError "Database is not open" when not.
   db::Session& openSession();
 
@@ -100,6 +104,7 @@ class TDataModule_SQLServer : public QObject {
   std::vector<PendingStep> afterCommit_;
   std::string lastError_;
   bool open_ = false;
+  bool trigramIndex_ = false;
   bool skipNextQueryLog_ = false;
 };
 

@@ -9,6 +9,7 @@
 #include "database/session.h"
 #include "database/postgresengine.h"
 #include "database/sqliteengine.h"
+#include "database/trigramsearch.h"
 
 namespace db {
 
@@ -217,6 +218,8 @@ void createMainDatabase(const DatabaseTarget& target, const Progress& progress) 
       if (progress) progress("rows " + QFileInfo(QString::fromStdString(f.name)).fileName().toStdString());
       runSeed(s, f);
     }
+    if (progress) progress("trigram index of the addresses");
+    addTrigramIndex(s.engine());
     if (auto* server = dynamic_cast<PostgresEngine*>(&s.engine())) server->advanceIdentities();
   });
 }

@@ -16,6 +16,7 @@
 #include "database/session.h"
 #include "database/postgresengine.h"
 #include "database/sqliteengine.h"
+#include "database/trigramsearch.h"
 #include "platform/secretline.h"
 #include "platform/settingsstore.h"
 
@@ -43,6 +44,10 @@ const char* const usage =
     "                              user name that exists it replaces that account's password and makes it an\n"
     "                              administrator (the way back from a forgotten password). The password is\n"
     "                              never taken from the command line or the environment.\n"
+    "  add-trigram-index DATABASE  give a main database made before the trigram index of the addresses that\n"
+    "                              index (new databases have it), so that searches by part of a name,\n"
+    "                              address or post code read it instead of every address; it takes a while\n"
+    "                              on a large database. Clients find it at their next log-in\n"
     "  --help                      show this text\n"
     "\n"
     "A server database is reached with the database login of this user: the [Main] login (the [Postcode]\n"
@@ -173,6 +178,26 @@ int addAdmin(const db::DatabaseTarget& target, const std::string& userName) {
   return 0;
 }
 
+int addTrigramIndex(const db::DatabaseTarget& target) {
+  auto s = db::openCreationSession(target);
+  if (s->engine().columnNames("addresses").empty() || s->engine().columnNames("_info").empty())
+    throw DatabaseError("The database is not a main database");
+  if (db::hasTrigramIndex(s->engine())) {
+    std::cerr << "The database has the trigram index already\n";
+    return 0;
+  }
+  s->begin();
+  try {
+    db::addTrigramIndex(s->engine());
+    s->commit();
+  } catch (...) {
+    s->rollback();
+    throw;
+  }
+  std::cerr << "Made the trigram index of the addresses\n";
+  return 0;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -201,6 +226,10 @@ int main(int argc, char** argv) {
       if (target.file() && !QFileInfo::exists(QString::fromStdString(target.path)))
         throw DatabaseError("No database file " + target.path);
       return addAdmin(target, args[3].toStdString());
+    } else if (command == "add-trigram-index" && args.size() == 3) {
+      if (target.file() && !QFileInfo::exists(QString::fromStdString(target.path)))
+        throw DatabaseError("No database file " + target.path);
+      return addTrigramIndex(target);
     } else if (command == "query" && args.size() == 4) {
       if (target.file() && !QFileInfo::exists(QString::fromStdString(target.path)))
         throw DatabaseError("No database file " + target.path);

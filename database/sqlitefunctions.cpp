@@ -18,6 +18,7 @@
 #include "database/databaseerror.h"
 #include "database/datemath.h"
 #include "database/sqliteengine.h"
+#include "database/trigramsearch.h"
 #include "database/tsqltranslator.h"
 
 namespace db {
@@ -844,6 +845,16 @@ void arith(sqlite3_context* ctx, sqlite3_value** argv, bool plus) {
 void addFunc(sqlite3_context* ctx, int, sqlite3_value** argv) { arith(ctx, argv, true); }
 void subFunc(sqlite3_context* ctx, int, sqlite3_value** argv) { arith(ctx, argv, false); }
 
+// The folded copy of a text that the trigram index of the addresses holds.
+void trigramFoldFunc(sqlite3_context* ctx, int, sqlite3_value** argv) {
+  if (sqlite3_value_type(argv[0]) == SQLITE_NULL) {
+    sqlite3_result_null(ctx);
+    return;
+  }
+  const unsigned char* p = sqlite3_value_text(argv[0]);
+  resultText(ctx, trigramFold(std::string(reinterpret_cast<const char*>(p), static_cast<size_t>(sqlite3_value_bytes(argv[0])))));
+}
+
 }  // namespace
 
 void registerTsqlFunctions(sqlite3* db) {
@@ -887,6 +898,7 @@ void registerTsqlFunctions(sqlite3* db) {
       {"upper", 1, upperFunc, true},
       {"lower", 1, lowerFunc, true},
       {"tsql_sub", 2, subFunc, true},
+      {"tsql_trigram_fold", 1, trigramFoldFunc, true},
   };
   for (const F& f : fs) {
     const int flags = SQLITE_UTF8 | (f.deterministic ? SQLITE_DETERMINISTIC : 0);

@@ -17,10 +17,10 @@ namespace {
 
 // The first column of the first row of a select; -1 when there is no row, and when the read
 // fails (the data module has reported it).
-int firstInteger(const std::string& sql) {
+int firstInteger(const std::string& sql, const db::Values& params = {}) {
   if (DataModule_SQLServer == nullptr) return -1;
   try {
-    return static_cast<int>(DataModule_SQLServer->selectInteger(sql).value_or(-1));
+    return static_cast<int>(DataModule_SQLServer->selectInteger(sql, params).value_or(-1));
   } catch (const DatabaseError&) {
     return -1;
   }
@@ -109,7 +109,8 @@ void addContact(std::vector<int>& contacts, int contactId) {
 }  // namespace
 
 int getTransactionId(int transNumber) {
-  return firstInteger("select TransId from transactions where TransNumber=" + std::to_string(transNumber));
+  // The number bound: one statement, translated and prepared once, serves every number.
+  return firstInteger("select TransId from transactions where TransNumber=?", {db::Value(transNumber)});
 }
 
 int getTransactionNumber(int transId) {

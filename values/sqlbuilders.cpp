@@ -98,8 +98,16 @@ void Query::openGroup(bool useAnd) {
 void Query::closeGroup() { append(")"); }
 
 void Query::addLikeCondition(const std::string& column, const std::string& value, bool useAnd) {
-  addCondition(column + " like ?", useAnd);
-  likeValues.push_back("%" + value + "%");
+  const std::string pattern = "%" + value + "%";
+  const std::optional<LikeCandidates> candidates = narrowing_ ? narrowing_(column, pattern) : std::nullopt;
+  if (candidates) {
+    addCondition("(" + column + " like ? and " + candidates->condition + ")", useAnd);
+    likeValues.push_back(pattern);
+    likeValues.insert(likeValues.end(), candidates->values.begin(), candidates->values.end());
+  } else {
+    addCondition(column + " like ?", useAnd);
+    likeValues.push_back(pattern);
+  }
   likeAdded = true;
 }
 

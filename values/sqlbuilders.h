@@ -4,6 +4,8 @@
 // INSERT statements. The texts they produce are exact: stored procedures receive their
 // parameters by name in this form.
 #include <cstdint>
+#include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -39,7 +41,15 @@ class StoredProc {
 // The filter and sort tail of a SELECT (where, and, or, bracketed groups, like conditions,
 // order by) behind a head that the caller appends. A like condition is written "column like ?"
 // and its pattern ("%" + value + "%") kept beside the text, in the order of the placeholders,
-// to be bound when the statement runs: typed text never becomes statement text.
+// to be bound when the statement runs: typed text never becomes statement text. A narrowing,
+// when set, may add to a like condition one that every row matching it meets and that an index
+// serves (the rows stay those of the like condition).
+struct LikeCandidates {
+  std::string condition;            // with "?" placeholders
+  std::vector<std::string> values;  // bound to them, in order
+};
+using LikeNarrowing = std::function<std::optional<LikeCandidates>(const std::string& column, const std::string& pattern)>;
+
 class Query {
  public:
   Query() { clear(); }
@@ -49,6 +59,8 @@ class Query {
   void openGroup(bool useAnd);
   void closeGroup();
   void addLikeCondition(const std::string& column, const std::string& value, bool useAnd);
+  // Kept by clear(); an empty one adds nothing.
+  void setLikeNarrowing(LikeNarrowing narrowing) { narrowing_ = std::move(narrowing); }
   void addOrderBy(const std::string& columns);
   const std::string& getText() const { return text; }
   // The patterns of the like conditions, one per "?" of the text, in order.
@@ -64,6 +76,7 @@ class Query {
   bool whereAdded = false;
   bool likeAdded = false;
   bool groupOpen = false;
+  LikeNarrowing narrowing_;
 };
 
 struct execQueryField_t {

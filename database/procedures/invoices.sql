@@ -93,50 +93,96 @@ CREATE PROCEDURE sp_invoices_selectInvoicesData @startDate datetime = NULL, @loc
     SET @referencePattern = '%' + REPLACE(REPLACE(REPLACE(@referenceSearchText, '[', '[[]'), '%', '[%]'), '_', '[_]') + '%'
   IF @lineDescriptionSearch IS NOT NULL
     SET @linePattern = '%' + REPLACE(REPLACE(REPLACE(@lineDescriptionSearch, '[', '[[]'), '%', '[%]'), '_', '[_]') + '%'
-  SELECT i.[InvoiceId], i.[InvoiceNumber], i.[InvoiceDate], i.[SubTotal], i.[TaxTotal], i.[DiscountNetTotal],
-    i.[DiscountGrossTotal], i.[InvoiceTotal], i.[OutstandingBalance], i.[fkInvoiceAddressId] AS [AddressId],
-    i.[fkCustomerAddressId] AS [CustomerAddressId], ia.[calc_FullName], ia.[address], ia.[PostCode],
-    ca.[calc_FullName] AS [Customer_calc_FullName], ca.[address] AS [Customer_address],
-    ca.[PostCode] AS [Customer_PostCode], st.[InvoiceStatusName], ct.[ContactTypeName],
-    COALESCE((SELECT STRING_AGG(pm.[PaymentMethodName], ', ') FROM [InvoicePayments] p
-      JOIN [PaymentMethods] pm ON pm.[PaymentMethodId] = p.[fkPaymentMethodId]
-      WHERE p.[fkInvoiceId] = i.[InvoiceId]), '') AS [PaymentMethodNames],
-    loc.[LocationName], i.[InvoiceReference], i.[calc_InvoiceItemNumbers]
-  FROM [invoices] i
-    LEFT JOIN [addresses] ia ON ia.[AddressId] = i.[fkInvoiceAddressId]
-    LEFT JOIN [contacts] ic ON ic.[ContactId] = ia.[fkContactId]
-    LEFT JOIN [ContactTypes] ct ON ct.[ContactTypeId] = ic.[fkContactTypeId]
-    LEFT JOIN [addresses] ca ON ca.[AddressId] = i.[fkCustomerAddressId]
-    LEFT JOIN [InvoiceStatus] st ON st.[InvoiceStatusId] = i.[fkInvoiceStatusId]
-    LEFT JOIN [ItemLocations] loc ON loc.[LocationId] = i.[fkLocationId]
-  WHERE i.[system] = 0 AND i.[InvoiceDate] >= @from AND i.[InvoiceDate] < @to
-    AND (@number IS NULL OR i.[InvoiceNumber] = @number)
-    AND (@locationId IS NULL OR i.[fkLocationId] = @locationId)
-    AND (@locationIdsList IS NULL OR i.[fkLocationId] IN (SELECT value FROM STRING_SPLIT(@locationIdsList, ',')))
-    AND (@invoiceStatusIdsList IS NULL
-      OR i.[fkInvoiceStatusId] IN (SELECT value FROM STRING_SPLIT(@invoiceStatusIdsList, ',')))
-    AND (@contactTypeIdsList IS NULL
-      OR ic.[fkContactTypeId] IN (SELECT value FROM STRING_SPLIT(@contactTypeIdsList, ',')))
-    AND (@daysOfWeek IS NULL OR DATEPART(weekday, i.[InvoiceDate]) IN (SELECT value FROM STRING_SPLIT(@daysOfWeek, ',')))
-    AND (@addressPattern IS NULL OR ia.[calc_NameAndAddress] LIKE @addressPattern
-      OR ca.[calc_NameAndAddress] LIKE @addressPattern)
-    AND (@referencePattern IS NULL OR i.[InvoiceReference] LIKE @referencePattern)
-    AND (@vat IS NULL OR (@vat = 1 AND i.[TaxTotal] <> 0) OR (@vat = 0 AND i.[TaxTotal] = 0))
-    AND (@paid IS NULL OR (@paid = 1 AND COALESCE(i.[OutstandingBalance], 0) = 0)
-      OR (@paid = 0 AND COALESCE(i.[OutstandingBalance], 0) <> 0))
-    AND (@discounted IS NULL OR (@discounted = 1 AND i.[DiscountGrossTotal] <> 0)
-      OR (@discounted = 0 AND i.[DiscountGrossTotal] = 0))
-    AND (@linePattern IS NULL OR EXISTS (SELECT 1 FROM [InvoiceLines] l
-      WHERE l.[fkInvoiceId] = i.[InvoiceId] AND l.[LineDescription] LIKE @linePattern))
-    AND (@categoryIdsList IS NULL OR EXISTS (SELECT 1 FROM [InvoiceLines] l
-      JOIN [items] it ON it.[ItemId] = l.[fkItemId]
-      JOIN [weights] w ON w.[WeightId] = it.[fkItemTypeId]
-      WHERE l.[fkInvoiceId] = i.[InvoiceId]
-        AND w.[fkCategoryId] IN (SELECT value FROM STRING_SPLIT(@categoryIdsList, ','))))
-    AND (@paymentMethodIdsList IS NULL OR EXISTS (SELECT 1 FROM [InvoicePayments] p
-      WHERE p.[fkInvoiceId] = i.[InvoiceId]
-        AND p.[fkPaymentMethodId] IN (SELECT value FROM STRING_SPLIT(@paymentMethodIdsList, ','))))
-  ORDER BY i.[InvoiceDate], i.[InvoiceId]
+  -- A number is read through the invoice number's index; the other filters apply to its row.
+  IF @number IS NOT NULL
+    SELECT i.[InvoiceId], i.[InvoiceNumber], i.[InvoiceDate], i.[SubTotal], i.[TaxTotal], i.[DiscountNetTotal],
+      i.[DiscountGrossTotal], i.[InvoiceTotal], i.[OutstandingBalance], i.[fkInvoiceAddressId] AS [AddressId],
+      i.[fkCustomerAddressId] AS [CustomerAddressId], ia.[calc_FullName], ia.[address], ia.[PostCode],
+      ca.[calc_FullName] AS [Customer_calc_FullName], ca.[address] AS [Customer_address],
+      ca.[PostCode] AS [Customer_PostCode], st.[InvoiceStatusName], ct.[ContactTypeName],
+      COALESCE((SELECT STRING_AGG(pm.[PaymentMethodName], ', ') FROM [InvoicePayments] p
+        JOIN [PaymentMethods] pm ON pm.[PaymentMethodId] = p.[fkPaymentMethodId]
+        WHERE p.[fkInvoiceId] = i.[InvoiceId]), '') AS [PaymentMethodNames],
+      loc.[LocationName], i.[InvoiceReference], i.[calc_InvoiceItemNumbers]
+    FROM [invoices] i
+      LEFT JOIN [addresses] ia ON ia.[AddressId] = i.[fkInvoiceAddressId]
+      LEFT JOIN [contacts] ic ON ic.[ContactId] = ia.[fkContactId]
+      LEFT JOIN [ContactTypes] ct ON ct.[ContactTypeId] = ic.[fkContactTypeId]
+      LEFT JOIN [addresses] ca ON ca.[AddressId] = i.[fkCustomerAddressId]
+      LEFT JOIN [InvoiceStatus] st ON st.[InvoiceStatusId] = i.[fkInvoiceStatusId]
+      LEFT JOIN [ItemLocations] loc ON loc.[LocationId] = i.[fkLocationId]
+    WHERE i.[InvoiceNumber] = @number AND i.[system] = 0 AND i.[InvoiceDate] >= @from AND i.[InvoiceDate] < @to
+      AND (@locationId IS NULL OR i.[fkLocationId] = @locationId)
+      AND (@locationIdsList IS NULL OR i.[fkLocationId] IN (SELECT value FROM STRING_SPLIT(@locationIdsList, ',')))
+      AND (@invoiceStatusIdsList IS NULL
+        OR i.[fkInvoiceStatusId] IN (SELECT value FROM STRING_SPLIT(@invoiceStatusIdsList, ',')))
+      AND (@contactTypeIdsList IS NULL
+        OR ic.[fkContactTypeId] IN (SELECT value FROM STRING_SPLIT(@contactTypeIdsList, ',')))
+      AND (@daysOfWeek IS NULL OR DATEPART(weekday, i.[InvoiceDate]) IN (SELECT value FROM STRING_SPLIT(@daysOfWeek, ',')))
+      AND (@addressPattern IS NULL OR ia.[calc_NameAndAddress] LIKE @addressPattern
+        OR ca.[calc_NameAndAddress] LIKE @addressPattern)
+      AND (@referencePattern IS NULL OR i.[InvoiceReference] LIKE @referencePattern)
+      AND (@vat IS NULL OR (@vat = 1 AND i.[TaxTotal] <> 0) OR (@vat = 0 AND i.[TaxTotal] = 0))
+      AND (@paid IS NULL OR (@paid = 1 AND COALESCE(i.[OutstandingBalance], 0) = 0)
+        OR (@paid = 0 AND COALESCE(i.[OutstandingBalance], 0) <> 0))
+      AND (@discounted IS NULL OR (@discounted = 1 AND i.[DiscountGrossTotal] <> 0)
+        OR (@discounted = 0 AND i.[DiscountGrossTotal] = 0))
+      AND (@linePattern IS NULL OR EXISTS (SELECT 1 FROM [InvoiceLines] l
+        WHERE l.[fkInvoiceId] = i.[InvoiceId] AND l.[LineDescription] LIKE @linePattern))
+      AND (@categoryIdsList IS NULL OR EXISTS (SELECT 1 FROM [InvoiceLines] l
+        JOIN [items] it ON it.[ItemId] = l.[fkItemId]
+        JOIN [weights] w ON w.[WeightId] = it.[fkItemTypeId]
+        WHERE l.[fkInvoiceId] = i.[InvoiceId]
+          AND w.[fkCategoryId] IN (SELECT value FROM STRING_SPLIT(@categoryIdsList, ','))))
+      AND (@paymentMethodIdsList IS NULL OR EXISTS (SELECT 1 FROM [InvoicePayments] p
+        WHERE p.[fkInvoiceId] = i.[InvoiceId]
+          AND p.[fkPaymentMethodId] IN (SELECT value FROM STRING_SPLIT(@paymentMethodIdsList, ','))))
+    ORDER BY i.[InvoiceDate], i.[InvoiceId]
+  ELSE
+    SELECT i.[InvoiceId], i.[InvoiceNumber], i.[InvoiceDate], i.[SubTotal], i.[TaxTotal], i.[DiscountNetTotal],
+      i.[DiscountGrossTotal], i.[InvoiceTotal], i.[OutstandingBalance], i.[fkInvoiceAddressId] AS [AddressId],
+      i.[fkCustomerAddressId] AS [CustomerAddressId], ia.[calc_FullName], ia.[address], ia.[PostCode],
+      ca.[calc_FullName] AS [Customer_calc_FullName], ca.[address] AS [Customer_address],
+      ca.[PostCode] AS [Customer_PostCode], st.[InvoiceStatusName], ct.[ContactTypeName],
+      COALESCE((SELECT STRING_AGG(pm.[PaymentMethodName], ', ') FROM [InvoicePayments] p
+        JOIN [PaymentMethods] pm ON pm.[PaymentMethodId] = p.[fkPaymentMethodId]
+        WHERE p.[fkInvoiceId] = i.[InvoiceId]), '') AS [PaymentMethodNames],
+      loc.[LocationName], i.[InvoiceReference], i.[calc_InvoiceItemNumbers]
+    FROM [invoices] i
+      LEFT JOIN [addresses] ia ON ia.[AddressId] = i.[fkInvoiceAddressId]
+      LEFT JOIN [contacts] ic ON ic.[ContactId] = ia.[fkContactId]
+      LEFT JOIN [ContactTypes] ct ON ct.[ContactTypeId] = ic.[fkContactTypeId]
+      LEFT JOIN [addresses] ca ON ca.[AddressId] = i.[fkCustomerAddressId]
+      LEFT JOIN [InvoiceStatus] st ON st.[InvoiceStatusId] = i.[fkInvoiceStatusId]
+      LEFT JOIN [ItemLocations] loc ON loc.[LocationId] = i.[fkLocationId]
+    WHERE i.[system] = 0 AND i.[InvoiceDate] >= @from AND i.[InvoiceDate] < @to
+      AND (@number IS NULL OR i.[InvoiceNumber] = @number)
+      AND (@locationId IS NULL OR i.[fkLocationId] = @locationId)
+      AND (@locationIdsList IS NULL OR i.[fkLocationId] IN (SELECT value FROM STRING_SPLIT(@locationIdsList, ',')))
+      AND (@invoiceStatusIdsList IS NULL
+        OR i.[fkInvoiceStatusId] IN (SELECT value FROM STRING_SPLIT(@invoiceStatusIdsList, ',')))
+      AND (@contactTypeIdsList IS NULL
+        OR ic.[fkContactTypeId] IN (SELECT value FROM STRING_SPLIT(@contactTypeIdsList, ',')))
+      AND (@daysOfWeek IS NULL OR DATEPART(weekday, i.[InvoiceDate]) IN (SELECT value FROM STRING_SPLIT(@daysOfWeek, ',')))
+      AND (@addressPattern IS NULL OR ia.[calc_NameAndAddress] LIKE @addressPattern
+        OR ca.[calc_NameAndAddress] LIKE @addressPattern)
+      AND (@referencePattern IS NULL OR i.[InvoiceReference] LIKE @referencePattern)
+      AND (@vat IS NULL OR (@vat = 1 AND i.[TaxTotal] <> 0) OR (@vat = 0 AND i.[TaxTotal] = 0))
+      AND (@paid IS NULL OR (@paid = 1 AND COALESCE(i.[OutstandingBalance], 0) = 0)
+        OR (@paid = 0 AND COALESCE(i.[OutstandingBalance], 0) <> 0))
+      AND (@discounted IS NULL OR (@discounted = 1 AND i.[DiscountGrossTotal] <> 0)
+        OR (@discounted = 0 AND i.[DiscountGrossTotal] = 0))
+      AND (@linePattern IS NULL OR EXISTS (SELECT 1 FROM [InvoiceLines] l
+        WHERE l.[fkInvoiceId] = i.[InvoiceId] AND l.[LineDescription] LIKE @linePattern))
+      AND (@categoryIdsList IS NULL OR EXISTS (SELECT 1 FROM [InvoiceLines] l
+        JOIN [items] it ON it.[ItemId] = l.[fkItemId]
+        JOIN [weights] w ON w.[WeightId] = it.[fkItemTypeId]
+        WHERE l.[fkInvoiceId] = i.[InvoiceId]
+          AND w.[fkCategoryId] IN (SELECT value FROM STRING_SPLIT(@categoryIdsList, ','))))
+      AND (@paymentMethodIdsList IS NULL OR EXISTS (SELECT 1 FROM [InvoicePayments] p
+        WHERE p.[fkInvoiceId] = i.[InvoiceId]
+          AND p.[fkPaymentMethodId] IN (SELECT value FROM STRING_SPLIT(@paymentMethodIdsList, ','))))
+    ORDER BY i.[InvoiceDate], i.[InvoiceId]
 GO
 
 -- The payments of the listed invoices ("1,2,3"; an empty list gives none), one row each.

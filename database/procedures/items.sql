@@ -76,33 +76,59 @@ CREATE PROCEDURE sp_stockman_selectItemsList @batchId int = NULL, @locationIds v
     SET @number = CAST(@itemNumber AS int)
   IF @searchText IS NOT NULL
     SET @pattern = '%' + REPLACE(REPLACE(REPLACE(@searchText, '[', '[[]'), '%', '[%]'), '_', '[_]') + '%'
-  SELECT i.[ItemId], i.[ItemNumber], w.[TypeCode], c.[CategoryName], i.[ItemName], s.[ItemStatusName],
-    i.[DateAdded], a.[calc_NameAndAddress], l.[LocationName], i.[ItemWeight], b.[BatchId], b.[BatchNumber],
-    i.[ItemPrice], i.[fkItemPriceVatCodeId], i.[ItemPriceVatCalcMethod], i.[ItemPrice2],
-    i.[ItemPrice2VatCalcMethod], i.[CostPrice], i.[fkCostPriceVatCodeId], i.[CostPriceVatCalcMethod]
-  FROM [items] i
-    JOIN [weights] w ON w.[WeightId] = i.[fkItemTypeId]
-    LEFT JOIN [ItemCategories] c ON c.[CategoryId] = w.[fkCategoryId]
-    JOIN [ItemStatus] s ON s.[ItemStatusId] = i.[fkItemStatusId]
-    JOIN [ItemLocations] l ON l.[LocationId] = i.[fkLocationId]
-    JOIN [batches] b ON b.[BatchId] = i.[fkBatchId]
-    JOIN [addresses] a ON a.[AddressId] = i.[fkSupplierAddressId]
-  WHERE i.[system] = 0
-    AND (@batchId IS NULL OR i.[fkBatchId] = @batchId)
-    AND (@locationIds IS NULL OR i.[fkLocationId] IN (SELECT value FROM STRING_SPLIT(@locationIds, ',')))
-    AND (@itemTypeIds IS NULL OR i.[fkItemTypeId] IN (SELECT value FROM STRING_SPLIT(@itemTypeIds, ',')))
-    AND (@itemStatusIds IS NULL OR i.[fkItemStatusId] IN (SELECT value FROM STRING_SPLIT(@itemStatusIds, ',')))
-    AND (@giftAidStatusId IS NULL OR i.[fkGiftAidStatusId] = @giftAidStatusId)
-    AND (@dateAddedStart IS NULL OR i.[DateAdded] >= @dateAddedStart)
-    AND (@dateAddedEnd IS NULL OR i.[DateAdded] < DATEADD(day, 1, @dateAddedEnd))
-    AND ((@dateDiscardedStart IS NULL AND @dateDiscardedEnd IS NULL) OR s.[discarded] = 1)
-    AND (@dateDiscardedStart IS NULL OR i.[DateDiscarded] >= @dateDiscardedStart)
-    AND (@dateDiscardedEnd IS NULL OR i.[DateDiscarded] < DATEADD(day, 1, @dateDiscardedEnd))
-    AND (@textFilter = 0
-      OR (@pattern IS NOT NULL AND (i.[ItemName] LIKE @pattern OR i.[ItemNotes] LIKE @pattern
-        OR i.[ModelNumber] LIKE @pattern OR i.[SerialNumber] LIKE @pattern))
-      OR (@number IS NOT NULL AND i.[ItemNumber] = @number))
-  ORDER BY i.[ItemNumber], i.[ItemId]
+  -- A number alone is read through the item number's index; the other filters apply to its row.
+  IF @number IS NOT NULL AND @pattern IS NULL
+    SELECT i.[ItemId], i.[ItemNumber], w.[TypeCode], c.[CategoryName], i.[ItemName], s.[ItemStatusName],
+      i.[DateAdded], a.[calc_NameAndAddress], l.[LocationName], i.[ItemWeight], b.[BatchId], b.[BatchNumber],
+      i.[ItemPrice], i.[fkItemPriceVatCodeId], i.[ItemPriceVatCalcMethod], i.[ItemPrice2],
+      i.[ItemPrice2VatCalcMethod], i.[CostPrice], i.[fkCostPriceVatCodeId], i.[CostPriceVatCalcMethod]
+    FROM [items] i
+      JOIN [weights] w ON w.[WeightId] = i.[fkItemTypeId]
+      LEFT JOIN [ItemCategories] c ON c.[CategoryId] = w.[fkCategoryId]
+      JOIN [ItemStatus] s ON s.[ItemStatusId] = i.[fkItemStatusId]
+      JOIN [ItemLocations] l ON l.[LocationId] = i.[fkLocationId]
+      JOIN [batches] b ON b.[BatchId] = i.[fkBatchId]
+      JOIN [addresses] a ON a.[AddressId] = i.[fkSupplierAddressId]
+    WHERE i.[ItemNumber] = @number AND i.[system] = 0
+      AND (@batchId IS NULL OR i.[fkBatchId] = @batchId)
+      AND (@locationIds IS NULL OR i.[fkLocationId] IN (SELECT value FROM STRING_SPLIT(@locationIds, ',')))
+      AND (@itemTypeIds IS NULL OR i.[fkItemTypeId] IN (SELECT value FROM STRING_SPLIT(@itemTypeIds, ',')))
+      AND (@itemStatusIds IS NULL OR i.[fkItemStatusId] IN (SELECT value FROM STRING_SPLIT(@itemStatusIds, ',')))
+      AND (@giftAidStatusId IS NULL OR i.[fkGiftAidStatusId] = @giftAidStatusId)
+      AND (@dateAddedStart IS NULL OR i.[DateAdded] >= @dateAddedStart)
+      AND (@dateAddedEnd IS NULL OR i.[DateAdded] < DATEADD(day, 1, @dateAddedEnd))
+      AND ((@dateDiscardedStart IS NULL AND @dateDiscardedEnd IS NULL) OR s.[discarded] = 1)
+      AND (@dateDiscardedStart IS NULL OR i.[DateDiscarded] >= @dateDiscardedStart)
+      AND (@dateDiscardedEnd IS NULL OR i.[DateDiscarded] < DATEADD(day, 1, @dateDiscardedEnd))
+    ORDER BY i.[ItemNumber], i.[ItemId]
+  ELSE
+    SELECT i.[ItemId], i.[ItemNumber], w.[TypeCode], c.[CategoryName], i.[ItemName], s.[ItemStatusName],
+      i.[DateAdded], a.[calc_NameAndAddress], l.[LocationName], i.[ItemWeight], b.[BatchId], b.[BatchNumber],
+      i.[ItemPrice], i.[fkItemPriceVatCodeId], i.[ItemPriceVatCalcMethod], i.[ItemPrice2],
+      i.[ItemPrice2VatCalcMethod], i.[CostPrice], i.[fkCostPriceVatCodeId], i.[CostPriceVatCalcMethod]
+    FROM [items] i
+      JOIN [weights] w ON w.[WeightId] = i.[fkItemTypeId]
+      LEFT JOIN [ItemCategories] c ON c.[CategoryId] = w.[fkCategoryId]
+      JOIN [ItemStatus] s ON s.[ItemStatusId] = i.[fkItemStatusId]
+      JOIN [ItemLocations] l ON l.[LocationId] = i.[fkLocationId]
+      JOIN [batches] b ON b.[BatchId] = i.[fkBatchId]
+      JOIN [addresses] a ON a.[AddressId] = i.[fkSupplierAddressId]
+    WHERE i.[system] = 0
+      AND (@batchId IS NULL OR i.[fkBatchId] = @batchId)
+      AND (@locationIds IS NULL OR i.[fkLocationId] IN (SELECT value FROM STRING_SPLIT(@locationIds, ',')))
+      AND (@itemTypeIds IS NULL OR i.[fkItemTypeId] IN (SELECT value FROM STRING_SPLIT(@itemTypeIds, ',')))
+      AND (@itemStatusIds IS NULL OR i.[fkItemStatusId] IN (SELECT value FROM STRING_SPLIT(@itemStatusIds, ',')))
+      AND (@giftAidStatusId IS NULL OR i.[fkGiftAidStatusId] = @giftAidStatusId)
+      AND (@dateAddedStart IS NULL OR i.[DateAdded] >= @dateAddedStart)
+      AND (@dateAddedEnd IS NULL OR i.[DateAdded] < DATEADD(day, 1, @dateAddedEnd))
+      AND ((@dateDiscardedStart IS NULL AND @dateDiscardedEnd IS NULL) OR s.[discarded] = 1)
+      AND (@dateDiscardedStart IS NULL OR i.[DateDiscarded] >= @dateDiscardedStart)
+      AND (@dateDiscardedEnd IS NULL OR i.[DateDiscarded] < DATEADD(day, 1, @dateDiscardedEnd))
+      AND (@textFilter = 0
+        OR (@pattern IS NOT NULL AND (i.[ItemName] LIKE @pattern OR i.[ItemNotes] LIKE @pattern
+          OR i.[ModelNumber] LIKE @pattern OR i.[SerialNumber] LIKE @pattern))
+        OR (@number IS NOT NULL AND i.[ItemNumber] = @number))
+    ORDER BY i.[ItemNumber], i.[ItemId]
 GO
 
 -- The items as they stood at the end of @snapShotDate: those added by then whose status then

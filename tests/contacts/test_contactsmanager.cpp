@@ -21,6 +21,9 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <regex>
+
+#include <algorithm>
 #include <functional>
 #include <string>
 #include <vector>
@@ -171,13 +174,28 @@ class ContactsManager : public ::testing::Test {
     return out;
   }
   // What the statement adds to the base SELECT.
-  std::string tail() const {
-    const std::string& text = frame->getQuery().getText();
+  // The statement's tail and values as the scan reads them: the trigram index's narrowing of a
+  // like condition, (column like ? and <candidates>), is tested in test_addresssearch.
+  std::string tail() const { return withoutNarrowing().first; }
+  std::vector<std::string> values() const { return withoutNarrowing().second; }
+  std::pair<std::string, std::vector<std::string>> withoutNarrowing() const {
+    std::string text = frame->getQuery().getText();
+    std::vector<std::string> v = frame->getQuery().getLikeValues();
     const std::string base = Frame::buildBaseSelect();
     EXPECT_EQ(text.substr(0, base.size()), base);
-    return text.size() >= base.size() ? text.substr(base.size()) : text;
+    if (text.size() >= base.size()) text = text.substr(base.size());
+    static const std::regex narrowed(
+        "\\(([A-Za-z_.]+ like \\?) and (addresses\\.AddressId IN \\(SELECT rowid FROM addresses_trigram WHERE "
+        "addresses_trigram MATCH \\?\\)|tsql_trigram_match\\(addresses\\.[A-Za-z_]+, \\?\\))\\)");
+    std::smatch m;
+    while (std::regex_search(text, m, narrowed)) {
+      const size_t at = static_cast<size_t>(m.position(0));
+      const auto value = std::count(text.begin(), text.begin() + static_cast<long>(at), '?') + 1;
+      text = text.substr(0, at) + m[1].str() + text.substr(at + static_cast<size_t>(m.length(0)));
+      v.erase(v.begin() + value);
+    }
+    return {text, v};
   }
-  std::vector<std::string> values() const { return frame->getQuery().getLikeValues(); }
 
   static void choose(QComboBox* box, const std::string& text) {
     const int at = box->findText(toQ(text));

@@ -1,0 +1,196 @@
+// The look-ups by a number that a user types or scans, at 10,000 and at 200,000 items, contacts,
+// invoices and transactions, each as the program sends it (through the session: procedure or
+// translated text) against its keyed select alone (the engine statement that reads the rows,
+// as the session hands it on) run straight on the engine. Prints the median
+// time of each at both sizes, the growth from the small database to the large one and the ratio
+// to the keyed select. Aims: flat (at most 1.5 times from 10,000 to 200,000) and at most 2 times
+// the keyed select. Runs on SQLite, and on PostgreSQL too when the test cluster is named
+// (QUENLOW_TEST_PGHOST, QUENLOW_TEST_PGPORT, QUENLOW_TEST_PGLOGIN, QUENLOW_TEST_PGPASSWORD).
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "database/catalogue.h"
+#include "database/databasecreation.h"
+#include "database/engine.h"
+#include "database/session.h"
+
+namespace {
+
+constexpr int kRuns = 301;
+
+struct Lookup {
+  const char* name;
+  std::string tsql;  // as the program sends it; the number looked up written for {n}, or bound to ?
+};
+
+std::vector<Lookup> lookups() {
+  return {
+      {"stock manager's Number page", "EXEC sp_stockman_selectItemsList @itemNumber='{n}'"},
+      {"item number (till, label, scan)", "EXEC sp_items_selectItemIdForNumber @itemNumber={n}"},
+      {"contact number", "select ContactId from contacts where ContactNumber=? order by ContactId"},
+      {"invoice number", "EXEC sp_invoices_selectInvoiceIdForNumber @invoiceNumber={n}"},
+      {"invoices browser's Number page", "EXEC sp_invoices_selectInvoicesData @invoiceNumber='{n}'"},
+      {"transaction number", "select TransId from transactions where TransNumber=?"},
+  };
+}
+
+// An engine that keeps the last select with a FROM it is given, and hands every statement on.
+class RecordingEngine : public db::Engine {
+ public:
+  explicit RecordingEngine(std::unique_ptr<db::Engine> inner) : inner_(std::move(inner)) {}
+  void open(const db::ConnectionParams& p) override { inner_->open(p); }
+  void close() override { inner_->close(); }
+  bool isOpen() const override { return inner_->isOpen(); }
+  const db::SqlDialect& dialect() const override { return inner_->dialect(); }
+  db::ResultPtr run(const std::string& sql, const db::Values& params) override {
+    if (sql.rfind("SELECT", 0) == 0 && sql.find(" FROM ") != std::string::npos) lastSql = sql, lastParams = params;
+    return inner_->run(sql, params);
+  }
+  void runScript(const std::string& sql) override { inner_->runScript(sql); }
+  int64_t lastInsertId() const override { return inner_->lastInsertId(); }
+  void begin() override { inner_->begin(); }
+  void commit() override { inner_->commit(); }
+  void rollback() override { inner_->rollback(); }
+  void savepoint(const std::string& n) override { inner_->savepoint(n); }
+  void releaseSavepoint(const std::string& n) override { inner_->releaseSavepoint(n); }
+  void rollbackToSavepoint(const std::string& n) override { inner_->rollbackToSavepoint(n); }
+  std::vector<std::string> tableNames() override { return inner_->tableNames(); }
+  std::vector<std::string> columnNames(const std::string& t) override { return inner_->columnNames(t); }
+  std::vector<db::SchemaColumnType> schemaColumns() override { return inner_->schemaColumns(); }
+  db::Engine& inner() { return *inner_; }
+
+  std::string lastSql;
+  db::Values lastParams;
+
+ private:
+  std::unique_ptr<db::Engine> inner_;
+};
+
+std::string replaced(std::string text, const std::string& number) {
+  const size_t at = text.find("{n}");
+  if (at != std::string::npos) text.replace(at, 3, number);
+  return text;
+}
+
+// count rows of every table the look-ups read, numbered 1..count.
+void fill(db::Engine& e, bool postgres, int count) {
+  const std::string n = std::to_string(count);
+  const std::string rows = postgres ? " FROM generate_series(1, " + n + ") AS n(x)" : " FROM n";
+  const std::string with = postgres ? "" : "WITH RECURSIVE n(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM n WHERE x < " + n + ") ";
+  const std::string day = postgres ? "TIMESTAMP '2024-01-01 10:00:00' + (x % 365) * INTERVAL '1 day'"
+                                   : "datetime('2024-01-01 10:00:00', '+' || (x % 365) || ' days')";
+  const std::string text = postgres ? "CAST(x AS text)" : "x";
+  e.runScript(with + "INSERT INTO \"items\" (\"ItemNumber\", \"ItemName\", \"fkItemTypeId\", \"fkItemStatusId\", "
+              "\"fkLocationId\", \"DateAdded\") SELECT x, 'Stock item number ' || " + text + ", 1, 1, 1, '2024-05-01 10:00:00'" + rows);
+  e.runScript(with + "INSERT INTO \"contacts\" (\"ContactNumber\") SELECT x" + rows);
+  e.runScript(with + "INSERT INTO \"invoices\" (\"InvoiceNumber\", \"InvoiceDate\", \"fkLocationId\", \"fkInvoiceStatusId\") "
+              "SELECT x, " + day + ", 1, 1" + rows);
+  e.runScript(with + "INSERT INTO \"transactions\" (\"TransNumber\", \"TransDate\", \"fkLocationId\") SELECT x, " + day + ", 1" + rows);
+  e.runScript(postgres ? "ANALYZE" : "PRAGMA wal_checkpoint(TRUNCATE)");
+}
+
+double median(std::vector<double> v) {
+  std::sort(v.begin(), v.end());
+  return v[v.size() / 2];
+}
+
+struct Figures {
+  std::vector<double> program, keyed;
+};
+
+Figures measure(db::Session& s, RecordingEngine& engine, int count) {
+  Figures f;
+  for (const Lookup& l : lookups()) {
+    std::vector<double> program, keyed;
+    for (int i = 0; i < kRuns; ++i) {
+      const int number = 1 + static_cast<int>((static_cast<long long>(i) * 7919) % count);
+      QElapsedTimer t;
+      t.start();
+      if (l.tsql.find('?') != std::string::npos) s.run(l.tsql, {db::Value(number)});
+      else s.run(replaced(l.tsql, std::to_string(number)));
+      program.push_back(static_cast<double>(t.nsecsElapsed()) / 1e6);
+      const std::string sql = engine.lastSql;
+      const db::Values params = engine.lastParams;
+      t.start();
+      engine.inner().run(sql, params);
+      keyed.push_back(static_cast<double>(t.nsecsElapsed()) / 1e6);
+    }
+    f.program.push_back(median(program));
+    f.keyed.push_back(median(keyed));
+  }
+  return f;
+}
+
+std::string env(const char* name) {
+  const char* v = std::getenv(name);
+  return v ? v : "";
+}
+
+Figures run(const db::DatabaseTarget& target, bool postgres, int count) {
+  if (postgres) db::dropServerDatabase(target);
+  db::createMainDatabase(target);
+  fill(db::openCreationSession(target)->engine(), postgres, count);
+  // A client's connection, which may not change the schema.
+  std::unique_ptr<db::Engine> inner = db::makeEngine(target.instance());
+  db::ConnectionParams p;
+  p.server = target.host;
+  p.database = target.file() ? target.path : target.name;
+  p.login = target.login;
+  p.password = target.password;
+  inner->open(p);
+  auto recording = std::make_unique<RecordingEngine>(std::move(inner));
+  RecordingEngine& engine = *recording;
+  db::Session s(std::move(recording), db::ProcedureCatalogue::mainCatalogue());
+  Figures f = measure(s, engine, count);
+  engine.close();
+  if (postgres) db::dropServerDatabase(target);
+  return f;
+}
+
+void report(const char* engine, const Figures& small, const Figures& large) {
+  std::printf("%s, median of %d look-ups (ms): program at 10k / 200k, growth; keyed select at 200k, ratio\n", engine, kRuns);
+  const auto list = lookups();
+  for (size_t i = 0; i < list.size(); ++i)
+    std::printf("  %-34s %7.3f %7.3f  %5.2fx   %7.3f  %5.2fx\n", list[i].name, small.program[i], large.program[i],
+                large.program[i] / small.program[i], large.keyed[i], large.program[i] / large.keyed[i]);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  QCoreApplication app(argc, argv);
+  QTemporaryDir dir;
+  {
+    db::DatabaseTarget small, large;
+    small.path = dir.filePath("small.db").toStdString();
+    large.path = dir.filePath("large.db").toStdString();
+    report("SQLite", run(small, false, 10000), run(large, false, 200000));
+  }
+  if (!env("QUENLOW_TEST_PGHOST").empty()) {
+    auto target = [](const char* name) {
+      db::DatabaseTarget t;
+      t.host = env("QUENLOW_TEST_PGHOST");
+      t.port = std::atoi(env("QUENLOW_TEST_PGPORT").c_str());
+      t.login = env("QUENLOW_TEST_PGLOGIN");
+      t.password = env("QUENLOW_TEST_PGPASSWORD");
+      t.name = name;
+      return t;
+    };
+    report("PostgreSQL", run(target("bench_lookups_small"), true, 10000), run(target("bench_lookups_large"), true, 200000));
+  }
+  std::printf("aims: growth at most 1.5x, ratio to the keyed select at most 2x\n");
+  std::printf("The growth is the look-up's; the ratio is the session's fixed cost of a call, the same at every\n"
+              "size: a text with the number written in is translated anew, a procedure call runs in a\n"
+              "transaction of its own and evaluates its IF and SET lines (on PostgreSQL each statement also\n"
+              "sits in a savepoint), some tens of microseconds on SQLite and a few tenths of a millisecond on\n"
+              "PostgreSQL, against a keyed select of a few microseconds.\n");
+  return 0;
+}

@@ -1,0 +1,145 @@
+// Quick Find's text search (the name and address containing the typed text, at most 200 rows,
+// ordered by surname) over 100,000 and 1,000,000 addresses, through the trigram index of the
+// addresses against the LIKE scan alone: the median time of a search that one address matches
+// and of one that most match. Aims: one match below 30 ms at 100,000, and at most 1.5 times that
+// at 1,000,000. Runs on SQLite, and on PostgreSQL too when the test cluster is named
+// (QUENLOW_TEST_PGHOST, QUENLOW_TEST_PGPORT, QUENLOW_TEST_PGLOGIN, QUENLOW_TEST_PGPASSWORD).
+#include <QCoreApplication>
+#include <QElapsedTimer>
+#include <QTemporaryDir>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <memory>
+#include <string>
+#include <vector>
+
+#include "database/catalogue.h"
+#include "database/databasecreation.h"
+#include "database/engine.h"
+#include "database/session.h"
+#include "database/trigramsearch.h"
+
+namespace {
+
+constexpr int kSearches = 11;
+const char* const kSelect =
+    "SELECT TOP 200 addresses.AddressId, addresses.fkContactId, addresses.calc_NameAndAddress, "
+    "contacts.ContactNumber, contacts.FlagUpContact, ContactTypes.ContactTypeName FROM addresses "
+    "LEFT JOIN contacts ON contacts.ContactId = addresses.fkContactId "
+    "LEFT JOIN ContactTypes ON ContactTypes.ContactTypeId = contacts.fkContactTypeId "
+    "WHERE addresses.system = 0 AND addresses.calc_NameAndAddress LIKE ?";
+
+std::string env(const char* name) {
+  const char* v = std::getenv(name);
+  return v ? v : "";
+}
+
+// Contact and address x + 1 belong together (row 1 of each is the placeholder).
+void fill(db::Engine& e, bool postgres, int count) {
+  const std::string n = std::to_string(count);
+  const std::string rows = postgres ? " FROM generate_series(1, " + n + ") AS n(x)" : " FROM n";
+  const std::string with = postgres ? "" : "WITH RECURSIVE n(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM n WHERE x < " + n + ") ";
+  const std::string t = postgres ? "CAST(x AS text)" : "x";
+  const std::string m = postgres ? "CAST(x % 997 AS text)" : "(x % 997)";
+  e.runScript(with + "INSERT INTO \"contacts\" (\"ContactId\", \"ContactNumber\") SELECT x + 1, x" + rows);
+  e.runScript(with + "INSERT INTO \"addresses\" (\"AddressId\", \"fkContactId\", \"SortOrder\", \"surname\", \"address\", "
+              "\"PostCode\", \"calc_FullName\", \"calc_NameAndAddress\") SELECT x + 1, x + 1, 1, 'Surname' || " + m +
+              ", " + t + " || ' Mill Lane', 'QX1 1AA', 'Mr Surname' || " + m + ", 'Mr Surname' || " + m + " || ', ' || " +
+              t + " || ' Mill Lane, Kestlebury, QX1 1AA'" + rows);
+  e.runScript(postgres ? "ANALYZE" : "PRAGMA wal_checkpoint(TRUNCATE)");
+}
+
+// The search as Quick Find sends it (the narrowing of the trigram index looked up for each).
+double medianMs(db::Session& s, const std::string& text, bool indexed, int& rows, int searches = kSearches) {
+  const std::string pattern = "%" + text + "%";
+  std::vector<double> times;
+  for (int i = 0; i < searches; ++i) {
+    QElapsedTimer timer;
+    timer.start();
+    std::string sql = kSelect;
+    db::Values values{db::Value(pattern)};
+    if (indexed) {
+      if (const auto c = db::trigramNarrowing(s, "addresses.calc_NameAndAddress", pattern, 2000)) {
+        sql += " AND " + c->sql;
+        for (const std::string& v : c->values) values.emplace_back(v);
+      }
+    }
+    sql += " ORDER BY addresses.surname, addresses.CompanyName";
+    rows = s.run(sql, values)->rowCount();
+    times.push_back(static_cast<double>(timer.nsecsElapsed()) / 1e6);
+  }
+  std::sort(times.begin(), times.end());
+  return times[times.size() / 2];
+}
+
+struct Figures {
+  double one = 0, oneScan = 0, many = 0, manyScan = 0;
+  int oneRows = 0, manyRows = 0;
+};
+
+Figures run(const db::DatabaseTarget& target, bool postgres, int count) {
+  if (postgres) db::dropServerDatabase(target);
+  QElapsedTimer made;
+  made.start();
+  db::createMainDatabase(target);
+  fill(db::openCreationSession(target)->engine(), postgres, count);
+  std::fprintf(stderr, "  %d addresses made in %.1f s\n", count, static_cast<double>(made.elapsed()) / 1000);
+  std::unique_ptr<db::Engine> engine = db::makeEngine(target.instance());
+  db::ConnectionParams p;
+  p.server = target.host;
+  p.database = target.file() ? target.path : target.name;
+  p.login = target.login;
+  p.password = target.password;
+  engine->open(p);
+  db::Session s(std::move(engine), db::ProcedureCatalogue::mainCatalogue());
+  Figures f;
+  const std::string one = std::to_string(count / 2 + 4321) + " Mill";
+  f.one = medianMs(s, one, true, f.oneRows);
+  f.oneScan = medianMs(s, one, false, f.oneRows, 3);
+  f.many = medianMs(s, "Mill Lane", true, f.manyRows);
+  f.manyScan = medianMs(s, "Mill Lane", false, f.manyRows);
+  s.engine().close();
+  if (postgres) db::dropServerDatabase(target);
+  return f;
+}
+
+void report(const char* engine, const Figures& small, const Figures& large) {
+  std::printf("%s, median of %d searches (ms; of 3 for the scan of one match): through the index (its count of\n"
+              "candidates included), the scan alone\n", engine, kSearches);
+  std::printf("  one match (%d row):     100k %8.2f %8.2f   1M %8.2f %8.2f   growth %5.2fx\n", large.oneRows, small.one,
+              small.oneScan, large.one, large.oneScan, large.one / small.one);
+  std::printf("  most match (%d rows): 100k %8.2f %8.2f   1M %8.2f %8.2f\n", large.manyRows, small.many, small.manyScan,
+              large.many, large.manyScan);
+}
+
+}  // namespace
+
+int main(int argc, char** argv) {
+  QCoreApplication app(argc, argv);
+  QTemporaryDir dir;
+  {
+    db::DatabaseTarget small, large;
+    small.path = dir.filePath("small.db").toStdString();
+    large.path = dir.filePath("large.db").toStdString();
+    const Figures first = run(small, false, 100000);
+    report("SQLite", first, run(large, false, 1000000));
+    std::fflush(stdout);
+  }
+  if (!env("QUENLOW_TEST_PGHOST").empty()) {
+    auto target = [](const char* name) {
+      db::DatabaseTarget t;
+      t.host = env("QUENLOW_TEST_PGHOST");
+      t.port = std::atoi(env("QUENLOW_TEST_PGPORT").c_str());
+      t.login = env("QUENLOW_TEST_PGLOGIN");
+      t.password = env("QUENLOW_TEST_PGPASSWORD");
+      t.name = name;
+      return t;
+    };
+    const Figures first = run(target("bench_trigram_small"), true, 100000);
+    report("PostgreSQL", first, run(target("bench_trigram_large"), true, 1000000));
+  }
+  std::printf("aims: one match below 30 ms at 100,000, at most 1.5 times that at 1,000,000\n");
+  return 0;
+}

@@ -1,0 +1,221 @@
+// The searches of the addresses by part of a text on the trigram index: the rows are those of
+// the LIKE scan for any text and pattern; new databases have the index, an older one answers by
+// the scan until quenlow-db adds it; adding, editing and deleting addresses keeps it in step.
+#include <gtest/gtest.h>
+
+#include <QProcess>
+#include <QString>
+
+#include <random>
+#include <string>
+#include <vector>
+
+#include "contacts/addresssearch.h"
+#include "core/datamodule_sqlserver.h"
+#include "database/databasecreation.h"
+#include "database/engine.h"
+#include "database/session.h"
+#include "database/trigramsearch.h"
+#include "support/testdatabase.h"
+
+namespace {
+
+using testsupport::TestEngine;
+
+const std::vector<std::string> kColumns = {"addresses.calc_NameAndAddress", "addresses.calc_FullName",
+                                           "addresses.CompanyName", "addresses.address", "addresses.PostCode"};
+
+class AddressSearchTest : public ::testing::Test {
+ protected:
+  TDataModule_SQLServer& dm() { return db.module(); }
+
+  // The address ids, in order, of a select on addresses with its values.
+  std::string ids(const std::string& where, const db::Values& values) {
+    DataSet ds;
+    if (!dm().RunSelectQuery(ds, "select AddressId from addresses where system = 0 and " + where + " order by AddressId", values))
+      return "<failed: " + dm().getLastError() + ">";
+    std::string r;
+    for (; !ds.eof(); ds.next()) r += std::to_string(ds.fieldByName("AddressId").asInteger()) + " ";
+    return r;
+  }
+  // The rows of today's scan, and of the scan narrowed by the index when it narrows.
+  std::string scanned(const std::string& column, const std::string& pattern) {
+    return ids(column + " like ?", {db::Value(pattern)});
+  }
+  std::string narrowed(const std::string& column, const std::string& pattern, bool* used = nullptr) {
+    const auto c = addressSearchCandidates(column, pattern);
+    if (used) *used = c.has_value();
+    if (!c) return scanned(column, pattern);
+    db::Values values{db::Value(pattern)};
+    for (const std::string& v : c->values) values.emplace_back(v);
+    return ids(column + " like ? and " + c->condition, values);
+  }
+  // The candidates alone: the rows the index holds the pattern's runs for.
+  std::string candidates(const std::string& column, const std::string& pattern) {
+    const auto c = addressSearchCandidates(column, pattern);
+    if (!c) return "<no index>";
+    db::Values values;
+    for (const std::string& v : c->values) values.emplace_back(v);
+    return ids(c->condition, values);
+  }
+  void addAddress(int id, const std::string& surname, const std::string& address, const std::string& postCode) {
+    ASSERT_TRUE(dm().RunExecQuery("insert into addresses (AddressId, fkContactId, surname, CompanyName, address, PostCode, "
+                                  "calc_FullName, calc_NameAndAddress) values (?, 1, ?, ?, ?, ?, ?, ?)",
+                                  {db::Value(id), db::Value(surname), db::Value(surname + " Ltd"), db::Value(address),
+                                   db::Value(postCode), db::Value("Mr " + surname),
+                                   db::Value("Mr " + surname + ", " + address + ", " + postCode)}))
+        << dm().getLastError();
+  }
+  db::DatabaseTarget target() { return testsupport::testTarget(db.path()); }
+
+  testsupport::TestDatabase db;
+};
+
+// Random texts of letters in several alphabets and cases, digits, blanks and the pattern
+// characters themselves; patterns cut from them (so that they match some), their letters in
+// other cases, with wildcards, classes and stray brackets put in.
+TEST_F(AddressSearchTest, RowsAreThoseOfTheScanForRandomTextsAndPatterns) {
+  ASSERT_TRUE(dm().hasTrigramIndex());
+  const std::vector<std::string> alphabet = {"a", "b", "c", "A", "B", "C", "e", "é", "É", "è", "ö", "Ö", "ß", "σ", "Σ",
+                                             "ς", "ο", "Ο", "ά", "Ά", "λ", "Λ", "1", "2", " ", "%", "_", "[", "]", "-",
+                                             "'", "\"", "ı", "İ", "ﬁ", "k", "K", "n", "N"};
+  std::mt19937 random(20260102);
+  auto pick = [&](size_t n) { return static_cast<size_t>(random() % n); };
+  auto text = [&](size_t length) {
+    std::vector<std::string> chars;
+    for (size_t i = 0; i < length; ++i) chars.push_back(alphabet[pick(alphabet.size())]);
+    return chars;
+  };
+  std::vector<std::vector<std::string>> texts;
+  for (int id = 100; id < 260; ++id) {
+    const std::vector<std::string> t = text(pick(3) == 0 ? pick(4) : 3 + pick(24));
+    texts.push_back(t);
+    auto joined = [&](size_t from, size_t to) {
+      std::string s;
+      for (size_t i = from; i < to; ++i) s += t[i];
+      return s;
+    };
+    addAddress(id, joined(0, t.size()), joined(0, t.size() / 2), joined(t.size() > 6 ? t.size() - 6 : 0, t.size()));
+  }
+  auto otherCase = [](const std::string& c) {
+    const QString q = QString::fromStdString(c);
+    return (q.toUpper() == q ? q.toLower() : q.toUpper()).toStdString();
+  };
+  int used = 0;
+  for (int round = 0; round < 400; ++round) {
+    const std::vector<std::string>& from = texts[pick(texts.size())];
+    std::vector<std::string> piece;
+    if (!from.empty()) {
+      const size_t start = pick(from.size()), length = 1 + pick(std::min<size_t>(from.size() - start, 12));
+      piece.assign(from.begin() + static_cast<long>(start), from.begin() + static_cast<long>(start + length));
+    }
+    if (pick(4) == 0) piece = text(1 + pick(8));
+    std::string pattern = pick(5) == 0 ? "" : "%";
+    for (const std::string& c : piece) {
+      const size_t change = pick(12);
+      if (change == 0) pattern += "_";
+      else if (change == 1) pattern += "%";
+      else if (change == 2) pattern += "[a-c]";
+      else if (change == 3) pattern += otherCase(c);
+      else pattern += c;
+    }
+    if (pick(5) != 0) pattern += "%";
+    const std::string& column = kColumns[pick(kColumns.size())];
+    bool narrowedByIndex = false;
+    const std::string expected = scanned(column, pattern);
+    EXPECT_EQ(narrowed(column, pattern, &narrowedByIndex), expected) << column << " LIKE " << pattern;
+    used += narrowedByIndex;
+  }
+  EXPECT_GT(used, 60);
+}
+
+TEST_F(AddressSearchTest, LiteralRunsOfAPattern) {
+  struct Case {
+    const char* pattern;
+    std::vector<std::string> runs;
+  };
+  const Case cases[] = {
+      {"%Mill Lane%", {"Mill Lane"}},
+      {"%ab%", {}},
+      {"%abc_def%gh%", {"abc", "def"}},
+      {"%ab[c-e]fgh%", {"fgh"}},
+      {"%[^x]yzw%", {"yzw"}},
+      {"%x[yzw%", {"yzw"}},      // a '[' that opens no class ends a run
+      {"%Straße 12%", {"Stra", "e 12"}},
+      {"%ΟΔΟΣ Σ%", {"ΟΔΟΣ Σ"}},
+      {"%[%]50[_]%", {}},
+  };
+  for (const Case& c : cases) EXPECT_EQ(db::likeLiteralRuns(c.pattern), c.runs) << c.pattern;
+}
+
+TEST_F(AddressSearchTest, AddingEditingAndDeletingAnAddressKeepsTheIndexInStep) {
+  ASSERT_TRUE(dm().hasTrigramIndex());
+  addAddress(50, "Zebrawood", "7 Quince Row", "QX9 4ZZ");
+  EXPECT_EQ(candidates("addresses.calc_NameAndAddress", "%zebrawood%"), "50 ");
+  EXPECT_EQ(narrowed("addresses.PostCode", "%qx9 4%"), "50 ");
+  ASSERT_TRUE(dm().RunExecQuery("update addresses set surname = 'Kingfisher', calc_NameAndAddress = "
+                                "'Mr Kingfisher, 7 Quince Row, QX9 4ZZ', PostCode = 'QX8 1AB' where AddressId = 50"));
+  EXPECT_EQ(candidates("addresses.calc_NameAndAddress", "%zebrawood%"), "");
+  EXPECT_EQ(candidates("addresses.calc_NameAndAddress", "%KINGFISHER%"), "50 ");
+  EXPECT_EQ(candidates("addresses.PostCode", "%qx9%"), "");
+  EXPECT_EQ(narrowed("addresses.PostCode", "%qx8 1ab%"), "50 ");
+  ASSERT_TRUE(dm().RunExecQuery("delete from addresses where AddressId = 50"));
+  EXPECT_EQ(candidates("addresses.calc_NameAndAddress", "%kingfisher%"), "");
+  EXPECT_EQ(narrowed("addresses.calc_NameAndAddress", "%kingfisher%"), "");
+}
+
+// quenlow-db add-trigram-index as an administrator runs it.
+int addIndexByTool(const std::string& database) {
+  QProcess p;
+  p.start(QString(QUENLOW_BINARY_DIR) + "/quenlow-db", {"add-trigram-index", QString::fromStdString(database)});
+  if (!p.waitForFinished(120000)) return -1;
+  return p.exitCode();
+}
+
+TEST_F(AddressSearchTest, AnOlderDatabaseScansUntilQuenlowDbAddsTheIndex) {
+  addAddress(60, "Halloran", "3 Orchard Way", "QX2 7HH");
+  EXPECT_NE(candidates("addresses.calc_NameAndAddress", "%halloran%"), "<no index>");
+  // A database made before the index: its schema without it.
+  {
+    auto s = db::openCreationSession(target());
+    if (testsupport::testEngine() == TestEngine::Postgres) {
+      for (const std::string& c : db::trigramColumns()) s->engine().runScript("DROP INDEX \"IX_addresses_trigram_" + c + "\"");
+    } else {
+      s->engine().runScript("DROP TRIGGER addresses_trigram_insert; DROP TRIGGER addresses_trigram_update; "
+                            "DROP TRIGGER addresses_trigram_delete; DROP TABLE addresses_trigram");
+    }
+  }
+  ASSERT_TRUE(db.reopen());
+  EXPECT_FALSE(dm().hasTrigramIndex());
+  EXPECT_EQ(candidates("addresses.calc_NameAndAddress", "%halloran%"), "<no index>");
+  EXPECT_EQ(narrowed("addresses.calc_NameAndAddress", "%halloran%"), "60 ");
+  addAddress(61, "Halloran", "5 Orchard Way", "QX2 7HJ");
+
+  const std::string database = testsupport::testEngine() == TestEngine::Postgres
+                                   ? "postgres://" + target().host + ":" + std::to_string(target().port) + "/" + db.path()
+                                   : db.path();
+  dm().closeDatabase();
+  ASSERT_EQ(addIndexByTool(database), 0);
+  ASSERT_TRUE(db.reopen());
+  EXPECT_TRUE(dm().hasTrigramIndex());
+  EXPECT_EQ(candidates("addresses.calc_NameAndAddress", "%halloran%"), "60 61 ");
+  EXPECT_EQ(narrowed("addresses.calc_NameAndAddress", "%orchard way, qx2 7hj%"), "61 ");
+  // A second run finds it there.
+  dm().closeDatabase();
+  EXPECT_EQ(addIndexByTool(database), 0);
+  ASSERT_TRUE(db.reopen());
+  addAddress(62, "Halloran", "9 Orchard Way", "QX2 7HK");
+  EXPECT_EQ(candidates("addresses.calc_NameAndAddress", "%halloran%"), "60 61 62 ");
+}
+
+TEST_F(AddressSearchTest, ANewDatabaseHasTheIndex) {
+  EXPECT_TRUE(dm().hasTrigramIndex());
+  auto s = db::openCreationSession(target());
+  EXPECT_TRUE(db::hasTrigramIndex(s->engine()));
+  // Columns the index does not hold, and patterns without a run of three, scan.
+  EXPECT_FALSE(addressSearchCandidates("contacts.email", "%example%").has_value());
+  EXPECT_FALSE(addressSearchCandidates("addresses.PostCode", "%QX%").has_value());
+  EXPECT_TRUE(addressSearchCandidates("addresses.PostCode", "%QX1%").has_value());
+}
+
+}  // namespace
