@@ -24,6 +24,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstring>
 #include <memory>
 
 #include "core/datamodule_sqlserver.h"
@@ -150,6 +151,48 @@ class PriceSplits {
   };
   std::vector<Slot> slots_ = std::vector<Slot>(kSlots);
 };
+
+// The texts of one column's values, made once per value: a list has many lines of one date,
+// one weight or one price. Each value keeps a slot chosen by its bits, a newer value taking an
+// older one's slot; a text is the formatter's own, so a cached one reads exactly as a new one.
+class CellTexts {
+ public:
+  template <typename Format>
+  std::string_view text(uint64_t bits, Format&& format) {
+    const uint64_t mixed = bits * 0x9E3779B97F4A7C15ull;
+    Slot& slot = slots_[mixed >> (64 - kBits)];
+    if (!slot.used || slot.bits != bits) {
+      slot.text = format();
+      slot.bits = bits;
+      slot.used = true;
+    }
+    return slot.text;
+  }
+
+ private:
+  static constexpr int kBits = 10;
+  struct Slot {
+    uint64_t bits = 0;
+    bool used = false;
+    std::string text;
+  };
+  std::vector<Slot> slots_ = std::vector<Slot>(size_t{1} << kBits);
+};
+
+uint64_t moneyBits(Currency amount) { return static_cast<uint64_t>(amount.raw()); }
+
+uint64_t dateBits(DateTime date) {
+  const double value = date.value();
+  uint64_t bits = 0;
+  std::memcpy(&bits, &value, sizeof bits);
+  return bits;
+}
+
+uint64_t weightBits(float weight) {
+  uint32_t bits = 0;
+  std::memcpy(&bits, &weight, sizeof bits);
+  return bits;
+}
 
 std::vector<int32_t> checkedIds(const TCheckedComboBox& box, const ComboBoxData& list) {
   std::vector<int32_t> ids;
@@ -563,57 +606,77 @@ void TFrame_StockManager::emptyRows() {
 
 void TFrame_StockManager::applyColumns() { columns.applyColumns(RzListView_StockItems); }
 
-void TFrame_StockManager::addCell(RecordListRows& lines, const itemData_t& row, int columnId) {
-  switch (columnId) {
-    case kColItem:
-      lines.addCell(std::to_string(row.ItemNumber));
-      return;
-    case kColBatch:
-      lines.addCell(row.BatchNumberText);
-      return;
-    case kColTypeCode:
-      lines.addCell(row.TypeCode);
-      return;
-    case kColCategory:
-      lines.addCell(row.CategoryName);
-      return;
-    case kColName:
-      lines.addCell(row.ItemName);
-      return;
-    case kColPrice:
-      lines.addCell(formatCurrency(row.priceGross, true));
-      return;
-    case kColPrice2:
-      lines.addCell(formatCurrency(row.price2Gross, true));
-      return;
-    case kColStatus:
-      lines.addCell(row.ItemStatusName);
-      return;
-    case kColDateAdded:
-      lines.addCell(dateToIsoText(row.DateAdded));
-      return;
-    case kColSupplier:
-      lines.addCell(row.calc_NameAndAddress);
-      return;
-    case kColLocation:
-      lines.addCell(row.LocationName);
-      return;
-    case kColCostPriceNet:
-      lines.addCell(formatCurrency(row.costPriceNet, true));
-      return;
-    case kColCostPriceTax:
-      lines.addCell(formatCurrency(row.costPriceTax, true));
-      return;
-    case kColCostPriceGross:
-      lines.addCell(formatCurrency(row.costPriceGross, true));
-      return;
-    case kColWeight:
-      lines.addCell(weightText(row.ItemWeight));
-      return;
-    default:
-      lines.addCell(std::string_view());
+namespace {
+
+// A line's text in each column, as the column table gives it; money, dates and weights are
+// formatted once per value of the load.
+class StockCells {
+ public:
+  void add(RecordListRows& lines, const itemData_t& row, int columnId) {
+    using Frame = TFrame_StockManager;
+    switch (columnId) {
+      case Frame::kColItem: {
+        char digits[16];
+        const char* const end = std::to_chars(digits, digits + sizeof digits, row.ItemNumber).ptr;
+        lines.addCell(std::string_view(digits, static_cast<size_t>(end - digits)));
+        return;
+      }
+      case Frame::kColBatch:
+        lines.addCell(row.BatchNumberText);
+        return;
+      case Frame::kColTypeCode:
+        lines.addCell(row.TypeCode);
+        return;
+      case Frame::kColCategory:
+        lines.addCell(row.CategoryName);
+        return;
+      case Frame::kColName:
+        lines.addCell(row.ItemName);
+        return;
+      case Frame::kColPrice:
+        lines.addCell(money(row.priceGross));
+        return;
+      case Frame::kColPrice2:
+        lines.addCell(money(row.price2Gross));
+        return;
+      case Frame::kColStatus:
+        lines.addCell(row.ItemStatusName);
+        return;
+      case Frame::kColDateAdded:
+        lines.addCell(dates_.text(dateBits(row.DateAdded), [&row] { return dateToIsoText(row.DateAdded); }));
+        return;
+      case Frame::kColSupplier:
+        lines.addCell(row.calc_NameAndAddress);
+        return;
+      case Frame::kColLocation:
+        lines.addCell(row.LocationName);
+        return;
+      case Frame::kColCostPriceNet:
+        lines.addCell(money(row.costPriceNet));
+        return;
+      case Frame::kColCostPriceTax:
+        lines.addCell(money(row.costPriceTax));
+        return;
+      case Frame::kColCostPriceGross:
+        lines.addCell(money(row.costPriceGross));
+        return;
+      case Frame::kColWeight:
+        lines.addCell(weights_.text(weightBits(row.ItemWeight), [&row] { return weightText(row.ItemWeight); }));
+        return;
+      default:
+        lines.addCell(std::string_view());
+    }
   }
-}
+
+ private:
+  std::string_view money(Currency amount) {
+    return money_.text(moneyBits(amount), [amount] { return formatCurrency(amount, true); });
+  }
+
+  CellTexts money_, dates_, weights_;
+};
+
+}  // namespace
 
 void TFrame_StockManager::setTotals(const Currency sums[9]) {
   for (int i = 0; i < 9; ++i) totalLabels_[i]->setText(toQ(formatCurrency(sums[i], true)));
@@ -675,12 +738,15 @@ void TFrame_StockManager::loadItems(bool keepState) {
   auto integer = [&ds](int column) { return column < 0 ? 0 : ds.field(column).asInteger(); };
   auto money = [&ds](int column) { return column < 0 ? Currency() : ds.field(column).asCurrency(); };
 
-  rows.reserve(static_cast<size_t>(ds.recordCount()));
+  const size_t records = static_cast<size_t>(ds.recordCount());
+  rows.reserve(records);
   PriceSplits splits;
+  StockCells cells;
   RecordListRows lines;
-  lines.reserve(static_cast<size_t>(ds.recordCount()), shown.size());
+  // Room for the texts too: about a dozen bytes a cell, so that they seldom move as they grow.
+  lines.reserve(records, shown.size(), records * shown.size() * 12);
   for (; !ds.eof(); ds.next()) {
-    itemData_t row;
+    itemData_t& row = rows.emplace_back();
     row.ItemId = integer(cItemId);
     row.ItemNumber = integer(cItemNumber);
     row.TypeCode = text(cTypeCode);
@@ -703,13 +769,12 @@ void TFrame_StockManager::loadItems(bool keepState) {
                row.costPriceGross);
 
     // The first shown column is the line's caption, the others follow in display order.
-    lines.addRow(row.ItemId, static_cast<std::int64_t>(rows.size()));
-    for (const showField_t& f : shown) addCell(lines, row, f.fieldId);
+    lines.addRow(row.ItemId, static_cast<std::int64_t>(rows.size() - 1));
+    for (const showField_t& f : shown) cells.add(lines, row, f.fieldId);
 
     const Currency amounts[9] = {row.priceNet,   row.priceTax,     row.priceGross,   row.price2Net,     row.price2Tax,
                                  row.price2Gross, row.costPriceNet, row.costPriceTax, row.costPriceGross};
     for (int i = 0; i < 9; ++i) sums[i] += amounts[i];
-    rows.push_back(std::move(row));
   }
   ds.close();
   RzListView_StockItems->setRows(std::move(lines));

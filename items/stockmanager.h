@@ -315,8 +315,6 @@ class TFrame_StockManager : public QWidget {
   void setTotals(const Currency sums[9]);
   void tickDefaultStatus(TCheckedComboBox& box, const ComboBoxData& list);
   void fillItemTypes(JvCheckedComboBoxData& list, TCheckedComboBox& box, QLabel& caption, int categoryId);
-  // The line's text in a column, as the column table gives it.
-  static void addCell(RecordListRows& lines, const itemData_t& row, int columnId);
   void emptyRows();
 
   FieldList columns;
