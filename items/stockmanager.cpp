@@ -337,6 +337,16 @@ TFrame_StockManager::TFrame_StockManager(QWidget* parent) : QWidget(parent) {
 
   layout->addWidget(buildTotals());
 
+  buildPopupMenu();
+  connectActions();
+}
+
+TFrame_StockManager::~TFrame_StockManager() = default;
+
+QFileDialog* TFrame_StockManager::exportDialog() {
+  // Made at the first export, not with the frame: a file dialog watches its folder from the
+  // moment it is made, and a busy working folder would keep waking it during every load.
+  if (SaveDialog_ExportCSV) return SaveDialog_ExportCSV;
   SaveDialog_ExportCSV = makeControl<QFileDialog>(this, "SaveDialog_ExportCSV");
   SaveDialog_ExportCSV->setWindowTitle("Export List to CSV");
   SaveDialog_ExportCSV->setAcceptMode(QFileDialog::AcceptSave);
@@ -345,12 +355,8 @@ TFrame_StockManager::TFrame_StockManager(QWidget* parent) : QWidget(parent) {
   // The export writes over a file of the same name without asking.
   SaveDialog_ExportCSV->setOption(QFileDialog::DontConfirmOverwrite, true);
   SaveDialog_ExportCSV->setOption(QFileDialog::DontUseNativeDialog, true);
-
-  buildPopupMenu();
-  connectActions();
+  return SaveDialog_ExportCSV;
 }
-
-TFrame_StockManager::~TFrame_StockManager() = default;
 
 QWidget* TFrame_StockManager::buildListPage() {
   auto* page = makeControl<QWidget>(RzPageControl_StockFilterMode, "TabSheet_List");
