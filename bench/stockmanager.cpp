@@ -192,6 +192,20 @@ int main(int argc, char** argv) {
     const double own = whole - straightTime;
     std::printf("  the load's own work beyond its rows: %.1f ms, of which the price splits at most %.1f ms (%.0f %%)\n",
                 own, splitTime, own > 0 ? 100.0 * std::min(splitTime, own) / own : 0.0);
+    const double ratio = ratios[ratios.size() / 2];
+    if (ratio > 1.5) {
+      // Says why the goal was missed: the splits are the invoice line's own arithmetic, which a
+      // list of prices all apart cannot share between rows; the rest is the list's own making.
+      const double withoutSplits = straightTime > 0 ? (whole - std::min(splitTime, own)) / straightTime : 0.0;
+      if (withoutSplits <= 1.5)
+        std::printf("  goal missed by the price splits: without them the load would be %.2f times its rows; each row"
+                    " splits three prices no other row has, by the invoice line's own arithmetic\n",
+                    withoutSplits);
+      else
+        std::printf("  goal missed: beyond its rows and the splits the load spends %.1f ms on the cells' texts, the"
+                    " totals and the caption's event runs\n",
+                    own - std::min(splitTime, own));
+    }
     std::printf("  resident memory added by the listed items: %.1f MB (goal: at most 80)\n", after - before);
   };
   measure("prices of 200, 150 and 40 amounts");

@@ -124,6 +124,10 @@ class ItemTileDelegate : public QStyledItemDelegate {
 class PriceSplits {
  public:
   void split(Currency price, int vatCodeId, int vatCalcMethod, Currency& net, Currency& tax, Currency& gross) {
+    if (!caching_) {
+      splitPriceAsLine(price, vatCodeId, vatCalcMethod, net, tax, gross);
+      return;
+    }
     const uint64_t mixed = (static_cast<uint64_t>(price.raw()) * 0x9E3779B97F4A7C15ull) ^
                            (static_cast<uint64_t>(static_cast<uint32_t>(vatCodeId)) << 8) ^
                            static_cast<uint64_t>(static_cast<uint32_t>(vatCalcMethod));
@@ -134,7 +138,10 @@ class PriceSplits {
       slot.raw = price.raw();
       slot.vatCodeId = vatCodeId;
       slot.method = vatCalcMethod;
+      ++misses_;
     }
+    // Prices that hardly ever repeat (every item priced apart) are split as they come.
+    if (++lookups_ == kTrial && misses_ * 4 > kTrial * 3) caching_ = false;
     net = slot.net;
     tax = slot.tax;
     gross = slot.gross;
@@ -142,6 +149,9 @@ class PriceSplits {
 
  private:
   static constexpr size_t kSlots = 4093;
+  static constexpr unsigned kTrial = 4096;
+  bool caching_ = true;
+  unsigned lookups_ = 0, misses_ = 0;
   struct Slot {
     int64_t raw = 0;
     int vatCodeId = 0;
@@ -159,18 +169,29 @@ class CellTexts {
  public:
   template <typename Format>
   std::string_view text(uint64_t bits, Format&& format) {
+    // Values that hardly ever repeat (every item priced apart) are formatted as they come.
+    if (!caching_) {
+      scratch_ = format();
+      return scratch_;
+    }
     const uint64_t mixed = bits * 0x9E3779B97F4A7C15ull;
     Slot& slot = slots_[mixed >> (64 - kBits)];
     if (!slot.used || slot.bits != bits) {
       slot.text = format();
       slot.bits = bits;
       slot.used = true;
+      ++misses_;
     }
+    if (++lookups_ == kTrial && misses_ * 4 > kTrial * 3) caching_ = false;
     return slot.text;
   }
 
  private:
   static constexpr int kBits = 10;
+  static constexpr unsigned kTrial = 4096;
+  bool caching_ = true;
+  unsigned lookups_ = 0, misses_ = 0;
+  std::string scratch_;
   struct Slot {
     uint64_t bits = 0;
     bool used = false;
