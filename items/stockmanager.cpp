@@ -162,8 +162,8 @@ class PriceSplits {
   std::vector<Slot> slots_ = std::vector<Slot>(kSlots);
 };
 
-// The texts of one column's values, made once per value: a list has many lines of one date,
-// one weight or one price. Each value keeps a slot chosen by its bits, a newer value taking an
+// The texts of one kind of value (money, dates, weights), made once per value: a list has many
+// lines of one date, one weight or one price. Each value keeps a slot chosen by its bits, a newer value taking an
 // older one's slot; a text is the formatter's own, so a cached one reads exactly as a new one.
 class CellTexts {
  public:
@@ -636,7 +636,7 @@ void TFrame_StockManager::applyColumns() { columns.applyColumns(RzListView_Stock
 namespace {
 
 // A line's text in each column, as the column table gives it; money, dates and weights are
-// formatted once per value of the load.
+// formatted once per value of the load where their values repeat.
 class StockCells {
  public:
   void add(RecordListRows& lines, const itemData_t& row, int columnId) {
