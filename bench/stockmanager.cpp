@@ -192,6 +192,19 @@ int main(int argc, char** argv) {
     const double own = whole - straightTime;
     std::printf("  the load's own work beyond its rows: %.1f ms, of which the price splits at most %.1f ms (%.0f %%)\n",
                 own, splitTime, own > 0 ? 100.0 * std::min(splitTime, own) / own : 0.0);
+    const double ratio = ratios[ratios.size() / 2];
+    if (ratio > 1.5) {
+      // Why the goal was missed. The splits are the invoice line's own arithmetic, which rows whose
+      // prices are all apart cannot share; the rest is the list's own making of its lines.
+      const double splitsPart = std::min(splitTime, own);
+      std::printf("  goal missed: of the %.1f ms beyond its rows, the price splits take %.1f ms measured alone"
+                  " (more within the load, beside the cells; every row splits three prices no other row has, by the"
+                  " invoice line's own arithmetic, which the list keeps); without them the load would be %.2f times"
+                  " its rows. The rest, %.1f ms, is the cells' texts (each money, date and weight text made once"
+                  " per value where values repeat), the totals, and the caption's four event runs, which lay out"
+                  " and paint the window\n",
+                  own, splitsPart, straightTime > 0 ? (whole - splitsPart) / straightTime : 0.0, own - splitsPart);
+    }
     std::printf("  resident memory added by the listed items: %.1f MB (goal: at most 80)\n", after - before);
   };
   measure("prices of 200, 150 and 40 amounts");

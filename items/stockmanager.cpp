@@ -24,6 +24,7 @@
 
 #include <charconv>
 #include <cmath>
+#include <cstring>
 #include <memory>
 
 #include "core/datamodule_sqlserver.h"
@@ -123,6 +124,10 @@ class ItemTileDelegate : public QStyledItemDelegate {
 class PriceSplits {
  public:
   void split(Currency price, int vatCodeId, int vatCalcMethod, Currency& net, Currency& tax, Currency& gross) {
+    if (!caching_) {
+      splitPriceAsLine(price, vatCodeId, vatCalcMethod, net, tax, gross);
+      return;
+    }
     const uint64_t mixed = (static_cast<uint64_t>(price.raw()) * 0x9E3779B97F4A7C15ull) ^
                            (static_cast<uint64_t>(static_cast<uint32_t>(vatCodeId)) << 8) ^
                            static_cast<uint64_t>(static_cast<uint32_t>(vatCalcMethod));
@@ -133,7 +138,10 @@ class PriceSplits {
       slot.raw = price.raw();
       slot.vatCodeId = vatCodeId;
       slot.method = vatCalcMethod;
+      ++misses_;
     }
+    // Prices that hardly ever repeat (every item priced apart) are split as they come.
+    if (++lookups_ == kTrial && misses_ * 4 > kTrial * 3) caching_ = false;
     net = slot.net;
     tax = slot.tax;
     gross = slot.gross;
@@ -141,6 +149,9 @@ class PriceSplits {
 
  private:
   static constexpr size_t kSlots = 4093;
+  static constexpr unsigned kTrial = 4096;
+  bool caching_ = true;
+  unsigned lookups_ = 0, misses_ = 0;
   struct Slot {
     int64_t raw = 0;
     int vatCodeId = 0;
@@ -150,6 +161,59 @@ class PriceSplits {
   };
   std::vector<Slot> slots_ = std::vector<Slot>(kSlots);
 };
+
+// The texts of one kind of value (money, dates, weights), made once per value: a list has many
+// lines of one date, one weight or one price. Each value keeps a slot chosen by its bits, a newer value taking an
+// older one's slot; a text is the formatter's own, so a cached one reads exactly as a new one.
+class CellTexts {
+ public:
+  template <typename Format>
+  std::string_view text(uint64_t bits, Format&& format) {
+    // Values that hardly ever repeat (every item priced apart) are formatted as they come.
+    if (!caching_) {
+      scratch_ = format();
+      return scratch_;
+    }
+    const uint64_t mixed = bits * 0x9E3779B97F4A7C15ull;
+    Slot& slot = slots_[mixed >> (64 - kBits)];
+    if (!slot.used || slot.bits != bits) {
+      slot.text = format();
+      slot.bits = bits;
+      slot.used = true;
+      ++misses_;
+    }
+    if (++lookups_ == kTrial && misses_ * 4 > kTrial * 3) caching_ = false;
+    return slot.text;
+  }
+
+ private:
+  static constexpr int kBits = 10;
+  static constexpr unsigned kTrial = 4096;
+  bool caching_ = true;
+  unsigned lookups_ = 0, misses_ = 0;
+  std::string scratch_;
+  struct Slot {
+    uint64_t bits = 0;
+    bool used = false;
+    std::string text;
+  };
+  std::vector<Slot> slots_ = std::vector<Slot>(size_t{1} << kBits);
+};
+
+uint64_t moneyBits(Currency amount) { return static_cast<uint64_t>(amount.raw()); }
+
+uint64_t dateBits(DateTime date) {
+  const double value = date.value();
+  uint64_t bits = 0;
+  std::memcpy(&bits, &value, sizeof bits);
+  return bits;
+}
+
+uint64_t weightBits(float weight) {
+  uint32_t bits = 0;
+  std::memcpy(&bits, &weight, sizeof bits);
+  return bits;
+}
 
 std::vector<int32_t> checkedIds(const TCheckedComboBox& box, const ComboBoxData& list) {
   std::vector<int32_t> ids;
@@ -294,6 +358,16 @@ TFrame_StockManager::TFrame_StockManager(QWidget* parent) : QWidget(parent) {
 
   layout->addWidget(buildTotals());
 
+  buildPopupMenu();
+  connectActions();
+}
+
+TFrame_StockManager::~TFrame_StockManager() = default;
+
+QFileDialog* TFrame_StockManager::exportDialog() {
+  // Made at the first export, not with the frame: a file dialog watches its folder from the
+  // moment it is made, and a busy working folder would keep waking it during every load.
+  if (SaveDialog_ExportCSV) return SaveDialog_ExportCSV;
   SaveDialog_ExportCSV = makeControl<QFileDialog>(this, "SaveDialog_ExportCSV");
   SaveDialog_ExportCSV->setWindowTitle("Export List to CSV");
   SaveDialog_ExportCSV->setAcceptMode(QFileDialog::AcceptSave);
@@ -302,12 +376,8 @@ TFrame_StockManager::TFrame_StockManager(QWidget* parent) : QWidget(parent) {
   // The export writes over a file of the same name without asking.
   SaveDialog_ExportCSV->setOption(QFileDialog::DontConfirmOverwrite, true);
   SaveDialog_ExportCSV->setOption(QFileDialog::DontUseNativeDialog, true);
-
-  buildPopupMenu();
-  connectActions();
+  return SaveDialog_ExportCSV;
 }
-
-TFrame_StockManager::~TFrame_StockManager() = default;
 
 QWidget* TFrame_StockManager::buildListPage() {
   auto* page = makeControl<QWidget>(RzPageControl_StockFilterMode, "TabSheet_List");
@@ -563,57 +633,77 @@ void TFrame_StockManager::emptyRows() {
 
 void TFrame_StockManager::applyColumns() { columns.applyColumns(RzListView_StockItems); }
 
-void TFrame_StockManager::addCell(RecordListRows& lines, const itemData_t& row, int columnId) {
-  switch (columnId) {
-    case kColItem:
-      lines.addCell(std::to_string(row.ItemNumber));
-      return;
-    case kColBatch:
-      lines.addCell(row.BatchNumberText);
-      return;
-    case kColTypeCode:
-      lines.addCell(row.TypeCode);
-      return;
-    case kColCategory:
-      lines.addCell(row.CategoryName);
-      return;
-    case kColName:
-      lines.addCell(row.ItemName);
-      return;
-    case kColPrice:
-      lines.addCell(formatCurrency(row.priceGross, true));
-      return;
-    case kColPrice2:
-      lines.addCell(formatCurrency(row.price2Gross, true));
-      return;
-    case kColStatus:
-      lines.addCell(row.ItemStatusName);
-      return;
-    case kColDateAdded:
-      lines.addCell(dateToIsoText(row.DateAdded));
-      return;
-    case kColSupplier:
-      lines.addCell(row.calc_NameAndAddress);
-      return;
-    case kColLocation:
-      lines.addCell(row.LocationName);
-      return;
-    case kColCostPriceNet:
-      lines.addCell(formatCurrency(row.costPriceNet, true));
-      return;
-    case kColCostPriceTax:
-      lines.addCell(formatCurrency(row.costPriceTax, true));
-      return;
-    case kColCostPriceGross:
-      lines.addCell(formatCurrency(row.costPriceGross, true));
-      return;
-    case kColWeight:
-      lines.addCell(weightText(row.ItemWeight));
-      return;
-    default:
-      lines.addCell(std::string_view());
+namespace {
+
+// A line's text in each column, as the column table gives it; money, dates and weights are
+// formatted once per value of the load where their values repeat.
+class StockCells {
+ public:
+  void add(RecordListRows& lines, const itemData_t& row, int columnId) {
+    using Frame = TFrame_StockManager;
+    switch (columnId) {
+      case Frame::kColItem: {
+        char digits[16];
+        const char* const end = std::to_chars(digits, digits + sizeof digits, row.ItemNumber).ptr;
+        lines.addCell(std::string_view(digits, static_cast<size_t>(end - digits)));
+        return;
+      }
+      case Frame::kColBatch:
+        lines.addCell(row.BatchNumberText);
+        return;
+      case Frame::kColTypeCode:
+        lines.addCell(row.TypeCode);
+        return;
+      case Frame::kColCategory:
+        lines.addCell(row.CategoryName);
+        return;
+      case Frame::kColName:
+        lines.addCell(row.ItemName);
+        return;
+      case Frame::kColPrice:
+        lines.addCell(money(row.priceGross));
+        return;
+      case Frame::kColPrice2:
+        lines.addCell(money(row.price2Gross));
+        return;
+      case Frame::kColStatus:
+        lines.addCell(row.ItemStatusName);
+        return;
+      case Frame::kColDateAdded:
+        lines.addCell(dates_.text(dateBits(row.DateAdded), [&row] { return dateToIsoText(row.DateAdded); }));
+        return;
+      case Frame::kColSupplier:
+        lines.addCell(row.calc_NameAndAddress);
+        return;
+      case Frame::kColLocation:
+        lines.addCell(row.LocationName);
+        return;
+      case Frame::kColCostPriceNet:
+        lines.addCell(money(row.costPriceNet));
+        return;
+      case Frame::kColCostPriceTax:
+        lines.addCell(money(row.costPriceTax));
+        return;
+      case Frame::kColCostPriceGross:
+        lines.addCell(money(row.costPriceGross));
+        return;
+      case Frame::kColWeight:
+        lines.addCell(weights_.text(weightBits(row.ItemWeight), [&row] { return weightText(row.ItemWeight); }));
+        return;
+      default:
+        lines.addCell(std::string_view());
+    }
   }
-}
+
+ private:
+  std::string_view money(Currency amount) {
+    return money_.text(moneyBits(amount), [amount] { return formatCurrency(amount, true); });
+  }
+
+  CellTexts money_, dates_, weights_;
+};
+
+}  // namespace
 
 void TFrame_StockManager::setTotals(const Currency sums[9]) {
   for (int i = 0; i < 9; ++i) totalLabels_[i]->setText(toQ(formatCurrency(sums[i], true)));
@@ -675,12 +765,15 @@ void TFrame_StockManager::loadItems(bool keepState) {
   auto integer = [&ds](int column) { return column < 0 ? 0 : ds.field(column).asInteger(); };
   auto money = [&ds](int column) { return column < 0 ? Currency() : ds.field(column).asCurrency(); };
 
-  rows.reserve(static_cast<size_t>(ds.recordCount()));
+  const size_t records = static_cast<size_t>(ds.recordCount());
+  rows.reserve(records);
   PriceSplits splits;
+  StockCells cells;
   RecordListRows lines;
-  lines.reserve(static_cast<size_t>(ds.recordCount()), shown.size());
+  // Room for the texts too: about a dozen bytes a cell, so that they seldom move as they grow.
+  lines.reserve(records, shown.size(), records * shown.size() * 12);
   for (; !ds.eof(); ds.next()) {
-    itemData_t row;
+    itemData_t& row = rows.emplace_back();
     row.ItemId = integer(cItemId);
     row.ItemNumber = integer(cItemNumber);
     row.TypeCode = text(cTypeCode);
@@ -703,13 +796,12 @@ void TFrame_StockManager::loadItems(bool keepState) {
                row.costPriceGross);
 
     // The first shown column is the line's caption, the others follow in display order.
-    lines.addRow(row.ItemId, static_cast<std::int64_t>(rows.size()));
-    for (const showField_t& f : shown) addCell(lines, row, f.fieldId);
+    lines.addRow(row.ItemId, static_cast<std::int64_t>(rows.size() - 1));
+    for (const showField_t& f : shown) cells.add(lines, row, f.fieldId);
 
     const Currency amounts[9] = {row.priceNet,   row.priceTax,     row.priceGross,   row.price2Net,     row.price2Tax,
                                  row.price2Gross, row.costPriceNet, row.costPriceTax, row.costPriceGross};
     for (int i = 0; i < 9; ++i) sums[i] += amounts[i];
-    rows.push_back(std::move(row));
   }
   ds.close();
   RzListView_StockItems->setRows(std::move(lines));

@@ -225,6 +225,7 @@ class TFrame_StockManager : public QWidget {
   QAction* Menu_Cancel1 = nullptr;
 
   // Export List to Excel CSV asks for the file here; it leaves the working folder as it is.
+  // Made at the first export (exportDialog).
   QFileDialog* SaveDialog_ExportCSV = nullptr;
 
   // "List" page.
@@ -298,6 +299,8 @@ class TFrame_StockManager : public QWidget {
   QWidget* buildBatchPage();
   void buildPopupMenu();
   void connectActions();
+  // SaveDialog_ExportCSV, made on first use.
+  QFileDialog* exportDialog();
   // Enables a toolbar action, unless it waits for a window this program does not have yet.
   void setToolbarActionEnabled(QAction* action, bool enabled);
   // Shows the list, or hides it while no batch is chosen in batch mode.
@@ -315,8 +318,6 @@ class TFrame_StockManager : public QWidget {
   void setTotals(const Currency sums[9]);
   void tickDefaultStatus(TCheckedComboBox& box, const ComboBoxData& list);
   void fillItemTypes(JvCheckedComboBoxData& list, TCheckedComboBox& box, QLabel& caption, int categoryId);
-  // The line's text in a column, as the column table gives it.
-  static void addCell(RecordListRows& lines, const itemData_t& row, int columnId);
   void emptyRows();
 
   FieldList columns;

@@ -367,9 +367,10 @@ void TFrame_StockManager::ToolButton_ExportCSVClick() {
     errorBox("No Data to Export", "There is no data to export");
     return;
   }
-  if (showModal(*SaveDialog_ExportCSV) != QDialog::Accepted || SaveDialog_ExportCSV->selectedFiles().isEmpty()) return;
+  QFileDialog& dialog = *exportDialog();
+  if (showModal(dialog) != QDialog::Accepted || dialog.selectedFiles().isEmpty()) return;
   CSVFile csv;
-  if (!csv.exportListView(fromQ(SaveDialog_ExportCSV->selectedFiles().front()), RzListView_StockItems,
+  if (!csv.exportListView(fromQ(dialog.selectedFiles().front()), RzListView_StockItems,
                           localOptions.openCSV))
     errorBox("", csv.getLastError());
 }
