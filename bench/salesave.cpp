@@ -13,8 +13,7 @@
 //     synchronous = FULL each commit waits for one, which bounds the sales per second of a disk.
 // Times are elapsed (a sale waits for its syncs); medians of the recorded sales. PostgreSQL is
 // the cluster the tests name (QUENLOW_TEST_PGHOST, _PGPORT, _PGLOGIN, _PGPASSWORD). With
-// BENCH_SALESAVE_SHOW=1 each statement the engine refused straight is printed (a number already
-// taken, tried again with the next, as in the sale).
+// BENCH_SALESAVE_SHOW=1 each statement the engine refused straight is printed.
 #include <dlfcn.h>
 #include <libpq-fe.h>
 #include <sqlite3.h>
@@ -162,12 +161,14 @@ void record(Statement::Kind kind, const std::string& name, const std::string& sq
   recorded.push_back(std::move(s));
 }
 
-int traceStatement(unsigned, void*, void* p, void*) {
+int traceStatement(unsigned, void*, void* p, void* x) {
   if (!recording) return 0;
-  auto* stmt = static_cast<sqlite3_stmt*>(p);
-  char* sql = sqlite3_expanded_sql(stmt);
-  // Statements of triggers come as comments: the engine runs them again by itself.
-  if (sql && std::strncmp(sql, "--", 2) != 0) record(Statement::Text, "", sql);
+  // The start of each trigger's program is reported too, with the statement that fired it and
+  // its own name as a comment: the engine runs those again by itself.
+  const char* text = static_cast<const char*>(x);
+  if (text && std::strncmp(text, "--", 2) == 0) return 0;
+  char* sql = sqlite3_expanded_sql(static_cast<sqlite3_stmt*>(p));
+  if (sql) record(Statement::Text, "", sql);
   sqlite3_free(sql);
   return 0;
 }
@@ -595,11 +596,15 @@ void measure(bench::Database& database, const std::string& goFile) {
     std::printf("  %-58s %8.2f ms  (%.0f statements)\n", "its statements straight on the engine (median)", direct,
                 bench::median(statementCounts));
     std::printf("  %-58s %8.2f x  (aim: at most 1.5)\n", "ratio", direct > 0 ? sale / direct : 0.0);
-    if (direct > 0 && sale > 1.5 * direct)
+    if (direct > 0 && sale > 1.5 * direct) {
       std::printf("  (aim not met: the rest of a sale is its windows, not its statements: the invoice editor, the\n"
-                  "   payment window and the closing message are made, laid out and shown for every sale, their\n"
-                  "   images inflated and decoded from PNG each time: zlib and libpng alone take about 14 per cent\n"
-                  "   of the program's processor time in a profile of this run)\n");
+                  "   payment window and the closing message are made, laid out and freed for every sale, about\n"
+                  "   a third of a sale's processor time in a profile)\n");
+      if (!postgres)
+        std::printf("  (and the straight statements are prepared before they are timed, while the sale's own, most\n"
+                    "   with their values written into the text, are parsed again each time: SQLite's parser takes\n"
+                    "   about 15 per cent of a sale's processor time)\n");
+    }
     if (straight->refused > 0)
       std::printf("  (%d statements refused straight, as they were in the sales)\n", straight->refused);
     std::printf("  %-58s %8.1f\n", "sales per second, one workstation", perSecondAlone);

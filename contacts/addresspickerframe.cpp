@@ -69,7 +69,7 @@ QToolButton* makeToolButton(QWidget* bar, const char* name, const char* hint, co
                             QStyle::StandardPixmap icon) {
   auto* b = makeControl<QToolButton>(bar, name);
   b->setToolTip(hint);
-  b->setIcon(bar->style()->standardIcon(icon));
+  b->setIcon(standardStyleIcon(bar, icon));
   if (caption) {
     b->setText(caption);
     b->setToolButtonStyle(Qt::ToolButtonTextBesideIcon);

@@ -81,14 +81,14 @@ int nextNumber(const NumberKind& kind) {
   return next;
 }
 
-// The ids of the rows holding number, newest (highest id) first; false when the read fails.
+// The ids of the rows holding number, newest (highest id) first; false when the read fails. The
+// number is bound, so that the statement is prepared once for every allocation.
 bool rowsHolding(const NumberKind& kind, int number, int& newestId, int& count) {
   try {
     DataSet ds;
     const std::string sql = std::string("select ") + kind.idColumn + ", " + kind.numberColumn + " from " +
-                            kind.table + " where " + kind.numberColumn + "=" + std::to_string(number) +
-                            " order by " + kind.idColumn + " desc";
-    if (!DataModule_SQLServer->RunSelectQuery(ds, sql)) return false;
+                            kind.table + " where " + kind.numberColumn + "=? order by " + kind.idColumn + " desc";
+    if (!DataModule_SQLServer->RunSelectQuery(ds, sql, db::Values{number})) return false;
     count = ds.recordCount();
     newestId = ds.eof() ? -1 : ds.fieldByName(kind.idColumn).asInteger();
     ds.close();
@@ -110,9 +110,9 @@ int repair(const NumberKind& kind, int number, int depth) {
 
   const int fresh = nextNumber(kind);
   if (fresh < 0) return -1;
-  DataModule_SQLServer->RunExecQuery(std::string("update ") + kind.table + " set " + kind.numberColumn + "=" +
-                                     std::to_string(fresh) + " where " + kind.idColumn + "=" +
-                                     std::to_string(newestId));
+  DataModule_SQLServer->RunExecQuery(
+      std::string("update ") + kind.table + " set " + kind.numberColumn + "=? where " + kind.idColumn + "=?",
+      db::Values{fresh, newestId});
   const int moved = repair(kind, fresh, depth + 1);
   if (moved < 0) return -1;
   if (count > 2 && repair(kind, number, depth + 1) < 0) return -1;

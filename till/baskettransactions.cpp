@@ -84,7 +84,7 @@ bool anyChecked(const TCheckedComboBox& combo) {
 }
 
 QIcon toolIcon(QWidget* owner, const char* themeName, QStyle::StandardPixmap fallback) {
-  return QIcon::fromTheme(themeName, owner->style()->standardIcon(fallback));
+  return QIcon::fromTheme(themeName, standardStyleIcon(owner, fallback));
 }
 
 }  // namespace

@@ -294,7 +294,7 @@ TForm_TransactionEdit::TForm_TransactionEdit(QWidget* owner) : QDialog(owner) {
   Panel_Address = makeControl<QFrame>(this, "Panel_Address");
   SpeedButton_ViewContact = makeControl<QToolButton>(Panel_Address, "SpeedButton_ViewContact");
   SpeedButton_ViewContact->setToolTip("View Contact");
-  SpeedButton_ViewContact->setIcon(style()->standardIcon(QStyle::SP_FileDialogInfoView));
+  SpeedButton_ViewContact->setIcon(standardStyleIcon(this, QStyle::SP_FileDialogInfoView));
   Label_Contact = makeControl<QLabel>(Panel_Address, "Label_Contact");
   Label_ChangeAddress = makeControl<QPushButton>(Panel_Address, "Label_ChangeAddress", "Change Address...");
   Label_ChangeAddress->setFlat(true);

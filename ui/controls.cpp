@@ -1,11 +1,26 @@
 #include "ui/controls.h"
 
 #include <QDialog>
+#include <QHash>
 #include <QLabel>
 #include <QLineEdit>
 #include <QToolBar>
 #include <QVBoxLayout>
 #include <QToolButton>
+
+QIcon standardStyleIcon(const QWidget* widget, QStyle::StandardPixmap icon) {
+  QStyle* style = widget->style();
+  // Per style, since each draws its own; a style's icons go with it.
+  static QHash<const QStyle*, QHash<int, QIcon>> icons;
+  auto found = icons.find(style);
+  if (found == icons.end()) {
+    found = icons.insert(style, {});
+    QObject::connect(style, &QObject::destroyed, [style] { icons.remove(style); });
+  }
+  auto cached = found->find(int(icon));
+  if (cached == found->end()) cached = found->insert(int(icon), style->standardIcon(icon));
+  return *cached;
+}
 
 OkCancelRow makeOkCancelRow(QWidget* dialog) {
   OkCancelRow row;
@@ -47,7 +62,7 @@ NameDialogControls makeNameDialogControls(QDialog* dialog, const char* editName,
 QToolButton* makeToolButton(QToolBar* bar, QWidget* owner, const char* name, const QString& caption,
                             const QString& hint, QStyle::StandardPixmap icon) {
   auto* b = makeControl<QToolButton>(owner, name);
-  b->setIcon(owner->style()->standardIcon(icon));
+  b->setIcon(standardStyleIcon(owner, icon));
   b->setText(caption);
   b->setToolButtonStyle(caption.isEmpty() ? Qt::ToolButtonIconOnly : Qt::ToolButtonTextBesideIcon);
   b->setToolTip(hint.isEmpty() ? caption : hint);

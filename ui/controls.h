@@ -2,6 +2,7 @@
 // Small makers for the controls every window builds: a control with its parent, its control
 // name and its text, and a dialog's row of OK and Cancel buttons.
 #include <QHBoxLayout>
+#include <QIcon>
 #include <QPushButton>
 #include <QString>
 #include <QStyle>
@@ -46,6 +47,11 @@ struct NameDialogControls {
 };
 NameDialogControls makeNameDialogControls(QDialog* dialog, const char* editName, const char* labelName,
                                           const QString& caption);
+
+// The style's standard icon, made once per style and kind for the whole program: a standard
+// icon is read from its image files each time the style makes it, and every window asks for the
+// same few again.
+QIcon standardStyleIcon(const QWidget* widget, QStyle::StandardPixmap icon);
 
 // A tool button named name on the tool bar, owned by owner, with the style's icon: the caption
 // beside the icon when there is one, else the icon alone; the hint (or the caption) as its tip.

@@ -45,10 +45,10 @@ TEPOS_Form_Message::TEPOS_Form_Message(QWidget* parent) : QDialog(parent) {
 
   Image_ICONINFORMATION = makeControl<QLabel>(this, "Image_ICONINFORMATION");
   Image_ICONINFORMATION->setFixedSize(64, 64);
-  Image_ICONINFORMATION->setPixmap(style()->standardIcon(QStyle::SP_MessageBoxInformation).pixmap(64, 64));
+  Image_ICONINFORMATION->setPixmap(standardStyleIcon(this, QStyle::SP_MessageBoxInformation).pixmap(64, 64));
   Image_ICONERROR = makeControl<QLabel>(this, "Image_ICONERROR");
   Image_ICONERROR->setFixedSize(64, 64);
-  Image_ICONERROR->setPixmap(style()->standardIcon(QStyle::SP_MessageBoxCritical).pixmap(64, 64));
+  Image_ICONERROR->setPixmap(standardStyleIcon(this, QStyle::SP_MessageBoxCritical).pixmap(64, 64));
 
   Memo_Message = makeControl<QPlainTextEdit>(this, "Memo_Message");
   Memo_Message->setReadOnly(true);
