@@ -253,7 +253,8 @@ void measure(const char* engine, TDataModule_SQLServer& module, bool processorTi
     const std::string payments =
         "EXEC sp_InvoicePayments_selectPaymentsForInvoiceIds @invoiceIds='" + frame.getInvoiceIds().toCommaText() + "'";
 
-    double engineTime = 1e300, procedureTime = 1e300, paymentsTime = 1e300, sizingTime = 1e300, whole = 1e300;
+    double engineTime = 1e300, procedureTime = 1e300, paymentsTime = 1e300, sizingTime = 1e300, whole = 1e300,
+           paint = 1e300;
     for (int run = 0; run < kRuns; ++run) {
       engineTime = std::min(engineTime, time([&] {
                               if (alone.run() != listed) throw std::runtime_error("the engine lists another count");
@@ -269,8 +270,11 @@ void measure(const char* engine, TDataModule_SQLServer& module, bool processorTi
                                 Currency sum;
                                 for (; !ds.eof(); ds.next()) sum += ds.field(1).asCurrency();
                               }));
-      whole = std::min(whole, time([&] { frame.loadInvoices(false); }));
       sizingTime = std::min(sizingTime, time([&] { autoSizeListViewColumns(frame.RzListView_Invoices, 1.0f, -1); }));
+      // Each load starts, as in the program, from a window its event loop has painted.
+      QCoreApplication::processEvents();
+      whole = std::min(whole, time([&] { frame.loadInvoices(false); }));
+      paint = std::min(paint, time([] { QCoreApplication::processEvents(); }));
     }
     const double rest = std::max(0.0, whole - procedureTime - paymentsTime - sizingTime);
     std::printf("  %s: %d invoices (%s)\n", c.name, listed,
@@ -284,7 +288,8 @@ void measure(const char* engine, TDataModule_SQLServer& module, bool processorTi
     line("the column sizing", sizingTime, "");
     line("the rest: the list fill, totals, methods, pie", rest, "");
     line("the whole of loadInvoices(false)", whole,
-         std::string(c.name) == "a day" ? "  (printed only: fixed costs weigh more)" : "  (aim: at most 10)");
+         std::string(c.name) == "a day" ? "  (aim: at most 3)" : "  (aim: at most 10)");
+    line("then the event loop's paint of the window", paint, "  (printed only)");
   }
   setMessageBoxPresenter({});
   if (boxes > 0) throw std::runtime_error("a load raised a message box");
