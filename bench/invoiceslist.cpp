@@ -6,10 +6,11 @@
 // procedure's select as the translator makes it, with the procedure's values bound), the
 // procedure through DataSet, the payments query with the listed ids, the column sizing on its
 // own and the rest of the load (the rows into the list, the totals, the payment methods and the
-// pie), each with its ratio to the engine alone. The aims: the procedure at most 1.5 times the
-// engine alone, the payments query at most the search's own time, the whole load of the month
-// and of the year at most 10 times. Each time is the best of five runs taken in turns: processor
-// time on SQLite, which runs in this process, and elapsed time on PostgreSQL.
+// pie), each with its ratio to the engine alone, and the paint of the window by the event loop
+// after the load. The aims: the procedure at most 1.5 times the engine alone, the payments query
+// at most the search's own time, the whole load of the day at most 3 times, of the month and of
+// the year at most 10 times. Each time is the best of five runs taken in turns: processor time on
+// SQLite, which runs in this process, and elapsed time on PostgreSQL.
 //
 // Before timing it prints SQLite's plan of the day search and fails when the search scans the
 // invoices instead of searching IX_invoices_InvoiceDate. It runs the same on PostgreSQL when the
