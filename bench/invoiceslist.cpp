@@ -6,10 +6,11 @@
 // procedure's select as the translator makes it, with the procedure's values bound), the
 // procedure through DataSet, the payments query with the listed ids, the column sizing on its
 // own and the rest of the load (the rows into the list, the totals, the payment methods and the
-// pie), each with its ratio to the engine alone. The aims: the procedure at most 1.5 times the
-// engine alone, the payments query at most the search's own time, the whole load of the month
-// and of the year at most 10 times. Each time is the best of five runs taken in turns: processor
-// time on SQLite, which runs in this process, and elapsed time on PostgreSQL.
+// pie), each with its ratio to the engine alone, and the paint of the window by the event loop
+// after the load. The aims: the procedure at most 1.5 times the engine alone, the payments query
+// at most the search's own time, the whole load of the day at most 3 times, of the month and of
+// the year at most 10 times. Each time is the best of five runs taken in turns: processor time on
+// SQLite, which runs in this process, and elapsed time on PostgreSQL.
 //
 // Before timing it prints SQLite's plan of the day search and fails when the search scans the
 // invoices instead of searching IX_invoices_InvoiceDate. It runs the same on PostgreSQL when the
@@ -253,7 +254,8 @@ void measure(const char* engine, TDataModule_SQLServer& module, bool processorTi
     const std::string payments =
         "EXEC sp_InvoicePayments_selectPaymentsForInvoiceIds @invoiceIds='" + frame.getInvoiceIds().toCommaText() + "'";
 
-    double engineTime = 1e300, procedureTime = 1e300, paymentsTime = 1e300, sizingTime = 1e300, whole = 1e300;
+    double engineTime = 1e300, procedureTime = 1e300, paymentsTime = 1e300, sizingTime = 1e300, whole = 1e300,
+           paint = 1e300;
     for (int run = 0; run < kRuns; ++run) {
       engineTime = std::min(engineTime, time([&] {
                               if (alone.run() != listed) throw std::runtime_error("the engine lists another count");
@@ -269,8 +271,11 @@ void measure(const char* engine, TDataModule_SQLServer& module, bool processorTi
                                 Currency sum;
                                 for (; !ds.eof(); ds.next()) sum += ds.field(1).asCurrency();
                               }));
-      whole = std::min(whole, time([&] { frame.loadInvoices(false); }));
       sizingTime = std::min(sizingTime, time([&] { autoSizeListViewColumns(frame.RzListView_Invoices, 1.0f, -1); }));
+      // Each load starts, as in the program, from a window its event loop has painted.
+      QCoreApplication::processEvents();
+      whole = std::min(whole, time([&] { frame.loadInvoices(false); }));
+      paint = std::min(paint, time([] { QCoreApplication::processEvents(); }));
     }
     const double rest = std::max(0.0, whole - procedureTime - paymentsTime - sizingTime);
     std::printf("  %s: %d invoices (%s)\n", c.name, listed,
@@ -284,7 +289,8 @@ void measure(const char* engine, TDataModule_SQLServer& module, bool processorTi
     line("the column sizing", sizingTime, "");
     line("the rest: the list fill, totals, methods, pie", rest, "");
     line("the whole of loadInvoices(false)", whole,
-         std::string(c.name) == "a day" ? "  (printed only: fixed costs weigh more)" : "  (aim: at most 10)");
+         std::string(c.name) == "a day" ? "  (aim: at most 3)" : "  (aim: at most 10)");
+    line("then the event loop's paint of the window", paint, "  (printed only)");
   }
   setMessageBoxPresenter({});
   if (boxes > 0) throw std::runtime_error("a load raised a message box");

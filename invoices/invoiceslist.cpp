@@ -435,6 +435,8 @@ void TFrame_InvoicesList::showTotals(const Currency totals[7]) {
 }
 
 void TFrame_InvoicesList::abandonLoad(const std::string& caption, const std::string& reason) {
+  // The emptied list shows behind the message.
+  RzListView_Invoices->setUpdatesEnabled(true);
   clearInvoicesList();
   invoiceIds.clear();
   invoiceNumbers.clear();
@@ -470,6 +472,14 @@ void TFrame_InvoicesList::loadInvoices(bool keepSelection) {
   Frame_TopBar_Invoices->setCaptionSuffix("Loading invoices...");
   DataSet ds;
   const bool found = db.RunSelectQuery(ds, invoicesSearch.getText());
+  // The list is emptied, filled, given back its selection and fitted out of sight as one update,
+  // and painted once, with its final rows and widths, when the load has shown its last caption:
+  // the captions' pauses for events repaint the bar, not the whole list each time.
+  struct ListUpdate {
+    QWidget* list;
+    ~ListUpdate() { list->setUpdatesEnabled(true); }
+  } listUpdate{RzListView_Invoices};
+  RzListView_Invoices->setUpdatesEnabled(false);
   clearInvoicesList();
   if (!found) {
     abandonLoad("Error", db.getLastError());
@@ -644,6 +654,7 @@ void TFrame_InvoicesList::loadInvoices(bool keepSelection) {
   Frame_TopBar_Invoices->setCaptionSuffix(listed == 0   ? std::string("No invoices found")
                                           : listed == 1 ? std::string("1 invoice found")
                                                         : std::to_string(listed) + " invoices found");
+  RzListView_Invoices->setUpdatesEnabled(true);
   showTotals(totals);
   Panel_PaymentsOutstandingInfo->setVisible(totals[kPaid] != totals[kInvoiced]);
   const size_t addresses = uniqueAddressIds.size();

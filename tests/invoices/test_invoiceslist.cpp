@@ -452,4 +452,44 @@ TEST_F(InvoicesList, AFailingSearchLeavesTheListEmptyAndTheFrameUsable) {
   EXPECT_EQ(listed(), (std::vector<int>{9201, 9202}));
 }
 
+// Records the top bar's caption each time the list's lines are painted.
+class PaintWatch : public QObject {
+ public:
+  PaintWatch(QWidget* viewport, const TFrame_TopBar* bar) : bar_(bar) { viewport->installEventFilter(this); }
+  std::vector<std::string> captions;
+
+ protected:
+  bool eventFilter(QObject*, QEvent* e) override {
+    if (e->type() == QEvent::Paint) captions.push_back(fromQ(bar_->Label_Caption->text()));
+    return false;
+  }
+
+ private:
+  const TFrame_TopBar* bar_;
+};
+
+TEST_F(InvoicesList, TheListIsPaintedOnceLoadedNotAtEachCaption) {
+  plantJune3();
+  frame->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(frame.get()));
+  QApplication::processEvents();
+  PaintWatch watch(frame->RzListView_Invoices->viewport(), frame->Frame_TopBar_Invoices);
+  searchDay(kJune3);
+  EXPECT_TRUE(watch.captions.empty()) << "painted during the load, at " << watch.captions.front();
+  QApplication::processEvents();
+  EXPECT_EQ(listed(), (std::vector<int>{9201, 9202}));
+  ASSERT_FALSE(watch.captions.empty()) << "the loaded list is never painted";
+  EXPECT_EQ(watch.captions.back(), "Invoices - 2 invoices found");
+
+  // A load that stops on an error leaves the emptied list painted behind its message.
+  db.renameTable("InvoiceStatus", "InvoiceStatusGone");
+  watch.captions.clear();
+  frame->ToolButton_RefreshList->trigger();
+  ASSERT_EQ(boxes.count(), 1u);
+  EXPECT_TRUE(frame->RzListView_Invoices->updatesEnabled());
+  QApplication::processEvents();
+  EXPECT_FALSE(watch.captions.empty());
+  db.renameTable("InvoiceStatusGone", "InvoiceStatus");
+}
+
 }  // namespace
