@@ -4,6 +4,8 @@
 // and of one that most match. Aims: one match below 30 ms at 100,000, and at most 1.5 times that
 // at 1,000,000. Runs on SQLite, and on PostgreSQL too when the test cluster is named
 // (QUENLOW_TEST_PGHOST, QUENLOW_TEST_PGPORT, QUENLOW_TEST_PGLOGIN, QUENLOW_TEST_PGPASSWORD).
+// Then the stock manager's description search over 200,000 items, one match, through the index
+// against the scan. `bench_trigramsearch items` runs that part alone.
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QTemporaryDir>
@@ -114,12 +116,87 @@ void report(const char* engine, const Figures& small, const Figures& large) {
               large.many, large.manyScan);
 }
 
+// The stock manager's description search over `count` items: the procedure as the stock manager
+// calls it, with the candidates of the index looked up for each search, against the scan.
+void runItems(const db::DatabaseTarget& target, bool postgres, const char* engineName, int count) {
+  if (postgres) db::dropServerDatabase(target);
+  QElapsedTimer made;
+  made.start();
+  db::createMainDatabase(target);
+  {
+    auto c = db::openCreationSession(target);
+    db::Engine& e = c->engine();
+    const std::string n = std::to_string(count);
+    const std::string rows = postgres ? " FROM generate_series(1, " + n + ") AS n(x)" : " FROM n";
+    const std::string with =
+        postgres ? "" : "WITH RECURSIVE n(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM n WHERE x < " + n + ") ";
+    const std::string t = postgres ? "CAST(x AS text)" : "x";
+    const std::string m = postgres ? "CAST(x % 997 AS text)" : "(x % 997)";
+    e.runScript(with +
+                "INSERT INTO \"items\" (\"ItemNumber\", \"fkItemTypeId\", \"fkItemStatusId\", \"fkLocationId\", "
+                "\"ItemName\", \"ItemNotes\", \"ModelNumber\", \"system\") SELECT x + 1000, "
+                "(SELECT MIN(\"WeightId\") FROM \"weights\"), (SELECT MIN(\"ItemStatusId\") FROM \"ItemStatus\"), "
+                "(SELECT MIN(\"LocationId\") FROM \"ItemLocations\"), 'Oak table ' || " + m +
+                ", 'Donated item ' || " + t + ", 'MD-' || " + m + ", 0" + rows);
+    e.runScript(postgres ? "ANALYZE" : "PRAGMA wal_checkpoint(TRUNCATE)");
+  }
+  std::fprintf(stderr, "  %d items made in %.1f s\n", count, static_cast<double>(made.elapsed()) / 1000);
+  std::unique_ptr<db::Engine> engine = db::makeEngine(target.instance());
+  db::ConnectionParams p;
+  p.server = target.host;
+  p.database = target.file() ? target.path : target.name;
+  p.login = target.login;
+  p.password = target.password;
+  engine->open(p);
+  db::Session s(std::move(engine), db::ProcedureCatalogue::mainCatalogue());
+  const std::string text = "item " + std::to_string(count / 2 + 4321);
+  auto median = [&](bool indexed, int searches, int& rows) {
+    std::vector<double> times;
+    for (int i = 0; i < searches; ++i) {
+      QElapsedTimer timer;
+      timer.start();
+      std::string call = "EXEC sp_stockman_selectItemsList @searchText='" + text + "'";
+      if (indexed) {
+        if (const auto ids = db::itemSearchCandidates(s, text, 2000)) {
+          call += ", @searchItemIds='0";
+          for (int64_t id : *ids) call += "," + std::to_string(id);
+          call += "'";
+        }
+      }
+      rows = s.run(call, {})->rowCount();
+      times.push_back(static_cast<double>(timer.nsecsElapsed()) / 1e6);
+    }
+    std::sort(times.begin(), times.end());
+    return times[times.size() / 2];
+  };
+  int rows = 0, scanRows = 0;
+  const double indexed = median(true, kSearches, rows);
+  const double scanned = median(false, 3, scanRows);
+  std::printf("%s, the stock manager's description search, one match among %d items (median ms; of 3 for the "
+              "scan):\n  through the index %8.2f (%d row)   the scan %8.2f (%d row)\n",
+              engineName, count, indexed, rows, scanned, scanRows);
+  std::fflush(stdout);
+  s.engine().close();
+  if (postgres) db::dropServerDatabase(target);
+}
+
+db::DatabaseTarget serverTarget(const char* name) {
+  db::DatabaseTarget t;
+  t.host = env("QUENLOW_TEST_PGHOST");
+  t.port = std::atoi(env("QUENLOW_TEST_PGPORT").c_str());
+  t.login = env("QUENLOW_TEST_PGLOGIN");
+  t.password = env("QUENLOW_TEST_PGPASSWORD");
+  t.name = name;
+  return t;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   QCoreApplication app(argc, argv);
   QTemporaryDir dir;
-  {
+  const bool itemsOnly = argc > 1 && std::string(argv[1]) == "items";
+  if (!itemsOnly) {
     db::DatabaseTarget small, large;
     small.path = dir.filePath("small.db").toStdString();
     large.path = dir.filePath("large.db").toStdString();
@@ -127,7 +204,7 @@ int main(int argc, char** argv) {
     report("SQLite", first, run(large, false, 1000000));
     std::fflush(stdout);
   }
-  if (!env("QUENLOW_TEST_PGHOST").empty()) {
+  if (!itemsOnly && !env("QUENLOW_TEST_PGHOST").empty()) {
     auto target = [](const char* name) {
       db::DatabaseTarget t;
       t.host = env("QUENLOW_TEST_PGHOST");
@@ -140,6 +217,12 @@ int main(int argc, char** argv) {
     const Figures first = run(target("bench_trigram_small"), true, 100000);
     report("PostgreSQL", first, run(target("bench_trigram_large"), true, 1000000));
   }
-  std::printf("aims: one match below 30 ms at 100,000, at most 1.5 times that at 1,000,000\n");
+  if (!itemsOnly) std::printf("aims: one match below 30 ms at 100,000, at most 1.5 times that at 1,000,000\n");
+  {
+    db::DatabaseTarget items;
+    items.path = dir.filePath("items.db").toStdString();
+    runItems(items, false, "SQLite", 200000);
+  }
+  if (!env("QUENLOW_TEST_PGHOST").empty()) runItems(serverTarget("bench_trigram_items"), true, "PostgreSQL", 200000);
   return 0;
 }

@@ -214,12 +214,14 @@ void createMainDatabase(const DatabaseTarget& target, const Progress& progress) 
   auto catalogue = ProcedureCatalogue::mainCatalogue();  // a broken procedure file fails here
   create(target, catalogue, [&](Session& s) {
     buildSchema(s, scriptFiles(":/database/schema"), progress);
+    // Made on the empty tables, the index leaves PostgreSQL's planner to size them as it would
+    // without it, rather than as the few rows every database starts with.
+    if (progress) progress("trigram index of the addresses and the items");
+    addTrigramIndex(s.engine());
     for (const ScriptFile& f : scriptFiles(":/database/seed", "reference*.sql")) {
       if (progress) progress("rows " + QFileInfo(QString::fromStdString(f.name)).fileName().toStdString());
       runSeed(s, f);
     }
-    if (progress) progress("trigram index of the addresses");
-    addTrigramIndex(s.engine());
     if (auto* server = dynamic_cast<PostgresEngine*>(&s.engine())) server->advanceIdentities();
   });
 }

@@ -44,10 +44,11 @@ const char* const usage =
     "                              user name that exists it replaces that account's password and makes it an\n"
     "                              administrator (the way back from a forgotten password). The password is\n"
     "                              never taken from the command line or the environment.\n"
-    "  add-trigram-index DATABASE  give a main database made before the trigram index of the addresses that\n"
-    "                              index (new databases have it), so that searches by part of a name,\n"
-    "                              address or post code read it instead of every address; it takes a while\n"
-    "                              on a large database. Clients find it at their next log-in\n"
+    "  add-trigram-index DATABASE  give a main database made before the trigram index of the addresses and\n"
+    "                              the items that index (new databases have it), so that searches by part\n"
+    "                              of a name, address, post code or item description read it instead of\n"
+    "                              every row; it takes a while on a large database. Clients find it at\n"
+    "                              their next log-in\n"
     "  --help                      show this text\n"
     "\n"
     "A server database is reached with the database login of this user: the [Main] login (the [Postcode]\n"
@@ -194,7 +195,7 @@ int addTrigramIndex(const db::DatabaseTarget& target) {
     s->rollback();
     throw;
   }
-  std::cerr << "Made the trigram index of the addresses\n";
+  std::cerr << "Made the trigram index of the addresses and the items\n";
   return 0;
 }
 

@@ -57,15 +57,59 @@ std::string trigramFold(const std::string& text) {
   return QString::fromUcs4(folded.data(), static_cast<qsizetype>(folded.size())).toStdString();
 }
 
-bool hasTrigramIndex(Engine& engine) {
-  if (dynamic_cast<PostgresEngine*>(&engine)) {
-    auto r = engine.run("SELECT count(*) FROM pg_indexes WHERE schemaname = current_schema() AND indexname LIKE "
-                        "'IX\\_addresses\\_trigram\\_%'",
-                        {});
-    return r->rowCount() == 1 && r->valueOf(r->cell(0, 0)).toInteger() == static_cast<int64_t>(trigramColumns().size());
+namespace {
+
+const char* const kItemsTable = "items_trigram";
+
+std::string itemColumnList(const std::string& prefix = {}, const std::string& wrap = {}) {
+  std::string r;
+  for (const std::string& c : itemTrigramColumns()) {
+    if (!r.empty()) r += ", ";
+    r += wrap.empty() ? prefix + quotedName(c) : wrap + "(" + prefix + quotedName(c) + ")";
   }
-  auto r = engine.run("SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = ?1", {Value(kTable)});
+  return r;
+}
+
+int64_t postgresIndexCount(Engine& engine, const std::string& prefix) {
+  // The prefix is one of this file's constant names.
+  auto r = engine.run("SELECT count(*) FROM pg_indexes WHERE schemaname = current_schema() AND indexname LIKE '" + prefix +
+                          "%'",
+                      {});
+  return r->rowCount() == 1 ? r->valueOf(r->cell(0, 0)).toInteger() : 0;
+}
+
+bool sqliteHasTable(Engine& engine, const char* name) {
+  auto r = engine.run("SELECT 1 FROM sqlite_master WHERE type = 'table' AND name = ?1", {Value(name)});
   return r->rowCount() > 0;
+}
+
+// The FTS5 table of a table's folded columns and the triggers that keep it in step.
+std::string sqliteIndexScript(const std::string& fts, const std::string& table, const std::string& key,
+                              const std::string& columns, const std::string& folded, const std::string& newFolded) {
+  const std::string inserted =
+      "INSERT INTO " + fts + " (rowid, " + columns + ") VALUES (NEW.\"" + key + "\", " + newFolded + ");";
+  const std::string removed = "DELETE FROM " + fts + " WHERE rowid = OLD.\"" + key + "\";";
+  return "CREATE VIRTUAL TABLE " + fts + " USING fts5(" + columns + ", tokenize = 'trigram case_sensitive 1');\n"
+         "CREATE TRIGGER " + fts + "_insert AFTER INSERT ON \"" + table + "\" BEGIN " + inserted + " END;\n"
+         "CREATE TRIGGER " + fts + "_update AFTER UPDATE OF \"" + key + "\", " + columns + " ON \"" + table +
+         "\" BEGIN " + removed + " " + inserted + " END;\n"
+         "CREATE TRIGGER " + fts + "_delete AFTER DELETE ON \"" + table + "\" BEGIN " + removed + " END;\n"
+         "INSERT INTO " + fts + " (rowid, " + columns + ") SELECT \"" + key + "\", " + folded + " FROM \"" + table +
+         "\";\n";
+}
+
+}  // namespace
+
+const std::vector<std::string>& itemTrigramColumns() {
+  static const std::vector<std::string> columns = {"ItemName", "ItemNotes", "ModelNumber", "SerialNumber"};
+  return columns;
+}
+
+bool hasTrigramIndex(Engine& engine) {
+  if (dynamic_cast<PostgresEngine*>(&engine))
+    return postgresIndexCount(engine, "IX\\_addresses\\_trigram\\_") == static_cast<int64_t>(trigramColumns().size()) &&
+           postgresIndexCount(engine, "IX\\_items\\_trigram\\_") == static_cast<int64_t>(itemTrigramColumns().size());
+  return sqliteHasTable(engine, kTable) && sqliteHasTable(engine, kItemsTable);
 }
 
 void addTrigramIndex(Engine& engine) {
@@ -84,22 +128,21 @@ void addTrigramIndex(Engine& engine) {
     for (const std::string& c : trigramColumns())
       script += "CREATE INDEX IF NOT EXISTS " + quotedName(postgresIndex(c)) + " ON \"addresses\" USING gin ((tsql_trigram_fold(" +
                 quotedName(c) + ") COLLATE \"C\") gin_trgm_ops);\n";
+    for (const std::string& c : itemTrigramColumns())
+      script += "CREATE INDEX IF NOT EXISTS " + quotedName("IX_items_trigram_" + c) +
+                " ON \"items\" USING gin ((tsql_trigram_fold(" + quotedName(c) + ") COLLATE \"C\") gin_trgm_ops);\n";
     script += "ANALYZE \"addresses\"";
     engine.runScript(script);
     return;
   }
-  const std::string columns = columnList();
-  const std::string inserted = "INSERT INTO " + std::string(kTable) + " (rowid, " + columns + ") VALUES (NEW.\"AddressId\", " +
-                               columnList("NEW.", "tsql_trigram_fold") + ");";
-  const std::string removed = "DELETE FROM " + std::string(kTable) + " WHERE rowid = OLD.\"AddressId\";";
-  engine.runScript(
-      "CREATE VIRTUAL TABLE " + std::string(kTable) + " USING fts5(" + columns + ", tokenize = 'trigram case_sensitive 1');\n"
-      "CREATE TRIGGER addresses_trigram_insert AFTER INSERT ON \"addresses\" BEGIN " + inserted + " END;\n"
-      "CREATE TRIGGER addresses_trigram_update AFTER UPDATE OF \"AddressId\", " + columns + " ON \"addresses\" BEGIN " +
-      removed + " " + inserted + " END;\n"
-      "CREATE TRIGGER addresses_trigram_delete AFTER DELETE ON \"addresses\" BEGIN " + removed + " END;\n"
-      "INSERT INTO " + std::string(kTable) + " (rowid, " + columns + ") SELECT \"AddressId\", " +
-      columnList("", "tsql_trigram_fold") + " FROM \"addresses\";");
+  std::string script;
+  if (!sqliteHasTable(engine, kTable))
+    script += sqliteIndexScript(kTable, "addresses", "AddressId", columnList(), columnList("", "tsql_trigram_fold"),
+                                columnList("NEW.", "tsql_trigram_fold"));
+  if (!sqliteHasTable(engine, kItemsTable))
+    script += sqliteIndexScript(kItemsTable, "items", "ItemId", itemColumnList(), itemColumnList("", "tsql_trigram_fold"),
+                                itemColumnList("NEW.", "tsql_trigram_fold"));
+  engine.runScript(script);
 }
 
 std::vector<std::string> likeLiteralRuns(const std::string& pattern) {
@@ -198,6 +241,56 @@ std::optional<TrigramCondition> trigramNarrowing(Session& session, const std::st
   auto r = session.run(count, values);
   if (r->rowCount() != 1 || r->valueOf(r->cell(0, 0)).toInteger() > most) return std::nullopt;
   return c;
+}
+
+std::string itemSearchPattern(const std::string& text) {
+  std::string r = "%";
+  for (char ch : text) {
+    if (ch == '[') r += "[[]";
+    else if (ch == '%') r += "[%]";
+    else if (ch == '_') r += "[_]";
+    else r += ch;
+  }
+  return r + "%";
+}
+
+std::optional<std::vector<int64_t>> itemSearchCandidates(Session& session, const std::string& text, int64_t most) {
+  const std::vector<std::string> runs = likeLiteralRuns(itemSearchPattern(text));
+  if (runs.empty()) return std::nullopt;
+  const bool postgres = dynamic_cast<PostgresEngine*>(&session.engine()) != nullptr;
+  std::string sql = "SELECT TOP " + std::to_string(most + 1) + " ";
+  Values values;
+  if (postgres) {
+    std::string like = "%";
+    for (const std::string& run : runs) {
+      for (char ch : run) {
+        if (ch == '%' || ch == '_' || ch == '\\') like += '\\';
+        like += ch;
+      }
+      like += '%';
+    }
+    sql += "ItemId FROM items WHERE ";
+    for (size_t i = 0; i < itemTrigramColumns().size(); ++i) {
+      sql += (i ? " OR " : "") + std::string("tsql_trigram_match(items.") + itemTrigramColumns()[i] + ", ?)";
+      values.emplace_back(like);
+    }
+  } else {
+    // Every run in one column, for any of the columns, as the LIKE of each column is or-ed.
+    std::string match;
+    for (const std::string& c : itemTrigramColumns()) {
+      std::string all;
+      for (const std::string& run : runs) all += (all.empty() ? "" : " AND ") + phrase(c, trigramFold(run));
+      match += (match.empty() ? "(" : " OR (") + all + ")";
+    }
+    sql += "rowid AS ItemId FROM " + std::string(kItemsTable) + " WHERE " + kItemsTable + " MATCH ?";
+    values.emplace_back(match);
+  }
+  auto r = session.run(sql, values);
+  if (r->rowCount() > most) return std::nullopt;
+  std::vector<int64_t> ids;
+  ids.reserve(static_cast<size_t>(r->rowCount()));
+  for (int i = 0; i < r->rowCount(); ++i) ids.push_back(r->valueOf(r->cell(i, 0)).toInteger());
+  return ids;
 }
 
 }  // namespace db

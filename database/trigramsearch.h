@@ -1,12 +1,12 @@
 #pragma once
 // The trigram index of the address columns searched by part of their text (Quick Find, the
-// contacts manager): it narrows a LIKE '%text%' to the rows holding the pattern's literal runs,
+// contacts manager) and of the item columns of the stock manager's description search: it narrows a LIKE '%text%' to the rows holding the pattern's literal runs,
 // among which the LIKE itself, unchanged, keeps the rows.
 //
 // The index holds a folded copy of each column: every character mapped to lower(upper(c)),
 // coarser than LIKE's own letter case rule, so that it can only add candidates, never lose a
 // row. On SQLite it is an FTS5 table with the trigram tokenizer (case sensitive, on the folded
-// texts) kept in step with the addresses by triggers; on PostgreSQL a GIN pg_trgm index on the
+// texts) kept in step with the addresses and the items by triggers; on PostgreSQL a GIN pg_trgm index on the
 // folded expression of each column. The schema code makes it with every new main database; an
 // older database gets it by `quenlow-db add-trigram-index`. Without it the searches scan.
 #include <cstdint>
@@ -22,7 +22,10 @@ class Session;
 // The address columns the index holds, as the searches name them (addresses.<column>).
 const std::vector<std::string>& trigramColumns();
 
-// Makes the index on a main database through a session that may change the schema, and fills
+// The item columns the index holds: those the stock manager's description search matches.
+const std::vector<std::string>& itemTrigramColumns();
+
+// Makes the index (of the addresses and of the items) on a main database through a session that may change the schema, and fills
 // it from the addresses there are; nothing when it is there already. Throws DatabaseError.
 void addTrigramIndex(Engine& engine);
 // Whether the database has the index.
@@ -52,5 +55,14 @@ std::optional<TrigramCondition> trigramNarrowing(Session& session, const std::st
                                                  int64_t most);
 // The index's spelling of an indexed column named addresses.<column>; empty for others.
 std::string trigramColumn(const std::string& column);
+
+// The LIKE pattern the stock manager's description search matches each item column with: the
+// text contained anywhere, its '[', '%' and '_' matching themselves.
+std::string itemSearchPattern(const std::string& text);
+// The items that may match the description search for text, through a session on a database
+// that has the index: a superset of the rows whose item columns match itemSearchPattern(text),
+// in no order; none when the pattern has no literal run of three characters or the candidates
+// are more than `most`, where reading the items in the list's order is sooner.
+std::optional<std::vector<int64_t>> itemSearchCandidates(Session& session, const std::string& text, int64_t most);
 
 }  // namespace db

@@ -22,6 +22,7 @@
 #include <QToolBar>
 #include <QVBoxLayout>
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <cstring>
@@ -30,6 +31,9 @@
 #include "core/datamodule_sqlserver.h"
 #include "core/localoptions.h"
 #include "core/remoteoptions.h"
+#include "database/databaseerror.h"
+#include "database/session.h"
+#include "database/trigramsearch.h"
 #include "invoices/invoiceline.h"
 #include "items/batches.h"
 #include "items/itemstatuspicker.h"
@@ -721,7 +725,8 @@ void TFrame_StockManager::loadItems(bool keepState) {
     statement = "EXEC sp_stockman_selectItemsList @batchId=" + std::to_string(batchId);
   } else {
     if (listQuery.empty()) return;
-    statement = listQuery;
+    // The candidates are looked up at every load, so that a refresh finds an item edited since.
+    statement = withSearchCandidates(listQuery);
   }
   loading_ = true;
   struct Done {
@@ -1052,7 +1057,35 @@ bool TFrame_StockManager::buildListQuery() {
     if (search.size() <= 8 && isNumberText(search)) call.addString("itemNumber", search);
   }
   listQuery = call.getText();
+  listSearch_ = search;
+  listSearchQuery_ = listQuery;
   return true;
+}
+
+std::string TFrame_StockManager::withSearchCandidates(const std::string& statement) const {
+  // Past this many candidates the index is left alone: the items are read in the list's order.
+  constexpr int64_t kMostCandidates = 2000;
+  TDataModule_SQLServer& dm = mainDatabase();
+  if (listSearch_.empty() || statement != listSearchQuery_ || !dm.hasTrigramIndex() || !dm.session()) return statement;
+  std::optional<std::vector<int64_t>> ids;
+  try {
+    ids = db::itemSearchCandidates(*dm.session(), listSearch_, kMostCandidates);
+    // The item of a number typed as the text matches too (the procedure reads digits alone as one).
+    const bool digits = listSearch_.size() <= 8 && std::all_of(listSearch_.begin(), listSearch_.end(),
+                                                               [](char ch) { return ch >= '0' && ch <= '9'; });
+    if (ids && digits) {
+      auto r = dm.session()->run("SELECT ItemId FROM items WHERE ItemNumber = ?",
+                                 {db::Value(static_cast<int64_t>(std::stoll(listSearch_)))});
+      for (int i = 0; i < r->rowCount(); ++i) ids->push_back(r->valueOf(r->cell(i, 0)).toInteger());
+    }
+  } catch (const DatabaseError&) {
+    return statement;  // the search itself still runs, by the scan
+  }
+  if (!ids) return statement;
+  // 0 is no item's id: an empty list stays a list.
+  std::string list = "0";
+  for (int64_t id : *ids) list += "," + std::to_string(id);
+  return statement + ",  @searchItemIds='" + list + "'";
 }
 
 void TFrame_StockManager::Button_Items_NumberSearchClick() {

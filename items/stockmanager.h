@@ -331,6 +331,10 @@ class TFrame_StockManager : public QWidget {
   ComboBoxData snapshotCategoriesList;
 
   std::string listQuery;
+  // The description search of listQuery when buildListQuery made it, and that statement.
+  std::string listSearch_, listSearchQuery_;
+  // The statement with the candidates of the description search's index, looked up now.
+  std::string withSearchCandidates(const std::string& statement) const;
   bool batchMode = false;
   int batchId = -1;
   // The enabled state of each toolbar action (separators included) at the entry to batch mode.

@@ -62,13 +62,15 @@ GO
 -- filter sent. An absent filter does not restrict; id lists are comma-joined; date ranges
 -- include their end day; the date-discarded range lists discarded items only. @searchText is
 -- contained in the name, notes, model or serial number; @itemNumber is the item number when it
--- is a whole number of digits, and with both an item matches if either does. Built-in items are
--- never listed.
+-- is a whole number of digits, and with both an item matches if either does. @searchItemIds, sent
+-- with @searchText, are the only items that may match it (every match among them, and the item
+-- of @itemNumber): they are read by their key, the filters and the text deciding the rows as
+-- without them. Built-in items are never listed.
 CREATE PROCEDURE sp_stockman_selectItemsList @batchId int = NULL, @locationIds varchar(max) = NULL,
   @itemTypeIds varchar(max) = NULL, @itemStatusIds varchar(max) = NULL, @giftAidStatusId int = NULL,
   @dateAddedStart datetime = NULL, @dateAddedEnd datetime = NULL,
   @dateDiscardedStart datetime = NULL, @dateDiscardedEnd datetime = NULL,
-  @searchText nvarchar(max) = NULL, @itemNumber varchar(50) = NULL AS
+  @searchText nvarchar(max) = NULL, @itemNumber varchar(50) = NULL, @searchItemIds varchar(max) = NULL AS
   DECLARE @number int, @pattern nvarchar(max), @textFilter bit
   SET @textFilter = 0
   IF @searchText IS NOT NULL OR @itemNumber IS NOT NULL SET @textFilter = 1
@@ -100,6 +102,35 @@ CREATE PROCEDURE sp_stockman_selectItemsList @batchId int = NULL, @locationIds v
       AND ((@dateDiscardedStart IS NULL AND @dateDiscardedEnd IS NULL) OR s.[discarded] = 1)
       AND (@dateDiscardedStart IS NULL OR i.[DateDiscarded] >= @dateDiscardedStart)
       AND (@dateDiscardedEnd IS NULL OR i.[DateDiscarded] < DATEADD(day, 1, @dateDiscardedEnd))
+    ORDER BY i.[ItemNumber], i.[ItemId]
+  -- The candidates of the text's index are read by their key; the same terms keep the rows.
+  ELSE IF @searchItemIds IS NOT NULL AND @pattern IS NOT NULL
+    SELECT i.[ItemId], i.[ItemNumber], w.[TypeCode], c.[CategoryName], i.[ItemName], s.[ItemStatusName],
+      i.[DateAdded], a.[calc_NameAndAddress], l.[LocationName], i.[ItemWeight], b.[BatchId], b.[BatchNumber],
+      i.[ItemPrice], i.[fkItemPriceVatCodeId], i.[ItemPriceVatCalcMethod], i.[ItemPrice2],
+      i.[ItemPrice2VatCalcMethod], i.[CostPrice], i.[fkCostPriceVatCodeId], i.[CostPriceVatCalcMethod]
+    FROM [items] i
+      JOIN [weights] w ON w.[WeightId] = i.[fkItemTypeId]
+      LEFT JOIN [ItemCategories] c ON c.[CategoryId] = w.[fkCategoryId]
+      JOIN [ItemStatus] s ON s.[ItemStatusId] = i.[fkItemStatusId]
+      JOIN [ItemLocations] l ON l.[LocationId] = i.[fkLocationId]
+      JOIN [batches] b ON b.[BatchId] = i.[fkBatchId]
+      JOIN [addresses] a ON a.[AddressId] = i.[fkSupplierAddressId]
+    WHERE i.[ItemId] IN (SELECT value FROM STRING_SPLIT(@searchItemIds, ',')) AND i.[system] = 0
+      AND (@batchId IS NULL OR i.[fkBatchId] = @batchId)
+      AND (@locationIds IS NULL OR i.[fkLocationId] IN (SELECT value FROM STRING_SPLIT(@locationIds, ',')))
+      AND (@itemTypeIds IS NULL OR i.[fkItemTypeId] IN (SELECT value FROM STRING_SPLIT(@itemTypeIds, ',')))
+      AND (@itemStatusIds IS NULL OR i.[fkItemStatusId] IN (SELECT value FROM STRING_SPLIT(@itemStatusIds, ',')))
+      AND (@giftAidStatusId IS NULL OR i.[fkGiftAidStatusId] = @giftAidStatusId)
+      AND (@dateAddedStart IS NULL OR i.[DateAdded] >= @dateAddedStart)
+      AND (@dateAddedEnd IS NULL OR i.[DateAdded] < DATEADD(day, 1, @dateAddedEnd))
+      AND ((@dateDiscardedStart IS NULL AND @dateDiscardedEnd IS NULL) OR s.[discarded] = 1)
+      AND (@dateDiscardedStart IS NULL OR i.[DateDiscarded] >= @dateDiscardedStart)
+      AND (@dateDiscardedEnd IS NULL OR i.[DateDiscarded] < DATEADD(day, 1, @dateDiscardedEnd))
+      AND (@textFilter = 0
+        OR (@pattern IS NOT NULL AND (i.[ItemName] LIKE @pattern OR i.[ItemNotes] LIKE @pattern
+          OR i.[ModelNumber] LIKE @pattern OR i.[SerialNumber] LIKE @pattern))
+        OR (@number IS NOT NULL AND i.[ItemNumber] = @number))
     ORDER BY i.[ItemNumber], i.[ItemId]
   ELSE
     SELECT i.[ItemId], i.[ItemNumber], w.[TypeCode], c.[CategoryName], i.[ItemName], s.[ItemStatusName],

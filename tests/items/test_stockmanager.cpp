@@ -496,6 +496,24 @@ TEST_F(StockManager, WeightsAsTheEnglishLocaleWritesThem) {
   EXPECT_EQ(f.RzListView_StockItems->text(0, 14), "1,234.50");
 }
 
+// The description search reads the candidates of the trigram index at every load: a refresh
+// lists an item edited since to match, and drops one edited not to.
+TEST_F(StockManager, TheDescriptionSearchOnTheIndexFollowsEditsAtARefresh) {
+  ASSERT_TRUE(DataModule_SQLServer->hasTrigramIndex());
+  setUpFrame();
+  Frame& f = *frame;
+  f.Edit_TextSearch->setText("FARMHOUSE");
+  f.Button_ListItemsClick();
+  EXPECT_EQ(frameNumbers(), (std::vector<int>{12}));
+  exec("update items set ItemNotes = 'a farmhouse chair' where ItemNumber = 13");
+  f.loadItems(true);
+  EXPECT_EQ(frameNumbers(), (std::vector<int>{12, 13}));
+  exec("update items set ItemName = 'Oak table' where ItemNumber = 12");
+  f.loadItems(true);
+  EXPECT_EQ(frameNumbers(), (std::vector<int>{13}));
+  EXPECT_TRUE(boxes.empty());
+}
+
 TEST_F(StockManager, AReloadKeepsTheSelectedPositions) {
   setUpFrame();
   Frame& f = *frame;
