@@ -6,7 +6,6 @@
 #include <QProcess>
 #include <QString>
 
-#include <random>
 #include <string>
 #include <vector>
 
@@ -16,6 +15,7 @@
 #include "database/engine.h"
 #include "database/session.h"
 #include "database/trigramsearch.h"
+#include "support/randomtexts.h"
 #include "support/testdatabase.h"
 
 namespace {
@@ -76,31 +76,17 @@ class AddressSearchTest : public ::testing::Test {
 // other cases, with wildcards, classes and stray brackets put in.
 TEST_F(AddressSearchTest, RowsAreThoseOfTheScanForRandomTextsAndPatterns) {
   ASSERT_TRUE(dm().hasTrigramIndex());
-  const std::vector<std::string> alphabet = {"a", "b", "c", "A", "B", "C", "e", "é", "É", "è", "ö", "Ö", "ß", "σ", "Σ",
-                                             "ς", "ο", "Ο", "ά", "Ά", "λ", "Λ", "1", "2", " ", "%", "_", "[", "]", "-",
-                                             "'", "\"", "ı", "İ", "ﬁ", "k", "K", "n", "N"};
-  std::mt19937 random(20260102);
-  auto pick = [&](size_t n) { return static_cast<size_t>(random() % n); };
-  auto text = [&](size_t length) {
-    std::vector<std::string> chars;
-    for (size_t i = 0; i < length; ++i) chars.push_back(alphabet[pick(alphabet.size())]);
-    return chars;
-  };
+  testsupport::RandomTexts random(20260102);
+  auto pick = [&](size_t n) { return random.pick(n); };
+  auto text = [&](size_t length) { return random.text(length); };
   std::vector<std::vector<std::string>> texts;
   for (int id = 100; id < 260; ++id) {
     const std::vector<std::string> t = text(pick(3) == 0 ? pick(4) : 3 + pick(24));
     texts.push_back(t);
-    auto joined = [&](size_t from, size_t to) {
-      std::string s;
-      for (size_t i = from; i < to; ++i) s += t[i];
-      return s;
-    };
+    auto joined = [&](size_t from, size_t to) { return testsupport::RandomTexts::joined(t, from, to); };
     addAddress(id, joined(0, t.size()), joined(0, t.size() / 2), joined(t.size() > 6 ? t.size() - 6 : 0, t.size()));
   }
-  auto otherCase = [](const std::string& c) {
-    const QString q = QString::fromStdString(c);
-    return (q.toUpper() == q ? q.toLower() : q.toUpper()).toStdString();
-  };
+  const auto otherCase = &testsupport::RandomTexts::otherCase;
   int used = 0;
   for (int round = 0; round < 400; ++round) {
     const std::vector<std::string>& from = texts[pick(texts.size())];

@@ -9,7 +9,6 @@
 
 #include <algorithm>
 #include <optional>
-#include <random>
 #include <string>
 #include <vector>
 
@@ -18,6 +17,7 @@
 #include "database/engine.h"
 #include "database/session.h"
 #include "database/trigramsearch.h"
+#include "support/randomtexts.h"
 #include "support/testdatabase.h"
 
 namespace {
@@ -84,25 +84,11 @@ class ItemSearchTest : public ::testing::Test {
 // some), their letters in other cases, with stray pattern characters put in.
 TEST_F(ItemSearchTest, RowsAreThoseOfTheScanForRandomTextsAndSearches) {
   ASSERT_TRUE(dm().hasTrigramIndex());
-  const std::vector<std::string> alphabet = {"a", "b", "c", "A", "B", "C", "e", "é", "É", "è", "ö", "Ö", "ß", "σ", "Σ",
-                                             "ς", "ο", "Ο", "ά", "Ά", "λ", "Λ", "1", "2", " ", "%", "_", "[", "]", "-",
-                                             "'", "\"", "ı", "İ", "ﬁ", "k", "K", "n", "N"};
-  std::mt19937 random(20261229);
-  auto pick = [&](size_t n) { return static_cast<size_t>(random() % n); };
-  auto text = [&](size_t length) {
-    std::vector<std::string> chars;
-    for (size_t i = 0; i < length; ++i) chars.push_back(alphabet[pick(alphabet.size())]);
-    return chars;
-  };
-  auto joined = [](const std::vector<std::string>& t) {
-    std::string s;
-    for (const std::string& c : t) s += c;
-    return s;
-  };
-  auto otherCase = [](const std::string& c) {
-    const QString q = QString::fromStdString(c);
-    return (q.toUpper() == q ? q.toLower() : q.toUpper()).toStdString();
-  };
+  testsupport::RandomTexts random(20261229);
+  auto pick = [&](size_t n) { return random.pick(n); };
+  auto text = [&](size_t length) { return random.text(length); };
+  const auto joined = [](const std::vector<std::string>& t) { return testsupport::RandomTexts::joined(t); };
+  const auto otherCase = &testsupport::RandomTexts::otherCase;
   const std::vector<int> ids = itemIds();
   ASSERT_GE(ids.size(), 10u);
   int used = 0;
