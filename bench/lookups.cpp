@@ -1,11 +1,14 @@
 // The look-ups by a number that a user types or scans, at 10,000 and at 200,000 items, contacts,
 // invoices and transactions, each as the program sends it (through the session: procedure or
 // translated text) against its keyed select alone (the engine statement that reads the rows,
-// as the session hands it on) run straight on the engine. Prints the median
-// time of each at both sizes, the growth from the small database to the large one and the ratio
-// to the keyed select. Aims: flat (at most 1.5 times from 10,000 to 200,000) and at most 2 times
-// the keyed select. Runs on SQLite, and on PostgreSQL too when the test cluster is named
-// (QUENLOW_TEST_PGHOST, QUENLOW_TEST_PGPORT, QUENLOW_TEST_PGLOGIN, QUENLOW_TEST_PGPASSWORD).
+// as the session hands it on) run straight on the engine. Each number is looked up once first,
+// so that both timed runs (in turns first) find the row's pages read. Prints the median time of
+// each at both sizes, the growth from the small database to the large one, the ratio to the keyed
+// select, and of one call the engine statements it runs, the time of those beside the keyed
+// select and the session's own time; a look-up that misses its ratio is named with those figures.
+// Aims: flat (at most 1.5 times from 10,000 to 200,000) and at most 2 times the keyed select.
+// Runs on SQLite, and on PostgreSQL too when the test cluster is named (QUENLOW_TEST_PGHOST,
+// QUENLOW_TEST_PGPORT, QUENLOW_TEST_PGLOGIN, QUENLOW_TEST_PGPASSWORD).
 #include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QTemporaryDir>
@@ -43,6 +46,8 @@ std::vector<Lookup> lookups() {
 }
 
 // An engine that keeps the last select with a FROM it is given, and hands every statement on.
+// With timing on it also counts the statements of a call (transaction ones included) and the
+// time spent in the engine, that of the kept select apart.
 class RecordingEngine : public db::Engine {
  public:
   explicit RecordingEngine(std::unique_ptr<db::Engine> inner) : inner_(std::move(inner)) {}
@@ -51,17 +56,27 @@ class RecordingEngine : public db::Engine {
   bool isOpen() const override { return inner_->isOpen(); }
   const db::SqlDialect& dialect() const override { return inner_->dialect(); }
   db::ResultPtr run(const std::string& sql, const db::Values& params) override {
-    if (sql.rfind("SELECT", 0) == 0 && sql.find(" FROM ") != std::string::npos) lastSql = sql, lastParams = params;
-    return inner_->run(sql, params);
+    const bool keyed = sql.rfind("SELECT", 0) == 0 && sql.find(" FROM ") != std::string::npos;
+    if (keyed) lastSql = sql, lastParams = params;
+    if (!timing) return inner_->run(sql, params);
+    QElapsedTimer t;
+    t.start();
+    db::ResultPtr r = inner_->run(sql, params);
+    const double ms = static_cast<double>(t.nsecsElapsed()) / 1e6;
+    ++statements;
+    engineMs += ms;
+    if (keyed) keyedMs = ms;
+    return r;
   }
   void runScript(const std::string& sql) override { inner_->runScript(sql); }
   int64_t lastInsertId() const override { return inner_->lastInsertId(); }
-  void begin() override { inner_->begin(); }
-  void commit() override { inner_->commit(); }
-  void rollback() override { inner_->rollback(); }
-  void savepoint(const std::string& n) override { inner_->savepoint(n); }
-  void releaseSavepoint(const std::string& n) override { inner_->releaseSavepoint(n); }
-  void rollbackToSavepoint(const std::string& n) override { inner_->rollbackToSavepoint(n); }
+  void begin() override { timed([&] { inner_->begin(); }); }
+  void beginRead() override { timed([&] { inner_->beginRead(); }); }
+  void commit() override { timed([&] { inner_->commit(); }); }
+  void rollback() override { timed([&] { inner_->rollback(); }); }
+  void savepoint(const std::string& n) override { timed([&] { inner_->savepoint(n); }); }
+  void releaseSavepoint(const std::string& n) override { timed([&] { inner_->releaseSavepoint(n); }); }
+  void rollbackToSavepoint(const std::string& n) override { timed([&] { inner_->rollbackToSavepoint(n); }); }
   std::vector<std::string> tableNames() override { return inner_->tableNames(); }
   std::vector<std::string> columnNames(const std::string& t) override { return inner_->columnNames(t); }
   std::vector<db::SchemaColumnType> schemaColumns() override { return inner_->schemaColumns(); }
@@ -69,8 +84,20 @@ class RecordingEngine : public db::Engine {
 
   std::string lastSql;
   db::Values lastParams;
+  bool timing = false;
+  int statements = 0;
+  double engineMs = 0, keyedMs = 0;
 
  private:
+  template <class F>
+  void timed(F f) {
+    if (!timing) return f();
+    QElapsedTimer t;
+    t.start();
+    f();
+    ++statements;
+    engineMs += static_cast<double>(t.nsecsElapsed()) / 1e6;
+  }
   std::unique_ptr<db::Engine> inner_;
 };
 
@@ -104,27 +131,55 @@ double median(std::vector<double> v) {
 
 struct Figures {
   std::vector<double> program, keyed;
+  // Of one call (medians): engine statements, time in the engine's other statements, and
+  // the session's own time (the call's less all its time in the engine).
+  std::vector<double> statements, others, session;
 };
 
 Figures measure(db::Session& s, RecordingEngine& engine, int count) {
   Figures f;
   for (const Lookup& l : lookups()) {
-    std::vector<double> program, keyed;
-    for (int i = 0; i < kRuns; ++i) {
-      const int number = 1 + static_cast<int>((static_cast<long long>(i) * 7919) % count);
-      QElapsedTimer t;
-      t.start();
+    std::vector<double> program, keyed, statements, others, session;
+    auto call = [&](int number) {
       if (l.tsql.find('?') != std::string::npos) s.run(l.tsql, {db::Value(number)});
       else s.run(replaced(l.tsql, std::to_string(number)));
-      program.push_back(static_cast<double>(t.nsecsElapsed()) / 1e6);
+    };
+    for (int i = 0; i < kRuns; ++i) {
+      const int number = 1 + static_cast<int>((static_cast<long long>(i) * 7919) % count);
+      // A first call reads the row's pages and names the keyed select; the two timed runs then
+      // find them alike, in turns first and second, so that the ratio is the session's cost.
+      call(number);
       const std::string sql = engine.lastSql;
       const db::Values params = engine.lastParams;
+      QElapsedTimer t;
+      auto timeProgram = [&] {
+        t.start();
+        call(number);
+        program.push_back(static_cast<double>(t.nsecsElapsed()) / 1e6);
+      };
+      auto timeKeyed = [&] {
+        t.start();
+        engine.inner().run(sql, params);
+        keyed.push_back(static_cast<double>(t.nsecsElapsed()) / 1e6);
+      };
+      if (i % 2) timeProgram(), timeKeyed();
+      else timeKeyed(), timeProgram();
+      engine.timing = true;
+      engine.statements = 0;
+      engine.engineMs = engine.keyedMs = 0;
       t.start();
-      engine.inner().run(sql, params);
-      keyed.push_back(static_cast<double>(t.nsecsElapsed()) / 1e6);
+      call(number);
+      const double whole = static_cast<double>(t.nsecsElapsed()) / 1e6;
+      engine.timing = false;
+      statements.push_back(engine.statements);
+      others.push_back(engine.engineMs - engine.keyedMs);
+      session.push_back(whole - engine.engineMs);
     }
     f.program.push_back(median(program));
     f.keyed.push_back(median(keyed));
+    f.statements.push_back(median(statements));
+    f.others.push_back(median(others));
+    f.session.push_back(median(session));
   }
   return f;
 }
@@ -155,12 +210,28 @@ Figures run(const db::DatabaseTarget& target, bool postgres, int count) {
   return f;
 }
 
+// Why a look-up misses its ratio, in its measured figures.
+std::vector<std::string> missed;
+
 void report(const char* engine, const Figures& small, const Figures& large) {
-  std::printf("%s, median of %d look-ups (ms): program at 10k / 200k, growth; keyed select at 200k, ratio\n", engine, kRuns);
+  std::printf("%s, median of %d look-ups (ms): program at 10k / 200k, growth; keyed select at 200k, ratio;\n"
+              "  of one call at 200k: engine statements, ms in the other statements, ms in the session\n",
+              engine, kRuns);
   const auto list = lookups();
-  for (size_t i = 0; i < list.size(); ++i)
-    std::printf("  %-34s %7.3f %7.3f  %5.2fx   %7.3f  %5.2fx\n", list[i].name, small.program[i], large.program[i],
-                large.program[i] / small.program[i], large.keyed[i], large.program[i] / large.keyed[i]);
+  for (size_t i = 0; i < list.size(); ++i) {
+    const double ratio = large.program[i] / large.keyed[i];
+    std::printf("  %-34s %7.3f %7.3f  %5.2fx   %7.3f  %5.2fx   %3.0f  %7.4f  %7.4f\n", list[i].name, small.program[i],
+                large.program[i], large.program[i] / small.program[i], large.keyed[i], ratio, large.statements[i],
+                large.others[i], large.session[i]);
+    if (ratio <= 2) continue;
+    char line[400];
+    std::snprintf(line, sizeof line,
+                  "%s, %s: ratio %.2f, aim not met: a call runs %.0f engine statements; the %.0f beside the keyed "
+                  "select take %.4f ms (%.2f times the keyed select's %.4f ms), the session %.4f ms.",
+                  engine, list[i].name, ratio, large.statements[i], large.statements[i] - 1, large.others[i],
+                  large.others[i] / large.keyed[i], large.keyed[i], large.session[i]);
+    missed.emplace_back(line);
+  }
 }
 
 }  // namespace
@@ -187,10 +258,9 @@ int main(int argc, char** argv) {
     report("PostgreSQL", run(target("bench_lookups_small"), true, 10000), run(target("bench_lookups_large"), true, 200000));
   }
   std::printf("aims: growth at most 1.5x, ratio to the keyed select at most 2x\n");
-  std::printf("The growth is the look-up's; the ratio is the session's fixed cost of a call, the same at every\n"
-              "size: a text with the number written in is translated anew, a procedure call runs in a\n"
-              "transaction of its own and evaluates its IF and SET lines (on PostgreSQL each statement also\n"
-              "sits in a savepoint), some tens of microseconds on SQLite and a few tenths of a millisecond on\n"
-              "PostgreSQL, against a keyed select of a few microseconds.\n");
+  std::printf("The growth is the look-up's; the ratio is what a call costs beside its keyed select: the\n"
+              "engine's other statements of the call (conditions and values the runner cannot know alone, other\n"
+              "reads, a transaction's BEGIN and COMMIT) and the session's own work, both measured above.\n");
+  for (const std::string& line : missed) std::printf("%s\n", line.c_str());
   return 0;
 }
