@@ -782,12 +782,14 @@ PGresult* PostgresEngine::execute(const Prepared& prep, const Values& params, bo
   // One result per statement sent, in order, then the sync's.
   std::vector<PGresult*> results;
   bool synced = false;
-  for (int empty = 0; sent && !synced && empty < 4;) {
+  // Between two statements' results comes one null; more in a row mean the connection failed.
+  for (int empty = 0; sent && !synced;) {
     PGresult* r = PQgetResult(conn_);
     if (!r) {
-      if (PQstatus(conn_) == CONNECTION_BAD) ++empty;
+      if (++empty > 4 || PQstatus(conn_) == CONNECTION_BAD) break;
       continue;
     }
+    empty = 0;
     if (PQresultStatus(r) == PGRES_PIPELINE_SYNC) synced = true, PQclear(r);
     else results.push_back(r);
   }
