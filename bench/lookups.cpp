@@ -2,10 +2,11 @@
 // invoices and transactions, each as the program sends it (through the session: procedure or
 // translated text) against its keyed select alone (the engine statement that reads the rows,
 // as the session hands it on) run straight on the engine. Each number is looked up once first,
-// so that both timed runs (in turns first) find the row's pages read. Prints the median time of
-// each at both sizes, the growth from the small database to the large one, the ratio to the keyed
-// select, and of one call the engine statements it runs, the time of those beside the keyed
-// select and the session's own time; a look-up that misses its ratio is named with those figures.
+// so that both timed runs (in turns first) find the row's pages read; the two databases are
+// looked up in turns, number by number. Prints the median time of each at both sizes, the growth
+// from the small database to the large one, the ratio to the keyed select, and of one call the
+// engine statements it runs, the time of those beside the keyed select and the session's own
+// time; a look-up that misses its ratio is named with those figures.
 // Aims: flat (at most 1.5 times from 10,000 to 200,000) and at most 2 times the keyed select.
 // Runs on SQLite, and on PostgreSQL too when the test cluster is named (QUENLOW_TEST_PGHOST,
 // QUENLOW_TEST_PGPORT, QUENLOW_TEST_PGLOGIN, QUENLOW_TEST_PGPASSWORD).
@@ -136,50 +137,96 @@ struct Figures {
   std::vector<double> statements, others, session;
 };
 
-Figures measure(db::Session& s, RecordingEngine& engine, int count) {
-  Figures f;
+// One database of the benchmark, with a client's session on it.
+struct Database {
+  db::DatabaseTarget target;
+  bool postgres = false;
+  int count = 0;
+  std::unique_ptr<db::Session> session;
+  RecordingEngine* engine = nullptr;
+};
+
+void open(Database& d) {
+  if (d.postgres) db::dropServerDatabase(d.target);
+  db::createMainDatabase(d.target);
+  fill(db::openCreationSession(d.target)->engine(), d.postgres, d.count);
+  // A client's connection, which may not change the schema.
+  std::unique_ptr<db::Engine> inner = db::makeEngine(d.target.instance());
+  db::ConnectionParams p;
+  p.server = d.target.host;
+  p.database = d.target.file() ? d.target.path : d.target.name;
+  p.login = d.target.login;
+  p.password = d.target.password;
+  inner->open(p);
+  auto recording = std::make_unique<RecordingEngine>(std::move(inner));
+  d.engine = recording.get();
+  d.session = std::make_unique<db::Session>(std::move(recording), db::ProcedureCatalogue::mainCatalogue());
+}
+
+void close(Database& d) {
+  d.session.reset();
+  if (d.postgres) db::dropServerDatabase(d.target);
+}
+
+struct Samples {
+  std::vector<double> program, keyed, statements, others, session;
+};
+
+// One look-up of one number on one database.
+void sample(Database& d, const Lookup& l, int i, Samples& out) {
+  RecordingEngine& engine = *d.engine;
+  const int number = 1 + static_cast<int>((static_cast<long long>(i) * 7919) % d.count);
+  auto call = [&] {
+    if (l.tsql.find('?') != std::string::npos) d.session->run(l.tsql, {db::Value(number)});
+    else d.session->run(replaced(l.tsql, std::to_string(number)));
+  };
+  // A first call reads the row's pages and names the keyed select; the two timed runs then find
+  // them alike, in turns first and second, so that the ratio is what the call adds.
+  call();
+  const std::string sql = engine.lastSql;
+  const db::Values params = engine.lastParams;
+  QElapsedTimer t;
+  auto timeProgram = [&] {
+    t.start();
+    call();
+    out.program.push_back(static_cast<double>(t.nsecsElapsed()) / 1e6);
+  };
+  auto timeKeyed = [&] {
+    t.start();
+    engine.inner().run(sql, params);
+    out.keyed.push_back(static_cast<double>(t.nsecsElapsed()) / 1e6);
+  };
+  if (i % 2) timeProgram(), timeKeyed();
+  else timeKeyed(), timeProgram();
+  engine.timing = true;
+  engine.statements = 0;
+  engine.engineMs = engine.keyedMs = 0;
+  t.start();
+  call();
+  const double whole = static_cast<double>(t.nsecsElapsed()) / 1e6;
+  engine.timing = false;
+  out.statements.push_back(engine.statements);
+  out.others.push_back(engine.engineMs - engine.keyedMs);
+  out.session.push_back(whole - engine.engineMs);
+}
+
+// Both databases in turns, number by number, so that a change of the machine's load meets both
+// alike and the growth is the look-up's.
+std::pair<Figures, Figures> measure(Database& small, Database& large) {
+  std::pair<Figures, Figures> f;
   for (const Lookup& l : lookups()) {
-    std::vector<double> program, keyed, statements, others, session;
-    auto call = [&](int number) {
-      if (l.tsql.find('?') != std::string::npos) s.run(l.tsql, {db::Value(number)});
-      else s.run(replaced(l.tsql, std::to_string(number)));
-    };
+    Samples a, b;
     for (int i = 0; i < kRuns; ++i) {
-      const int number = 1 + static_cast<int>((static_cast<long long>(i) * 7919) % count);
-      // A first call reads the row's pages and names the keyed select; the two timed runs then
-      // find them alike, in turns first and second, so that the ratio is the session's cost.
-      call(number);
-      const std::string sql = engine.lastSql;
-      const db::Values params = engine.lastParams;
-      QElapsedTimer t;
-      auto timeProgram = [&] {
-        t.start();
-        call(number);
-        program.push_back(static_cast<double>(t.nsecsElapsed()) / 1e6);
-      };
-      auto timeKeyed = [&] {
-        t.start();
-        engine.inner().run(sql, params);
-        keyed.push_back(static_cast<double>(t.nsecsElapsed()) / 1e6);
-      };
-      if (i % 2) timeProgram(), timeKeyed();
-      else timeKeyed(), timeProgram();
-      engine.timing = true;
-      engine.statements = 0;
-      engine.engineMs = engine.keyedMs = 0;
-      t.start();
-      call(number);
-      const double whole = static_cast<double>(t.nsecsElapsed()) / 1e6;
-      engine.timing = false;
-      statements.push_back(engine.statements);
-      others.push_back(engine.engineMs - engine.keyedMs);
-      session.push_back(whole - engine.engineMs);
+      sample(small, l, i, a);
+      sample(large, l, i, b);
     }
-    f.program.push_back(median(program));
-    f.keyed.push_back(median(keyed));
-    f.statements.push_back(median(statements));
-    f.others.push_back(median(others));
-    f.session.push_back(median(session));
+    for (auto [samples, figures] : {std::pair{&a, &f.first}, std::pair{&b, &f.second}}) {
+      figures->program.push_back(median(samples->program));
+      figures->keyed.push_back(median(samples->keyed));
+      figures->statements.push_back(median(samples->statements));
+      figures->others.push_back(median(samples->others));
+      figures->session.push_back(median(samples->session));
+    }
   }
   return f;
 }
@@ -189,24 +236,12 @@ std::string env(const char* name) {
   return v ? v : "";
 }
 
-Figures run(const db::DatabaseTarget& target, bool postgres, int count) {
-  if (postgres) db::dropServerDatabase(target);
-  db::createMainDatabase(target);
-  fill(db::openCreationSession(target)->engine(), postgres, count);
-  // A client's connection, which may not change the schema.
-  std::unique_ptr<db::Engine> inner = db::makeEngine(target.instance());
-  db::ConnectionParams p;
-  p.server = target.host;
-  p.database = target.file() ? target.path : target.name;
-  p.login = target.login;
-  p.password = target.password;
-  inner->open(p);
-  auto recording = std::make_unique<RecordingEngine>(std::move(inner));
-  RecordingEngine& engine = *recording;
-  db::Session s(std::move(recording), db::ProcedureCatalogue::mainCatalogue());
-  Figures f = measure(s, engine, count);
-  engine.close();
-  if (postgres) db::dropServerDatabase(target);
+std::pair<Figures, Figures> run(Database small, Database large) {
+  open(small);
+  open(large);
+  auto f = measure(small, large);
+  close(small);
+  close(large);
   return f;
 }
 
@@ -240,22 +275,28 @@ int main(int argc, char** argv) {
   QCoreApplication app(argc, argv);
   QTemporaryDir dir;
   {
-    db::DatabaseTarget small, large;
-    small.path = dir.filePath("small.db").toStdString();
-    large.path = dir.filePath("large.db").toStdString();
-    report("SQLite", run(small, false, 10000), run(large, false, 200000));
+    Database small, large;
+    small.target.path = dir.filePath("small.db").toStdString();
+    large.target.path = dir.filePath("large.db").toStdString();
+    small.count = 10000;
+    large.count = 200000;
+    const auto f = run(std::move(small), std::move(large));
+    report("SQLite", f.first, f.second);
   }
   if (!env("QUENLOW_TEST_PGHOST").empty()) {
-    auto target = [](const char* name) {
-      db::DatabaseTarget t;
-      t.host = env("QUENLOW_TEST_PGHOST");
-      t.port = std::atoi(env("QUENLOW_TEST_PGPORT").c_str());
-      t.login = env("QUENLOW_TEST_PGLOGIN");
-      t.password = env("QUENLOW_TEST_PGPASSWORD");
-      t.name = name;
-      return t;
+    auto database = [](const char* name, int count) {
+      Database d;
+      d.target.host = env("QUENLOW_TEST_PGHOST");
+      d.target.port = std::atoi(env("QUENLOW_TEST_PGPORT").c_str());
+      d.target.login = env("QUENLOW_TEST_PGLOGIN");
+      d.target.password = env("QUENLOW_TEST_PGPASSWORD");
+      d.target.name = name;
+      d.postgres = true;
+      d.count = count;
+      return d;
     };
-    report("PostgreSQL", run(target("bench_lookups_small"), true, 10000), run(target("bench_lookups_large"), true, 200000));
+    const auto f = run(database("bench_lookups_small", 10000), database("bench_lookups_large", 200000));
+    report("PostgreSQL", f.first, f.second);
   }
   std::printf("aims: growth at most 1.5x, ratio to the keyed select at most 2x\n");
   std::printf("The growth is the look-up's; the ratio is what a call costs beside its keyed select: the\n"
