@@ -32,7 +32,12 @@ std::optional<CivilTime> parseDateTime(std::string_view text) {
   std::string stored;
   if (!normaliseDateText(text, stored)) return std::nullopt;
   CivilTime t;
-  auto num = [&](size_t at, size_t len) { return std::stoi(stored.substr(at, len)); };
+  // The stored form has its digits at fixed places.
+  auto num = [&](size_t at, size_t len) {
+    int n = 0;
+    for (size_t k = at; k < at + len; ++k) n = n * 10 + (stored[k] - '0');
+    return n;
+  };
   t.year = num(0, 4);
   t.month = num(5, 2);
   t.day = num(8, 2);
@@ -47,6 +52,24 @@ std::optional<CivilTime> parseDateTime(std::string_view text) {
 }
 
 std::string formatStored(const CivilTime& t) {
+  if (t.year >= 0 && t.year <= 9999 && t.month >= 0 && t.month <= 99 && t.day >= 0 && t.day <= 99 && t.hour >= 0 &&
+      t.hour <= 99 && t.minute >= 0 && t.minute <= 99 && t.second >= 0 && t.second <= 99) {
+    std::string out(19, ' ');
+    auto put = [&](size_t at, int v, int width) {
+      for (int k = width - 1; k >= 0; --k, v /= 10) out[at + static_cast<size_t>(k)] = static_cast<char>('0' + v % 10);
+    };
+    put(0, t.year, 4);
+    out[4] = '-';
+    put(5, t.month, 2);
+    out[7] = '-';
+    put(8, t.day, 2);
+    put(11, t.hour, 2);
+    out[13] = ':';
+    put(14, t.minute, 2);
+    out[16] = ':';
+    put(17, t.second, 2);
+    return out;
+  }
   char buf[32];
   std::snprintf(buf, sizeof buf, "%04d-%02d-%02d %02d:%02d:%02d", t.year, t.month, t.day, t.hour, t.minute, t.second);
   return buf;

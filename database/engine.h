@@ -55,6 +55,9 @@ class Engine {
 
   // Transactions; savepoints carry the nesting.
   virtual void begin() = 0;
+  // A transaction that will only read: its statements see one state of the database, and it
+  // need not wait for writers.
+  virtual void beginRead() { begin(); }
   virtual void commit() = 0;
   virtual void rollback() = 0;
   virtual void savepoint(const std::string& name) = 0;

@@ -374,14 +374,16 @@ void PostgresEngine::exec(const std::string& sql) {
 void PostgresEngine::runScript(const std::string& sql) { exec(sql); }
 
 void PostgresEngine::begin() {
-  exec("BEGIN");
+  // Sent together: the transaction and the writers' lock in one round trip.
   try {
-    exec(kWriterLock);
+    exec(std::string("BEGIN; ") + kWriterLock);
   } catch (...) {
-    exec("ROLLBACK");
+    if (conn_ && inTransaction()) exec("ROLLBACK");
     throw;
   }
 }
+// A snapshot for every statement of the transaction, as the writers' lock gives a writer.
+void PostgresEngine::beginRead() { exec("BEGIN ISOLATION LEVEL REPEATABLE READ, READ ONLY"); }
 void PostgresEngine::commit() { exec("COMMIT"); }
 void PostgresEngine::rollback() {
   if (conn_ && inTransaction()) exec("ROLLBACK");
@@ -497,7 +499,8 @@ void PostgresEngine::loadIdentities() {
   for (int i = 0; i < PQntuples(r.r); ++i) identities_[asciiLower(PQgetvalue(r.r, i, 0))] = PQgetvalue(r.r, i, 1);
 }
 
-PostgresEngine::Prepared& PostgresEngine::prepared(const std::string& sql, const Values& params) {
+PostgresEngine::Prepared& PostgresEngine::prepared(const std::string& sql, const Values& params,
+                                                   const std::function<void()>& beforeNew) {
   // Numbers travel as numbers; texts and NULLs untyped, so that each takes the type of the
   // column it meets (a text compared with a text column keeps that column's rules).
   std::vector<unsigned> types(params.size(), 0);
@@ -514,6 +517,7 @@ PostgresEngine::Prepared& PostgresEngine::prepared(const std::string& sql, const
     lru_.splice(lru_.begin(), lru_, it->second);
     return *it->second;
   }
+  if (beforeNew) beforeNew();
   Prepared p;
   p.key = key;
   p.name = "q" + std::to_string(++nextStatement_);
@@ -717,29 +721,101 @@ std::string serverTypes(const std::string& sql) {
 
 }  // namespace
 
+namespace {
+
+// A statement's parameters as libpq takes them: texts, blobs as binary.
+struct WireParams {
+  std::vector<std::string> texts;
+  std::vector<const char*> values;
+  std::vector<int> lengths, formats;
+};
+
+}  // namespace
+
 // Runs a prepared statement with the values as its parameters; the caller frees the result.
-PGresult* PostgresEngine::execute(const Prepared& prep, const Values& params) {
-  std::vector<std::string> texts(params.size());
-  std::vector<const char*> values(params.size(), nullptr);
-  std::vector<int> lengths(params.size(), 0), formats(params.size(), 0);
+// With inSavepoint (inside a transaction) the statement runs between SAVEPOINT
+// quenlow_statement and its RELEASE, the three sent at once: the release runs only when the
+// statement succeeded, and after a failure the savepoint is left for the caller to roll back to.
+PGresult* PostgresEngine::execute(const Prepared& prep, const Values& params, bool inSavepoint) {
+  WireParams w;
+  w.texts.resize(params.size());
+  w.values.assign(params.size(), nullptr);
+  w.lengths.assign(params.size(), 0);
+  w.formats.assign(params.size(), 0);
   for (size_t i = 0; i < params.size(); ++i) {
     const Value& v = params[i];
     if (v.isNull()) continue;
     if (v.isBlob()) {
-      texts[i].assign(v.blob().bytes.begin(), v.blob().bytes.end());
-      formats[i] = 1;
+      w.texts[i].assign(v.blob().bytes.begin(), v.blob().bytes.end());
+      w.formats[i] = 1;
     } else if (v.isReal() && prep.types[i] == kFloat8) {
       char buf[40];
       std::snprintf(buf, sizeof buf, "%.17g", v.real());
-      texts[i] = buf;
+      w.texts[i] = buf;
     } else {
-      texts[i] = v.toText();
+      w.texts[i] = v.toText();
     }
-    values[i] = texts[i].data();
-    lengths[i] = static_cast<int>(texts[i].size());
+    w.values[i] = w.texts[i].data();
+    w.lengths[i] = static_cast<int>(w.texts[i].size());
   }
-  return PQexecPrepared(conn_, prep.name.c_str(), static_cast<int>(params.size()),
-                        params.empty() ? nullptr : values.data(), lengths.data(), formats.data(), 0);
+  const int n = static_cast<int>(params.size());
+  const char* const* values = params.empty() ? nullptr : w.values.data();
+  if (!inSavepoint) return PQexecPrepared(conn_, prep.name.c_str(), n, values, w.lengths.data(), w.formats.data(), 0);
+  if (!PQenterPipelineMode(conn_)) {
+    exec("SAVEPOINT quenlow_statement");
+    PGresult* r = PQexecPrepared(conn_, prep.name.c_str(), n, values, w.lengths.data(), w.formats.data(), 0);
+    if (ok(r)) {
+      try {
+        exec("RELEASE SAVEPOINT quenlow_statement");
+      } catch (...) {
+        PQclear(r);
+        throw;
+      }
+    }
+    return r;
+  }
+  const bool sent =
+      PQsendQueryParams(conn_, "SAVEPOINT quenlow_statement", 0, nullptr, nullptr, nullptr, nullptr, 0) &&
+      PQsendQueryPrepared(conn_, prep.name.c_str(), n, values, w.lengths.data(), w.formats.data(), 0) &&
+      PQsendQueryParams(conn_, "RELEASE SAVEPOINT quenlow_statement", 0, nullptr, nullptr, nullptr, nullptr, 0) &&
+      PQpipelineSync(conn_);
+  // One result per statement sent, in order, then the sync's.
+  std::vector<PGresult*> results;
+  bool synced = false;
+  // Between two statements' results comes one null; more in a row mean the connection failed.
+  for (int empty = 0; sent && !synced;) {
+    PGresult* r = PQgetResult(conn_);
+    if (!r) {
+      if (++empty > 4 || PQstatus(conn_) == CONNECTION_BAD) break;
+      continue;
+    }
+    empty = 0;
+    if (PQresultStatus(r) == PGRES_PIPELINE_SYNC) synced = true, PQclear(r);
+    else results.push_back(r);
+  }
+  PQexitPipelineMode(conn_);
+  auto clearAll = [&](size_t keep) {
+    for (size_t i = 0; i < results.size(); ++i)
+      if (i != keep) PQclear(results[i]);
+  };
+  auto message = [&](PGresult* r) {
+    std::string m = r ? PQresultErrorMessage(r) : "";
+    while (!m.empty() && (m.back() == '\n' || m.back() == ' ')) m.pop_back();
+    if (m.rfind("ERROR:  ", 0) == 0) m = m.substr(8);
+    return m.empty() ? std::string(PQerrorMessage(conn_)) : m;
+  };
+  if (!sent || !synced || results.size() != 3 || !ok(results[0])) {
+    const std::string m = message(results.empty() ? nullptr : results[0]);
+    clearAll(results.size());
+    throw DatabaseError(m);
+  }
+  if (ok(results[1]) && !ok(results[2])) {
+    const std::string m = message(results[2]);
+    clearAll(results.size());
+    throw DatabaseError(m);
+  }
+  clearAll(1);
+  return results[1];
 }
 
 // Drops a kept statement, on the server and here.
@@ -769,9 +845,11 @@ ResultPtr PostgresEngine::run(const std::string& nativeSql, const Values& params
     exec("SELECT set_config('quenlow.rowcount', '" + std::to_string(lastChanges_) + "', false)");
     changesKnown_ = true;
   }
-  // Inside a transaction a failed statement is undone alone, and the transaction stays usable.
+  // Inside a transaction a failed statement is undone alone, and the transaction stays usable:
+  // it runs in a savepoint of its own, taken before the statement is prepared when it is new,
+  // else sent with it.
   const bool tx = inTransaction();
-  if (tx) exec("SAVEPOINT quenlow_statement");
+  bool open = false;  // the savepoint was taken apart
   auto undo = [&] {
     if (tx) exec("ROLLBACK TO SAVEPOINT quenlow_statement; RELEASE SAVEPOINT quenlow_statement");
   };
@@ -780,13 +858,16 @@ ResultPtr PostgresEngine::run(const std::string& nativeSql, const Values& params
   // A table dropped and made again with other columns leaves a kept plan that the server
   // refuses to run; that plan is dropped and the statement prepared and run once more.
   for (int round = 0;; ++round) {
+    open = false;
     try {
-      prep = &prepared(sql, params);
+      prep = &prepared(sql, params, [&] {
+        if (tx) exec("SAVEPOINT quenlow_statement"), open = true;
+      });
     } catch (...) {
-      undo();
+      if (open) undo();
       throw;
     }
-    raw = execute(*prep, params);
+    raw = execute(*prep, params, tx && !open);
     if (round > 0 || ok(raw) || sqlState(raw) != "0A000" ||
         field(raw, PG_DIAG_MESSAGE_PRIMARY).find("cached plan") == std::string::npos)
       break;
@@ -794,7 +875,6 @@ ResultPtr PostgresEngine::run(const std::string& nativeSql, const Values& params
     raw = nullptr;
     undo();
     forget(prep->key);
-    if (tx) exec("SAVEPOINT quenlow_statement");
   }
   Result res(raw);
   if (!ok(raw)) {
@@ -818,7 +898,7 @@ ResultPtr PostgresEngine::run(const std::string& nativeSql, const Values& params
       throw;
     }
   }
-  if (tx) exec("RELEASE SAVEPOINT quenlow_statement");
+  if (open) exec("RELEASE SAVEPOINT quenlow_statement");
   if (createTable) identities_.clear();  // read again at the next insert
   auto r = std::make_shared<ResultData>();
   const int rows = PQntuples(raw);

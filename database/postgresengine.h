@@ -4,6 +4,7 @@
 // functions and the text collation the dialect calls are made in the database by the creation
 // code (database/postgres/functions.pgsql).
 #include <cstdint>
+#include <functional>
 #include <list>
 #include <map>
 #include <string>
@@ -66,6 +67,7 @@ class PostgresEngine : public Engine {
   void runScript(const std::string& nativeSql) override;
   int64_t lastInsertId() const override { return lastId_; }
   void begin() override;
+  void beginRead() override;
   void commit() override;
   void rollback() override;
   void savepoint(const std::string& name) override;
@@ -89,8 +91,9 @@ class PostgresEngine : public Engine {
     std::vector<unsigned> types;
     bool readOnly = false;
   };
-  Prepared& prepared(const std::string& sql, const Values& params);
-  pg_result* execute(const Prepared& prep, const Values& params);
+  // The kept statement of sql for values of these types, prepared when new (beforeNew first).
+  Prepared& prepared(const std::string& sql, const Values& params, const std::function<void()>& beforeNew = {});
+  pg_result* execute(const Prepared& prep, const Values& params, bool inSavepoint);
   void forget(const std::string& key);
   bool inTransaction() const;
   void exec(const std::string& sql);

@@ -28,6 +28,7 @@ void Session::schemaChanged() {
   for (const SchemaColumnType& c : engine_->schemaColumns()) types_.add(c.table, c.column, SchemaTypes::ofDeclared(c.declared));
   cache_.clear();
   bodyCache_.clear();
+  tableReads_.clear();
 }
 
 // CREATE TABLE #name (column type, ...): the statements that follow read its columns by their
@@ -71,6 +72,10 @@ std::shared_ptr<const Session::Cached> Session::prepare(const std::string& tsql)
   const Tokens t = tokenize(tsql);
   if (parseProcedureCall(t, c->call, catalogue_.get())) {
     c->isCall = true;
+    // A call with values written in is parsed, not translated, and would take a place in the
+    // cache per value (each number scanned at the till): it is parsed anew each time.
+    for (const CallArgument& a : c->call.args)
+      if (a.placeholder < 0) return c;
   } else {
     size_t start = 0;
     int depth = 0;
@@ -195,7 +200,14 @@ ResultPtr Session::call(const ProcedureCall& c) {
   } depthGuard{procedureDepth_};
   ProcedureRunner runner(*this, *p);
   runner.bind(c);
-  begin();
+  auto reads = tableReads_.find(p);
+  if (reads == tableReads_.end()) reads = tableReads_.emplace(p, ProcedureRunner::tableReads(*p)).first;
+  // A body that only reads leaves nothing to undo. Reading in one statement alone, it sees what
+  // that statement sees with or without a transaction, and runs without one; reading in more, it
+  // runs in a read transaction, which shows its statements one state of the database without
+  // waiting for the writers' lock.
+  if (reads->second == 0 || reads->second == 1) return runner.run();
+  begin(reads->second > 1);
   try {
     ResultPtr r = runner.run();
     commit();
@@ -206,8 +218,8 @@ ResultPtr Session::call(const ProcedureCall& c) {
   }
 }
 
-void Session::begin() {
-  if (depth_ == 0) engine_->begin();
+void Session::begin(bool readOnly) {
+  if (depth_ == 0) readOnly ? engine_->beginRead() : engine_->begin();
   else engine_->savepoint("sp" + std::to_string(depth_));
   ++depth_;
 }

@@ -34,7 +34,8 @@ class Session {
   int64_t lastInsertId() const { return engine_->lastInsertId(); }
 
   // Transactions that nest: the outermost is a transaction, inner ones savepoints.
-  void begin();
+  // readOnly: the outermost only reads (a read transaction, without the writers' lock).
+  void begin(bool readOnly = false);
   void commit();
   void rollback();
   int transactionDepth() const { return depth_; }
@@ -46,6 +47,11 @@ class Session {
   // The translation of a statement of a procedure body, made once per session; key names the
   // statement (the catalogue's procedures outlive the session).
   std::shared_ptr<const TranslatedStatement> bodyStatement(const void* key, const Tokens& tokens);
+  // The translation made before for key, or none.
+  std::shared_ptr<const TranslatedStatement> cachedBodyStatement(const void* key) const {
+    auto it = bodyCache_.find(key);
+    return it == bodyCache_.end() ? nullptr : it->second;
+  }
 
  private:
   struct Cached;
@@ -63,6 +69,8 @@ class Session {
   int procedureDepth_ = 0;
   std::unordered_map<std::string, std::shared_ptr<const Cached>> cache_;
   std::unordered_map<const void*, std::shared_ptr<const TranslatedStatement>> bodyCache_;
+  // Per procedure: ProcedureRunner::tableReads, which decides its calls' transaction.
+  std::unordered_map<const Procedure*, int> tableReads_;
 };
 
 }  // namespace db

@@ -507,6 +507,10 @@ ResultPtr SqliteEngine::run(const std::string& sql, const Values& params) {
     if (rc != SQLITE_OK) fail("");
   }
   auto r = std::make_shared<ResultData>();
+  const int before = sqlite3_total_changes(db_);
+  // The columns are read after the first step: a kept statement whose tables were made again
+  // is prepared again by that step, and may then have other columns.
+  int rc = sqlite3_step(s);
   const int cols = sqlite3_column_count(s);
   for (int c = 0; c < cols; ++c) {
     const char* name = sqlite3_column_name(s, c);
@@ -514,10 +518,7 @@ ResultPtr SqliteEngine::run(const std::string& sql, const Values& params) {
   }
   r->cells.reserve(prep.cellsHint);
   r->buffer.reserve(prep.bytesHint);
-  const int before = sqlite3_total_changes(db_);
-  for (;;) {
-    const int rc = sqlite3_step(s);
-    if (rc == SQLITE_DONE) break;
+  for (; rc != SQLITE_DONE; rc = sqlite3_step(s)) {
     if (rc != SQLITE_ROW) failStatement(sql, params);
     for (int c = 0; c < cols; ++c) {
       // Read through the column's value: the connection has no mutex, so the value may be read
@@ -564,10 +565,22 @@ void SqliteEngine::runScript(const std::string& sql) {
 
 int64_t SqliteEngine::lastInsertId() const { return db_ ? sqlite3_last_insert_rowid(db_) : 0; }
 
-void SqliteEngine::begin() { runScript("BEGIN IMMEDIATE"); }
-void SqliteEngine::commit() { runScript("COMMIT"); }
+// BEGIN, COMMIT and ROLLBACK as kept statements, prepared once.
+void SqliteEngine::control(const std::string& sql) {
+  if (!db_) throw DatabaseError("The database is not open");
+  sqlite3_stmt* s = prepared(sql).stmt;
+  const int rc = sqlite3_step(s);
+  const std::string msg = rc == SQLITE_DONE ? std::string() : sqlite3_errmsg(db_);
+  sqlite3_reset(s);
+  if (rc != SQLITE_DONE) throw DatabaseError(msg);
+}
+
+void SqliteEngine::begin() { control("BEGIN IMMEDIATE"); }
+// Deferred: the snapshot is taken by the first read, and no writer's lock is taken.
+void SqliteEngine::beginRead() { control("BEGIN"); }
+void SqliteEngine::commit() { control("COMMIT"); }
 void SqliteEngine::rollback() {
-  if (db_ && !sqlite3_get_autocommit(db_)) runScript("ROLLBACK");
+  if (db_ && !sqlite3_get_autocommit(db_)) control("ROLLBACK");
 }
 void SqliteEngine::savepoint(const std::string& name) { runScript("SAVEPOINT " + dialect_.quoteIdentifier(name)); }
 void SqliteEngine::releaseSavepoint(const std::string& name) { runScript("RELEASE " + dialect_.quoteIdentifier(name)); }

@@ -51,6 +51,7 @@ class SqliteEngine : public Engine {
   void runScript(const std::string& nativeSql) override;
   int64_t lastInsertId() const override;
   void begin() override;
+  void beginRead() override;
   void commit() override;
   void rollback() override;
   void savepoint(const std::string& name) override;
@@ -63,6 +64,7 @@ class SqliteEngine : public Engine {
   sqlite3* handle() const { return db_; }
 
  private:
+  void control(const std::string& sql);
   struct Prepared {
     std::string sql;
     sqlite3_stmt* stmt = nullptr;

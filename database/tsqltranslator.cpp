@@ -39,29 +39,28 @@ bool normaliseDateText(std::string_view t, std::string& stored) {
   const int m = (t[5] - '0') * 10 + (t[6] - '0');
   const int d = (t[8] - '0') * 10 + (t[9] - '0');
   if (m < 1 || m > 12 || d < 1 || d > 31) return false;
-  std::string time = "00:00:00";
+  char time[8] = {'0', '0', ':', '0', '0', ':', '0', '0'};
   if (t.size() > 10) {
     if ((t[10] != ' ' && t[10] != 'T') || !digits(t, 11, 2) || t.size() < 16 || t[13] != ':' || !digits(t, 14, 2))
       return false;
-    time = std::string(t.substr(11, 5)) + ":00";
-    size_t at = 16;
+    t.copy(time, 5, 11);
     if (t.size() > 16) {
       if (t[16] != ':' || !digits(t, 17, 2)) return false;
-      time = std::string(t.substr(11, 8));
-      at = 19;
+      t.copy(time, 8, 11);
       if (t.size() > 19) {
         if (t[19] != '.') return false;
         for (size_t i = 20; i < t.size(); ++i)
           if (!std::isdigit(static_cast<unsigned char>(t[i]))) return false;
       }
     }
-    (void)at;
     const int h = (time[0] - '0') * 10 + (time[1] - '0');
     const int mi = (time[3] - '0') * 10 + (time[4] - '0');
     const int s = (time[6] - '0') * 10 + (time[7] - '0');
     if (h > 23 || mi > 59 || s > 59) return false;
   }
-  stored = std::string(t.substr(0, 10)) + " " + time;
+  stored.assign(t.data(), 10);
+  stored += ' ';
+  stored.append(time, sizeof time);
   return true;
 }
 
