@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <exception>
 #include <vector>
 
 #include "database/databaseerror.h"
@@ -715,6 +716,53 @@ std::string serverTypes(const std::string& sql) {
   return out;
 }
 
+// Every row of a result, each value converted by its column's type, appended to r.
+void appendRows(ResultData& r, PGresult* raw, const std::vector<unsigned>& types, int cols) {
+  const int rows = PQntuples(raw);
+  for (int i = 0; i < rows; ++i) {
+    for (int c = 0; c < cols; ++c) {
+      if (PQgetisnull(raw, i, c)) {
+        r.appendNull();
+        continue;
+      }
+      const char* v = PQgetvalue(raw, i, c);
+      const size_t n = static_cast<size_t>(PQgetlength(raw, i, c));
+      switch (types[static_cast<size_t>(c)]) {
+        case kInt2:
+        case kInt4:
+        case kInt8:
+          r.appendInteger(std::atoll(v));
+          break;
+        case kBool:
+          r.appendInteger(v[0] == 't' ? 1 : 0);
+          break;
+        case kFloat4:
+        case kFloat8:
+        case kNumeric:
+          r.appendReal(std::strtod(v, nullptr));
+          break;
+        case kTimestamp:
+          r.appendText(v, std::min<size_t>(n, 19));
+          break;
+        case kDate: {
+          const std::string t = std::string(v, n) + " 00:00:00";
+          r.appendText(t.data(), t.size());
+          break;
+        }
+        case kBytea: {
+          size_t len = 0;
+          unsigned char* bytes = PQunescapeBytea(reinterpret_cast<const unsigned char*>(v), &len);
+          r.appendText(reinterpret_cast<const char*>(bytes), len, Cell::Blob);
+          PQfreemem(bytes);
+          break;
+        }
+        default:
+          r.appendText(v, n);
+      }
+    }
+  }
+}
+
 }  // namespace
 
 // Runs a prepared statement with the values as its parameters; the caller frees the result.
@@ -738,8 +786,109 @@ PGresult* PostgresEngine::execute(const Prepared& prep, const Values& params) {
     values[i] = texts[i].data();
     lengths[i] = static_cast<int>(texts[i].size());
   }
+  if (streaming_)
+    return executeInRows(prep.name, static_cast<int>(params.size()), params.empty() ? nullptr : values.data(),
+                         lengths.data(), formats.data());
   return PQexecPrepared(conn_, prep.name.c_str(), static_cast<int>(params.size()),
                         params.empty() ? nullptr : values.data(), lengths.data(), formats.data(), 0);
+}
+
+// A block read under way: the rows taken so far and what became of them.
+struct PostgresEngine::Streaming {
+  size_t blockRows = 1;
+  const BlockSink* sink = nullptr;
+  ResultData block;
+  std::vector<unsigned> types;
+  bool described = false;
+  bool handed = false;             // a block was handed over
+  std::exception_ptr sinkFailure;  // what the sink threw; the rest of the rows is passed over
+  std::string failure;             // the server's error after blocks were handed over
+};
+
+// Sends the statement and takes its rows one by one (single-row mode) into blocks, handing each
+// full block over; the rows are read to their end whatever happens, so that the connection stays
+// usable. Returns the result that ends them (no rows, or the error) for run() to read.
+PGresult* PostgresEngine::executeInRows(const std::string& name, int count, const char* const* values,
+                                        const int* lengths, const int* formats) {
+  Streaming& st = *streaming_;
+  if (!PQsendQueryPrepared(conn_, name.c_str(), count, values, lengths, formats, 0))
+    return PQmakeEmptyPGresult(conn_, PGRES_FATAL_ERROR);
+  PQsetSingleRowMode(conn_);
+  PGresult* last = nullptr;
+  while (PGresult* r = PQgetResult(conn_)) {
+    if (PQresultStatus(r) != PGRES_SINGLE_TUPLE) {
+      if (last) PQclear(last);
+      last = r;
+      continue;
+    }
+    Result row(r);
+    if (st.sinkFailure) continue;
+    const int cols = PQnfields(r);
+    if (!st.described) {
+      st.described = true;
+      st.types.resize(static_cast<size_t>(cols));
+      for (int c = 0; c < cols; ++c) {
+        st.types[static_cast<size_t>(c)] = PQftype(r, c);
+        st.block.addColumn(PQfname(r, c), kindOf(r, c));
+      }
+      st.block.cells.reserve(st.blockRows * static_cast<size_t>(cols));
+    }
+    appendRows(st.block, r, st.types, cols);
+    if (static_cast<size_t>(st.block.rowCount()) < st.blockRows) continue;
+    try {
+      (*st.sink)(st.block);
+    } catch (...) {
+      st.sinkFailure = std::current_exception();
+    }
+    st.handed = true;
+    st.block.cells.clear();
+    st.block.buffer.clear();
+  }
+  if (!last) return PQmakeEmptyPGresult(conn_, PGRES_FATAL_ERROR);
+  if (!ok(last)) {
+    // The rows before the error are no result.
+    st.block.cells.clear();
+    st.block.buffer.clear();
+    if (st.handed) {
+      // In the words run() would give it.
+      try {
+        failResult(last, std::string(), {});
+      } catch (const DatabaseError& e) {
+        st.failure = e.what();
+      }
+    }
+  }
+  return last;
+}
+
+void PostgresEngine::runInBlocks(const std::string& nativeSql, const Values& params, int blockRows,
+                                 const BlockSink& sink) {
+  // Only a select streams: a statement that changes rows hands back what run() reads of it.
+  if (!conn_ || !(startsWithWord(nativeSql, "SELECT") || startsWithWord(nativeSql, "WITH"))) {
+    Engine::runInBlocks(nativeSql, params, blockRows, sink);
+    return;
+  }
+  Streaming st;
+  st.blockRows = static_cast<size_t>(std::max(1, blockRows));
+  st.sink = &sink;
+  streaming_ = &st;
+  ResultPtr end;
+  try {
+    end = run(nativeSql, params);
+  } catch (...) {
+    streaming_ = nullptr;
+    throw;
+  }
+  streaming_ = nullptr;
+  if (st.sinkFailure) std::rethrow_exception(st.sinkFailure);
+  // An error after rows were handed over is never an empty result.
+  if (!st.failure.empty()) throw DatabaseError(st.failure);
+  if (st.block.rowCount() > 0) {
+    sink(st.block);
+  } else if (!st.handed) {
+    ResultData whole(*end);  // no row came one by one: the columns, or the rows of one result
+    sink(whole);
+  }
 }
 
 // Drops a kept statement, on the server and here.
@@ -844,48 +993,7 @@ ResultPtr PostgresEngine::run(const std::string& nativeSql, const Values& params
     r->addColumn(PQfname(raw, c), kindOf(raw, c));
   }
   r->cells.reserve(static_cast<size_t>(rows) * static_cast<size_t>(cols));
-  for (int i = 0; i < rows; ++i) {
-    for (int c = 0; c < cols; ++c) {
-      if (PQgetisnull(raw, i, c)) {
-        r->appendNull();
-        continue;
-      }
-      const char* v = PQgetvalue(raw, i, c);
-      const size_t n = static_cast<size_t>(PQgetlength(raw, i, c));
-      switch (types[static_cast<size_t>(c)]) {
-        case kInt2:
-        case kInt4:
-        case kInt8:
-          r->appendInteger(std::atoll(v));
-          break;
-        case kBool:
-          r->appendInteger(v[0] == 't' ? 1 : 0);
-          break;
-        case kFloat4:
-        case kFloat8:
-        case kNumeric:
-          r->appendReal(std::strtod(v, nullptr));
-          break;
-        case kTimestamp:
-          r->appendText(v, std::min<size_t>(n, 19));
-          break;
-        case kDate: {
-          const std::string t = std::string(v, n) + " 00:00:00";
-          r->appendText(t.data(), t.size());
-          break;
-        }
-        case kBytea: {
-          size_t len = 0;
-          unsigned char* bytes = PQunescapeBytea(reinterpret_cast<const unsigned char*>(v), &len);
-          r->appendText(reinterpret_cast<const char*>(bytes), len, Cell::Blob);
-          PQfreemem(bytes);
-          break;
-        }
-        default:
-          r->appendText(v, n);
-      }
-    }
-  }
+  appendRows(*r, raw, types, cols);
   return r;
 }
 

@@ -1,6 +1,8 @@
 #include "database/session.h"
 
 #include <cstdio>
+#include <new>
+#include <stdexcept>
 
 #include "database/databaseerror.h"
 #include "database/procedurerunner.h"
@@ -96,8 +98,8 @@ std::shared_ptr<const Session::Cached> Session::prepare(const std::string& tsql)
   return c;
 }
 
-ResultPtr Session::runTranslated(const TranslatedStatement& st, const Values& positional, size_t offset,
-                                 const std::unordered_map<std::string, Value>* variables) {
+Values Session::bindParameters(const TranslatedStatement& st, const Values& positional, size_t offset,
+                              const std::unordered_map<std::string, Value>* variables) const {
   Values values;
   values.reserve(st.params.size());
   for (const ParamRef& p : st.params) {
@@ -111,7 +113,12 @@ ResultPtr Session::runTranslated(const TranslatedStatement& st, const Values& po
       values.push_back(bindValue(p, positional[k]));
     }
   }
-  ResultPtr r = engine_->run(st.sql, values);
+  return values;
+}
+
+ResultPtr Session::runTranslated(const TranslatedStatement& st, const Values& positional, size_t offset,
+                                 const std::unordered_map<std::string, Value>* variables) {
+  ResultPtr r = engine_->run(st.sql, bindParameters(st, positional, offset, variables));
   // A money expression reads back as money, as a money column does.
   for (size_t c = 0; c < st.columns.size() && c < r->kinds.size(); ++c) {
     if (st.columns[c] != SqlKind::Money || r->kinds[c] == ColumnKind::Money) continue;
@@ -240,6 +247,30 @@ void Session::rollback() {
   } else {
     engine_->rollbackToSavepoint("sp" + std::to_string(depth_));
     engine_->releaseSavepoint("sp" + std::to_string(depth_));
+  }
+}
+
+void Session::runInBlocks(const std::string& tsql, const Values& params, int blockRows, const BlockSink& sink) {
+  // Failures reach the caller as run() gives them.
+  try {
+    auto c = prepare(tsql);
+    if (c->isCall || c->statements.size() != 1) {
+      handInBlocks(*run(tsql, params), blockRows, sink);
+      return;
+    }
+    const TranslatedStatement& st = c->statements[0];
+    engine_->runInBlocks(st.sql, bindParameters(st, params, 0, nullptr), blockRows, [&st, &sink](ResultData& block) {
+      // A money expression reads back as money, as a money column does.
+      for (size_t k = 0; k < st.columns.size() && k < block.kinds.size(); ++k)
+        if (st.columns[k] == SqlKind::Money) block.kinds[k] = ColumnKind::Money;
+      sink(block);
+    });
+  } catch (const DatabaseError&) {
+    throw;
+  } catch (const std::bad_alloc&) {
+    throw;
+  } catch (const std::exception& e) {
+    throw DatabaseError(std::string("Invalid statement: ") + e.what());
   }
 }
 
