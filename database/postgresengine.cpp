@@ -716,22 +716,51 @@ std::string serverTypes(const std::string& sql) {
   return out;
 }
 
+// An integer as the server writes it ("-" and digits); anything else as atoll reads it.
+int64_t serverInteger(const char* v, size_t n) {
+  const bool negative = n > 0 && v[0] == '-';
+  if (n == 0 || n > 19 || (negative && n == 1)) return std::atoll(v);
+  uint64_t x = 0;
+  for (size_t k = negative ? 1 : 0; k < n; ++k) {
+    const unsigned d = static_cast<unsigned char>(v[k]) - '0';
+    if (d > 9) return std::atoll(v);
+    x = x * 10 + d;
+  }
+  return negative ? static_cast<int64_t>(0 - x) : static_cast<int64_t>(x);
+}
+
+// Room in the result's text buffer for the texts of rows [0, rows), so that it grows at most once
+// rather than copying itself at each doubling.
+void reserveTexts(ResultData& r, PGresult* raw, const std::vector<unsigned>& types, int rows, int cols) {
+  size_t bytes = 0;
+  for (int c = 0; c < cols; ++c) {
+    const unsigned t = types[static_cast<size_t>(c)];
+    if (t == kInt2 || t == kInt4 || t == kInt8 || t == kBool || t == kFloat4 || t == kFloat8 || t == kNumeric) continue;
+    const size_t extra = t == kDate ? 9 : 0;
+    for (int i = 0; i < rows; ++i) bytes += static_cast<size_t>(PQgetlength(raw, i, c)) + extra;
+  }
+  const size_t need = r.buffer.size() + bytes;
+  if (need > r.buffer.capacity()) r.buffer.reserve(std::max(need, r.buffer.capacity() * 2));
+}
+
 // Every row of a result, each value converted by its column's type, appended to r.
 void appendRows(ResultData& r, PGresult* raw, const std::vector<unsigned>& types, int cols) {
   const int rows = PQntuples(raw);
+  reserveTexts(r, raw, types, rows, cols);
   for (int i = 0; i < rows; ++i) {
     for (int c = 0; c < cols; ++c) {
-      if (PQgetisnull(raw, i, c)) {
+      // An empty value is NULL or an empty text.
+      const size_t n = static_cast<size_t>(PQgetlength(raw, i, c));
+      if (n == 0 && PQgetisnull(raw, i, c)) {
         r.appendNull();
         continue;
       }
       const char* v = PQgetvalue(raw, i, c);
-      const size_t n = static_cast<size_t>(PQgetlength(raw, i, c));
       switch (types[static_cast<size_t>(c)]) {
         case kInt2:
         case kInt4:
         case kInt8:
-          r.appendInteger(std::atoll(v));
+          r.appendInteger(serverInteger(v, n));
           break;
         case kBool:
           r.appendInteger(v[0] == 't' ? 1 : 0);

@@ -149,7 +149,11 @@ class BlockReadTest : public DataSetTest {
       db.module().RunExecQuery("insert into reads values (?, ?, ?, ?, ?, ?)",
                                {db::Value(id), id % 5 == 0 ? db::Value() : db::Value(std::to_string(id) + ".1250"),
                                 id % 7 == 0 ? db::Value() : db::Value(id % 2), db::Value("2024-06-" + std::to_string(1 + id % 28) + " 08:30:00"),
-                                id % 3 == 0 ? db::Value() : db::Value(id / 8.0), db::Value(std::to_string(id * 3))});
+                                id % 3 == 0 ? db::Value() : db::Value(id / 8.0),
+                                id % 11 == 0 ? db::Value("") : id % 13 == 0 ? db::Value() : db::Value(std::to_string(id * 3))});
+    // The ends of the integers, an empty text beside NULL.
+    db.module().RunExecQuery("insert into reads values (-2147483648, -0.0001, 0, NULL, -1e-300, '')");
+    db.module().RunExecQuery("insert into reads values (2147483647, 922337203685477.5807, 1, NULL, NULL, NULL)");
   }
 };
 
@@ -163,7 +167,7 @@ TEST_F(BlockReadTest, RowsReadInBlocksAreTheRowsOfTheWholeRead) {
   const Case cases[] = {
       {every, {}, 1},
       {every, {}, 7},
-      {every, {}, 57},  // exactly one full block
+      {every, {}, 59},  // exactly one full block
       {every, {}, 1000},
       {"select id, t, d from reads where id >= ? and t is not null order by t desc", {db::Value(120)}, 4},
       {"select id, t from reads where id < 0", {}, 3},  // no row: one empty block that names the columns
@@ -171,6 +175,16 @@ TEST_F(BlockReadTest, RowsReadInBlocksAreTheRowsOfTheWholeRead) {
       {"EXEC sp_info_selectDatabaseInfo", {}, 1},
   };
   auto& m = db.module();
+  // The values themselves as either read gives them: the ends of the integers, an empty text
+  // that is no NULL.
+  DataSet ends;
+  ASSERT_TRUE(m.RunSelectQuery(ends, "select id, t from reads where id < 0 or id > 1000 order by id"));
+  EXPECT_EQ(ends.field(0).asLargeInt(), -2147483648LL);
+  EXPECT_FALSE(ends.field(1).isNull());
+  EXPECT_EQ(ends.field(1).asString(), "");
+  ends.next();
+  EXPECT_EQ(ends.field(0).asLargeInt(), 2147483647LL);
+  EXPECT_TRUE(ends.field(1).isNull());
   for (const Case& c : cases) {
     SCOPED_TRACE(std::string(c.sql) + " in blocks of " + std::to_string(c.blockRows));
     DataSet whole;
@@ -197,6 +211,7 @@ TEST_F(BlockReadTest, RowsReadInBlocksAreTheRowsOfTheWholeRead) {
 TEST_F(BlockReadTest, AReadThatFailsPartWayIsAFailureNotAShorterResult) {
   auto& m = db.module();
   m.RunExecQuery("update reads set t = 'x' where id = 140");
+  m.RunExecQuery("update reads set t = '1' where id >= 100 and (t is null or t = '')");
   // Without an order the rows stream in the order they were written: the fortieth fails.
   const std::string sql = "select id, CAST(t AS int) as n from reads where id >= 100";
   for (const bool inTransaction : {false, true}) {
@@ -206,11 +221,11 @@ TEST_F(BlockReadTest, AReadThatFailsPartWayIsAFailureNotAShorterResult) {
     int rows = 0;
     EXPECT_FALSE(m.RunSelectInBlocks(sql, {}, [&](DataSet& block) { rows += block.recordCount(); }, 10));
     EXPECT_GE(rows, 10);  // blocks were handed over before the failure
-    EXPECT_LT(rows, 53);
+    EXPECT_LT(rows, 55);
     EXPECT_EQ(m.getLastError(),
               "Failed to execute query\nConversion failed when converting the varchar value 'x' to data type int.");
     // The connection, and the transaction, go on.
-    EXPECT_EQ(m.selectInteger("select count(*) from reads where id >= 100"), 53);
+    EXPECT_EQ(m.selectInteger("select count(*) from reads where id >= 100"), 54);
     if (guard) guard->commit();
   }
   // What the block's reader throws fails the read the same way, and the rest of the rows is
@@ -221,7 +236,7 @@ TEST_F(BlockReadTest, AReadThatFailsPartWayIsAFailureNotAShorterResult) {
   }, 5));
   EXPECT_EQ(blocks, 2);
   EXPECT_EQ(m.getLastError(), "Failed to execute query\nThe reader gave up");
-  EXPECT_EQ(m.selectInteger("select count(*) from reads"), 57);
+  EXPECT_EQ(m.selectInteger("select count(*) from reads"), 59);
 }
 
 }  // namespace
