@@ -729,16 +729,27 @@ int64_t serverInteger(const char* v, size_t n) {
   return negative ? static_cast<int64_t>(0 - x) : static_cast<int64_t>(x);
 }
 
-// Room in the result's text buffer for the texts of rows [0, rows), so that it grows at most once
-// rather than copying itself at each doubling.
+// Room in the result's text buffer for the texts of its rows, so that it seldom grows rather than
+// copying itself at each doubling.
 void reserveTexts(ResultData& r, PGresult* raw, const std::vector<unsigned>& types, int rows, int cols) {
+  int texts[64];
+  int count = 0;
   size_t bytes = 0;
   for (int c = 0; c < cols; ++c) {
     const unsigned t = types[static_cast<size_t>(c)];
     if (t == kInt2 || t == kInt4 || t == kInt8 || t == kBool || t == kFloat4 || t == kFloat8 || t == kNumeric) continue;
-    const size_t extra = t == kDate ? 9 : 0;
-    for (int i = 0; i < rows; ++i) bytes += static_cast<size_t>(PQgetlength(raw, i, c)) + extra;
+    if (t == kDate) bytes += 9 * static_cast<size_t>(rows);
+    if (count == 64) return;  // so wide a result grows as it must
+    texts[count++] = c;
   }
+  // Measured on the first rows and taken for all with an eighth to spare: reserved room that is
+  // never written takes no memory.
+  constexpr int kSample = 64;
+  const int sampled = std::min(rows, kSample);
+  size_t sample = 0;
+  for (int i = 0; i < sampled; ++i)
+    for (int k = 0; k < count; ++k) sample += static_cast<size_t>(PQgetlength(raw, i, texts[k]));
+  bytes += rows <= kSample ? sample : sample / kSample * static_cast<size_t>(rows) / 8 * 9;
   const size_t need = r.buffer.size() + bytes;
   if (need > r.buffer.capacity()) r.buffer.reserve(std::max(need, r.buffer.capacity() * 2));
 }
