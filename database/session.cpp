@@ -131,10 +131,13 @@ ResultPtr Session::runTranslated(const TranslatedStatement& st, const Values& po
   return r;
 }
 
-ResultPtr Session::run(const std::string& tsql, const Values& params) {
-  // Every failure reaches the caller as a DatabaseError (a number out of range included).
+namespace {
+
+// Every failure reaches the caller as a DatabaseError (a number out of range included).
+template <typename Work>
+auto asDatabaseErrors(Work&& work) {
   try {
-    return runText(tsql, params);
+    return work();
   } catch (const DatabaseError&) {
     throw;
   } catch (const std::bad_alloc&) {
@@ -142,6 +145,12 @@ ResultPtr Session::run(const std::string& tsql, const Values& params) {
   } catch (const std::exception& e) {
     throw DatabaseError(std::string("Invalid statement: ") + e.what());
   }
+}
+
+}  // namespace
+
+ResultPtr Session::run(const std::string& tsql, const Values& params) {
+  return asDatabaseErrors([&] { return runText(tsql, params); });
 }
 
 ResultPtr Session::runText(const std::string& tsql, const Values& params) {
@@ -251,8 +260,7 @@ void Session::rollback() {
 }
 
 void Session::runInBlocks(const std::string& tsql, const Values& params, int blockRows, const BlockSink& sink) {
-  // Failures reach the caller as run() gives them.
-  try {
+  asDatabaseErrors([&] {
     auto c = prepare(tsql);
     if (c->isCall || c->statements.size() != 1) {
       handInBlocks(*run(tsql, params), blockRows, sink);
@@ -265,13 +273,7 @@ void Session::runInBlocks(const std::string& tsql, const Values& params, int blo
         if (st.columns[k] == SqlKind::Money) block.kinds[k] = ColumnKind::Money;
       sink(block);
     });
-  } catch (const DatabaseError&) {
-    throw;
-  } catch (const std::bad_alloc&) {
-    throw;
-  } catch (const std::exception& e) {
-    throw DatabaseError(std::string("Invalid statement: ") + e.what());
-  }
+  });
 }
 
 }  // namespace db
