@@ -145,7 +145,7 @@ std::unique_ptr<db::Session> openDatabaseSession(const std::string& server, cons
 bool selectIntoDataSet(db::Session& session, DataSet& ds, const std::string& sql, const db::Values& params,
                        int warnAbove, std::string& lastError);
 
-// Hands the select's rows to onBlock in blocks (see RunSelectInBlocks), for both data modules;
+// Hands the select's rows, run in the session, to onBlock in blocks (see RunSelectInBlocks);
 // false with the last error as selectIntoDataSet gives it.
 bool selectInBlocks(db::Session& session, const std::string& sql, const db::Values& params, int blockRows,
                     const std::function<void(DataSet& block)>& onBlock, std::string& lastError);
