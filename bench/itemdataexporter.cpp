@@ -4,8 +4,11 @@
 // same statement through DataSet alone; then one sort of the filled list by a column heading.
 // After the Google Benchmark runs (at the first size) it prints for each size the processor time
 // of both (best of five runs taken in turns), the median of the runs' ratios (aim: at most 3), and
-// the peak resident memory of one run above what the process held before it; then how the run
-// and its peak grew from the first size to the second (aim: linear, at most 2.2 times).
+// the peak resident memory of one run above what the process held before it, in its parts: the
+// filled list's own storage and what the run held beyond it (aim: bounded, the list's storage
+// plus a block of rows, since the rows go from the engine into the list a block at a time), beside
+// the peak of the DataSet read, which holds the whole result; then how the run and its peak grew
+// from the first size to the second (aim: linear, at most 2.2 times).
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -193,9 +196,12 @@ Figures measure(int items, int& argc, char** argv, bool googleBenchmarks) {
   std::printf("  the statement through DataSet     %8.0f ms\n", out.read);
   std::printf("  ratio (median)                    %8.2f   (aim: at most 3)\n", out.ratio);
   std::printf("  one sort by a heading             %8.0f ms\n", out.sort);
-  std::printf("  peak memory of a run              %8.0f MB above the %0.f MB before it; the filled list keeps %.0f MB\n",
-              out.peakMb, out.beforeMb, out.keptMb);
-  std::printf("  peak memory of the DataSet read   %8.0f MB\n", out.readPeakMb);
+  std::printf("  peak memory of a run              %8.0f MB above the %0.f MB before it "
+              "(aim: bounded, the list's storage plus a block)\n",
+              out.peakMb, out.beforeMb);
+  std::printf("    the filled list's storage       %8.0f MB\n", out.keptMb);
+  std::printf("    beyond it: the block and work   %8.0f MB\n", out.peakMb - out.keptMb);
+  std::printf("  peak memory of the DataSet read   %8.0f MB (the whole result held)\n", out.readPeakMb);
   std::fflush(stdout);
   return out;
 }
@@ -218,6 +224,8 @@ int main(int argc, char** argv) {
               large.listed - large.read);
   std::printf("  peak memory of a run              %8.2f times (%.0f MB at 200,000)\n", large.peakMb / small.peakMb,
               large.peakMb);
+  std::printf("    beyond the list's storage       %8.0f and %.0f MB (aim: bounded, no growth with the rows)\n",
+              small.peakMb - small.keptMb, large.peakMb - large.keptMb);
   std::printf("  peak memory of the DataSet read   %8.2f times\n", large.readPeakMb / small.readPeakMb);
   return 0;
 }

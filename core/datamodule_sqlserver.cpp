@@ -120,6 +120,24 @@ bool selectIntoDataSet(db::Session& session, DataSet& ds, const std::string& sql
   return false;
 }
 
+bool selectInBlocks(db::Session& session, const std::string& sql, const db::Values& params, int blockRows,
+                    const std::function<void(DataSet& block)>& onBlock, std::string& lastError) {
+  try {
+    session.runInBlocks(sql, params, blockRows, [&onBlock](db::ResultData& block) {
+      if (block.columnCount() == 0) throw DatabaseError("The statement returned no result set");
+      DataSet ds;
+      ds.assign(db::ResultPtr(db::ResultPtr(), &block));  // the block stays the engine's
+      onBlock(ds);
+    });
+  } catch (const std::exception& e) {
+    std::string reason = e.what();
+    while (!reason.empty() && std::isspace(static_cast<unsigned char>(reason.back()))) reason.pop_back();
+    lastError = reason.empty() ? std::string("Failed to execute query") : "Failed to execute query\n" + reason;
+    return false;
+  }
+  return true;
+}
+
 bool TDataModule_SQLServer::openDatabase(const std::string& server, const std::string& instance,
                                          const std::string& database) {
   if (open_) closeDatabase();
@@ -252,6 +270,16 @@ bool TDataModule_SQLServer::runSelect(DataSet& ds, const std::string& sql, const
     return false;
   }
   return selectIntoDataSet(*session_, ds, sql, params, warnAbove, lastError_);
+}
+
+bool TDataModule_SQLServer::RunSelectInBlocks(const std::string& sql, const db::Values& params,
+                                              const std::function<void(DataSet& block)>& onBlock, int blockRows) {
+  trace(sql);
+  if (!open_) {
+    errorBox("RunSelectQuery: Database is not open");
+    return false;
+  }
+  return selectInBlocks(*session_, sql, params, blockRows, onBlock, lastError_);
 }
 
 void TDataModule_SQLServer::selectOrThrow(DataSet& ds, const std::string& sql, const db::Values& params) {

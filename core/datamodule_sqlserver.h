@@ -40,6 +40,13 @@ class TDataModule_SQLServer : public QObject {
   bool RunSelectQuery(DataSet& ds, const std::string& sql, int warnAbove = 0);
   // The same with values for the ? placeholders of the SQL, bound as parameters.
   bool RunSelectQuery(DataSet& ds, const std::string& sql, const db::Values& params, int warnAbove = 0);
+  // Runs the select and hands its rows to onBlock a block of at most blockRows rows at a time,
+  // each a data set standing on its first row and valid during the call only, so that the whole
+  // result is never held at once. False when it fails, with the last error as RunSelectQuery
+  // gives it; a failure after blocks were handed over (or an exception of onBlock) is a failure
+  // too, and what onBlock took is then no whole result. onBlock must not use the module.
+  bool RunSelectInBlocks(const std::string& sql, const db::Values& params,
+                         const std::function<void(DataSet& block)>& onBlock, int blockRows = 1024);
   // Runs one statement and returns the rows it affected; a database error throws DatabaseError.
   int RunExecQuery(const std::string& sql);
   int RunExecQuery(const std::string& sql, const db::Values& params);
@@ -137,6 +144,11 @@ std::unique_ptr<db::Session> openDatabaseSession(const std::string& server, cons
 // and more rows than that, the operator is asked first ("Confirm") and No gives false.
 bool selectIntoDataSet(db::Session& session, DataSet& ds, const std::string& sql, const db::Values& params,
                        int warnAbove, std::string& lastError);
+
+// Hands the select's rows, run in the session, to onBlock in blocks (see RunSelectInBlocks);
+// false with the last error as selectIntoDataSet gives it.
+bool selectInBlocks(db::Session& session, const std::string& sql, const db::Values& params, int blockRows,
+                    const std::function<void(DataSet& block)>& onBlock, std::string& lastError);
 
 // Begins a transaction (a savepoint when one is open) and rolls it back when it goes out of
 // scope without commit(), e.g. when a statement threw.

@@ -3,6 +3,7 @@
 // embedded default; the engine's own SQL (its dialect) is produced by the translator through
 // the engine's SqlDialect.
 #include <cstdint>
+#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -13,6 +14,9 @@
 namespace db {
 
 class SqlDialect;
+
+// Takes one block of a result's rows (see Engine::runInBlocks); may adjust its column kinds.
+using BlockSink = std::function<void(ResultData& block)>;
 
 // One column of a table or view with its declared type as the engine keeps it.
 struct SchemaColumnType {
@@ -49,6 +53,13 @@ class Engine {
   // Runs one statement in the engine's own SQL with positional parameters 1..n and returns
   // its rows (possibly none) and the rows it changed. Throws DatabaseError.
   virtual ResultPtr run(const std::string& nativeSql, const Values& params) = 0;
+  // Runs one statement as run() does but hands its rows over a block at a time, each block at
+  // most blockRows rows in one result that the next block reuses (the same names and kinds in
+  // each); a result without rows is handed over as one empty block. Nothing else may run on the
+  // engine while the rows come. Throws DatabaseError, also after blocks were handed over: the
+  // rows handed over are then no whole result. This one reads the whole result first; the
+  // engines read a block at a time.
+  virtual void runInBlocks(const std::string& nativeSql, const Values& params, int blockRows, const BlockSink& sink);
   // Runs a script of engine statements without parameters (schema creation).
   virtual void runScript(const std::string& nativeSql) = 0;
   virtual int64_t lastInsertId() const = 0;
@@ -70,6 +81,10 @@ class Engine {
   // Every column of the permanent tables and views.
   virtual std::vector<SchemaColumnType> schemaColumns() = 0;
 };
+
+// Hands a whole result over in blocks of at most blockRows rows (one empty block when it has
+// no rows).
+void handInBlocks(const ResultData& whole, int blockRows, const BlockSink& sink);
 
 // Makes the engine named by an instance word: "SQLITE", "POSTGRES" or "POSTGRES:port"; throws
 // DatabaseError for others.

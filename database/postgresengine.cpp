@@ -7,6 +7,7 @@
 #include <algorithm>
 #include <cstdlib>
 #include <cstring>
+#include <exception>
 #include <vector>
 
 #include "database/databaseerror.h"
@@ -719,6 +720,93 @@ std::string serverTypes(const std::string& sql) {
   return out;
 }
 
+// An integer as the server writes it ("-" and digits); anything else as atoll reads it.
+int64_t serverInteger(const char* v, size_t n) {
+  const bool negative = n > 0 && v[0] == '-';
+  if (n == 0 || n > 19 || (negative && n == 1)) return std::atoll(v);
+  uint64_t x = 0;
+  for (size_t k = negative ? 1 : 0; k < n; ++k) {
+    const unsigned d = static_cast<unsigned char>(v[k]) - '0';
+    if (d > 9) return std::atoll(v);
+    x = x * 10 + d;
+  }
+  return negative ? static_cast<int64_t>(0 - x) : static_cast<int64_t>(x);
+}
+
+// Room in the result's text buffer for the texts of its rows, so that it seldom grows rather than
+// copying itself at each doubling.
+void reserveTexts(ResultData& r, PGresult* raw, const std::vector<unsigned>& types, int rows, int cols) {
+  int texts[64];
+  int count = 0;
+  size_t bytes = 0;
+  for (int c = 0; c < cols; ++c) {
+    const unsigned t = types[static_cast<size_t>(c)];
+    if (t == kInt2 || t == kInt4 || t == kInt8 || t == kBool || t == kFloat4 || t == kFloat8 || t == kNumeric) continue;
+    if (t == kDate) bytes += 9 * static_cast<size_t>(rows);
+    if (count == 64) return;  // so wide a result grows as it must
+    texts[count++] = c;
+  }
+  // Measured on the first rows and taken for all with an eighth to spare: reserved room that is
+  // never written takes no memory.
+  constexpr int kSample = 64;
+  const int sampled = std::min(rows, kSample);
+  size_t sample = 0;
+  for (int i = 0; i < sampled; ++i)
+    for (int k = 0; k < count; ++k) sample += static_cast<size_t>(PQgetlength(raw, i, texts[k]));
+  bytes += rows <= kSample ? sample : sample / kSample * static_cast<size_t>(rows) / 8 * 9;
+  const size_t need = r.buffer.size() + bytes;
+  if (need > r.buffer.capacity()) r.buffer.reserve(std::max(need, r.buffer.capacity() * 2));
+}
+
+// Every row of a result, each value converted by its column's type, appended to r.
+void appendRows(ResultData& r, PGresult* raw, const std::vector<unsigned>& types, int cols) {
+  const int rows = PQntuples(raw);
+  reserveTexts(r, raw, types, rows, cols);
+  for (int i = 0; i < rows; ++i) {
+    for (int c = 0; c < cols; ++c) {
+      // An empty value is NULL or an empty text.
+      const size_t n = static_cast<size_t>(PQgetlength(raw, i, c));
+      if (n == 0 && PQgetisnull(raw, i, c)) {
+        r.appendNull();
+        continue;
+      }
+      const char* v = PQgetvalue(raw, i, c);
+      switch (types[static_cast<size_t>(c)]) {
+        case kInt2:
+        case kInt4:
+        case kInt8:
+          r.appendInteger(serverInteger(v, n));
+          break;
+        case kBool:
+          r.appendInteger(v[0] == 't' ? 1 : 0);
+          break;
+        case kFloat4:
+        case kFloat8:
+        case kNumeric:
+          r.appendReal(std::strtod(v, nullptr));
+          break;
+        case kTimestamp:
+          r.appendText(v, std::min<size_t>(n, 19));
+          break;
+        case kDate: {
+          const std::string t = std::string(v, n) + " 00:00:00";
+          r.appendText(t.data(), t.size());
+          break;
+        }
+        case kBytea: {
+          size_t len = 0;
+          unsigned char* bytes = PQunescapeBytea(reinterpret_cast<const unsigned char*>(v), &len);
+          r.appendText(reinterpret_cast<const char*>(bytes), len, Cell::Blob);
+          PQfreemem(bytes);
+          break;
+        }
+        default:
+          r.appendText(v, n);
+      }
+    }
+  }
+}
+
 }  // namespace
 
 namespace {
@@ -760,6 +848,20 @@ PGresult* PostgresEngine::execute(const Prepared& prep, const Values& params, bo
   }
   const int n = static_cast<int>(params.size());
   const char* const* values = params.empty() ? nullptr : w.values.data();
+  if (streaming_) {
+    // Rows one by one cannot share a pipeline: the savepoint goes on its own before them.
+    if (inSavepoint) exec("SAVEPOINT quenlow_statement");
+    PGresult* r = executeInRows(prep.name, n, values, w.lengths.data(), w.formats.data());
+    if (inSavepoint && ok(r)) {
+      try {
+        exec("RELEASE SAVEPOINT quenlow_statement");
+      } catch (...) {
+        PQclear(r);
+        throw;
+      }
+    }
+    return r;
+  }
   if (!inSavepoint) return PQexecPrepared(conn_, prep.name.c_str(), n, values, w.lengths.data(), w.formats.data(), 0);
   if (!PQenterPipelineMode(conn_)) {
     exec("SAVEPOINT quenlow_statement");
@@ -816,6 +918,104 @@ PGresult* PostgresEngine::execute(const Prepared& prep, const Values& params, bo
   }
   clearAll(1);
   return results[1];
+}
+
+// A block read under way: the rows taken so far and what became of them.
+struct PostgresEngine::Streaming {
+  size_t blockRows = 1;
+  const BlockSink* sink = nullptr;
+  ResultData block;
+  std::vector<unsigned> types;
+  bool described = false;
+  bool handed = false;             // a block was handed over
+  std::exception_ptr sinkFailure;  // what the sink threw; the rest of the rows is passed over
+  std::string failure;             // the server's error after blocks were handed over
+};
+
+// Sends the statement and takes its rows one by one (single-row mode) into blocks, handing each
+// full block over; the rows are read to their end whatever happens, so that the connection stays
+// usable. Returns the result that ends them (no rows, or the error) for run() to read.
+PGresult* PostgresEngine::executeInRows(const std::string& name, int count, const char* const* values,
+                                        const int* lengths, const int* formats) {
+  Streaming& st = *streaming_;
+  if (!PQsendQueryPrepared(conn_, name.c_str(), count, values, lengths, formats, 0))
+    return PQmakeEmptyPGresult(conn_, PGRES_FATAL_ERROR);
+  PQsetSingleRowMode(conn_);
+  PGresult* last = nullptr;
+  while (PGresult* r = PQgetResult(conn_)) {
+    if (PQresultStatus(r) != PGRES_SINGLE_TUPLE) {
+      if (last) PQclear(last);
+      last = r;
+      continue;
+    }
+    Result row(r);
+    if (st.sinkFailure) continue;
+    const int cols = PQnfields(r);
+    if (!st.described) {
+      st.described = true;
+      st.types.resize(static_cast<size_t>(cols));
+      for (int c = 0; c < cols; ++c) {
+        st.types[static_cast<size_t>(c)] = PQftype(r, c);
+        st.block.addColumn(PQfname(r, c), kindOf(r, c));
+      }
+      st.block.cells.reserve(st.blockRows * static_cast<size_t>(cols));
+    }
+    appendRows(st.block, r, st.types, cols);
+    if (static_cast<size_t>(st.block.rowCount()) < st.blockRows) continue;
+    try {
+      (*st.sink)(st.block);
+    } catch (...) {
+      st.sinkFailure = std::current_exception();
+    }
+    st.handed = true;
+    st.block.cells.clear();
+    st.block.buffer.clear();
+  }
+  if (!last) return PQmakeEmptyPGresult(conn_, PGRES_FATAL_ERROR);
+  if (!ok(last)) {
+    // The rows before the error are no result.
+    st.block.cells.clear();
+    st.block.buffer.clear();
+    if (st.handed) {
+      // In the words run() would give it.
+      try {
+        failResult(last, std::string(), {});
+      } catch (const DatabaseError& e) {
+        st.failure = e.what();
+      }
+    }
+  }
+  return last;
+}
+
+void PostgresEngine::runInBlocks(const std::string& nativeSql, const Values& params, int blockRows,
+                                 const BlockSink& sink) {
+  // Only a select streams: a statement that changes rows hands back what run() reads of it.
+  if (!conn_ || !(startsWithWord(nativeSql, "SELECT") || startsWithWord(nativeSql, "WITH"))) {
+    Engine::runInBlocks(nativeSql, params, blockRows, sink);
+    return;
+  }
+  Streaming st;
+  st.blockRows = static_cast<size_t>(std::max(1, blockRows));
+  st.sink = &sink;
+  streaming_ = &st;
+  ResultPtr end;
+  try {
+    end = run(nativeSql, params);
+  } catch (...) {
+    streaming_ = nullptr;
+    throw;
+  }
+  streaming_ = nullptr;
+  if (st.sinkFailure) std::rethrow_exception(st.sinkFailure);
+  // An error after rows were handed over is never an empty result.
+  if (!st.failure.empty()) throw DatabaseError(st.failure);
+  if (st.block.rowCount() > 0) {
+    sink(st.block);
+  } else if (!st.handed) {
+    ResultData whole(*end);  // no row came one by one: the columns, or the rows of one result
+    sink(whole);
+  }
 }
 
 // Drops a kept statement, on the server and here.
@@ -924,48 +1124,7 @@ ResultPtr PostgresEngine::run(const std::string& nativeSql, const Values& params
     r->addColumn(PQfname(raw, c), kindOf(raw, c));
   }
   r->cells.reserve(static_cast<size_t>(rows) * static_cast<size_t>(cols));
-  for (int i = 0; i < rows; ++i) {
-    for (int c = 0; c < cols; ++c) {
-      if (PQgetisnull(raw, i, c)) {
-        r->appendNull();
-        continue;
-      }
-      const char* v = PQgetvalue(raw, i, c);
-      const size_t n = static_cast<size_t>(PQgetlength(raw, i, c));
-      switch (types[static_cast<size_t>(c)]) {
-        case kInt2:
-        case kInt4:
-        case kInt8:
-          r->appendInteger(std::atoll(v));
-          break;
-        case kBool:
-          r->appendInteger(v[0] == 't' ? 1 : 0);
-          break;
-        case kFloat4:
-        case kFloat8:
-        case kNumeric:
-          r->appendReal(std::strtod(v, nullptr));
-          break;
-        case kTimestamp:
-          r->appendText(v, std::min<size_t>(n, 19));
-          break;
-        case kDate: {
-          const std::string t = std::string(v, n) + " 00:00:00";
-          r->appendText(t.data(), t.size());
-          break;
-        }
-        case kBytea: {
-          size_t len = 0;
-          unsigned char* bytes = PQunescapeBytea(reinterpret_cast<const unsigned char*>(v), &len);
-          r->appendText(reinterpret_cast<const char*>(bytes), len, Cell::Blob);
-          PQfreemem(bytes);
-          break;
-        }
-        default:
-          r->appendText(v, n);
-      }
-    }
-  }
+  appendRows(*r, raw, types, cols);
   return r;
 }
 

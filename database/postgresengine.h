@@ -64,6 +64,7 @@ class PostgresEngine : public Engine {
   bool isOpen() const override { return conn_ != nullptr; }
   const SqlDialect& dialect() const override { return dialect_; }
   ResultPtr run(const std::string& nativeSql, const Values& params) override;
+  void runInBlocks(const std::string& nativeSql, const Values& params, int blockRows, const BlockSink& sink) override;
   void runScript(const std::string& nativeSql) override;
   int64_t lastInsertId() const override { return lastId_; }
   void begin() override;
@@ -94,6 +95,8 @@ class PostgresEngine : public Engine {
   // The kept statement of sql for values of these types, prepared when new (beforeNew first).
   Prepared& prepared(const std::string& sql, const Values& params, const std::function<void()>& beforeNew = {});
   pg_result* execute(const Prepared& prep, const Values& params, bool inSavepoint);
+  pg_result* executeInRows(const std::string& name, int count, const char* const* values, const int* lengths,
+                           const int* formats);
   void forget(const std::string& key);
   bool inTransaction() const;
   void exec(const std::string& sql);
@@ -114,6 +117,8 @@ class PostgresEngine : public Engine {
   std::map<std::string, std::string> identities_;  // lower-case table -> identity column
   std::list<Prepared> lru_;
   std::unordered_map<std::string, std::list<Prepared>::iterator> cache_;
+  struct Streaming;
+  Streaming* streaming_ = nullptr;  // a block read under way: execute() takes its rows one by one
 };
 
 }  // namespace db

@@ -1,6 +1,8 @@
 #include "database/session.h"
 
 #include <cstdio>
+#include <new>
+#include <stdexcept>
 
 #include "database/databaseerror.h"
 #include "database/procedurerunner.h"
@@ -101,8 +103,8 @@ std::shared_ptr<const Session::Cached> Session::prepare(const std::string& tsql)
   return c;
 }
 
-ResultPtr Session::runTranslated(const TranslatedStatement& st, const Values& positional, size_t offset,
-                                 const std::unordered_map<std::string, Value>* variables) {
+Values Session::bindParameters(const TranslatedStatement& st, const Values& positional, size_t offset,
+                              const std::unordered_map<std::string, Value>* variables) const {
   Values values;
   values.reserve(st.params.size());
   for (const ParamRef& p : st.params) {
@@ -116,7 +118,12 @@ ResultPtr Session::runTranslated(const TranslatedStatement& st, const Values& po
       values.push_back(bindValue(p, positional[k]));
     }
   }
-  ResultPtr r = engine_->run(st.sql, values);
+  return values;
+}
+
+ResultPtr Session::runTranslated(const TranslatedStatement& st, const Values& positional, size_t offset,
+                                 const std::unordered_map<std::string, Value>* variables) {
+  ResultPtr r = engine_->run(st.sql, bindParameters(st, positional, offset, variables));
   // A money expression reads back as money, as a money column does.
   for (size_t c = 0; c < st.columns.size() && c < r->kinds.size(); ++c) {
     if (st.columns[c] != SqlKind::Money || r->kinds[c] == ColumnKind::Money) continue;
@@ -129,10 +136,13 @@ ResultPtr Session::runTranslated(const TranslatedStatement& st, const Values& po
   return r;
 }
 
-ResultPtr Session::run(const std::string& tsql, const Values& params) {
-  // Every failure reaches the caller as a DatabaseError (a number out of range included).
+namespace {
+
+// Every failure reaches the caller as a DatabaseError (a number out of range included).
+template <typename Work>
+auto asDatabaseErrors(Work&& work) {
   try {
-    return runText(tsql, params);
+    return work();
   } catch (const DatabaseError&) {
     throw;
   } catch (const std::bad_alloc&) {
@@ -140,6 +150,12 @@ ResultPtr Session::run(const std::string& tsql, const Values& params) {
   } catch (const std::exception& e) {
     throw DatabaseError(std::string("Invalid statement: ") + e.what());
   }
+}
+
+}  // namespace
+
+ResultPtr Session::run(const std::string& tsql, const Values& params) {
+  return asDatabaseErrors([&] { return runText(tsql, params); });
 }
 
 ResultPtr Session::runText(const std::string& tsql, const Values& params) {
@@ -253,6 +269,23 @@ void Session::rollback() {
     engine_->rollbackToSavepoint("sp" + std::to_string(depth_));
     engine_->releaseSavepoint("sp" + std::to_string(depth_));
   }
+}
+
+void Session::runInBlocks(const std::string& tsql, const Values& params, int blockRows, const BlockSink& sink) {
+  asDatabaseErrors([&] {
+    auto c = prepare(tsql);
+    if (c->isCall || c->statements.size() != 1) {
+      handInBlocks(*run(tsql, params), blockRows, sink);
+      return;
+    }
+    const TranslatedStatement& st = c->statements[0];
+    engine_->runInBlocks(st.sql, bindParameters(st, params, 0, nullptr), blockRows, [&st, &sink](ResultData& block) {
+      // A money expression reads back as money, as a money column does.
+      for (size_t k = 0; k < st.columns.size() && k < block.kinds.size(); ++k)
+        if (st.columns[k] == SqlKind::Money) block.kinds[k] = ColumnKind::Money;
+      sink(block);
+    });
+  });
 }
 
 }  // namespace db

@@ -28,6 +28,11 @@ class Session {
   // INSERT, UPDATE or DELETE. A text of several statements or a procedure call runs as one
   // transaction (a savepoint inside an open one). Throws DatabaseError.
   ResultPtr run(const std::string& tsql, const Values& params = {});
+  // Runs one client text as run() does and hands its first result's rows over in blocks of at
+  // most blockRows rows (see Engine::runInBlocks): a single statement streams from the engine,
+  // a procedure call or a text of several statements is read whole first. The sink must not
+  // use the session. Throws DatabaseError, also after blocks were handed over.
+  void runInBlocks(const std::string& tsql, const Values& params, int blockRows, const BlockSink& sink);
   // Runs a procedure with arguments already parsed.
   ResultPtr call(const ProcedureCall& call);
 
@@ -58,6 +63,8 @@ class Session {
   ResultPtr runText(const std::string& tsql, const Values& params);
   std::shared_ptr<const Cached> prepare(const std::string& tsql);
   void learnTemporaryTable(const Token* begin, const Token* end);
+  Values bindParameters(const TranslatedStatement& st, const Values& positional, size_t offset,
+                        const std::unordered_map<std::string, Value>* variables) const;
   ResultPtr runTranslated(const TranslatedStatement& st, const Values& positional, size_t offset,
                           const std::unordered_map<std::string, Value>* variables);
 

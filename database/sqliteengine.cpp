@@ -2,6 +2,8 @@
 
 #include <sqlite3.h>
 
+#include <algorithm>
+
 #include "database/databaseerror.h"
 #include "database/postgresengine.h"
 #include "database/tsqltokenizer.h"
@@ -485,13 +487,48 @@ struct ResetGuard {
   }
 };
 
+// The current row of the statement, appended to the result.
+inline void appendRow(ResultData& r, sqlite3_stmt* s, int cols) {
+  for (int c = 0; c < cols; ++c) {
+    // Read through the column's value: the connection has no mutex, so the value may be read
+    // directly, without the per-call checks of the sqlite3_column_* functions.
+    sqlite3_value* v = sqlite3_column_value(s, c);
+    switch (sqlite3_value_type(v)) {
+      case SQLITE_INTEGER:
+        r.appendInteger(sqlite3_value_int64(v));
+        break;
+      case SQLITE_FLOAT:
+        r.appendReal(sqlite3_value_double(v));
+        break;
+      case SQLITE_TEXT: {
+        const char* p = reinterpret_cast<const char*>(sqlite3_value_text(v));
+        r.appendText(p, static_cast<size_t>(sqlite3_value_bytes(v)));
+        break;
+      }
+      case SQLITE_BLOB: {
+        const char* p = static_cast<const char*>(sqlite3_value_blob(v));
+        r.appendText(p ? p : "", static_cast<size_t>(sqlite3_value_bytes(v)), Cell::Blob);
+        break;
+      }
+      default:
+        r.appendNull();
+    }
+  }
+}
+
+// The statement's columns, added to the result; their count.
+int describeColumns(ResultData& r, sqlite3_stmt* s) {
+  const int cols = sqlite3_column_count(s);
+  for (int c = 0; c < cols; ++c) {
+    const char* name = sqlite3_column_name(s, c);
+    r.addColumn(name ? name : "", kindOf(sqlite3_column_decltype(s, c)));
+  }
+  return cols;
+}
+
 }  // namespace
 
-ResultPtr SqliteEngine::run(const std::string& sql, const Values& params) {
-  if (!db_) throw DatabaseError("The database is not open");
-  Prepared& prep = prepared(sql);
-  sqlite3_stmt* s = prep.stmt;
-  ResetGuard guard{s};
+void SqliteEngine::bindParameters(sqlite3_stmt* s, const Values& params) const {
   const int wanted = sqlite3_bind_parameter_count(s);
   if (static_cast<int>(params.size()) < wanted)
     throw DatabaseError("The statement needs " + std::to_string(wanted) + " parameters, " +
@@ -506,51 +543,61 @@ ResultPtr SqliteEngine::run(const std::string& sql, const Values& params) {
     else rc = sqlite3_bind_blob(s, i + 1, v.blob().bytes.data(), static_cast<int>(v.blob().bytes.size()), SQLITE_TRANSIENT);
     if (rc != SQLITE_OK) fail("");
   }
+}
+
+ResultPtr SqliteEngine::run(const std::string& sql, const Values& params) {
+  if (!db_) throw DatabaseError("The database is not open");
+  Prepared& prep = prepared(sql);
+  sqlite3_stmt* s = prep.stmt;
+  ResetGuard guard{s};
+  bindParameters(s, params);
   auto r = std::make_shared<ResultData>();
   const int before = sqlite3_total_changes(db_);
   // The columns are read after the first step: a kept statement whose tables were made again
   // is prepared again by that step, and may then have other columns.
   int rc = sqlite3_step(s);
-  const int cols = sqlite3_column_count(s);
-  for (int c = 0; c < cols; ++c) {
-    const char* name = sqlite3_column_name(s, c);
-    r->addColumn(name ? name : "", kindOf(sqlite3_column_decltype(s, c)));
-  }
+  const int cols = describeColumns(*r, s);
   r->cells.reserve(prep.cellsHint);
   r->buffer.reserve(prep.bytesHint);
   for (; rc != SQLITE_DONE; rc = sqlite3_step(s)) {
     if (rc != SQLITE_ROW) failStatement(sql, params);
-    for (int c = 0; c < cols; ++c) {
-      // Read through the column's value: the connection has no mutex, so the value may be read
-      // directly, without the per-call checks of the sqlite3_column_* functions.
-      sqlite3_value* v = sqlite3_column_value(s, c);
-      switch (sqlite3_value_type(v)) {
-        case SQLITE_INTEGER:
-          r->appendInteger(sqlite3_value_int64(v));
-          break;
-        case SQLITE_FLOAT:
-          r->appendReal(sqlite3_value_double(v));
-          break;
-        case SQLITE_TEXT: {
-          const char* p = reinterpret_cast<const char*>(sqlite3_value_text(v));
-          r->appendText(p, static_cast<size_t>(sqlite3_value_bytes(v)));
-          break;
-        }
-        case SQLITE_BLOB: {
-          const char* p = static_cast<const char*>(sqlite3_value_blob(v));
-          r->appendText(p ? p : "", static_cast<size_t>(sqlite3_value_bytes(v)), Cell::Blob);
-          break;
-        }
-        default:
-          r->appendNull();
-      }
-    }
+    appendRow(*r, s, cols);
   }
   prep.cellsHint = r->cells.size();
   prep.bytesHint = r->buffer.size();
   // Rows the statement itself changed (not those of triggers); nothing for other statements.
   r->rowsAffected = sqlite3_stmt_readonly(s) || sqlite3_total_changes(db_) == before ? 0 : sqlite3_changes(db_);
   return r;
+}
+
+// The rows a block at a time: the statement is stepped while each full block is handed over.
+void SqliteEngine::runInBlocks(const std::string& sql, const Values& params, int blockRows, const BlockSink& sink) {
+  if (!db_) throw DatabaseError("The database is not open");
+  Prepared& prep = prepared(sql);
+  sqlite3_stmt* s = prep.stmt;
+  ResetGuard guard{s};
+  bindParameters(s, params);
+  ResultData block;
+  const int before = sqlite3_total_changes(db_);
+  // The columns after the first step, as run() reads them.
+  int rc = sqlite3_step(s);
+  const int cols = describeColumns(block, s);
+  const size_t rows = static_cast<size_t>(std::max(1, blockRows));
+  block.cells.reserve(rows * static_cast<size_t>(cols));
+  bool handed = false;
+  for (; rc != SQLITE_DONE; rc = sqlite3_step(s)) {
+    if (rc != SQLITE_ROW) failStatement(sql, params);
+    appendRow(block, s, cols);
+    if (cols > 0 && block.cells.size() >= rows * static_cast<size_t>(cols)) {
+      sink(block);
+      handed = true;
+      block.cells.clear();
+      block.buffer.clear();
+    }
+  }
+  if (handed && block.cells.empty()) return;
+  block.rowsAffected = sqlite3_stmt_readonly(s) || sqlite3_total_changes(db_) == before ? 0 : sqlite3_changes(db_);
+  sink(block);
 }
 
 void SqliteEngine::runScript(const std::string& sql) {

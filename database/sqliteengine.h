@@ -48,6 +48,7 @@ class SqliteEngine : public Engine {
   bool isOpen() const override { return db_ != nullptr; }
   const SqlDialect& dialect() const override { return dialect_; }
   ResultPtr run(const std::string& nativeSql, const Values& params) override;
+  void runInBlocks(const std::string& nativeSql, const Values& params, int blockRows, const BlockSink& sink) override;
   void runScript(const std::string& nativeSql) override;
   int64_t lastInsertId() const override;
   void begin() override;
@@ -74,6 +75,7 @@ class SqliteEngine : public Engine {
   void clearCache();
   [[noreturn]] void fail(const std::string& context) const;
   void reorderTextIndexes();
+  void bindParameters(sqlite3_stmt* s, const Values& params) const;
   [[noreturn]] void failStatement(const std::string& sql, const Values& params) const;
   static int authorize(void* self, int action, const char* a, const char* b, const char* database, const char* trigger);
 

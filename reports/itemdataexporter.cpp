@@ -506,19 +506,22 @@ void TForm_ItemDataExporter::executeQuery() {
   bool ran = false;
   {
     const BusyCursor busy;
-    DataSet ds;
-    ran = mainDatabase().RunSelectQuery(ds, statement.query.getText(), statement.values);
     RzListView_Output->setUpdatesEnabled(false);
+    // The old lines go first: the new ones are read beside nothing else.
     RzListView_Output->clear();
     // The rows come in the server's order: no heading shows a sort.
     RzListView_Output->header()->setSortIndicatorShown(false);
-    setResultsCount(ran ? ds.recordCount() : 0);
+    std::vector<int> shownIds;
+    for (const showField_t& f : columns.getShownFields()) shownIds.push_back(f.fieldId);
+    // The rows go from the engine into the lines a block at a time: the whole result is never
+    // held beside them. A read that fails part way shows none of them.
+    RecordListRows lines;
+    ItemDataRowReader reader(std::move(shownIds));
+    ran = mainDatabase().RunSelectInBlocks(statement.query.getText(), statement.values,
+                                           [&](DataSet& block) { reader.read(block, lines); });
+    if (!ran) lines.clear();
+    setResultsCount(static_cast<int>(lines.size()));
     if (ran) {
-      std::vector<int> shownIds;
-      for (const showField_t& f : columns.getShownFields()) shownIds.push_back(f.fieldId);
-      RecordListRows lines;
-      readItemDataRows(ds, shownIds, lines);
-      ds.close();
       RzListView_Output->setRows(std::move(lines));
       autoSizeListViewColumns(RzListView_Output, 1.0f, -1);
     }

@@ -8,6 +8,7 @@
 #include <algorithm>
 #include <cctype>
 #include <charconv>
+#include <memory>
 #include <unordered_map>
 
 #include "core/remoteoptions.h"
@@ -326,16 +327,25 @@ class PriceSplitCache {
 
 }  // namespace
 
-void readItemDataRows(DataSet& ds, const std::vector<int>& shownColumnIds, RecordListRows& lines) {
+struct ItemDataRowReader::Splits {
+  PriceSplitCache cache;
+};
+
+ItemDataRowReader::ItemDataRowReader(std::vector<int> shownColumnIds)
+    : shownIds_(std::move(shownColumnIds)), splits_(std::make_unique<Splits>()) {}
+
+ItemDataRowReader::~ItemDataRowReader() = default;
+
+void ItemDataRowReader::read(DataSet& ds, RecordListRows& lines) {
   const std::vector<itemDataColumn_t>& table = itemDataColumns();
   struct Shown {
     const itemDataColumn_t* column;
     int field;  // -1: no such result column, an empty cell
   };
   std::vector<Shown> shown;
-  shown.reserve(shownColumnIds.size());
+  shown.reserve(shownIds_.size());
   bool anyPrice = false;
-  for (int id : shownColumnIds) {
+  for (int id : shownIds_) {
     if (id < 0 || id >= kItemDataColumnCount) {
       shown.push_back({nullptr, -1});
       continue;
@@ -352,25 +362,9 @@ void readItemDataRows(DataSet& ds, const std::vector<int>& shownColumnIds, Recor
   auto integer = [&ds](int column) { return column < 0 ? 0 : ds.field(column).asInteger(); };
   auto money = [&ds](int column) { return column < 0 ? Currency() : ds.field(column).asCurrency(); };
 
-  const size_t rows = static_cast<size_t>(std::max(0, ds.recordCount() - ds.recNo()));
-  lines.reserve(lines.size() + rows, shown.size());
-  PriceSplitCache splits;
+  PriceSplitCache& splits = splits_->cache;
   const PriceTotals none{};
-  // The texts' room is taken once, from the first lines' length: grown by doubling, the texts
-  // of a large result would be copied again and again and held twice at the last copy.
-  constexpr size_t kSampleLines = 512;
-  const size_t firstLine = lines.size();
-  size_t sampledBytes = 0;
-  bool sampling = rows > kSampleLines;
-  auto cell = [&lines, &sampling, &sampledBytes](std::string_view text) {
-    if (sampling) sampledBytes += text.size();
-    lines.addCell(text);
-  };
-  for (size_t read = 0; !ds.eof(); ds.next(), ++read) {
-    if (sampling && read == kSampleLines) {
-      sampling = false;
-      lines.reserve(firstLine + rows, shown.size(), sampledBytes / kSampleLines * rows * 9 / 8);
-    }
+  for (; !ds.eof(); ds.next()) {
     const PriceTotals* prices[3] = {&none, &none, &none};
     if (anyPrice) {
       const int vatCodeId = integer(cPriceVat);
@@ -383,41 +377,45 @@ void readItemDataRows(DataSet& ds, const std::vector<int>& shownColumnIds, Recor
     lines.addRow(integer(cNumber));
     for (const Shown& s : shown) {
       if (!s.column) {
-        cell(std::string_view());
+        lines.addCell(std::string_view());
         continue;
       }
       const itemDataColumn_t& c = *s.column;
       if (c.invoiceSide && noInvoice) {
-        cell("-");
+        lines.addCell("-");
         continue;
       }
       if (c.price >= 0) {
         const PriceTotals& p = *prices[c.price / 3];
         const Currency amounts[3] = {p.net, p.tax, p.gross};
-        cell(formatCurrency(amounts[c.price % 3], false));
+        lines.addCell(formatCurrency(amounts[c.price % 3], false));
         continue;
       }
       if (s.field < 0) {
-        cell(std::string_view());
+        lines.addCell(std::string_view());
         continue;
       }
       const Field f = ds.field(s.field);
       switch (c.form) {
         case ItemDataForm::Date:
           // A missing invoice-side row has no date at all: an empty cell, as for the empty date.
-          cell(f.isNull() ? std::string() : formatExportDate(f.asDateTime()));
+          lines.addCell(f.isNull() ? std::string() : formatExportDate(f.asDateTime()));
           break;
         case ItemDataForm::OneLine:
-          cell(addressToSingleLine(f.asString()));
+          lines.addCell(addressToSingleLine(f.asString()));
           break;
         case ItemDataForm::YesOrEmpty:
-          cell(f.asBoolean() ? "Yes" : "");
+          lines.addCell(f.asBoolean() ? "Yes" : "");
           break;
         default:
-          cell(f.asString());
+          lines.addCell(f.asString());
       }
     }
   }
+}
+
+void readItemDataRows(DataSet& ds, const std::vector<int>& shownColumnIds, RecordListRows& lines) {
+  ItemDataRowReader(shownColumnIds).read(ds, lines);
 }
 
 // ---- query files -----------------------------------------------------------------------------

@@ -8,13 +8,14 @@
 //   q.newItemsSupplierText = "Hollis";
 //   if (checkItemDataQuery(q) == ItemDataQueryCheck::Runnable) {
 //     const ItemDataStatement s = buildItemDataStatement(q);
-//     DataSet ds;
-//     if (mainDatabase().RunSelectQuery(ds, s.query.getText(), s.values)) {
-//       RecordListRows lines;
-//       readItemDataRows(ds, shownColumnIds, lines);   // each line's key is its item number
-//     }
+//     RecordListRows lines;                          // each line's key is its item number
+//     ItemDataRowReader reader(shownColumnIds);
+//     if (mainDatabase().RunSelectInBlocks(s.query.getText(), s.values,
+//                                          [&](DataSet& block) { reader.read(block, lines); }))
+//       show(lines);
 //   }
 #include <cstdint>
+#include <memory>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -101,8 +102,22 @@ struct itemDataColumn_t {
 constexpr int kItemDataColumnCount = 73;
 const std::vector<itemDataColumn_t>& itemDataColumns();
 
-// Reads every row of the result, from where it stands, into lines: each line's key is the
-// item's number and its texts those of the shown column ids, in order.
+// Reads the rows of one result into lines, all at once or block after block: each line's key is
+// the item's number and its texts those of the shown column ids, in order.
+class ItemDataRowReader {
+ public:
+  explicit ItemDataRowReader(std::vector<int> shownColumnIds);
+  ~ItemDataRowReader();
+  // Every row of ds, from where it stands, added to lines.
+  void read(DataSet& ds, RecordListRows& lines);
+
+ private:
+  struct Splits;  // the prices split so far, kept from block to block
+  std::vector<int> shownIds_;
+  std::unique_ptr<Splits> splits_;
+};
+
+// Reads every row of the result, from where it stands, into lines (as ItemDataRowReader does).
 void readItemDataRows(DataSet& ds, const std::vector<int>& shownColumnIds, RecordListRows& lines);
 
 // ---- query files ----

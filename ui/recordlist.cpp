@@ -61,7 +61,7 @@ void RecordListRows::addCell(std::string_view utf8) {
   if (column >= longest_.size()) longest_.resize(column + 1, 0);
   if (static_cast<qsizetype>(utf8.size()) > longest_[column])
     longest_[column] = std::max(longest_[column], utf16Length(utf8));
-  text_.append(utf8);
+  text_.append(utf8.data(), utf8.size());
   ends_.push_back(static_cast<std::uint32_t>(text_.size()));
   ++line.cellCount;
 }
@@ -106,10 +106,10 @@ void RecordListRows::setImageIndex(int index) {
 }
 
 void RecordListRows::clear() {
-  // Swapped out, so that the memory goes with them.
-  std::vector<Line>().swap(lines_);
-  std::vector<std::uint32_t>().swap(ends_);
-  std::string().swap(text_);
+  // The memory goes with them.
+  lines_.clear();
+  ends_.clear();
+  text_.clear();
   longest_.clear();
 }
 
@@ -302,14 +302,14 @@ void RecordListModel::sort(int column, Qt::SortOrder order) {
   else
     std::stable_sort(sorted.begin(), sorted.end(),
                      [&](std::uint32_t a, std::uint32_t b) { return textOf(b).compare(textOf(a)) < 0; });
-  std::vector<RecordListRows::Line> reordered;
+  GrowingArray<RecordListRows::Line> reordered;
   reordered.reserve(n);
   std::vector<int> newRow(n);
   for (size_t i = 0; i < n; ++i) {
     reordered.push_back(lines[sorted[i]]);
     newRow[sorted[i]] = static_cast<int>(i);
   }
-  rows_.lines_.swap(reordered);
+  std::swap(rows_.lines_, reordered);
   const QModelIndexList from = persistentIndexList();
   QModelIndexList to;
   to.reserve(from.size());

@@ -41,6 +41,8 @@
 #include <utility>
 #include <vector>
 
+#include "ui/growingarray.h"
+
 // The lines of a list, collected by a screen before it hands them to the list in one reset.
 class RecordListRows {
  public:
@@ -88,9 +90,10 @@ class RecordListRows {
   Line& current();
   std::string_view cell(const Line& line, int column) const;
 
-  std::vector<Line> lines_;
-  std::vector<std::uint32_t> ends_;  // each text's end in text_, the texts of a line in a run
-  std::string text_;
+  // Grown without copies, so that a long list is held once while it is filled.
+  GrowingArray<Line> lines_;
+  GrowingArray<std::uint32_t> ends_;  // each text's end in text_, the texts of a line in a run
+  GrowingArray<char> text_;
   std::vector<qsizetype> longest_;  // per column, the longest text as QString counts it
 };
 

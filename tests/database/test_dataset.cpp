@@ -2,6 +2,10 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <memory>
+#include <string>
+#include <tuple>
+#include <vector>
 
 #include "values/currency.h"
 #include "values/currencytext.h"
@@ -113,6 +117,126 @@ TEST_F(DataSetTest, TheEndsOfTheMoneyRangeAreStoredReadAndShown) {
     refusal = e.what();
   }
   EXPECT_NE(refusal.find(overflow), std::string::npos) << refusal;
+}
+
+// ---- reading a result a block at a time ----------------------------------------------------------
+
+// One row as its fields read: kind, NULL, value and text of each.
+using ReadRow = std::vector<std::tuple<int, bool, db::Value, std::string>>;
+
+ReadRow readRow(const DataSet& ds) {
+  ReadRow row;
+  for (int c = 0; c < ds.fieldCount(); ++c) {
+    const Field f = ds.field(c);
+    row.emplace_back(static_cast<int>(f.kind()), f.isNull(), f.value(), f.asString());
+  }
+  return row;
+}
+
+std::vector<std::string> fieldNames(const DataSet& ds) {
+  std::vector<std::string> names;
+  for (int c = 0; c < ds.fieldCount(); ++c) names.push_back(ds.fieldName(c));
+  return names;
+}
+
+class BlockReadTest : public DataSetTest {
+ protected:
+  void SetUp() override {
+    DataSetTest::SetUp();
+    ds.close();
+    // Rows 100 to 152: every kind, with NULLs in turn.
+    for (int id = 100; id < 153; ++id)
+      db.module().RunExecQuery("insert into reads values (?, ?, ?, ?, ?, ?)",
+                               {db::Value(id), id % 5 == 0 ? db::Value() : db::Value(std::to_string(id) + ".1250"),
+                                id % 7 == 0 ? db::Value() : db::Value(id % 2), db::Value("2024-06-" + std::to_string(1 + id % 28) + " 08:30:00"),
+                                id % 3 == 0 ? db::Value() : db::Value(id / 8.0),
+                                id % 11 == 0 ? db::Value("") : id % 13 == 0 ? db::Value() : db::Value(std::to_string(id * 3))});
+    // The ends of the integers, an empty text beside NULL.
+    db.module().RunExecQuery("insert into reads values (-2147483648, -0.0001, 0, NULL, -1e-300, '')");
+    db.module().RunExecQuery("insert into reads values (2147483647, 922337203685477.5807, 1, NULL, NULL, NULL)");
+  }
+};
+
+TEST_F(BlockReadTest, RowsReadInBlocksAreTheRowsOfTheWholeRead) {
+  struct Case {
+    const char* sql;
+    db::Values params;
+    int blockRows;
+  };
+  const char* every = "select id, m, b, d, f, t, m * 2 as twice, id + 0.5 as half from reads order by id";
+  const Case cases[] = {
+      {every, {}, 1},
+      {every, {}, 7},
+      {every, {}, 59},  // exactly one full block
+      {every, {}, 1000},
+      {"select id, t, d from reads where id >= ? and t is not null order by t desc", {db::Value(120)}, 4},
+      {"select id, t from reads where id < 0", {}, 3},  // no row: one empty block that names the columns
+      {"select id from reads order by id; select t from reads", {}, 10},  // read whole, then in blocks
+      {"EXEC sp_info_selectDatabaseInfo", {}, 1},
+  };
+  auto& m = db.module();
+  // The values themselves as either read gives them: the ends of the integers, an empty text
+  // that is no NULL.
+  DataSet ends;
+  ASSERT_TRUE(m.RunSelectQuery(ends, "select id, t from reads where id < 0 or id > 1000 order by id"));
+  EXPECT_EQ(ends.field(0).asLargeInt(), -2147483648LL);
+  EXPECT_FALSE(ends.field(1).isNull());
+  EXPECT_EQ(ends.field(1).asString(), "");
+  ends.next();
+  EXPECT_EQ(ends.field(0).asLargeInt(), 2147483647LL);
+  EXPECT_TRUE(ends.field(1).isNull());
+  for (const Case& c : cases) {
+    SCOPED_TRACE(std::string(c.sql) + " in blocks of " + std::to_string(c.blockRows));
+    DataSet whole;
+    ASSERT_TRUE(m.RunSelectQuery(whole, c.sql, c.params)) << m.getLastError();
+    std::vector<ReadRow> expected;
+    for (; !whole.eof(); whole.next()) expected.push_back(readRow(whole));
+
+    std::vector<ReadRow> got;
+    int blocks = 0;
+    bool namesAgree = true, withinBlock = true;
+    ASSERT_TRUE(m.RunSelectInBlocks(c.sql, c.params, [&](DataSet& block) {
+      ++blocks;
+      namesAgree &= fieldNames(block) == fieldNames(whole);
+      withinBlock &= block.recordCount() <= c.blockRows && (block.recordCount() > 0 || expected.empty());
+      for (; !block.eof(); block.next()) got.push_back(readRow(block));
+    }, c.blockRows)) << m.getLastError();
+    EXPECT_TRUE(namesAgree);
+    EXPECT_TRUE(withinBlock);
+    EXPECT_EQ(blocks, expected.empty() ? 1 : static_cast<int>((expected.size() + c.blockRows - 1) / c.blockRows));
+    EXPECT_EQ(got, expected);
+  }
+}
+
+TEST_F(BlockReadTest, AReadThatFailsPartWayIsAFailureNotAShorterResult) {
+  auto& m = db.module();
+  m.RunExecQuery("update reads set t = 'x' where id = 140");
+  m.RunExecQuery("update reads set t = '1' where id >= 100 and (t is null or t = '')");
+  // Without an order the rows stream in the order they were written: the fortieth fails.
+  const std::string sql = "select id, CAST(t AS int) as n from reads where id >= 100";
+  for (const bool inTransaction : {false, true}) {
+    SCOPED_TRACE(inTransaction ? "in a transaction" : "on its own");
+    std::unique_ptr<TransactionGuard> guard;
+    if (inTransaction) guard = std::make_unique<TransactionGuard>(m);
+    int rows = 0;
+    EXPECT_FALSE(m.RunSelectInBlocks(sql, {}, [&](DataSet& block) { rows += block.recordCount(); }, 10));
+    EXPECT_GE(rows, 10);  // blocks were handed over before the failure
+    EXPECT_LT(rows, 55);
+    EXPECT_EQ(m.getLastError(),
+              "Failed to execute query\nConversion failed when converting the varchar value 'x' to data type int.");
+    // The connection, and the transaction, go on.
+    EXPECT_EQ(m.selectInteger("select count(*) from reads where id >= 100"), 54);
+    if (guard) guard->commit();
+  }
+  // What the block's reader throws fails the read the same way, and the rest of the rows is
+  // passed over.
+  int blocks = 0;
+  EXPECT_FALSE(m.RunSelectInBlocks("select id from reads order by id", {}, [&](DataSet&) {
+    if (++blocks == 2) throw DatabaseError("The reader gave up");
+  }, 5));
+  EXPECT_EQ(blocks, 2);
+  EXPECT_EQ(m.getLastError(), "Failed to execute query\nThe reader gave up");
+  EXPECT_EQ(m.selectInteger("select count(*) from reads"), 59);
 }
 
 }  // namespace

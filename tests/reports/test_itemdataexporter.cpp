@@ -31,6 +31,8 @@
 #include "core/datamodule_sqlserver.h"
 #include "core/localoptions.h"
 #include "core/remoteoptions.h"
+#include "database/engine.h"
+#include "database/session.h"
 #include "items/itemeditor.h"
 #include "operators/operator.h"
 #include "platform/printerchoice.h"
@@ -258,6 +260,31 @@ TEST_F(ExporterForm, ASelectThatFailsSaysSo) {
   // The module's text, then the database's reason, which names the table.
   EXPECT_EQ(boxes.last().text.rfind("Failed to execute query\n", 0), 0u) << boxes.last().text;
   EXPECT_NE(boxes.last().text.find("InvoiceLines"), std::string::npos) << boxes.last().text;
+  EXPECT_EQ(boxes.last().icon, MsgIcon::Error);
+  EXPECT_EQ(form->RzListView_Output->rowCount(), 0);
+  EXPECT_EQ(form->Label_ResultsCount->text(), "0 results found");
+}
+
+// The rows are read into the list a block at a time: one that cannot be read after others were
+// leaves none of them listed, and the box tells why.
+TEST_F(ExporterForm, AReadThatFailsPartWayListsNothing) {
+  if (testsupport::testEngine() == testsupport::TestEngine::Postgres)
+    GTEST_SKIP() << "a column of numbers holds no text on this engine; the block read failing part way is tested "
+                    "in tests/database on both engines";
+  juneByDateAdded(*form);
+  click(*form, "Button_ExecuteQuery");
+  const int listed = form->RzListView_Output->rowCount();
+  ASSERT_GT(listed, 2);
+  // The last of the items holds a text where its number belongs, as a damaged file may.
+  const int last = number("select max(ItemId) from items where system=0 and DateAdded>='2024-06-01' and "
+                          "DateAdded<='2024-06-30'");
+  ASSERT_EQ(form->RzListView_Output->key(listed - 1), number("select ItemNumber from items where ItemId = ?", {last}));
+  DataModule_SQLServer->session()->engine().runScript(
+      "PRAGMA ignore_check_constraints = 1; UPDATE items SET ItemNumber = 'x' WHERE ItemId = " + std::to_string(last) +
+      "; PRAGMA ignore_check_constraints = 0");
+  click(*form, "Button_ExecuteQuery");
+  ASSERT_EQ(boxes.count(), 1u);
+  EXPECT_EQ(boxes.last().text.rfind("Failed to execute query\n", 0), 0u) << boxes.last().text;
   EXPECT_EQ(boxes.last().icon, MsgIcon::Error);
   EXPECT_EQ(form->RzListView_Output->rowCount(), 0);
   EXPECT_EQ(form->Label_ResultsCount->text(), "0 results found");

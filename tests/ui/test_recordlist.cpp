@@ -78,6 +78,38 @@ TEST(RecordList, AFillIsOneResetAndReadsBack) {
   EXPECT_EQ(resets.count(), 2);
 }
 
+// Lines collected without a reserve, far past the size where their storage moves to pages of
+// its own, read back whole; a copy and a move keep them, a sort reorders them.
+TEST(RecordList, ALongFillGrowsAndKeepsEveryText) {
+  constexpr int kLines = 60000;
+  auto textOf = [](int line, int c) { return std::to_string(line * 7 + c) + (c == 1 ? std::string(line % 23, 'x') : ""); };
+  RecordListRows rows;
+  for (int line = 0; line < kLines; ++line) {
+    rows.addRow(line, line * 3);
+    for (int c = 0; c < 3; ++c) rows.addCell(textOf(line, c));
+  }
+  const RecordListRows copy = rows;
+  RecordListRows moved = std::move(rows);
+  EXPECT_TRUE(rows.empty());
+  RecordListView view;
+  view.setColumns({"A", "B", "C"});
+  view.setRows(RecordListRows(copy));
+  ASSERT_EQ(view.rowCount(), kLines);
+  bool same = true;
+  for (int line = 0; line < kLines && same; line += 997)
+    for (int c = 0; c < 3; ++c) same &= fromQ(view.text(line, c)) == textOf(line, c) && view.payload(line) == line * 3;
+  EXPECT_TRUE(same);
+  EXPECT_EQ(fromQ(view.text(kLines - 1, 2)), textOf(kLines - 1, 2));
+  view.setRows(std::move(moved));
+  ASSERT_EQ(view.rowCount(), kLines);
+  view.recordModel()->sort(0, Qt::DescendingOrder);
+  // Texts compare as text: "99995" before "419999".
+  EXPECT_EQ(fromQ(view.text(0, 0)), "99995");
+  EXPECT_EQ(view.key(0), 14285);
+  view.clear();
+  EXPECT_EQ(view.rowCount(), 0);
+}
+
 TEST(RecordList, EachLinesLook) {
   RecordListView view;
   view.setColumns({"A", "B"});
