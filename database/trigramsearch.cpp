@@ -4,6 +4,8 @@
 #include <QList>
 #include <QString>
 
+#include <algorithm>
+#include <utility>
 
 #include "database/engine.h"
 #include "database/postgresengine.h"
@@ -189,11 +191,14 @@ std::string trigramColumn(const std::string& column) {
 
 namespace {
 
-std::string phrase(const std::string& column, const std::string& text) {
-  std::string r = column + " : \"";
+// A text as an FTS5 string: one phrase of its trigrams.
+std::string quoted(const std::string& text) {
+  std::string r = "\"";
   for (char ch : text) r += ch == '"' ? std::string("\"\"") : std::string(1, ch);
   return r + "\"";
 }
+
+std::string phrase(const std::string& column, const std::string& text) { return column + " : " + quoted(text); }
 
 }  // namespace
 
@@ -225,11 +230,164 @@ std::optional<TrigramCondition> trigramCondition(bool postgres, const std::strin
   return r;
 }
 
+namespace {
+
+// The most trigrams of a pattern whose rows are counted: a long pattern is narrowed enough by
+// some of them, spread over its runs.
+constexpr size_t kMostCounted = 24;
+// The most of the rarest trigrams a search matches: each further one narrows little more.
+constexpr size_t kMostMatched = 4;
+// The rows of each trigram read to weigh it.
+constexpr int64_t kWeighed = 500;
+// The share of the rows below which a word of a pattern is rare in PostgreSQL's statistics.
+constexpr double kRareShare = 0.02;
+
+// The distinct trigrams of the runs, folded as the index holds the texts, at most kMostCounted
+// of them taken evenly over the whole.
+std::vector<std::string> runTrigrams(const std::vector<std::string>& runs) {
+  std::vector<std::string> all;
+  for (const std::string& run : runs) {
+    const QList<uint> p = QString::fromStdString(trigramFold(run)).toUcs4();
+    for (qsizetype i = 0; i + 3 <= p.size(); ++i) {
+      const char32_t t[3] = {p[i], p[i + 1], p[i + 2]};
+      std::string trigram = QString::fromUcs4(t, 3).toStdString();
+      if (std::find(all.begin(), all.end(), trigram) == all.end()) all.push_back(std::move(trigram));
+    }
+  }
+  if (all.size() <= kMostCounted) return all;
+  std::vector<std::string> some;
+  for (size_t i = 0; i < kMostCounted; ++i) some.push_back(all[i * all.size() / kMostCounted]);
+  return some;
+}
+
+// The rarest trigrams of the runs in the FTS5 table (in any column), at most kMostMatched of
+// them, rarest first. Each trigram's rows are read no further than kWeighed of them, in the
+// order of their rowids: one that more rows hold is weighed by how far into the table they
+// reach. (A vocabulary table would count each exactly, but by reading the whole list of every
+// common trigram.)
+std::vector<std::string> rarestTrigrams(Session& session, const char* fts, const std::vector<std::string>& runs) {
+  const std::vector<std::string> trigrams = runTrigrams(runs);
+  if (trigrams.empty()) return {};
+  const std::string table(fts);
+  std::string sql = "SELECT -1 AS i, COUNT(*) AS n, MAX(rowid) AS last FROM (SELECT TOP 1 rowid FROM " + table + " ORDER BY rowid DESC) t";
+  Values values;
+  for (size_t i = 0; i < trigrams.size(); ++i) {
+    sql += " UNION ALL SELECT " + std::to_string(i) + ", COUNT(*), MAX(rowid) FROM (SELECT TOP " + std::to_string(kWeighed) +
+           " rowid FROM " + table + " WHERE " + table + " MATCH ?) x" + std::to_string(i);
+    values.emplace_back(quoted(trigrams[i]));
+  }
+  auto r = session.run(sql, values);
+  double top = 0;
+  std::vector<std::pair<double, size_t>> weighed;
+  for (int row = 0; row < r->rowCount(); ++row) {
+    const int64_t i = r->valueOf(r->cell(row, 0)).toInteger(), n = r->valueOf(r->cell(row, 1)).toInteger();
+    const Value last = r->valueOf(r->cell(row, 2));
+    if (i < 0) {
+      top = last.isNull() ? 0 : static_cast<double>(last.toInteger());
+      continue;
+    }
+    double rows = static_cast<double>(n);
+    if (n >= kWeighed && last.toInteger() > 0) rows = std::max(rows, rows * top / static_cast<double>(last.toInteger()));
+    weighed.emplace_back(rows, static_cast<size_t>(i));
+  }
+  std::sort(weighed.begin(), weighed.end());
+  std::vector<std::string> chosen;
+  for (size_t k = 0; k < weighed.size() && k < kMostMatched; ++k) chosen.push_back(trigrams[weighed[k].second]);
+  return chosen;
+}
+
+// The words of the runs (of letters and digits, between other characters) of at least three
+// characters, all of them ASCII letters or digits, folded and each once: pieces of the runs
+// whose trigrams pg_trgm takes alike under any locale.
+std::vector<std::string> runWords(const std::vector<std::string>& runs) {
+  std::vector<std::string> words;
+  for (const std::string& run : runs) {
+    std::string word;
+    bool ascii = true;
+    auto end = [&] {
+      if (word.size() >= 3 && ascii && std::find(words.begin(), words.end(), word) == words.end()) words.push_back(word);
+      word.clear();
+      ascii = true;
+    };
+    for (const QChar ch : QString::fromStdString(trigramFold(run))) {
+      if (!ch.isLetterOrNumber()) {
+        end();
+        continue;
+      }
+      if (ch.unicode() >= 0x80) ascii = false;
+      else word += static_cast<char>(ch.unicode());
+    }
+    end();
+  }
+  return words;
+}
+
+// The words of the runs that few rows hold, by the statistics of the column's index (its most
+// common folded texts with their shares, and a histogram of the others): at most kMostMatched
+// of them, rarest first. None when the statistics are not there (before the first ANALYZE) or
+// every word is common: the whole runs then narrow the search. A common word's trigrams have
+// lists of nearly every row, which the GIN index reads whole.
+std::vector<std::string> rareWords(Session& session, const std::string& column, const std::vector<std::string>& runs) {
+  const std::vector<std::string> words = runWords(runs);
+  if (words.empty()) return {};
+  std::string array = "{";
+  for (const std::string& w : words) array += (array.size() > 1 ? ",\"" : "\"") + w + "\"";
+  array += "}";
+  auto r = session.engine().run(
+      "SELECT w.word, COALESCE((SELECT SUM(m.f) FROM unnest(s.most_common_vals::text::text[], s.most_common_freqs) AS m(v, f) "
+      "WHERE strpos(m.v, w.word) > 0), 0) + (1 - COALESCE((SELECT SUM(f) FROM unnest(s.most_common_freqs) AS f), 0) - "
+      "s.null_frac) * COALESCE((SELECT COUNT(*) FILTER (WHERE strpos(h, w.word) > 0)::float8 / NULLIF(COUNT(*), 0) FROM "
+      "unnest(s.histogram_bounds::text::text[]) AS h), 0) AS share FROM pg_stats s, unnest($1::text[]) AS w(word) "
+      "WHERE s.schemaname = current_schema() AND s.tablename = $2 AND s.attname = 'tsql_trigram_fold'",
+      {Value(array), Value(postgresIndex(column))});
+  std::vector<std::pair<double, std::string>> rare;
+  for (int row = 0; row < r->rowCount(); ++row) {
+    const double share = r->valueOf(r->cell(row, 1)).toReal();
+    if (share < kRareShare) rare.emplace_back(share, r->valueOf(r->cell(row, 0)).toText());
+  }
+  std::sort(rare.begin(), rare.end());
+  std::vector<std::string> chosen;
+  for (size_t k = 0; k < rare.size() && k < kMostMatched; ++k) chosen.push_back(rare[k].second);
+  return chosen;
+}
+
+}  // namespace
+
 std::optional<TrigramCondition> trigramNarrowing(Session& session, const std::string& column, const std::string& pattern,
                                                  int64_t most) {
   const bool postgres = dynamic_cast<PostgresEngine*>(&session.engine()) != nullptr;
   std::optional<TrigramCondition> c = trigramCondition(postgres, column, pattern);
   if (!c) return std::nullopt;
+  if (!postgres) {
+    // Matching every run reads each of its trigrams' whole lists, of every row for a common one:
+    // the rarest few narrow alike, as every row that matches holds each trigram of the runs.
+    // Their rows are read once, here, and the search reads them by their keys.
+    const std::string name = trigramColumn(column);
+    std::string match;
+    for (const std::string& t : rarestTrigrams(session, kTable, likeLiteralRuns(pattern)))
+      match += (match.empty() ? "" : " AND ") + phrase(name, t);
+    auto r = session.run("SELECT TOP " + std::to_string(most + 1) + " rowid FROM " + kTable + " WHERE " + kTable + " MATCH ?",
+                         {Value(match)});
+    if (r->rowCount() <= most) {
+      std::string ids = "[";
+      for (int i = 0; i < r->rowCount(); ++i) ids += (i ? "," : "") + std::to_string(r->valueOf(r->cell(i, 0)).toInteger());
+      return TrigramCondition{"addresses.AddressId IN (SELECT value FROM json_each(?))", {ids + "]"}};
+    }
+    // More rows hold the rarest trigrams than the whole runs may: those are counted.
+  }
+  if (postgres) {
+    // The rare words alone, each as a LIKE of the folded texts: every row that matches holds
+    // each word of the runs.
+    const std::vector<std::string> words = rareWords(session, trigramColumn(column), likeLiteralRuns(pattern));
+    if (!words.empty()) {
+      c->sql.clear();
+      c->values.clear();
+      for (const std::string& w : words) {
+        c->sql += (c->sql.empty() ? "" : " AND ") + std::string("tsql_trigram_match(addresses.") + trigramColumn(column) + ", ?)";
+        c->values.push_back("%" + w + "%");
+      }
+    }
+  }
   // The candidates counted no further than the limit: the index reads them lazily on SQLite.
   Values values;
   for (const std::string& v : c->values) values.emplace_back(v);
@@ -275,11 +433,13 @@ std::optional<std::vector<int64_t>> itemSearchCandidates(Session& session, const
       values.emplace_back(like);
     }
   } else {
-    // Every run in one column, for any of the columns, as the LIKE of each column is or-ed.
+    // The rarest trigrams of the runs in one column, for any of the columns, as the LIKE of each
+    // column is or-ed (every trigram of a run is in each item column it matches).
+    const std::vector<std::string> rare = rarestTrigrams(session, kItemsTable, runs);
     std::string match;
     for (const std::string& c : itemTrigramColumns()) {
       std::string all;
-      for (const std::string& run : runs) all += (all.empty() ? "" : " AND ") + phrase(c, trigramFold(run));
+      for (const std::string& t : rare) all += (all.empty() ? "" : " AND ") + phrase(c, t);
       match += (match.empty() ? "(" : " OR (") + all + ")";
     }
     sql += "rowid AS ItemId FROM " + std::string(kItemsTable) + " WHERE " + kItemsTable + " MATCH ?";
