@@ -237,8 +237,11 @@ namespace {
 constexpr size_t kMostCounted = 24;
 // The most of the rarest trigrams a search matches: each further one narrows little more.
 constexpr size_t kMostMatched = 4;
+// How many times `most` rows the rarest trigram of a pattern may be in for the rarest to be
+// matched on SQLite.
+constexpr int64_t kCommon = 8;
 // The rows of each trigram read to weigh it.
-constexpr int64_t kWeighed = 500;
+constexpr int64_t kWeighed = 200;
 // The share of the rows below which a word of a pattern is rare in PostgreSQL's statistics.
 constexpr double kRareShare = 0.02;
 
@@ -265,7 +268,11 @@ std::vector<std::string> runTrigrams(const std::vector<std::string>& runs) {
 // order of their rowids: one that more rows hold is weighed by how far into the table they
 // reach. (A vocabulary table would count each exactly, but by reading the whole list of every
 // common trigram.)
-std::vector<std::string> rarestTrigrams(Session& session, const char* fts, const std::vector<std::string>& runs) {
+struct RareTrigrams {
+  std::vector<std::string> trigrams;
+  double rows = 0;  // the rows that hold the rarest, as weighed
+};
+RareTrigrams rarestTrigrams(Session& session, const char* fts, const std::vector<std::string>& runs) {
   const std::vector<std::string> trigrams = runTrigrams(runs);
   if (trigrams.empty()) return {};
   const std::string table(fts);
@@ -291,8 +298,9 @@ std::vector<std::string> rarestTrigrams(Session& session, const char* fts, const
     weighed.emplace_back(rows, static_cast<size_t>(i));
   }
   std::sort(weighed.begin(), weighed.end());
-  std::vector<std::string> chosen;
-  for (size_t k = 0; k < weighed.size() && k < kMostMatched; ++k) chosen.push_back(trigrams[weighed[k].second]);
+  RareTrigrams chosen;
+  if (!weighed.empty()) chosen.rows = weighed.front().first;
+  for (size_t k = 0; k < weighed.size() && k < kMostMatched; ++k) chosen.trigrams.push_back(trigrams[weighed[k].second]);
   return chosen;
 }
 
@@ -322,12 +330,12 @@ std::vector<std::string> runWords(const std::vector<std::string>& runs) {
   return words;
 }
 
-// The words of the runs that few rows hold, by the statistics of the column's index (its most
+// The words of the runs that few rows hold, by the statistics of a column's index (its most
 // common folded texts with their shares, and a histogram of the others): at most kMostMatched
 // of them, rarest first. None when the statistics are not there (before the first ANALYZE) or
 // every word is common: the whole runs then narrow the search. A common word's trigrams have
 // lists of nearly every row, which the GIN index reads whole.
-std::vector<std::string> rareWords(Session& session, const std::string& column, const std::vector<std::string>& runs) {
+std::vector<std::string> rareWords(Session& session, const std::string& index, const std::vector<std::string>& runs) {
   const std::vector<std::string> words = runWords(runs);
   if (words.empty()) return {};
   std::string array = "{";
@@ -339,7 +347,7 @@ std::vector<std::string> rareWords(Session& session, const std::string& column, 
       "s.null_frac) * COALESCE((SELECT COUNT(*) FILTER (WHERE strpos(h, w.word) > 0)::float8 / NULLIF(COUNT(*), 0) FROM "
       "unnest(s.histogram_bounds::text::text[]) AS h), 0) AS share FROM pg_stats s, unnest($1::text[]) AS w(word) "
       "WHERE s.schemaname = current_schema() AND s.tablename = $2 AND s.attname = 'tsql_trigram_fold'",
-      {Value(array), Value(postgresIndex(column))});
+      {Value(array), Value(index)});
   std::vector<std::pair<double, std::string>> rare;
   for (int row = 0; row < r->rowCount(); ++row) {
     const double share = r->valueOf(r->cell(row, 1)).toReal();
@@ -361,24 +369,27 @@ std::optional<TrigramCondition> trigramNarrowing(Session& session, const std::st
   if (!postgres) {
     // Matching every run reads each of its trigrams' whole lists, of every row for a common one:
     // the rarest few narrow alike, as every row that matches holds each trigram of the runs.
-    // Their rows are read once, here, and the search reads them by their keys.
-    const std::string name = trigramColumn(column);
-    std::string match;
-    for (const std::string& t : rarestTrigrams(session, kTable, likeLiteralRuns(pattern)))
-      match += (match.empty() ? "" : " AND ") + phrase(name, t);
-    auto r = session.run("SELECT TOP " + std::to_string(most + 1) + " rowid FROM " + kTable + " WHERE " + kTable + " MATCH ?",
-                         {Value(match)});
-    if (r->rowCount() <= most) {
-      std::string ids = "[";
-      for (int i = 0; i < r->rowCount(); ++i) ids += (i ? "," : "") + std::to_string(r->valueOf(r->cell(i, 0)).toInteger());
-      return TrigramCondition{"addresses.AddressId IN (SELECT value FROM json_each(?))", {ids + "]"}};
+    // Their rows are read once, here, and the search reads them by their keys. When even the
+    // rarest is in many times `most` rows, the whole runs are counted instead (below).
+    const RareTrigrams rare = rarestTrigrams(session, kTable, likeLiteralRuns(pattern));
+    if (rare.rows <= static_cast<double>(kCommon * most)) {
+      const std::string name = trigramColumn(column);
+      std::string match;
+      for (const std::string& t : rare.trigrams) match += (match.empty() ? "" : " AND ") + phrase(name, t);
+      auto r = session.run("SELECT TOP " + std::to_string(most + 1) + " rowid FROM " + kTable + " WHERE " + kTable +
+                               " MATCH ?",
+                           {Value(match)});
+      if (r->rowCount() <= most) {
+        std::string ids = "[";
+        for (int i = 0; i < r->rowCount(); ++i) ids += (i ? "," : "") + std::to_string(r->valueOf(r->cell(i, 0)).toInteger());
+        return TrigramCondition{"addresses.AddressId IN (SELECT value FROM json_each(?))", {ids + "]"}};
+      }
     }
-    // More rows hold the rarest trigrams than the whole runs may: those are counted.
   }
   if (postgres) {
     // The rare words alone, each as a LIKE of the folded texts: every row that matches holds
     // each word of the runs.
-    const std::vector<std::string> words = rareWords(session, trigramColumn(column), likeLiteralRuns(pattern));
+    const std::vector<std::string> words = rareWords(session, postgresIndex(trigramColumn(column)), likeLiteralRuns(pattern));
     if (!words.empty()) {
       c->sql.clear();
       c->values.clear();
@@ -418,6 +429,7 @@ std::optional<std::vector<int64_t>> itemSearchCandidates(Session& session, const
   const bool postgres = dynamic_cast<PostgresEngine*>(&session.engine()) != nullptr;
   std::string sql = "SELECT TOP " + std::to_string(most + 1) + " ";
   Values values;
+  ResultPtr r;
   if (postgres) {
     std::string like = "%";
     for (const std::string& run : runs) {
@@ -427,25 +439,42 @@ std::optional<std::vector<int64_t>> itemSearchCandidates(Session& session, const
       }
       like += '%';
     }
+    // Each column by its rare words alone when its statistics tell them, else by the whole runs.
     sql += "ItemId FROM items WHERE ";
     for (size_t i = 0; i < itemTrigramColumns().size(); ++i) {
-      sql += (i ? " OR " : "") + std::string("tsql_trigram_match(items.") + itemTrigramColumns()[i] + ", ?)";
-      values.emplace_back(like);
+      const std::string& c = itemTrigramColumns()[i];
+      const std::vector<std::string> words = rareWords(session, "IX_items_trigram_" + c, runs);
+      std::string all;
+      for (const std::string& w : words) {
+        all += (all.empty() ? "" : " AND ") + std::string("tsql_trigram_match(items.") + c + ", ?)";
+        values.emplace_back("%" + w + "%");
+      }
+      if (words.empty()) {
+        all = "tsql_trigram_match(items." + c + ", ?)";
+        values.emplace_back(like);
+      }
+      sql += (i ? " OR (" : "(") + all + ")";
     }
+    r = session.run(sql, values);
   } else {
     // The rarest trigrams of the runs in one column, for any of the columns, as the LIKE of each
-    // column is or-ed (every trigram of a run is in each item column it matches).
-    const std::vector<std::string> rare = rarestTrigrams(session, kItemsTable, runs);
-    std::string match;
-    for (const std::string& c : itemTrigramColumns()) {
-      std::string all;
-      for (const std::string& t : rare) all += (all.empty() ? "" : " AND ") + phrase(c, t);
-      match += (match.empty() ? "(" : " OR (") + all + ")";
-    }
+    // column is or-ed (every trigram of a run is in each item column it matches); when more
+    // items than `most` hold them, every run in one column.
+    const RareTrigrams rare = rarestTrigrams(session, kItemsTable, runs);
+    auto match = [&](bool whole) {
+      std::string m;
+      for (const std::string& c : itemTrigramColumns()) {
+        std::string all;
+        for (const std::string& t : whole ? runs : rare.trigrams)
+          all += (all.empty() ? "" : " AND ") + phrase(c, whole ? trigramFold(t) : t);
+        m += (m.empty() ? "(" : " OR (") + all + ")";
+      }
+      return m;
+    };
     sql += "rowid AS ItemId FROM " + std::string(kItemsTable) + " WHERE " + kItemsTable + " MATCH ?";
-    values.emplace_back(match);
+    r = session.run(sql, {Value(match(false))});
+    if (r->rowCount() > most) r = session.run(sql, {Value(match(true))});
   }
-  auto r = session.run(sql, values);
   if (r->rowCount() > most) return std::nullopt;
   std::vector<int64_t> ids;
   ids.reserve(static_cast<size_t>(r->rowCount()));
