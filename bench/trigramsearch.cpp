@@ -111,6 +111,10 @@ struct Figures {
   double name = 0, nameScan = 0, one = 0, oneScan = 0, oneLookUp = 0, many = 0, manyScan = 0;
   int nameRows = 0, oneRows = 0, manyRows = 0;
   int64_t rarest = 0;  // the rows of the number's rarest trigram (SQLite)
+  // SQLite: the segments of the index as its triggers left them, and the one-match searches once
+  // they are merged into one (as quenlow-db add-trigram-index leaves the index it fills).
+  int64_t segments = 0;
+  double nameMerged = 0, oneMerged = 0;
 };
 
 Figures run(const db::DatabaseTarget& target, bool postgres, int count) {
@@ -134,9 +138,19 @@ Figures run(const db::DatabaseTarget& target, bool postgres, int count) {
   const std::string one = std::to_string(count / 2 + 4321) + " Mill";
   f.one = medianMs(s, one, true, f.oneRows, kSearches, &f.oneLookUp);
   f.oneScan = medianMs(s, one, false, f.oneRows, 3);
-  if (!postgres) f.rarest = rarestTrigramRows(s, one);
+  if (!postgres) {
+    f.rarest = rarestTrigramRows(s, one);
+    auto r = s.engine().run("SELECT COUNT(DISTINCT segid) FROM addresses_trigram_idx", {});
+    f.segments = r->valueOf(r->cell(0, 0)).toInteger();
+  }
   f.many = medianMs(s, "Mill Lane", true, f.manyRows);
   f.manyScan = medianMs(s, "Mill Lane", false, f.manyRows);
+  if (!postgres) {
+    s.engine().runScript("INSERT INTO addresses_trigram (addresses_trigram) VALUES ('optimize')");
+    int rows = 0;
+    f.nameMerged = medianMs(s, "Wickenden", true, rows);
+    f.oneMerged = medianMs(s, one, true, rows);
+  }
   s.engine().close();
   if (postgres) db::dropServerDatabase(target);
   return f;
@@ -156,6 +170,15 @@ void report(const char* engine, const Figures& small, const Figures& large) {
                 static_cast<long long>(small.rarest), static_cast<long long>(large.rarest));
   std::printf("  most match (%d rows):            100k %8.2f %8.2f   1M %8.2f %8.2f\n", large.manyRows, small.many,
               small.manyScan, large.many, large.manyScan);
+  if (small.segments > 0) {
+    std::printf("  the index's segments, as its triggers left them: %lld at 100k, %lld at 1M (each trigram looked up\n"
+                "  is sought in every one); merged into one (as quenlow-db add-trigram-index leaves it):\n",
+                static_cast<long long>(small.segments), static_cast<long long>(large.segments));
+    std::printf("    one match, a surname:             100k %8.2f            1M %8.2f   growth %5.2fx\n", small.nameMerged,
+                large.nameMerged, large.nameMerged / small.nameMerged);
+    std::printf("    one match, a number:              100k %8.2f            1M %8.2f   growth %5.2fx\n", small.oneMerged,
+                large.oneMerged, large.oneMerged / small.oneMerged);
+  }
 }
 
 // The stock manager's description search over `count` items: the procedure as the stock manager

@@ -85,7 +85,8 @@ bool sqliteHasTable(Engine& engine, const char* name) {
   return r->rowCount() > 0;
 }
 
-// The FTS5 table of a table's folded columns and the triggers that keep it in step.
+// The FTS5 table of a table's folded columns and the triggers that keep it in step, filled from
+// the rows there are.
 std::string sqliteIndexScript(const std::string& fts, const std::string& table, const std::string& key,
                               const std::string& columns, const std::string& folded, const std::string& newFolded) {
   const std::string inserted =
@@ -97,7 +98,9 @@ std::string sqliteIndexScript(const std::string& fts, const std::string& table, 
          "\" BEGIN " + removed + " " + inserted + " END;\n"
          "CREATE TRIGGER " + fts + "_delete AFTER DELETE ON \"" + table + "\" BEGIN " + removed + " END;\n"
          "INSERT INTO " + fts + " (rowid, " + columns + ") SELECT \"" + key + "\", " + folded + " FROM \"" + table +
-         "\";\n";
+         "\";\n"
+         // The rows there are in one segment: a search looks each trigram up in every segment.
+         "INSERT INTO " + fts + " (" + fts + ") VALUES ('optimize');\n";
 }
 
 }  // namespace
