@@ -61,7 +61,9 @@ void fill(db::Engine& e, bool postgres, int count) {
               "\"PostCode\", \"calc_FullName\", \"calc_NameAndAddress\") VALUES (" + std::to_string(count + 2) +
               ", 1, 1, 'Wickenden', '14 Mill Lane', 'QX1 1AA', 'Mrs Wickenden', 'Mrs Wickenden, 14 Mill Lane, Kestlebury, "
               "QX1 1AA')");
-  e.runScript(postgres ? "ANALYZE" : "PRAGMA wal_checkpoint(TRUNCATE)");
+  // On PostgreSQL as autovacuum leaves the tables: the statistics made, the GIN indexes' lists of
+  // new entries (read whole by every search until then) merged.
+  e.runScript(postgres ? "VACUUM ANALYZE" : "PRAGMA wal_checkpoint(TRUNCATE)");
 }
 
 // The search as Quick Find sends it (the narrowing of the trigram index looked up for each).
@@ -203,7 +205,8 @@ void runItems(const db::DatabaseTarget& target, bool postgres, const char* engin
                 "(SELECT MIN(\"WeightId\") FROM \"weights\"), (SELECT MIN(\"ItemStatusId\") FROM \"ItemStatus\"), "
                 "(SELECT MIN(\"LocationId\") FROM \"ItemLocations\"), 'Oak table ' || " + m +
                 ", 'Donated item ' || " + t + ", 'MD-' || " + m + ", 0" + rows);
-    e.runScript(postgres ? "ANALYZE" : "PRAGMA wal_checkpoint(TRUNCATE)");
+    // As autovacuum leaves the tables (above).
+    e.runScript(postgres ? "VACUUM ANALYZE" : "PRAGMA wal_checkpoint(TRUNCATE)");
   }
   std::fprintf(stderr, "  %d items made in %.1f s\n", count, static_cast<double>(made.elapsed()) / 1000);
   std::unique_ptr<db::Engine> engine = db::makeEngine(target.instance());
