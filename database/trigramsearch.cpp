@@ -235,9 +235,9 @@ std::optional<TrigramCondition> trigramCondition(bool postgres, const std::strin
 
 namespace {
 
-// The most trigrams of a pattern whose rows are counted: a long pattern is narrowed enough by
-// some of them, spread over its runs.
-constexpr size_t kMostCounted = 24;
+// The most trigrams of a pattern that are weighed: a long pattern is narrowed enough by some of
+// them, spread over its runs.
+constexpr size_t kMostWeighed = 24;
 // The most of the rarest trigrams a search matches: each further one narrows little more.
 constexpr size_t kMostMatched = 4;
 // How many times `most` rows the rarest trigram of a pattern may be in for the rarest to be
@@ -248,7 +248,7 @@ constexpr int64_t kWeighed = 200;
 // The share of the rows below which a word of a pattern is rare in PostgreSQL's statistics.
 constexpr double kRareShare = 0.02;
 
-// The distinct trigrams of the runs, folded as the index holds the texts, at most kMostCounted
+// The distinct trigrams of the runs, folded as the index holds the texts, at most kMostWeighed
 // of them taken evenly over the whole.
 std::vector<std::string> runTrigrams(const std::vector<std::string>& runs) {
   std::vector<std::string> all;
@@ -260,9 +260,9 @@ std::vector<std::string> runTrigrams(const std::vector<std::string>& runs) {
       if (std::find(all.begin(), all.end(), trigram) == all.end()) all.push_back(std::move(trigram));
     }
   }
-  if (all.size() <= kMostCounted) return all;
+  if (all.size() <= kMostWeighed) return all;
   std::vector<std::string> some;
-  for (size_t i = 0; i < kMostCounted; ++i) some.push_back(all[i * all.size() / kMostCounted]);
+  for (size_t i = 0; i < kMostWeighed; ++i) some.push_back(all[i * all.size() / kMostWeighed]);
   return some;
 }
 
@@ -372,24 +372,27 @@ std::optional<TrigramCondition> trigramNarrowing(Session& session, const std::st
   if (!postgres) {
     // Matching every run reads each of its trigrams' whole lists, of every row for a common one:
     // the rarest few narrow alike, as every row that matches holds each trigram of the runs.
-    // Their rows are read once, here, and the search reads them by their keys. When even the
-    // rarest is in many times `most` rows, the whole runs are counted instead (below).
+    // The condition stays a match of the index (a list refreshed later finds the rows of then);
+    // when fewer than kWeighed rows hold the rarest it needs no count. When even the rarest is
+    // in many times `most` rows, the whole runs are counted instead (below).
     const RareTrigrams rare = rarestTrigrams(session, kTable, likeLiteralRuns(pattern));
-    if (rare.rows <= static_cast<double>(kCommon * most)) {
+    if (!rare.trigrams.empty() && rare.rows <= static_cast<double>(kCommon * most)) {
       const std::string name = trigramColumn(column);
       std::string match;
       for (const std::string& t : rare.trigrams) match += (match.empty() ? "" : " AND ") + phrase(name, t);
-      auto r = session.run("SELECT TOP " + std::to_string(most + 1) + " rowid FROM " + kTable + " WHERE " + kTable +
-                               " MATCH ?",
+      if (rare.rows < static_cast<double>(std::min(kWeighed, most + 1))) {
+        c->values = {match};
+        return c;
+      }
+      auto r = session.run("SELECT COUNT(*) AS n FROM (SELECT TOP " + std::to_string(most + 1) + " rowid FROM " + kTable +
+                               " WHERE " + kTable + " MATCH ?) x",
                            {Value(match)});
-      if (r->rowCount() <= most) {
-        std::string ids = "[";
-        for (int i = 0; i < r->rowCount(); ++i) ids += (i ? "," : "") + std::to_string(r->valueOf(r->cell(i, 0)).toInteger());
-        return TrigramCondition{"addresses.AddressId IN (SELECT value FROM json_each(?))", {ids + "]"}};
+      if (r->rowCount() == 1 && r->valueOf(r->cell(0, 0)).toInteger() <= most) {
+        c->values = {match};
+        return c;
       }
     }
-  }
-  if (postgres) {
+  } else {
     // The rare words alone, each as a LIKE of the folded texts: every row that matches holds
     // each word of the runs.
     const std::vector<std::string> words = rareWords(session, postgresIndex(trigramColumn(column)), likeLiteralRuns(pattern));
@@ -465,6 +468,7 @@ std::optional<std::vector<int64_t>> itemSearchCandidates(Session& session, const
     // items than `most` hold them, every run in one column.
     const RareTrigrams rare = rarestTrigrams(session, kItemsTable, runs);
     auto match = [&](bool whole) {
+      if (rare.trigrams.empty()) whole = true;
       std::string m;
       for (const std::string& c : itemTrigramColumns()) {
         std::string all;

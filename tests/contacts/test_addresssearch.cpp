@@ -191,6 +191,13 @@ TEST_F(AddressSearchTest, ManyAddressesOfOneStreetNarrowByTheirRarestPieces) {
     ASSERT_TRUE(c.has_value());
     EXPECT_EQ(c->values, std::vector<std::string>{"%zebrawood%"});
   }
+  // A condition made before an address is added (a list refreshed later) finds it too.
+  const auto earlier = addressSearchCandidates("addresses.calc_NameAndAddress", "%Zebrawood, 7 Mill%");
+  ASSERT_TRUE(earlier.has_value());
+  addAddress(52, "Zebrawood", "7 Mill Lane", "QX9 4ZX");
+  db::Values values{db::Value("%Zebrawood, 7 Mill%")};
+  for (const std::string& v : earlier->values) values.emplace_back(v);
+  EXPECT_EQ(ids("addresses.calc_NameAndAddress like ? and " + earlier->condition, values), "50 52 ");
 }
 
 // quenlow-db add-trigram-index as an administrator runs it.
