@@ -333,12 +333,15 @@ std::vector<std::string> runWords(const std::vector<std::string>& runs) {
   return words;
 }
 
-// The words of the runs that few rows hold, by the statistics of a column's index (its most
-// common folded texts with their shares, and a histogram of the others): at most kMostMatched
-// of them, rarest first. None when the statistics are not there (before the first ANALYZE) or
-// every word is common: the whole runs then narrow the search. A common word's trigrams have
-// lists of nearly every row, which the GIN index reads whole.
-std::vector<std::string> rareWords(Session& session, const std::string& index, const std::vector<std::string>& runs) {
+// The words of the runs that few rows of a table hold, by the statistics of one of its columns
+// (its most common values with their shares, and a histogram of the others: those of the table,
+// which the client's login may read, unlike those of an index): at most kMostMatched of them,
+// rarest first. None when the statistics are not there (before the first ANALYZE) or every word
+// is common: the whole runs then narrow the search. A common word's trigrams have lists of
+// nearly every row, which the GIN index reads whole. (The words are of ASCII letters and digits,
+// which lower() folds as the index does.)
+std::vector<std::string> rareWords(Session& session, const std::string& table, const std::string& column,
+                                   const std::vector<std::string>& runs) {
   const std::vector<std::string> words = runWords(runs);
   if (words.empty()) return {};
   std::string array = "{";
@@ -346,11 +349,11 @@ std::vector<std::string> rareWords(Session& session, const std::string& index, c
   array += "}";
   auto r = session.engine().run(
       "SELECT w.word, COALESCE((SELECT SUM(m.f) FROM unnest(s.most_common_vals::text::text[], s.most_common_freqs) AS m(v, f) "
-      "WHERE strpos(m.v, w.word) > 0), 0) + (1 - COALESCE((SELECT SUM(f) FROM unnest(s.most_common_freqs) AS f), 0) - "
-      "s.null_frac) * COALESCE((SELECT COUNT(*) FILTER (WHERE strpos(h, w.word) > 0)::float8 / NULLIF(COUNT(*), 0) FROM "
-      "unnest(s.histogram_bounds::text::text[]) AS h), 0) AS share FROM pg_stats s, unnest($1::text[]) AS w(word) "
-      "WHERE s.schemaname = current_schema() AND s.tablename = $2 AND s.attname = 'tsql_trigram_fold'",
-      {Value(array), Value(index)});
+      "WHERE strpos(lower(m.v), w.word) > 0), 0) + (1 - COALESCE((SELECT SUM(f) FROM unnest(s.most_common_freqs) AS f), 0) - "
+      "s.null_frac) * COALESCE((SELECT COUNT(*) FILTER (WHERE strpos(lower(h), w.word) > 0)::float8 / NULLIF(COUNT(*), 0) "
+      "FROM unnest(s.histogram_bounds::text::text[]) AS h), 0) AS share FROM pg_stats s, unnest($1::text[]) AS w(word) "
+      "WHERE s.schemaname = current_schema() AND s.tablename = $2 AND s.attname = $3",
+      {Value(array), Value(table), Value(column)});
   std::vector<std::pair<double, std::string>> rare;
   for (int row = 0; row < r->rowCount(); ++row) {
     const double share = r->valueOf(r->cell(row, 1)).toReal();
@@ -395,7 +398,7 @@ std::optional<TrigramCondition> trigramNarrowing(Session& session, const std::st
   } else {
     // The rare words alone, each as a LIKE of the folded texts: every row that matches holds
     // each word of the runs.
-    const std::vector<std::string> words = rareWords(session, postgresIndex(trigramColumn(column)), likeLiteralRuns(pattern));
+    const std::vector<std::string> words = rareWords(session, "addresses", trigramColumn(column), likeLiteralRuns(pattern));
     if (!words.empty()) {
       c->sql.clear();
       c->values.clear();
@@ -449,7 +452,7 @@ std::optional<std::vector<int64_t>> itemSearchCandidates(Session& session, const
     sql += "ItemId FROM items WHERE ";
     for (size_t i = 0; i < itemTrigramColumns().size(); ++i) {
       const std::string& c = itemTrigramColumns()[i];
-      const std::vector<std::string> words = rareWords(session, "IX_items_trigram_" + c, runs);
+      const std::vector<std::string> words = rareWords(session, "items", c, runs);
       std::string all;
       for (const std::string& w : words) {
         all += (all.empty() ? "" : " AND ") + std::string("tsql_trigram_match(items.") + c + ", ?)";

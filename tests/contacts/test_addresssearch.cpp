@@ -11,6 +11,7 @@
 
 #include "contacts/addresssearch.h"
 #include "core/datamodule_sqlserver.h"
+#include "database/catalogue.h"
 #include "database/databasecreation.h"
 #include "database/engine.h"
 #include "database/session.h"
@@ -190,6 +191,25 @@ TEST_F(AddressSearchTest, ManyAddressesOfOneStreetNarrowByTheirRarestPieces) {
     const auto c = addressSearchCandidates("addresses.calc_NameAndAddress", "%Zebrawood, 7 Mill%");
     ASSERT_TRUE(c.has_value());
     EXPECT_EQ(c->values, std::vector<std::string>{"%zebrawood%"});
+    // The same through a login that owns nothing and may only read the table, as the client's.
+    const std::string role = "reader_" + testsupport::newClusterName();
+    auto admin = testsupport::makeTestEngine();
+    admin->open(testsupport::testConnection("postgres", true));
+    admin->runScript("CREATE ROLE \"" + role + "\" LOGIN PASSWORD 'Reader%Only'");
+    db::openCreationSession(target())->engine().runScript("GRANT SELECT ON addresses TO \"" + role + "\"");
+    {
+      db::ConnectionParams p = testsupport::testConnection(db.path());
+      p.login = role;
+      p.password = "Reader%Only";
+      auto engine = testsupport::makeTestEngine();
+      engine->open(p);
+      db::Session reader(std::move(engine), db::ProcedureCatalogue::mainCatalogue());
+      const auto r = db::trigramNarrowing(reader, "addresses.calc_NameAndAddress", "%Zebrawood, 7 Mill%", 2000);
+      ASSERT_TRUE(r.has_value());
+      EXPECT_EQ(r->values, std::vector<std::string>{"%zebrawood%"});
+    }
+    db::openCreationSession(target())->engine().runScript("REVOKE SELECT ON addresses FROM \"" + role + "\"");
+    admin->runScript("DROP ROLE \"" + role + "\"");
   }
   // A condition made before an address is added (a list refreshed later) finds it too.
   const auto earlier = addressSearchCandidates("addresses.calc_NameAndAddress", "%Zebrawood, 7 Mill%");
