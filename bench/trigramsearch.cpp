@@ -1,13 +1,19 @@
 // Quick Find's text search (the name and address containing the typed text, at most 200 rows,
 // ordered by surname) over 100,000 and 1,000,000 addresses, through the trigram index of the
 // addresses against the LIKE scan alone: the median time of a search that one address matches
-// and of one that most match. Aims: one match below 30 ms at 100,000, and at most 1.5 times that
-// at 1,000,000. Runs on SQLite, and on PostgreSQL too when the test cluster is named
+// and of one that most match. One match is searched twice: by a surname only one address has
+// (as real names and post codes are: rare trigrams), and by a house number with its street,
+// where every address has a number of its own from 1 to the count of addresses, so that even the
+// rarest trigram of a number is held by a share of every table and its rows grow with it (the
+// benchmark prints how many, and the time of looking up the rarest trigrams alone). Aims: one
+// match below 30 ms at 100,000, and at most 1.5 times that at 1,000,000. Runs on SQLite, and on PostgreSQL too when the test cluster is named
 // (QUENLOW_TEST_PGHOST, QUENLOW_TEST_PGPORT, QUENLOW_TEST_PGLOGIN, QUENLOW_TEST_PGPASSWORD).
 // Then the stock manager's description search over 200,000 items, one match, through the index
 // against the scan. `bench_trigramsearch items` runs that part alone.
 #include <QCoreApplication>
 #include <QElapsedTimer>
+#include <QList>
+#include <QString>
 #include <QTemporaryDir>
 
 #include <algorithm>
@@ -50,13 +56,22 @@ void fill(db::Engine& e, bool postgres, int count) {
               "\"PostCode\", \"calc_FullName\", \"calc_NameAndAddress\") SELECT x + 1, x + 1, 1, 'Surname' || " + m +
               ", " + t + " || ' Mill Lane', 'QX1 1AA', 'Mr Surname' || " + m + ", 'Mr Surname' || " + m + " || ', ' || " +
               t + " || ' Mill Lane, Kestlebury, QX1 1AA'" + rows);
-  e.runScript(postgres ? "ANALYZE" : "PRAGMA wal_checkpoint(TRUNCATE)");
+  // One address of a surname of its own (its contact is the placeholder contact).
+  e.runScript("INSERT INTO \"addresses\" (\"AddressId\", \"fkContactId\", \"SortOrder\", \"surname\", \"address\", "
+              "\"PostCode\", \"calc_FullName\", \"calc_NameAndAddress\") VALUES (" + std::to_string(count + 2) +
+              ", 1, 1, 'Wickenden', '14 Mill Lane', 'QX1 1AA', 'Mrs Wickenden', 'Mrs Wickenden, 14 Mill Lane, Kestlebury, "
+              "QX1 1AA')");
+  // On PostgreSQL as autovacuum leaves the tables: the statistics made, the GIN indexes' lists of
+  // new entries (read whole by every search until then) merged.
+  e.runScript(postgres ? "VACUUM ANALYZE" : "PRAGMA wal_checkpoint(TRUNCATE)");
 }
 
 // The search as Quick Find sends it (the narrowing of the trigram index looked up for each).
-double medianMs(db::Session& s, const std::string& text, bool indexed, int& rows, int searches = kSearches) {
+// lookUp: the median of the look-up of the index alone (the narrowing), when given.
+double medianMs(db::Session& s, const std::string& text, bool indexed, int& rows, int searches = kSearches,
+                double* lookUp = nullptr) {
   const std::string pattern = "%" + text + "%";
-  std::vector<double> times;
+  std::vector<double> times, lookUps;
   for (int i = 0; i < searches; ++i) {
     QElapsedTimer timer;
     timer.start();
@@ -67,18 +82,41 @@ double medianMs(db::Session& s, const std::string& text, bool indexed, int& rows
         sql += " AND " + c->sql;
         for (const std::string& v : c->values) values.emplace_back(v);
       }
+      lookUps.push_back(static_cast<double>(timer.nsecsElapsed()) / 1e6);
     }
     sql += " ORDER BY addresses.surname, addresses.CompanyName";
     rows = s.run(sql, values)->rowCount();
     times.push_back(static_cast<double>(timer.nsecsElapsed()) / 1e6);
   }
   std::sort(times.begin(), times.end());
+  std::sort(lookUps.begin(), lookUps.end());
+  if (lookUp && !lookUps.empty()) *lookUp = lookUps[lookUps.size() / 2];
   return times[times.size() / 2];
 }
 
+// The rows that hold the rarest trigram of the text's (folded, as the index holds it), read
+// from the index of a SQLite database.
+int64_t rarestTrigramRows(db::Session& s, const std::string& text) {
+  const QList<uint> p = QString::fromStdString(db::trigramFold(text)).toUcs4();
+  int64_t fewest = -1;
+  for (qsizetype i = 0; i + 3 <= p.size(); ++i) {
+    const char32_t t[3] = {p[i], p[i + 1], p[i + 2]};
+    auto r = s.engine().run("SELECT COUNT(*) FROM addresses_trigram WHERE addresses_trigram MATCH ?1",
+                            {db::Value("calc_NameAndAddress : \"" + QString::fromUcs4(t, 3).toStdString() + "\"")});
+    const int64_t n = r->valueOf(r->cell(0, 0)).toInteger();
+    if (fewest < 0 || n < fewest) fewest = n;
+  }
+  return fewest;
+}
+
 struct Figures {
-  double one = 0, oneScan = 0, many = 0, manyScan = 0;
-  int oneRows = 0, manyRows = 0;
+  double name = 0, nameScan = 0, one = 0, oneScan = 0, oneLookUp = 0, many = 0, manyScan = 0;
+  int nameRows = 0, oneRows = 0, manyRows = 0;
+  int64_t rarest = 0;  // the rows of the number's rarest trigram (SQLite)
+  // SQLite: the segments of the index as its triggers left them, and the one-match searches once
+  // they are merged into one (as quenlow-db add-trigram-index leaves the index it fills).
+  int64_t segments = 0;
+  double nameMerged = 0, oneMerged = 0;
 };
 
 Figures run(const db::DatabaseTarget& target, bool postgres, int count) {
@@ -97,23 +135,52 @@ Figures run(const db::DatabaseTarget& target, bool postgres, int count) {
   engine->open(p);
   db::Session s(std::move(engine), db::ProcedureCatalogue::mainCatalogue());
   Figures f;
+  f.name = medianMs(s, "Wickenden", true, f.nameRows);
+  f.nameScan = medianMs(s, "Wickenden", false, f.nameRows, 3);
   const std::string one = std::to_string(count / 2 + 4321) + " Mill";
-  f.one = medianMs(s, one, true, f.oneRows);
+  f.one = medianMs(s, one, true, f.oneRows, kSearches, &f.oneLookUp);
   f.oneScan = medianMs(s, one, false, f.oneRows, 3);
+  if (!postgres) {
+    f.rarest = rarestTrigramRows(s, one);
+    auto r = s.engine().run("SELECT COUNT(DISTINCT segid) FROM addresses_trigram_idx", {});
+    f.segments = r->valueOf(r->cell(0, 0)).toInteger();
+  }
   f.many = medianMs(s, "Mill Lane", true, f.manyRows);
   f.manyScan = medianMs(s, "Mill Lane", false, f.manyRows);
+  if (!postgres) {
+    s.engine().runScript("INSERT INTO addresses_trigram (addresses_trigram) VALUES ('optimize')");
+    int rows = 0;
+    f.nameMerged = medianMs(s, "Wickenden", true, rows);
+    f.oneMerged = medianMs(s, one, true, rows);
+  }
   s.engine().close();
   if (postgres) db::dropServerDatabase(target);
   return f;
 }
 
 void report(const char* engine, const Figures& small, const Figures& large) {
-  std::printf("%s, median of %d searches (ms; of 3 for the scan of one match): through the index (its count of\n"
-              "candidates included), the scan alone\n", engine, kSearches);
-  std::printf("  one match (%d row):     100k %8.2f %8.2f   1M %8.2f %8.2f   growth %5.2fx\n", large.oneRows, small.one,
-              small.oneScan, large.one, large.oneScan, large.one / small.one);
-  std::printf("  most match (%d rows): 100k %8.2f %8.2f   1M %8.2f %8.2f\n", large.manyRows, small.many, small.manyScan,
-              large.many, large.manyScan);
+  std::printf("%s, median of %d searches (ms; of 3 for the scans of one match): through the index (its look-up of\n"
+              "the pattern's rarest trigrams or words included), the scan alone\n", engine, kSearches);
+  std::printf("  one match, a surname (%d row):    100k %8.2f %8.2f   1M %8.2f %8.2f   growth %5.2fx\n", large.nameRows,
+              small.name, small.nameScan, large.name, large.nameScan, large.name / small.name);
+  std::printf("  one match, a number (%d row):     100k %8.2f %8.2f   1M %8.2f %8.2f   growth %5.2fx\n", large.oneRows,
+              small.one, small.oneScan, large.one, large.oneScan, large.one / small.one);
+  std::printf("    of which the index's look-up:     100k %8.2f            1M %8.2f\n", small.oneLookUp, large.oneLookUp);
+  if (small.rarest > 0)
+    std::printf("    the number's rarest trigram is held by %lld rows at 100k and %lld at 1M: its rows and the\n"
+                "    others' it is matched with are read, and grow with the table as the numbers do\n",
+                static_cast<long long>(small.rarest), static_cast<long long>(large.rarest));
+  std::printf("  most match (%d rows):            100k %8.2f %8.2f   1M %8.2f %8.2f\n", large.manyRows, small.many,
+              small.manyScan, large.many, large.manyScan);
+  if (small.segments > 0) {
+    std::printf("  the index's segments, as its triggers left them: %lld at 100k, %lld at 1M (each trigram looked up\n"
+                "  is sought in every one); merged into one (as quenlow-db add-trigram-index leaves it):\n",
+                static_cast<long long>(small.segments), static_cast<long long>(large.segments));
+    std::printf("    one match, a surname:             100k %8.2f            1M %8.2f   growth %5.2fx\n", small.nameMerged,
+                large.nameMerged, large.nameMerged / small.nameMerged);
+    std::printf("    one match, a number:              100k %8.2f            1M %8.2f   growth %5.2fx\n", small.oneMerged,
+                large.oneMerged, large.oneMerged / small.oneMerged);
+  }
 }
 
 // The stock manager's description search over `count` items: the procedure as the stock manager
@@ -138,7 +205,8 @@ void runItems(const db::DatabaseTarget& target, bool postgres, const char* engin
                 "(SELECT MIN(\"WeightId\") FROM \"weights\"), (SELECT MIN(\"ItemStatusId\") FROM \"ItemStatus\"), "
                 "(SELECT MIN(\"LocationId\") FROM \"ItemLocations\"), 'Oak table ' || " + m +
                 ", 'Donated item ' || " + t + ", 'MD-' || " + m + ", 0" + rows);
-    e.runScript(postgres ? "ANALYZE" : "PRAGMA wal_checkpoint(TRUNCATE)");
+    // As autovacuum leaves the tables (above).
+    e.runScript(postgres ? "VACUUM ANALYZE" : "PRAGMA wal_checkpoint(TRUNCATE)");
   }
   std::fprintf(stderr, "  %d items made in %.1f s\n", count, static_cast<double>(made.elapsed()) / 1000);
   std::unique_ptr<db::Engine> engine = db::makeEngine(target.instance());

@@ -48,9 +48,12 @@ struct TrigramCondition {
 };
 std::optional<TrigramCondition> trigramCondition(bool postgres, const std::string& column, const std::string& pattern);
 // The condition a search of the column by the pattern narrows its LIKE with, through a session
-// on a database that has the index: trigramCondition's, or none when its candidates are more
-// than `most` (counted no further): a text that many addresses hold is found sooner by reading
-// them in the list's order.
+// on a database that has the index, or none when its candidates are more than `most` (counted
+// no further): a text that many addresses hold is found sooner by reading them in the list's
+// order. Rather than every literal run, the condition holds the runs' rarest pieces: on SQLite
+// their rarest trigrams, weighed in the index; on PostgreSQL their rare words by the statistics
+// of the column's index. It stays a condition on the index, so that running it again later
+// finds the rows of then.
 std::optional<TrigramCondition> trigramNarrowing(Session& session, const std::string& column, const std::string& pattern,
                                                  int64_t most);
 // The index's spelling of an indexed column named addresses.<column>; empty for others.

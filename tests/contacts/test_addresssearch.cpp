@@ -11,6 +11,7 @@
 
 #include "contacts/addresssearch.h"
 #include "core/datamodule_sqlserver.h"
+#include "database/catalogue.h"
 #include "database/databasecreation.h"
 #include "database/engine.h"
 #include "database/session.h"
@@ -86,6 +87,8 @@ TEST_F(AddressSearchTest, RowsAreThoseOfTheScanForRandomTextsAndPatterns) {
     auto joined = [&](size_t from, size_t to) { return testsupport::RandomTexts::joined(t, from, to); };
     addAddress(id, joined(0, t.size()), joined(0, t.size() / 2), joined(t.size() > 6 ? t.size() - 6 : 0, t.size()));
   }
+  // PostgreSQL's statistics of the index: the search narrows by the patterns' rare words.
+  if (testsupport::testEngine() == TestEngine::Postgres) db::openCreationSession(target())->engine().runScript("ANALYZE addresses");
   const auto otherCase = &testsupport::RandomTexts::otherCase;
   int used = 0;
   for (int round = 0; round < 400; ++round) {
@@ -148,6 +151,73 @@ TEST_F(AddressSearchTest, AddingEditingAndDeletingAnAddressKeepsTheIndexInStep) 
   ASSERT_TRUE(dm().RunExecQuery("delete from addresses where AddressId = 50"));
   EXPECT_EQ(candidates("addresses.calc_NameAndAddress", "%kingfisher%"), "");
   EXPECT_EQ(narrowed("addresses.calc_NameAndAddress", "%kingfisher%"), "");
+}
+
+// Many addresses of one street, where most trigrams of a pattern are in every row, with a few
+// of their own: the search narrows by the rarest trigrams (SQLite) or words (PostgreSQL, by
+// its statistics) and its rows stay those of the scan, for texts every row holds, texts held by
+// none, trigrams repeated in a pattern, patterns longer than the trigrams weighed and runs cut
+// short by wildcards and classes.
+TEST_F(AddressSearchTest, ManyAddressesOfOneStreetNarrowByTheirRarestPieces) {
+  ASSERT_TRUE(dm().hasTrigramIndex());
+  const bool postgres = testsupport::testEngine() == TestEngine::Postgres;
+  {
+    auto s = db::openCreationSession(target());
+    const std::string rows = postgres ? " FROM generate_series(1, 2100) AS n(x)" : " FROM n";
+    const std::string with = postgres ? "" : "WITH RECURSIVE n(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM n WHERE x < 2100) ";
+    const std::string t = postgres ? "CAST(x AS text)" : "x";
+    const std::string m = postgres ? "CAST(x % 7 AS text)" : "(x % 7)";
+    s->engine().runScript(with + "INSERT INTO \"addresses\" (\"AddressId\", \"fkContactId\", \"SortOrder\", \"surname\", "
+                          "\"address\", \"PostCode\", \"calc_FullName\", \"calc_NameAndAddress\") SELECT 1000 + x, 1, 1, "
+                          "'Surname' || " + m + ", " + t + " || ' Mill Lane', 'QX1 1AA', 'Mr Surname' || " + m +
+                          ", 'Mr Surname' || " + m + " || ', ' || " + t + " || ' Mill Lane, Kestlebury, QX1 1AA'" + rows);
+  }
+  addAddress(50, "Zebrawood", "7 Mill Lane", "QX9 4ZZ");
+  addAddress(51, "Aaaaron", "12 Ωmega Close", "QX9 4ZY");
+  if (postgres) db::openCreationSession(target())->engine().runScript("ANALYZE addresses");
+  const char* const patterns[] = {
+      "%Zebrawood, 7 Mill%", "%zebrawood%",   "%Mill Lane%",       "%1 Mill Lane%",    "%Lane, Kestlebury, QX1 1AA%",
+      "%aaaa%",              "%aaaaron%",     "%qqqzzz%",          "%Mill Lane, QX9%", "%17 Mill%",
+      "%[0-9]17 Mill%",      "%1_7 Mill%",    "%2%0 Mi%ll La%",    "%Ωmega%",          "%surname3, 1003 mill lane, kestlebury, qx1 1aa%",
+      "Mr Surname%, 2099 %", "%Mill Lane, Kestlebury, QX1 1AB%",
+  };
+  for (const char* pattern : patterns)
+    for (const char* column : {"addresses.calc_NameAndAddress", "addresses.address", "addresses.PostCode"})
+      EXPECT_EQ(narrowed(column, pattern), scanned(column, pattern)) << column << " LIKE " << pattern;
+  // The rare pieces alone narrow: the street's own trigrams are left out.
+  EXPECT_EQ(candidates("addresses.calc_NameAndAddress", "%Zebrawood, 7 Mill%"), "50 ");
+  EXPECT_EQ(candidates("addresses.calc_NameAndAddress", "%2099 Mill%"), "3099 ");
+  if (postgres) {
+    const auto c = addressSearchCandidates("addresses.calc_NameAndAddress", "%Zebrawood, 7 Mill%");
+    ASSERT_TRUE(c.has_value());
+    EXPECT_EQ(c->values, std::vector<std::string>{"%zebrawood%"});
+    // The same through a login that owns nothing and may only read the table, as the client's.
+    const std::string role = "reader_" + testsupport::newClusterName();
+    auto admin = testsupport::makeTestEngine();
+    admin->open(testsupport::testConnection("postgres", true));
+    admin->runScript("CREATE ROLE \"" + role + "\" LOGIN PASSWORD 'Reader%Only'");
+    db::openCreationSession(target())->engine().runScript("GRANT SELECT ON addresses TO \"" + role + "\"");
+    {
+      db::ConnectionParams p = testsupport::testConnection(db.path());
+      p.login = role;
+      p.password = "Reader%Only";
+      auto engine = testsupport::makeTestEngine();
+      engine->open(p);
+      db::Session reader(std::move(engine), db::ProcedureCatalogue::mainCatalogue());
+      const auto r = db::trigramNarrowing(reader, "addresses.calc_NameAndAddress", "%Zebrawood, 7 Mill%", 2000);
+      ASSERT_TRUE(r.has_value());
+      EXPECT_EQ(r->values, std::vector<std::string>{"%zebrawood%"});
+    }
+    db::openCreationSession(target())->engine().runScript("REVOKE SELECT ON addresses FROM \"" + role + "\"");
+    admin->runScript("DROP ROLE \"" + role + "\"");
+  }
+  // A condition made before an address is added (a list refreshed later) finds it too.
+  const auto earlier = addressSearchCandidates("addresses.calc_NameAndAddress", "%Zebrawood, 7 Mill%");
+  ASSERT_TRUE(earlier.has_value());
+  addAddress(52, "Zebrawood", "7 Mill Lane", "QX9 4ZX");
+  db::Values values{db::Value("%Zebrawood, 7 Mill%")};
+  for (const std::string& v : earlier->values) values.emplace_back(v);
+  EXPECT_EQ(ids("addresses.calc_NameAndAddress like ? and " + earlier->condition, values), "50 52 ");
 }
 
 // quenlow-db add-trigram-index as an administrator runs it.

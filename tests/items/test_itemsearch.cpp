@@ -101,6 +101,8 @@ TEST_F(ItemSearchTest, RowsAreThoseOfTheScanForRandomTextsAndSearches) {
       setTexts(id, joined(four[0]), joined(four[1]), joined(four[2]), joined(four[3]));
       for (auto& t : four) texts.push_back(t);
     }
+    // PostgreSQL's statistics of the index, by which the search narrows with rare words alone.
+    if (testsupport::testEngine() == TestEngine::Postgres) db::openCreationSession(target())->engine().runScript("ANALYZE items");
     for (int search = 0; search < 60; ++search) {
       const std::vector<std::string>& from = texts[pick(texts.size())];
       std::vector<std::string> piece;
@@ -125,6 +127,28 @@ TEST_F(ItemSearchTest, RowsAreThoseOfTheScanForRandomTextsAndSearches) {
     }
   }
   EXPECT_GT(used, 100);
+}
+
+// Many items of one name, one of them with a word of its own: the search narrows by the rare
+// pieces of the text (the rarest trigrams, or on PostgreSQL its rare words) and lists the rows
+// of the scan.
+TEST_F(ItemSearchTest, ManyItemsOfOneNameNarrowByTheirRarestPieces) {
+  ASSERT_TRUE(dm().hasTrigramIndex());
+  const int id = itemIds().front();
+  for (int n = 0; n < 300; ++n)
+    ASSERT_TRUE(dm().RunExecQuery("insert into items (ItemNumber, fkItemTypeId, fkItemStatusId, fkLocationId, fkBatchId, "
+                                  "fkSupplierAddressId, ItemName, ItemNotes, DateAdded, system) select ?, fkItemTypeId, "
+                                  "fkItemStatusId, fkLocationId, fkBatchId, fkSupplierAddressId, ?, 'Donated oak table', "
+                                  "DateAdded, 0 from items where ItemId = ?",
+                                  {db::Value(900000 + n), db::Value(n == 150 ? "Oak table Wickenden" : "Oak table " + std::to_string(n)),
+                                   db::Value(id)}))
+        << dm().getLastError();
+  if (testsupport::testEngine() == TestEngine::Postgres) db::openCreationSession(target())->engine().runScript("ANALYZE items");
+  for (const char* text : {"Oak table Wickenden", "wickenden", "oak table", "Oak table 15", "table 2%9", "zzqqxx", "aaaa"})
+    EXPECT_EQ(narrowed(text), scanned(text)) << text;
+  const auto c = candidates("Oak table Wickenden");
+  ASSERT_TRUE(c.has_value());
+  EXPECT_EQ(std::count(c->begin(), c->end(), ','), 1) << *c;
 }
 
 TEST_F(ItemSearchTest, AddingEditingAndDeletingAnItemKeepsTheIndexInStep) {
