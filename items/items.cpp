@@ -279,9 +279,8 @@ std::string getItemName(int itemId) {
 
 std::string getItemLocationName(int itemId) {
   return itemsDb::readText("select LocationName from ItemLocations where LocationId in (select fkLocationId from "
-                           "items where ItemId=" +
-                               std::to_string(itemId) + ")",
-                           "LocationName");
+                           "items where ItemId=?)",
+                           "LocationName", {itemId});
 }
 
 int getItemSupplierContactId(int itemId) {
