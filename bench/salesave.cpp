@@ -754,10 +754,13 @@ int main(int argc, char** argv) {
   if (copy) return workstation(argv);
   const std::string go = app.file("go");
   try {
-    {
+    // BENCH_SALESAVE_ENGINE=sqlite or postgres measures that engine alone (to profile one).
+    const char* only = std::getenv("BENCH_SALESAVE_ENGINE");
+    if (!only || std::string(only) != "postgres") {
       auto sqlite = bench::Database::sqlite("salesave.db", true, true);
       measure(*sqlite, go);
     }
+    if (only && std::string(only) == "sqlite") return 0;
     if (const auto target = bench::clusterTarget("bench_salesave")) {
       auto postgres = bench::Database::postgres(*target, true, true);
       measure(*postgres, go);
