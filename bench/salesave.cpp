@@ -162,6 +162,7 @@ std::vector<Statement> recorded;
 // libpq's calls, each a round trip to the server), the outermost call of each counted once.
 double engineMs = 0;
 int engineDepth = 0;
+int preparedInSale = 0;  // statements the engine prepared (parsed and planned) during it
 struct EngineCall {
   bool timed;
   std::chrono::steady_clock::time_point start;
@@ -223,6 +224,7 @@ extern "C" PGresult* PQdescribePrepared(PGconn* conn, const char* name) {
 extern "C" int sqlite3_prepare_v2(sqlite3* db, const char* sql, int bytes, sqlite3_stmt** st, const char** tail) {
   static auto real = next<int (*)(sqlite3*, const char*, int, sqlite3_stmt**, const char**)>("sqlite3_prepare_v2");
   EngineCall timed;
+  if (timed.timed) ++preparedInSale;
   return real(db, sql, bytes, st, tail);
 }
 
@@ -231,6 +233,7 @@ extern "C" int sqlite3_prepare_v3(sqlite3* db, const char* sql, int bytes, unsig
   static auto real =
       next<int (*)(sqlite3*, const char*, int, unsigned, sqlite3_stmt**, const char**)>("sqlite3_prepare_v3");
   EngineCall timed;
+  if (timed.timed) ++preparedInSale;
   return real(db, sql, bytes, flags, st, tail);
 }
 
@@ -255,6 +258,7 @@ extern "C" PGresult* PQprepare(PGconn* conn, const char* name, const char* query
   PGresult* r = nullptr;
   {
     EngineCall timed;
+    if (timed.timed) ++preparedInSale;
     r = next(conn, name, query, nParams, types);
   }
   // Statements prepared before the recording (at log-in, by earlier sales) are run by name.
@@ -646,7 +650,7 @@ void measure(bench::Database& database, const std::string& goFile) {
                      traceStatement, nullptr);
   }
 
-  std::vector<double> ours, theirs, statementCounts, inEngine;
+  std::vector<double> ours, theirs, statementCounts, inEngine, preparedCounts;
   long ourSyncs = 0, theirSyncs = 0;
   {
     Till till;
@@ -655,6 +659,7 @@ void measure(bench::Database& database, const std::string& goFile) {
     for (int r = 0; r <= kRecorded; ++r) {
       recorded.clear();
       engineMs = 0;
+      preparedInSale = 0;
       recording = true;
       long syncs = fileSyncs;
       const double ms = till.sell(next++);
@@ -672,6 +677,7 @@ void measure(bench::Database& database, const std::string& goFile) {
       ours.push_back(ms);
       theirs.push_back(straightMs);
       inEngine.push_back(engineMs);
+      preparedCounts.push_back(preparedInSale);
       ourSyncs += saleSyncs;
       theirSyncs += fileSyncs - syncs;
       int statements = 0;
@@ -695,8 +701,9 @@ void measure(bench::Database& database, const std::string& goFile) {
     std::printf("  %-58s %8.2f ms  (%.0f statements)\n", "its statements straight on the engine (median)", direct,
                 bench::median(statementCounts));
     std::printf("  %-58s %8.2f x  (aim: at most 1.5)\n", "ratio", direct > 0 ? sale / direct : 0.0);
-    std::printf("  %-58s %8.2f ms\n", postgres ? "of the sale: in libpq's calls (round trips)" : "of the sale: in SQLite's calls (prepare, step, exec)",
-                engine);
+    std::printf("  %-58s %8.2f ms  (%.0f statements prepared in it)\n",
+                postgres ? "of the sale: in libpq's calls (round trips)" : "of the sale: in SQLite's calls (prepare, step, exec)",
+                engine, bench::median(preparedCounts));
     std::printf("  %-58s %8.2f ms\n", "the sale's windows alone, made, laid out and freed", windows);
     std::printf("  %-58s %8.2f ms\n", "the rest: the client's statement path and the sale's logic",
                 std::max(0.0, sale - engine - windows));
@@ -706,9 +713,10 @@ void measure(bench::Database& database, const std::string& goFile) {
                   "   without the windows a sale would be %.2f times its statements)\n",
                   windows / direct, (sale - windows) / direct);
       if (!postgres)
-        std::printf("  (the straight statements are prepared before they are timed; in the sale, the statements\n"
-                    "   that the procedures and the record editor write with their values in the text are\n"
-                    "   parsed again: SQLite's calls take %.2f ms of the sale against %.2f straight)\n",
+        std::printf("  (SQLite's calls take %.2f ms of the sale against %.2f straight: the sale prepares no\n"
+                    "   statement anew, but the engine layer runs its transactions and savepoints (BEGIN\n"
+                    "   IMMEDIATE, SAVEPOINT, RELEASE, COMMIT) as text that SQLite parses each time, where the\n"
+                    "   straight run has them prepared)\n",
                     engine, direct);
     }
     if (straight->refused > 0)
