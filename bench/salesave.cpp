@@ -650,7 +650,7 @@ void measure(bench::Database& database, const std::string& goFile) {
                      traceStatement, nullptr);
   }
 
-  std::vector<double> ours, theirs, statementCounts, inEngine, preparedCounts;
+  std::vector<double> ours, theirs, statementCounts, inEngine, preparedCounts, framingCounts;
   long ourSyncs = 0, theirSyncs = 0;
   {
     Till till;
@@ -680,9 +680,19 @@ void measure(bench::Database& database, const std::string& goFile) {
       preparedCounts.push_back(preparedInSale);
       ourSyncs += saleSyncs;
       theirSyncs += fileSyncs - syncs;
-      int statements = 0;
-      for (const Statement& s : recorded) statements += s.kind != Statement::Prepare;
+      int statements = 0, framing = 0;
+      for (const Statement& s : recorded) {
+        statements += s.kind != Statement::Prepare;
+        // The engine layer's own: transactions, savepoints and the procedures' locks.
+        const std::string& text = s.kind == Statement::Prepared ? preparedStatements[s.name].sql : s.sql;
+        for (const char* word : {"BEGIN", "COMMIT", "SAVEPOINT", "RELEASE", "ROLLBACK", "SELECT pg_advisory_xact_lock"})
+          if (s.kind != Statement::Prepare && text.rfind(word, 0) == 0) {
+            ++framing;
+            break;
+          }
+      }
       statementCounts.push_back(statements);
+      framingCounts.push_back(framing);
     }
     if (!postgres)
       sqlite3_trace_v2(static_cast<db::SqliteEngine&>(database.session().engine()).handle(), 0, nullptr, nullptr);
@@ -698,8 +708,9 @@ void measure(bench::Database& database, const std::string& goFile) {
     const double sale = bench::median(ours), direct = bench::median(theirs), engine = bench::median(inEngine);
     const double windows = windowsAlone();
     std::printf("  %-58s %8.2f ms\n", "one sale through the till (median)", sale);
-    std::printf("  %-58s %8.2f ms  (%.0f statements)\n", "its statements straight on the engine (median)", direct,
-                bench::median(statementCounts));
+    std::printf("  %-58s %8.2f ms  (%.0f statements, %.0f of them transactions, savepoints, locks)\n",
+                "its statements straight on the engine (median)", direct, bench::median(statementCounts),
+                bench::median(framingCounts));
     std::printf("  %-58s %8.2f x  (aim: at most 1.5)\n", "ratio", direct > 0 ? sale / direct : 0.0);
     std::printf("  %-58s %8.2f ms  (%.0f statements prepared in it)\n",
                 postgres ? "of the sale: in libpq's calls (round trips)" : "of the sale: in SQLite's calls (prepare, step, exec)",
@@ -712,7 +723,11 @@ void measure(bench::Database& database, const std::string& goFile) {
                   "   client's statement path (session, translation, procedure runner, data sets) the rest;\n"
                   "   without the windows a sale would be %.2f times its statements)\n",
                   windows / direct, (sale - windows) / direct);
-      if (!postgres)
+      if (postgres)
+        std::printf("  (libpq's calls take %.2f ms of the sale against %.2f straight: the same round trips, the\n"
+                    "   server's process waking for each after the client's work between them)\n",
+                    engine, direct);
+      else
         std::printf("  (SQLite's calls take %.2f ms of the sale against %.2f straight: the sale prepares no\n"
                     "   statement anew, but the engine layer runs its transactions and savepoints (BEGIN\n"
                     "   IMMEDIATE, SAVEPOINT, RELEASE, COMMIT) as text that SQLite parses each time, where the\n"
