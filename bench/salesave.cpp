@@ -9,11 +9,16 @@
 //     the sale sent, recorded as it ran (SQLite's statement trace with its bound values; on
 //     PostgreSQL libpq's calls), run again in the same order, transactions and all, on a twin
 //     of the database that has had every earlier sale run the same way (aim: at most 1.5);
+//   - where the sale's time goes: in the engine's own calls (SQLite's prepare, step and exec;
+//     libpq's calls, each a round trip), in its three windows alone (made, laid out for the
+//     screen and freed, without a read), and the rest (the client's statement path: session,
+//     translation, procedure runner, data sets; and the sale's own logic);
 //   - on SQLite, the file syncs per sale, counted by a file layer under SQLite: with
 //     synchronous = FULL each commit waits for one, which bounds the sales per second of a disk.
 // Times are elapsed (a sale waits for its syncs); medians of the recorded sales. PostgreSQL is
 // the cluster the tests name (QUENLOW_TEST_PGHOST, _PGPORT, _PGLOGIN, _PGPASSWORD). With
-// BENCH_SALESAVE_SHOW=1 each statement the engine refused straight is printed.
+// BENCH_SALESAVE_SHOW=1 each statement the engine refused straight is printed; with
+// BENCH_SALESAVE_STATEMENTS=1 the statements of the last recorded sale are.
 #include <dlfcn.h>
 #include <libpq-fe.h>
 #include <sqlite3.h>
@@ -44,6 +49,7 @@
 #include "core/remoteoptions.h"
 #include "database/engine.h"
 #include "database/sqliteengine.h"
+#include "invoices/invoiceeditor.h"
 #include "invoices/vathelpers.h"
 #include "operators/operator.h"
 #include "platform/messagebox.h"
@@ -151,6 +157,31 @@ struct Statement {
 };
 bool recording = false;
 std::vector<Statement> recorded;
+
+// The time the recorded sale spent in the engine's own calls (SQLite's prepare, step and exec;
+// libpq's calls, each a round trip to the server), the outermost call of each counted once.
+double engineMs = 0;
+int engineDepth = 0;
+int preparedInSale = 0;  // statements the engine prepared (parsed and planned) during it
+struct EngineCall {
+  bool timed;
+  std::chrono::steady_clock::time_point start;
+  EngineCall() : timed(recording && engineDepth == 0) {
+    ++engineDepth;
+    if (timed) start = std::chrono::steady_clock::now();
+  }
+  ~EngineCall() {
+    --engineDepth;
+    if (timed) engineMs += std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
+  }
+  EngineCall(const EngineCall&) = delete;
+  EngineCall& operator=(const EngineCall&) = delete;
+};
+
+template <typename F>
+F next(const char* name) {
+  return reinterpret_cast<F>(dlsym(RTLD_NEXT, name));
+}
 std::map<std::string, Statement> preparedStatements;  // by name, as the engine prepared them
 
 void record(Statement::Kind kind, const std::string& name, const std::string& sql) {
@@ -179,14 +210,57 @@ int traceStatement(unsigned, void*, void* p, void* x) {
 extern "C" PGresult* PQexec(PGconn* conn, const char* query) {
   static auto next = reinterpret_cast<PGresult* (*)(PGconn*, const char*)>(dlsym(RTLD_NEXT, "PQexec"));
   if (recording) record(Statement::Text, "", query);
+  EngineCall timed;
   return next(conn, query);
+}
+
+extern "C" PGresult* PQdescribePrepared(PGconn* conn, const char* name) {
+  static auto next = reinterpret_cast<PGresult* (*)(PGconn*, const char*)>(dlsym(RTLD_NEXT, "PQdescribePrepared"));
+  EngineCall timed;
+  return next(conn, name);
+}
+
+// SQLite's calls, timed while a sale is recorded.
+extern "C" int sqlite3_prepare_v2(sqlite3* db, const char* sql, int bytes, sqlite3_stmt** st, const char** tail) {
+  static auto real = next<int (*)(sqlite3*, const char*, int, sqlite3_stmt**, const char**)>("sqlite3_prepare_v2");
+  EngineCall timed;
+  if (timed.timed) ++preparedInSale;
+  return real(db, sql, bytes, st, tail);
+}
+
+extern "C" int sqlite3_prepare_v3(sqlite3* db, const char* sql, int bytes, unsigned flags, sqlite3_stmt** st,
+                                  const char** tail) {
+  static auto real =
+      next<int (*)(sqlite3*, const char*, int, unsigned, sqlite3_stmt**, const char**)>("sqlite3_prepare_v3");
+  EngineCall timed;
+  if (timed.timed) ++preparedInSale;
+  return real(db, sql, bytes, flags, st, tail);
+}
+
+extern "C" int sqlite3_step(sqlite3_stmt* st) {
+  static auto real = next<int (*)(sqlite3_stmt*)>("sqlite3_step");
+  EngineCall timed;
+  return real(st);
+}
+
+extern "C" int sqlite3_exec(sqlite3* db, const char* sql, int (*callback)(void*, int, char**, char**), void* arg,
+                            char** error) {
+  static auto real = next<int (*)(sqlite3*, const char*, int (*)(void*, int, char**, char**), void*, char**)>(
+      "sqlite3_exec");
+  EngineCall timed;
+  return real(db, sql, callback, arg, error);
 }
 
 extern "C" PGresult* PQprepare(PGconn* conn, const char* name, const char* query, int nParams, const Oid* types) {
   static auto next = reinterpret_cast<PGresult* (*)(PGconn*, const char*, const char*, int, const Oid*)>(
       dlsym(RTLD_NEXT, "PQprepare"));
   if (recording) record(Statement::Prepare, name, query);
-  PGresult* r = next(conn, name, query, nParams, types);
+  PGresult* r = nullptr;
+  {
+    EngineCall timed;
+    if (timed.timed) ++preparedInSale;
+    r = next(conn, name, query, nParams, types);
+  }
   // Statements prepared before the recording (at log-in, by earlier sales) are run by name.
   if (PQresultStatus(r) == PGRES_COMMAND_OK) {
     Statement& known = preparedStatements[name];
@@ -218,6 +292,7 @@ extern "C" PGresult* PQexecPrepared(PGconn* conn, const char* name, int nParams,
     s.resultFormat = resultFormat;
     recorded.push_back(std::move(s));
   }
+  EngineCall timed;
   return next(conn, name, nParams, values, lengths, formats, resultFormat);
 }
 
@@ -421,6 +496,26 @@ class Till {
   std::string fault_;
 };
 
+// The sale's three windows alone, without a database read: the invoice editor, the payment
+// window over it and the closing message, each made, laid out for the screen as showModal does
+// and freed. Milliseconds, the median of 15.
+double windowsAlone() {
+  std::vector<double> times;
+  for (int i = 0; i < 15; ++i)
+    times.push_back(bench::milliseconds(false, [] {
+      auto editor = std::make_unique<TForm_EditInvoice>(nullptr);
+      fitToAvailableScreen(*editor);
+      {
+        TForm_TransactionEdit payment(editor.get());
+        fitToAvailableScreen(payment);
+      }
+      TEPOS_Form_Message message(editor.get());
+      message.setMessage("Sale completed successfully", "", MB_ICONINFORMATION);
+      fitToAvailableScreen(message);
+    }));
+  return bench::median(times);
+}
+
 // The first item of the sales (ItemId); items from it on are in stock, one per sale.
 int firstItemId(TDataModule_SQLServer& module) {
   return static_cast<int>(
@@ -555,7 +650,7 @@ void measure(bench::Database& database, const std::string& goFile) {
                      traceStatement, nullptr);
   }
 
-  std::vector<double> ours, theirs, statementCounts;
+  std::vector<double> ours, theirs, statementCounts, inEngine, preparedCounts, framingCounts;
   long ourSyncs = 0, theirSyncs = 0;
   {
     Till till;
@@ -563,6 +658,8 @@ void measure(bench::Database& database, const std::string& goFile) {
     // on both, measured on neither.
     for (int r = 0; r <= kRecorded; ++r) {
       recorded.clear();
+      engineMs = 0;
+      preparedInSale = 0;
       recording = true;
       long syncs = fileSyncs;
       const double ms = till.sell(next++);
@@ -571,14 +668,31 @@ void measure(bench::Database& database, const std::string& goFile) {
       straight->ready(recorded);
       syncs = fileSyncs;
       const double straightMs = bench::milliseconds(false, [&] { straight->run(recorded); });
+      if (r == kRecorded && std::getenv("BENCH_SALESAVE_STATEMENTS")) {
+        for (const Statement& s : recorded)
+          if (s.kind != Statement::Prepared) std::fprintf(stderr, "%s\n", s.sql.c_str());
+          else std::fprintf(stderr, "run %s\n", s.name.c_str());
+      }
       if (r == 0) continue;
       ours.push_back(ms);
       theirs.push_back(straightMs);
+      inEngine.push_back(engineMs);
+      preparedCounts.push_back(preparedInSale);
       ourSyncs += saleSyncs;
       theirSyncs += fileSyncs - syncs;
-      int statements = 0;
-      for (const Statement& s : recorded) statements += s.kind != Statement::Prepare;
+      int statements = 0, framing = 0;
+      for (const Statement& s : recorded) {
+        statements += s.kind != Statement::Prepare;
+        // The engine layer's own: transactions, savepoints and the procedures' locks.
+        const std::string& text = s.kind == Statement::Prepared ? preparedStatements[s.name].sql : s.sql;
+        for (const char* word : {"BEGIN", "COMMIT", "SAVEPOINT", "RELEASE", "ROLLBACK", "SELECT pg_advisory_xact_lock"})
+          if (s.kind != Statement::Prepare && text.rfind(word, 0) == 0) {
+            ++framing;
+            break;
+          }
+      }
       statementCounts.push_back(statements);
+      framingCounts.push_back(framing);
     }
     if (!postgres)
       sqlite3_trace_v2(static_cast<db::SqliteEngine&>(database.session().engine()).handle(), 0, nullptr, nullptr);
@@ -591,19 +705,34 @@ void measure(bench::Database& database, const std::string& goFile) {
     const double syncsAlone = static_cast<double>(fileSyncs - before) / kSalesAlone;
 
     std::printf("%s, the demo database, a sale of one item paid in cash:\n", database.engineName());
-    const double sale = bench::median(ours), direct = bench::median(theirs);
+    const double sale = bench::median(ours), direct = bench::median(theirs), engine = bench::median(inEngine);
+    const double windows = windowsAlone();
     std::printf("  %-58s %8.2f ms\n", "one sale through the till (median)", sale);
-    std::printf("  %-58s %8.2f ms  (%.0f statements)\n", "its statements straight on the engine (median)", direct,
-                bench::median(statementCounts));
+    std::printf("  %-58s %8.2f ms  (%.0f statements, %.0f of them transactions, savepoints, locks)\n",
+                "its statements straight on the engine (median)", direct, bench::median(statementCounts),
+                bench::median(framingCounts));
     std::printf("  %-58s %8.2f x  (aim: at most 1.5)\n", "ratio", direct > 0 ? sale / direct : 0.0);
+    std::printf("  %-58s %8.2f ms  (%.0f statements prepared in it)\n",
+                postgres ? "of the sale: in libpq's calls (round trips)" : "of the sale: in SQLite's calls (prepare, step, exec)",
+                engine, bench::median(preparedCounts));
+    std::printf("  %-58s %8.2f ms\n", "the sale's windows alone, made, laid out and freed", windows);
+    std::printf("  %-58s %8.2f ms\n", "the rest: the client's statement path and the sale's logic",
+                std::max(0.0, sale - engine - windows));
     if (direct > 0 && sale > 1.5 * direct) {
-      std::printf("  (aim not met: the rest of a sale is its windows, not its statements: the invoice editor, the\n"
-                  "   payment window and the closing message are made, laid out and freed for every sale, about\n"
-                  "   a third of a sale's processor time in a profile)\n");
-      if (!postgres)
-        std::printf("  (and the straight statements are prepared before they are timed, while the sale's own, most\n"
-                    "   with their values written into the text, are parsed again each time: SQLite's parser takes\n"
-                    "   about 15 per cent of a sale's processor time)\n");
+      std::printf("  (aim not met: the sale's windows alone take %.1f times the straight statements, and the\n"
+                  "   client's statement path (session, translation, procedure runner, data sets) the rest;\n"
+                  "   without the windows a sale would be %.2f times its statements)\n",
+                  windows / direct, (sale - windows) / direct);
+      if (postgres)
+        std::printf("  (libpq's calls take %.2f ms of the sale against %.2f straight: the same round trips, the\n"
+                    "   server's process waking for each after the client's work between them)\n",
+                    engine, direct);
+      else
+        std::printf("  (SQLite's calls take %.2f ms of the sale against %.2f straight: the sale prepares no\n"
+                    "   statement anew, but the engine layer runs its transactions and savepoints (BEGIN\n"
+                    "   IMMEDIATE, SAVEPOINT, RELEASE, COMMIT) as text that SQLite parses each time, where the\n"
+                    "   straight run has them prepared)\n",
+                    engine, direct);
     }
     if (straight->refused > 0)
       std::printf("  (%d statements refused straight, as they were in the sales)\n", straight->refused);
@@ -648,10 +777,13 @@ int main(int argc, char** argv) {
   if (copy) return workstation(argv);
   const std::string go = app.file("go");
   try {
-    {
+    // BENCH_SALESAVE_ENGINE=sqlite or postgres measures that engine alone (to profile one).
+    const char* only = std::getenv("BENCH_SALESAVE_ENGINE");
+    if (!only || std::string(only) != "postgres") {
       auto sqlite = bench::Database::sqlite("salesave.db", true, true);
       measure(*sqlite, go);
     }
+    if (only && std::string(only) == "sqlite") return 0;
     if (const auto target = bench::clusterTarget("bench_salesave")) {
       auto postgres = bench::Database::postgres(*target, true, true);
       measure(*postgres, go);

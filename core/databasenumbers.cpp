@@ -58,9 +58,21 @@ const NumberKind& kindOf(recordNumberKind_t kind) {
   return itemKind;
 }
 
+// The options are current for the rest of the transaction they were read in: the allocations of
+// one save (an invoice and its payment) read them once.
+bool reloadOptionsFor(const TDataModule_SQLServer& module) {
+  static uint64_t loadedIn = 0;
+  const uint64_t transaction = module.openTransactionSerial();
+  if (transaction != 0 && loadedIn == transaction) return true;
+  loadedIn = 0;
+  if (!loadServerOptions()) return false;
+  loadedIn = transaction;
+  return true;
+}
+
 int nextNumber(const NumberKind& kind) {
   if (DataModule_SQLServer == nullptr) return -1;
-  if (kind.reloadOptions && !loadServerOptions()) return -1;  // the minimum must be current
+  if (kind.reloadOptions && !reloadOptionsFor(*DataModule_SQLServer)) return -1;  // the minimum must be current
   int highest = 0;
   try {
     DataSet ds;

@@ -359,7 +359,10 @@ int64_t TDataModule_SQLServer::lastInsertId() { return session_ ? session_->last
 
 void TDataModule_SQLServer::beginTransaction() {
   if (!session_) throw DatabaseError("beginTransaction: Database is not open");
+  const bool outermost = session_->transactionDepth() == 0;
   session_->begin();
+  static uint64_t lastSerial = 0;
+  if (outermost) transactionSerial_ = ++lastSerial;
 }
 
 void TDataModule_SQLServer::commitTransaction() {

@@ -79,6 +79,9 @@ class TDataModule_SQLServer : public QObject {
   void commitTransaction();
   void rollbackTransaction();
   int transactionDepth() const;
+  // A number of its own for each outermost transaction begun (on any module of the program); 0
+  // while none is open on this one.
+  uint64_t openTransactionSerial() const { return transactionDepth() > 0 ? transactionSerial_ : 0; }
   // A step that must wait until the work of the open transaction is kept: given inside a
   // transaction it runs once the outermost one commits and is dropped when the transaction it
   // was given in rolls back; given outside one it runs at once. A step that throws writes a
@@ -113,6 +116,7 @@ class TDataModule_SQLServer : public QObject {
   bool open_ = false;
   bool trigramIndex_ = false;
   bool skipNextQueryLog_ = false;
+  uint64_t transactionSerial_ = 0;
 };
 
 extern TDataModule_SQLServer* DataModule_SQLServer;

@@ -107,9 +107,17 @@ void recalculateItemDropsTotals(int itemId) {
 void getDropIdsForItems(IntsList& dropIds, const IntsList& itemIds) {
   dropIds.clear();
   if (itemIds.count() == 0) return;
+  // The ids bound, one placeholder each: the statement is prepared once for each count.
+  std::string placeholders;
+  db::Values ids;
+  for (int32_t id : itemIds.values) {
+    placeholders += placeholders.empty() ? "?" : ",?";
+    ids.emplace_back(static_cast<int>(id));
+  }
   DataSet ds;
-  if (!mainDatabase().RunSelectQuery(
-          ds, "SELECT DISTINCT fkDropId FROM ItemDropLinks WHERE fkItemId IN (" + itemIds.toCommaText() + ")"))
+  if (!mainDatabase().RunSelectQuery(ds, "SELECT DISTINCT fkDropId FROM ItemDropLinks WHERE fkItemId IN (" +
+                                             placeholders + ")",
+                                     ids))
     return;
   for (; !ds.eof(); ds.next()) dropIds.add(ds.field(0).asInteger());
 }

@@ -468,8 +468,8 @@ std::string TForm_EditInvoice::lineStatusText(InvoiceLine& line) {
   std::string text = line.getItemStatusText(discarded);
   if (!line.getChangeItemStatus()) return text;
   DataSet ds;
-  if (DataModule_SQLServer->RunSelectQuery(
-          ds, "select ItemStatusName from ItemStatus where ItemStatusId=" + std::to_string(line.getNewItemStatusId())) &&
+  if (DataModule_SQLServer->RunSelectQuery(ds, "select ItemStatusName from ItemStatus where ItemStatusId=?",
+                                           db::Values{line.getNewItemStatusId()}) &&
       !ds.eof())
     return text + " -> " + ds.fieldByName("ItemStatusName").asString();
   return text + " -> (ERROR)";
@@ -518,7 +518,9 @@ void TForm_EditInvoice::refreshLinesAndTotals(bool keepListState) {
   Label_SubTotal->setText(toQ("Subtotal: " + formatCurrency(subTotal_, true)));
   Label_TaxTotal->setText(toQ("Tax Total: " + formatCurrency(taxTotal_, true)));
   Label_InvoiceTotal->setText(toQ("Invoice Total: " + formatCurrency(invoiceTotal_, true)));
-  Label_InvoiceTotal->setStyleSheet(invoiceTotal_ < Currency() ? "color: red;" : "color: black;");
+  // A style sheet set again restyles the label: set only when it changes.
+  const QString totalStyle = invoiceTotal_ < Currency() ? "color: red;" : "color: black;";
+  if (Label_InvoiceTotal->styleSheet() != totalStyle) Label_InvoiceTotal->setStyleSheet(totalStyle);
   PageControl1->setTabText(PageControl1->indexOf(TabSheet_InvoiceLines),
                            QString("Invoice Lines (%1)").arg(ListView_Lines->topLevelItemCount()));
   refreshBalanceLabel();
@@ -664,8 +666,8 @@ bool TForm_EditInvoice::validateInvoice() {
     if (!line.getChangeItemStatus() || !lineHasItem(line)) continue;
     DataSet status;
     // A status that is gone would be refused by the item's key and undo the whole save.
-    if (!mainDatabase().selectRow(status, "select SequenceValue, UserLevel from ItemStatus where ItemStatusId=" +
-                                              std::to_string(line.getNewItemStatusId()))) {
+    if (!mainDatabase().selectRow(status, "select SequenceValue, UserLevel from ItemStatus where ItemStatusId=?",
+                                  {line.getNewItemStatusId()})) {
       showMessageBox("Cannot Set Status",
                      "The new status of item " + std::to_string(line.getItemNumber()) + " does not exist",
                      MsgIcon::Error);

@@ -62,7 +62,7 @@ void InvoiceLine::assign(const std::string& description, float quantity, Currenc
 
 bool InvoiceLine::loadFromItem(int itemId) {
   DataSet ds;
-  if (!mainDatabase().selectRow(ds, "select * from items where ItemId=" + std::to_string(itemId))) {
+  if (!mainDatabase().selectRow(ds, "select * from items where ItemId=?", {itemId})) {
     showEposMessage("Item does not exist", "Item Not Found", MB_ICONERROR);
     return false;
   }
@@ -287,8 +287,8 @@ std::string InvoiceLine::getItemStatusText(bool& discarded) {
     DataSet ds;
     if (!mainDatabase().selectRow(ds,
                                   "select ItemStatusName, discarded from ItemStatus where ItemStatusId in (select "
-                                  "fkItemStatusId from items where ItemId=" +
-                                      std::to_string(itemId_) + ")"))
+                                  "fkItemStatusId from items where ItemId=?)",
+                                  {itemId_}))
       return "-";
     cachedItemStatusName_ = ds.fieldByName("ItemStatusName").asString();
     cachedItemDiscarded_ = ds.fieldByName("discarded").asBoolean();

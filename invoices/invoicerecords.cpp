@@ -15,10 +15,10 @@ namespace invoices {
 namespace {
 
 // The sum of one money column over the rows of a select; throws when the select fails.
-Currency sumColumn(const std::string& sql, const char* column) {
+Currency sumColumn(const std::string& sql, const db::Values& params, const char* column) {
   DataSet ds;
   Currency sum;
-  if (mainDatabase().selectRow(ds, sql))
+  if (mainDatabase().selectRow(ds, sql, params))
     for (; !ds.eof(); ds.next()) sum += ds.fieldByName(column).asCurrency();
   return sum;
 }
@@ -30,6 +30,11 @@ int firstInteger(const std::string& sql, int notFound) {
   return ds.field(0).asInteger();
 }
 
+// An amount bound as the text it would be written with: the column's type takes it as the
+// same number the written text gave.
+db::Value money(Currency amount) { return db::Value(formatCurrencyPlain(amount)); }
+db::Value money4dp(Currency amount) { return db::Value(formatCurrencyPlain4dp(amount)); }
+
 struct Sums {
   Currency net, tax, total, discountNet, discountGross;
   void add(Currency n, Currency v, Currency t, Currency dn, Currency d) {
@@ -39,11 +44,10 @@ struct Sums {
     discountNet += dn;
     discountGross += d;
   }
-  std::string assignments() const {
-    return "SubTotal=" + formatCurrencyPlain(net) + ",TaxTotal=" + formatCurrencyPlain(tax) +
-           ",DiscountNetTotal=" + formatCurrencyPlain(discountNet) +
-           ",DiscountGrossTotal=" + formatCurrencyPlain(discountGross) + ",InvoiceTotal=" + formatCurrencyPlain(total);
-  }
+  // The totals' assignments, their amounts bound (in this order) by values().
+  static constexpr const char* assignments =
+      "SubTotal=?,TaxTotal=?,DiscountNetTotal=?,DiscountGrossTotal=?,InvoiceTotal=?";
+  db::Values values() const { return {money(net), money(tax), money(discountNet), money(discountGross), money(total)}; }
 };
 
 }  // namespace
@@ -90,20 +94,16 @@ void insertInvoiceLine(int invoiceId, InvoiceLine line) {
   mainDatabase().RunExecQuery(
       "insert into InvoiceLines (fkInvoiceId, LineDescription, price, qty, fkPriceVatCodeId, PriceVatCalcMethod, "
       "DiscountType, DiscountPercentage, DiscountAmount, fkDiscountReasonId, fkItemId, cSubTotal, cTaxTotal, "
-      "cDiscountNetTotal, cDiscountGrossTotal, cLineTotal) values (" +
-          std::to_string(invoiceId) + ", ?, " + formatCurrencyPlain4dp(line.getPrice()) + ", " +
-          quantityText(line.getQuantity()) + ", " +
-          std::to_string(line.getVatCodeId()) + ", " + std::to_string(line.getVatCalcMethod()) + ", " +
-          std::to_string(discount.getType()) + ", " + formatCurrencyPlain4dp(discount.getPercentage()) + ", " +
-          formatCurrencyPlain4dp(discount.getAmount()) + ", " + std::to_string(discount.getReasonId()) + ", " +
-          std::to_string(line.getItemId()) + ", " + formatCurrencyPlain(line.getSubTotal()) + ", " +
-          formatCurrencyPlain(line.getTaxTotal()) + ", " + formatCurrencyPlain(line.getDiscountNetTotal()) + ", " +
-          formatCurrencyPlain(line.getDiscountGrossTotal()) + ", " + formatCurrencyPlain(line.getLineTotal()) + ")",
-      {db::Value(line.getDescription())});
+      "cDiscountNetTotal, cDiscountGrossTotal, cLineTotal) values (?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?, ?)",
+      {db::Value(invoiceId), db::Value(line.getDescription()), money4dp(line.getPrice()),
+       db::Value(quantityText(line.getQuantity())), db::Value(line.getVatCodeId()),
+       db::Value(line.getVatCalcMethod()), db::Value(discount.getType()), money4dp(discount.getPercentage()),
+       money4dp(discount.getAmount()), db::Value(discount.getReasonId()), db::Value(line.getItemId()),
+       money(line.getSubTotal()), money(line.getTaxTotal()), money(line.getDiscountNetTotal()),
+       money(line.getDiscountGrossTotal()), money(line.getLineTotal())});
 }
 
 void recalculateInvoice(int invoiceId, DateTime /*invoiceDate*/) {
-  const std::string id = std::to_string(invoiceId);
   struct Row {
     int lineId;
     InvoiceLine line;
@@ -111,7 +111,7 @@ void recalculateInvoice(int invoiceId, DateTime /*invoiceDate*/) {
   std::vector<Row> rows;
   {
     DataSet ds;
-    if (!mainDatabase().RunSelectQuery(ds, "SELECT * FROM InvoiceLines WHERE fkInvoiceId=" + id))
+    if (!mainDatabase().RunSelectQuery(ds, "SELECT * FROM InvoiceLines WHERE fkInvoiceId=?", {db::Value(invoiceId)}))
       throw DatabaseError(mainDatabase().getLastError());  // no totals written from a failed read
     for (; !ds.eof(); ds.next()) {
       Row row{ds.fieldByName("InvoiceLineId").asInteger(), InvoiceLine()};
@@ -131,29 +131,29 @@ void recalculateInvoice(int invoiceId, DateTime /*invoiceDate*/) {
     const InvoiceLine& line = row.line;
     const Discount& discount = line.getDiscount();
     mainDatabase().RunExecQuery(
-        "update InvoiceLines set discountType=" + std::to_string(discount.getType()) +
-        ",discountPercentage=" + formatCurrencyPlain4dp(discount.getPercentage()) +
-        ",discountAmount=" + formatCurrencyPlain4dp(discount.getAmount()) +
-        ",cDiscountNetTotal=" + formatCurrencyPlain(line.getDiscountNetTotal()) +
-        ",cDiscountGrossTotal=" + formatCurrencyPlain(line.getDiscountGrossTotal()) +
-        ",cSubTotal=" + formatCurrencyPlain(line.getSubTotal()) + ",cTaxTotal=" + formatCurrencyPlain(line.getTaxTotal()) +
-        ",cLineTotal=" + formatCurrencyPlain(line.getLineTotal()) + " where InvoiceLineId=" + std::to_string(row.lineId));
+        "update InvoiceLines set discountType=?,discountPercentage=?,discountAmount=?,cDiscountNetTotal=?,"
+        "cDiscountGrossTotal=?,cSubTotal=?,cTaxTotal=?,cLineTotal=? where InvoiceLineId=?",
+        {db::Value(discount.getType()), money4dp(discount.getPercentage()), money4dp(discount.getAmount()),
+         money(line.getDiscountNetTotal()), money(line.getDiscountGrossTotal()), money(line.getSubTotal()),
+         money(line.getTaxTotal()), money(line.getLineTotal()), db::Value(row.lineId)});
     sums.add(line.getSubTotal(), line.getTaxTotal(), line.getLineTotal(), line.getDiscountNetTotal(),
              line.getDiscountGrossTotal());
   }
-  mainDatabase().RunExecQuery("update invoices set " + sums.assignments() + " where InvoiceId=" + id);
+  db::Values values = sums.values();
+  values.emplace_back(invoiceId);
+  mainDatabase().RunExecQuery(std::string("update invoices set ") + Sums::assignments + " where InvoiceId=?", values);
   transaction.commit();
 }
 
 void updateInvoiceTotals(int invoiceId) {
-  const std::string id = std::to_string(invoiceId);
   std::string numbers;
   {
     DataSet ds;
     if (!mainDatabase().RunSelectQuery(
-            ds, "SELECT * FROM InvoiceLines INNER JOIN items ON InvoiceLines.fkItemId=items.ItemId WHERE "
-                "InvoiceLines.fkInvoiceId=" + id + " AND fkItemId<>" + std::to_string(remoteOptions.NoItemId) +
-                    " ORDER BY InvoiceLines.fkItemId"))
+            ds,
+            "SELECT * FROM InvoiceLines INNER JOIN items ON InvoiceLines.fkItemId=items.ItemId WHERE "
+            "InvoiceLines.fkInvoiceId=? AND fkItemId<>? ORDER BY InvoiceLines.fkItemId",
+            {db::Value(invoiceId), db::Value(remoteOptions.NoItemId)}))
       throw DatabaseError(mainDatabase().getLastError());
     for (; !ds.eof(); ds.next()) {
       if (!numbers.empty()) numbers += ", ";
@@ -163,7 +163,7 @@ void updateInvoiceTotals(int invoiceId) {
   Sums sums;
   {
     DataSet ds;
-    if (!mainDatabase().RunSelectQuery(ds, "SELECT * FROM InvoiceLines WHERE fkInvoiceId=" + id))
+    if (!mainDatabase().RunSelectQuery(ds, "SELECT * FROM InvoiceLines WHERE fkInvoiceId=?", {db::Value(invoiceId)}))
       throw DatabaseError(mainDatabase().getLastError());
     for (; !ds.eof(); ds.next())
       sums.add(ds.fieldByName("cSubTotal").asCurrency(), ds.fieldByName("cTaxTotal").asCurrency(),
@@ -171,19 +171,21 @@ void updateInvoiceTotals(int invoiceId) {
                ds.fieldByName("cDiscountGrossTotal").asCurrency());
   }
   if (numbers.size() > 254) numbers.resize(254);
-  mainDatabase().RunExecQuery("update invoices set calc_InvoiceItemNumbers=?," + sums.assignments() +
-                                  " where InvoiceId=" + id,
-                              {db::Value(numbers)});
+  db::Values values{db::Value(numbers)};
+  for (db::Value& v : sums.values()) values.push_back(std::move(v));
+  values.emplace_back(invoiceId);
+  mainDatabase().RunExecQuery(
+      std::string("update invoices set calc_InvoiceItemNumbers=?,") + Sums::assignments + " where InvoiceId=?", values);
 }
 
 void updateOutstandingBalance(int invoiceId) {
   if (invoiceId == remoteOptions.NoInvoiceId) return;
-  const std::string id = std::to_string(invoiceId);
+  const db::Values id{db::Value(invoiceId)};
   // At most one row: its total, or 0 when the invoice is gone.
-  const Currency total = sumColumn("select InvoiceTotal from invoices where InvoiceId=" + id, "InvoiceTotal");
-  const Currency paid = sumColumn("select PaymentAmount from InvoicePayments where fkInvoiceId=" + id, "PaymentAmount");
-  mainDatabase().RunExecQuery("update invoices set OutstandingBalance=" + formatCurrencyPlain(total - paid) +
-                              " where InvoiceId=" + id);
+  const Currency total = sumColumn("select InvoiceTotal from invoices where InvoiceId=?", id, "InvoiceTotal");
+  const Currency paid = sumColumn("select PaymentAmount from InvoicePayments where fkInvoiceId=?", id, "PaymentAmount");
+  mainDatabase().RunExecQuery("update invoices set OutstandingBalance=? where InvoiceId=?",
+                              {money(total - paid), db::Value(invoiceId)});
 }
 
 }  // namespace invoices

@@ -15,8 +15,8 @@ namespace {
 bool isNoItem(int itemId) { return itemId == -1 || itemId == remoteOptions.NoItemId; }
 
 // Opens ds on the select; a failed read throws so that nothing is written from it.
-void selectOrThrow(DataSet& ds, const std::string& sql) {
-  if (!mainDatabase().RunSelectQuery(ds, sql)) throw DatabaseError(mainDatabase().getLastError());
+void selectOrThrow(DataSet& ds, const std::string& sql, const db::Values& params = {}) {
+  if (!mainDatabase().RunSelectQuery(ds, sql, params)) throw DatabaseError(mainDatabase().getLastError());
 }
 
 bool sameDay(DateTime a, DateTime b) { return a.date() == b.date(); }
@@ -89,7 +89,6 @@ void updateItemDeliveryDrop(int itemId, int excludeDropId) {
 
 void updateItemSaleInfo(int itemId, int excludeInvoiceId) {
   if (isNoItem(itemId)) return;
-  const std::string item = std::to_string(itemId);
   SaleLine first, last;
   first.invoiceId = last.invoiceId = remoteOptions.NoInvoiceId;
   bool found = false;
@@ -100,21 +99,25 @@ void updateItemSaleInfo(int itemId, int excludeInvoiceId) {
   if (found) {
     std::string sql =
         "SELECT invoices.InvoiceNumber FROM (InvoiceLines INNER JOIN invoices on "
-        "invoices.InvoiceId=InvoiceLines.fkInvoiceId) WHERE InvoiceLines.fkItemId=" +
-        item;
-    if (excludeInvoiceId != -1) sql += " AND InvoiceLines.fkInvoiceId<>" + std::to_string(excludeInvoiceId);
+        "invoices.InvoiceId=InvoiceLines.fkInvoiceId) WHERE InvoiceLines.fkItemId=?";
+    db::Values params{db::Value(itemId)};
+    if (excludeInvoiceId != -1) {
+      sql += " AND InvoiceLines.fkInvoiceId<>?";
+      params.emplace_back(excludeInvoiceId);
+    }
     sql += " ORDER BY InvoiceLines.InvoiceLineId";  // the order of the sales, on every engine
     DataSet ds;
-    selectOrThrow(ds, sql);
+    selectOrThrow(ds, sql, params);
     for (; !ds.eof(); ds.next()) {
       if (!numbers.empty()) numbers += ' ';
       numbers += ds.fieldByName("InvoiceNumber").asString();
     }
   }
+  // The amounts and dates bound as the texts they would be written with.
   mainDatabase().RunExecQuery(
-      "update items set FirstInvoiceSalePrice=" + formatCurrencyPlain(first.price) + ", FirstInvoiceDate='" +
-      dateTimeToSqlText(first.date) + "', FirstInvoiceId=" + std::to_string(first.invoiceId) +
-      ",LastInvoiceSalePrice=" + formatCurrencyPlain(last.price) + ", LastInvoiceDate='" +
-      dateTimeToSqlText(last.date) + "', LastInvoiceId=" + std::to_string(last.invoiceId) + ",InvoiceNumbers='" +
-      escapeSqlText(numbers) + "' where ItemId=" + item);
+      "update items set FirstInvoiceSalePrice=?, FirstInvoiceDate=?, FirstInvoiceId=?,LastInvoiceSalePrice=?, "
+      "LastInvoiceDate=?, LastInvoiceId=?,InvoiceNumbers=? where ItemId=?",
+      {db::Value(formatCurrencyPlain(first.price)), db::Value(dateTimeToSqlText(first.date)),
+       db::Value(first.invoiceId), db::Value(formatCurrencyPlain(last.price)), db::Value(dateTimeToSqlText(last.date)),
+       db::Value(last.invoiceId), db::Value(numbers), db::Value(itemId)});
 }

@@ -279,9 +279,8 @@ std::string getItemName(int itemId) {
 
 std::string getItemLocationName(int itemId) {
   return itemsDb::readText("select LocationName from ItemLocations where LocationId in (select fkLocationId from "
-                           "items where ItemId=" +
-                               std::to_string(itemId) + ")",
-                           "LocationName");
+                           "items where ItemId=?)",
+                           "LocationName", {itemId});
 }
 
 int getItemSupplierContactId(int itemId) {
@@ -302,8 +301,8 @@ bool isItemPrice2Different(int itemId) {
   DataSet ds;
   if (!itemsDb::select(ds,
                        "SELECT [ItemPrice], [ItemPriceVatCalcMethod], [ItemPrice2], [ItemPrice2VatCalcMethod] FROM "
-                       "[items] where ItemId=" +
-                           std::to_string(itemId)) ||
+                       "[items] where ItemId=?",
+                       {itemId}) ||
       ds.eof())
     return false;
   return ds.fieldByName("ItemPrice").asCurrency() != ds.fieldByName("ItemPrice2").asCurrency() ||
@@ -319,8 +318,8 @@ void loadItemPriceLines(int itemId, InvoiceLine& line1, InvoiceLine& line2) {
   DataSet ds;
   if (mainDatabase().selectRow(ds,
                                "select ItemPrice, fkItemPriceVatCodeId, ItemPriceVatCalcMethod, ItemPrice2, "
-                               "ItemPrice2VatCalcMethod from items where ItemId=" +
-                                   std::to_string(itemId))) {
+                               "ItemPrice2VatCalcMethod from items where ItemId=?",
+                               {itemId})) {
     price1 = ds.fieldByName("ItemPrice").asCurrency();
     price2 = ds.fieldByName("ItemPrice2").asCurrency();
     vatCodeId = ds.fieldByName("fkItemPriceVatCodeId").asInteger();

@@ -6,9 +6,9 @@
 
 namespace itemsDb {
 
-bool select(DataSet& ds, const std::string& sql) {
+bool select(DataSet& ds, const std::string& sql, const db::Values& params) {
   if (DataModule_SQLServer == nullptr) return false;
-  return DataModule_SQLServer->RunSelectQuery(ds, sql);
+  return DataModule_SQLServer->RunSelectQuery(ds, sql, params);
 }
 
 std::string lastError() {
@@ -16,21 +16,21 @@ std::string lastError() {
   return DataModule_SQLServer->getLastError();
 }
 
-int readInteger(const std::string& sql, const char* column, int fallback) {
+int readInteger(const std::string& sql, const char* column, int fallback, const db::Values& params) {
   DataSet ds;
-  if (!select(ds, sql) || ds.eof()) return fallback;
+  if (!select(ds, sql, params) || ds.eof()) return fallback;
   return ds.fieldByName(column).asInteger();
 }
 
-std::string readText(const std::string& sql, const char* column) {
+std::string readText(const std::string& sql, const char* column, const db::Values& params) {
   DataSet ds;
-  if (!select(ds, sql) || ds.eof()) return {};
+  if (!select(ds, sql, params) || ds.eof()) return {};
   return ds.fieldByName(column).asString();
 }
 
-bool readBoolean(const std::string& sql, const char* column) {
+bool readBoolean(const std::string& sql, const char* column, const db::Values& params) {
   DataSet ds;
-  if (!select(ds, sql) || ds.eof()) return false;
+  if (!select(ds, sql, params) || ds.eof()) return false;
   return ds.fieldByName(column).asBoolean();
 }
 

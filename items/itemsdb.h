@@ -3,18 +3,20 @@
 // deleteItem and a cancelled creation run.
 #include <string>
 
+#include "database/value.h"
+
 class DataSet;
 
 namespace itemsDb {
 
 // Opens ds on the statement; false when the database is closed or the statement fails (the
-// reason is then lastError()).
-bool select(DataSet& ds, const std::string& sql);
+// reason is then lastError()). The values are bound to the statement's ? placeholders.
+bool select(DataSet& ds, const std::string& sql, const db::Values& params = {});
 std::string lastError();
 // The column of the first row; the fallback when there is no row or the read fails.
-int readInteger(const std::string& sql, const char* column, int fallback);
-std::string readText(const std::string& sql, const char* column);
-bool readBoolean(const std::string& sql, const char* column);
+int readInteger(const std::string& sql, const char* column, int fallback, const db::Values& params = {});
+std::string readText(const std::string& sql, const char* column, const db::Values& params = {});
+bool readBoolean(const std::string& sql, const char* column, const db::Values& params = {});
 
 // The VAT code id a template's code gives a new item: -1 and a code that is not in the VAT code
 // list both give the default code's id.

@@ -12,23 +12,22 @@ namespace {
 
 std::string canSellItemError;
 
-std::string statusQuery(const char* column, int statusId) {
-  return std::string("select ") + column + " from ItemStatus where ItemStatusId=" + std::to_string(statusId);
-}
+// The column of one status, read with the status bound.
+std::string statusQuery(const char* column) { return std::string("select ") + column + " from ItemStatus where ItemStatusId=?"; }
 
 }  // namespace
 
 bool canChangeItemStatus(int currentStatusId, int newStatusId) {
-  if (itemsDb::readBoolean(statusQuery("discarded", newStatusId), "discarded") &&
+  if (itemsDb::readBoolean(statusQuery("discarded"), "discarded", {newStatusId}) &&
       !currentOperator.checkAllowDiscardItems(true))
     return false;
   if (remoteOptions.EnforceStatusSequencing) {
-    const int currentValue = itemsDb::readInteger(statusQuery("SequenceValue", currentStatusId), "SequenceValue", 0);
-    const int newValue = itemsDb::readInteger(statusQuery("SequenceValue", newStatusId), "SequenceValue", 0);
+    const int currentValue = itemsDb::readInteger(statusQuery("SequenceValue"), "SequenceValue", 0, {currentStatusId});
+    const int newValue = itemsDb::readInteger(statusQuery("SequenceValue"), "SequenceValue", 0, {newStatusId});
     if (newValue < currentValue && !currentOperator.checkAllowMoveUpStatusSequence(true)) return false;
   }
   if (currentStatusId != newStatusId) {
-    const int level = itemsDb::readInteger(statusQuery("UserLevel", newStatusId), "UserLevel", 0);
+    const int level = itemsDb::readInteger(statusQuery("UserLevel"), "UserLevel", 0, {newStatusId});
     if (!currentOperator.checkUserLevel(level, true)) return false;
   }
   return true;
@@ -36,14 +35,14 @@ bool canChangeItemStatus(int currentStatusId, int newStatusId) {
 
 void writeItemStatusHistoryRow(DateTime entryDateTime, int itemId, int statusId) {
   if (DataModule_SQLServer == nullptr) return;
-  DataModule_SQLServer->RunExecQuery("insert into LOG_ItemStatusHistory(EntryDateTime,fkItemId,fkItemStatusId) values('" +
-                                     dateTimeToSqlText(entryDateTime) + "'," + std::to_string(itemId) + "," +
-                                     std::to_string(statusId) + ")");
+  DataModule_SQLServer->RunExecQuery(
+      "insert into LOG_ItemStatusHistory(EntryDateTime,fkItemId,fkItemStatusId) values(?,?,?)",
+      {db::Value(dateTimeToSqlText(entryDateTime)), db::Value(itemId), db::Value(statusId)});
 }
 
 void logItemStatusChange(int itemId, int statusId) {
   if (DataModule_SQLServer == nullptr || !remoteOptions.LogActivity) return;
-  const std::string name = itemsDb::readText(statusQuery("ItemStatusName", statusId), "ItemStatusName");
+  const std::string name = itemsDb::readText(statusQuery("ItemStatusName"), "ItemStatusName", {statusId});
   currentOperator.logActivity("Item " + std::to_string(getItemNumber(itemId)) + " status set to " + name);
 }
 
@@ -57,7 +56,7 @@ void recordItemStatusChangeNow(int itemId, int statusId) { recordItemStatusChang
 bool canSellItem(int itemId) {
   if (remoteOptions.SellSoldItems) return true;
   DataSet item;
-  if (!itemsDb::select(item, "select * from items where ItemId=" + std::to_string(itemId)) || item.eof()) {
+  if (!itemsDb::select(item, "select * from items where ItemId=?", {itemId}) || item.eof()) {
     canSellItemError = "Item does not exist";
     return false;
   }
@@ -68,7 +67,7 @@ bool canSellItem(int itemId) {
     return false;
   }
   DataSet status;
-  if (!itemsDb::select(status, statusQuery("discarded", statusId)) || status.eof()) {
+  if (!itemsDb::select(status, statusQuery("discarded"), {statusId}) || status.eof()) {
     canSellItemError = "Item status does not exist";
     return false;
   }
@@ -83,7 +82,6 @@ std::string getCanSellItemError() { return canSellItemError; }
 
 bool isItemDiscarded(int itemId) {
   return itemsDb::readBoolean(
-      "select discarded from ItemStatus where ItemStatusId in (select fkItemStatusId from items where ItemId=" +
-          std::to_string(itemId) + ")",
-      "discarded");
+      "select discarded from ItemStatus where ItemStatusId in (select fkItemStatusId from items where ItemId=?)",
+      "discarded", {itemId});
 }

@@ -574,8 +574,10 @@ void TFrame_Basket::registerSale() {
   }
   int addressId = Frame_AddressPicker1->getAddressId();
   if (addressId == -1) addressId = remoteOptions.NoAddressId;
-  editor->Frame_AddressPicker_InvoiceAddress->setAddressId(addressId);
-  editor->Frame_AddressPicker_CustomerAddress->setAddressId(addressId);
+  // A new invoice's pickers were read a moment ago: only an address of the basket's own is read.
+  for (TFrame_AddressPicker* picker :
+       {editor->Frame_AddressPicker_InvoiceAddress, editor->Frame_AddressPicker_CustomerAddress})
+    if (picker->getAddressId() != addressId) picker->setAddressId(addressId);
   editor->applyDefaultInvoiceReference();
   editor->notifyAddressChanged();
   showModal(*editor);

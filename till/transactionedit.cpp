@@ -1017,20 +1017,22 @@ void TForm_TransactionEdit::writeTransaction() {
   std::vector<int> contacts{readAddressContactId(addressId)};
   for (size_t c = 0; c < invoiceColumns.size(); ++c) {
     const invoiceData_t& column = invoiceColumns[c];
-    const std::string invoiceId = std::to_string(invoiceIds[c]);
+    const int invoiceId = invoiceIds[c];
     bool written = false;
     for (int m = 0; m < paymentMethodCount; ++m) {
       const Currency amount = column.amounts[static_cast<size_t>(m)];
       if (amount.isZero()) continue;
       // Each row's own method: the options may have been reloaded in another order since.
-      database.RunExecQuery("insert into InvoicePayments(fkPaymentMethodId,fkInvoiceId,PaymentAmount,fkTransId) values(" +
-                            std::to_string(rowMethods_[static_cast<size_t>(m)].PaymentMethodId) + "," + invoiceId + "," +
-                            formatCurrencyPlain(amount) + "," + std::to_string(transId) + ")");
+      // The amount bound as the text it would be written with.
+      database.RunExecQuery("insert into InvoicePayments(fkPaymentMethodId,fkInvoiceId,PaymentAmount,fkTransId) values(?,?,?,?)",
+                            {rowMethods_[static_cast<size_t>(m)].PaymentMethodId, invoiceId,
+                             formatCurrencyPlain(amount), transId});
       written = true;
     }
     if (!written && balanceDue.isZero() && column.inUse && column.invoiceTotal.isZero())
-      database.RunExecQuery("insert into InvoicePayments(fkPaymentMethodId,fkInvoiceId,PaymentAmount,fkTransId) values(-1," +
-                            invoiceId + ",0.00," + std::to_string(transId) + ")");
+      database.RunExecQuery("insert into InvoicePayments(fkPaymentMethodId,fkInvoiceId,PaymentAmount,fkTransId) "
+                            "values(-1,?,0.00,?)",
+                            {invoiceId, transId});
     invoices::updateOutstandingBalance(invoiceIds[c]);
     if (column.inUse) {
       DataSet ds;

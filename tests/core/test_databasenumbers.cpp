@@ -126,6 +126,38 @@ TEST_F(DatabaseNumbersTest, ItemBatchInvoiceAndTransactionAllocationsReloadTheOp
   }
 }
 
+// A save that allocates several numbers in one transaction (an invoice and its payment) reads
+// the options at its first allocation only; the next transaction, or an allocation outside one,
+// reads them again.
+TEST_F(DatabaseNumbersTest, OneTransactionReadsTheOptionsAtItsFirstAllocationOnly) {
+  auto allocationReloads = [](const Kind& k) {
+    remoteOptions.InvoiceCompanyName = "not loaded";
+    k.next();
+    return remoteOptions.InvoiceCompanyName != "not loaded";
+  };
+  for (bool commit : {true, false}) {
+    exec("update options set LowestInvoiceNumber=0");
+    DataModule_SQLServer->beginTransaction();
+    EXPECT_TRUE(allocationReloads(kinds[2])) << "the first allocation of the transaction";
+    DataModule_SQLServer->beginTransaction();  // a savepoint within it
+    EXPECT_FALSE(allocationReloads(kinds[3]));
+    DataModule_SQLServer->commitTransaction();
+    EXPECT_FALSE(allocationReloads(kinds[0]));
+    // The minimum read at the first allocation still holds within the transaction.
+    exec("update options set LowestInvoiceNumber=7000");
+    EXPECT_LT(getNextInvoiceNumber(), 7000);
+    if (commit) DataModule_SQLServer->commitTransaction();
+    else DataModule_SQLServer->rollbackTransaction();
+    EXPECT_TRUE(allocationReloads(kinds[3])) << "outside a transaction";
+    EXPECT_TRUE(allocationReloads(kinds[3])) << "outside a transaction, again";
+    DataModule_SQLServer->beginTransaction();
+    EXPECT_TRUE(allocationReloads(kinds[1])) << "the next transaction";
+    DataModule_SQLServer->rollbackTransaction();
+  }
+  exec("update options set LowestInvoiceNumber=7000");
+  EXPECT_EQ(getNextInvoiceNumber(), 7000);
+}
+
 TEST_F(DatabaseNumbersTest, RepairMovesTheNewerOfTwoRowsAndLeavesAUniqueNumberAlone) {
   for (const Kind& k : kinds) {
     db.dropIndex(k.index);

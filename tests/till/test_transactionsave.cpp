@@ -253,9 +253,9 @@ TEST_F(TransactionSaveTest, ANewTransactionIsWrittenWithItsNumberPaymentsAndBala
   EXPECT_EQ(number("select TransAddedByOperatorId from transactions where TransId=" + std::to_string(transId)),
             currentOperator.getOperatorId());
   EXPECT_EQ(payments(transId), (std::vector<std::string>{"1:3:10.00", "2:3:5.00", "2:1:2.50"}));
-  EXPECT_EQ(trace.count("insert into InvoicePayments(fkPaymentMethodId,fkInvoiceId,PaymentAmount,fkTransId) values(1,3,10.00," +
-                        std::to_string(transId) + ")"),
-            1);
+  // One insert a payment, its values bound.
+  EXPECT_EQ(trace.count("insert into InvoicePayments(fkPaymentMethodId,fkInvoiceId,PaymentAmount,fkTransId) values(?,?,?,?)"),
+            3);
   EXPECT_EQ(balance("select OutstandingBalance from invoices where InvoiceId=3"), "0.00");
   EXPECT_EQ(balance("select calc_TotalOutstanding from contacts where ContactId in (select fkContactId from addresses "
                     "where AddressId=4)"),
