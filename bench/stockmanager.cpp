@@ -162,6 +162,9 @@ int main(int argc, char** argv) {
     for (int run = 0; run < kRuns; ++run) {
       const double q = processorMilliseconds(query);
       const double r = processorMilliseconds(rowsReadStraight);
+      // Each load starts, as in the program, from a window its event loop has painted: the
+      // column sizing timed after the last load left the list to repaint.
+      QCoreApplication::processEvents();
       const double w = processorMilliseconds(load);
       sizingTime = std::min(sizingTime, processorMilliseconds(sizing));
       after = std::max(after, residentMegabytes());
