@@ -38,6 +38,7 @@
 #include "items/stockmanager.h"
 #include "ui/listviewutils.h"
 #include "ui/recordlist.h"
+#include "values/currencytext.h"
 
 namespace {
 
@@ -152,20 +153,48 @@ int main(int argc, char** argv) {
     }
     if (total == Currency()) std::exit(1);
   };
+  // The money texts alone, for the figure: the five amounts each line shows (the price, the
+  // second price, the cost's net, VAT and gross), each made as the list makes a new one.
+  std::vector<Currency> shownAmounts;
+  auto readAmounts = [&] {
+    shownAmounts.clear();
+    for (size_t i = 0; i + 2 < prices.size(); i += 3) {
+      Currency net, vat, gross;
+      splitPriceAsLine(prices[i].amount, prices[i].vatCodeId, prices[i].method, net, vat, gross);
+      shownAmounts.push_back(gross);
+      splitPriceAsLine(prices[i + 1].amount, prices[i + 1].vatCodeId, prices[i + 1].method, net, vat, gross);
+      shownAmounts.push_back(gross);
+      splitPriceAsLine(prices[i + 2].amount, prices[i + 2].vatCodeId, prices[i + 2].method, net, vat, gross);
+      shownAmounts.push_back(net);
+      shownAmounts.push_back(vat);
+      shownAmounts.push_back(gross);
+    }
+  };
+  auto moneyTexts = [&] {
+    size_t length = 0;
+    for (Currency amount : shownAmounts) length += formatCurrency(amount, true).size();
+    if (length == 0) std::exit(1);
+  };
   auto sizing = [&] { autoSizeListViewColumns(frame.RzListView_StockItems, 1.0f, -1); };
 
   // The figures of one kind of stock, printed with their ratio.
   auto measure = [&](const char* stock) {
     readPrices();
-    double whole = 1e300, queryTime = 1e300, straightTime = 1e300, splitTime = 1e300, sizingTime = 1e300, after = 0;
+    readAmounts();
+    double whole = 1e300, queryTime = 1e300, straightTime = 1e300, splitTime = 1e300, sizingTime = 1e300, after = 0,
+           textsTime = 1e300;
     std::vector<double> ratios, queryRatios;
     for (int run = 0; run < kRuns; ++run) {
       const double q = processorMilliseconds(query);
       const double r = processorMilliseconds(rowsReadStraight);
+      // Each load starts, as in the program, from a window its event loop has painted: the
+      // column sizing timed after the last load left the list to repaint.
+      QCoreApplication::processEvents();
       const double w = processorMilliseconds(load);
       sizingTime = std::min(sizingTime, processorMilliseconds(sizing));
       after = std::max(after, residentMegabytes());
       const double sp = processorMilliseconds(splits);
+      textsTime = std::min(textsTime, processorMilliseconds(moneyTexts));
       ratios.push_back(w / r);
       queryRatios.push_back(w / q);
       queryTime = std::min(queryTime, q);
@@ -181,6 +210,9 @@ int main(int argc, char** argv) {
     std::printf("  its rows read straight:     %9.1f ms (every listed column read as the engine gives it)\n",
                 straightTime);
     std::printf("  three price splits per row: %9.1f ms (part of the whole load)\n", splitTime);
+    std::printf("  five money texts per row:   %9.1f ms (each made anew; part of the whole load where amounts"
+                " do not repeat)\n",
+                textsTime);
     std::printf("  the column sizing:          %9.1f ms\n", sizingTime);
     std::printf("  ratio of the whole load to its rows read straight: %.2f (goal: at most 1.5; the median of the"
                 " runs' own ratios)\n",
@@ -194,16 +226,19 @@ int main(int argc, char** argv) {
                 own, splitTime, own > 0 ? 100.0 * std::min(splitTime, own) / own : 0.0);
     const double ratio = ratios[ratios.size() / 2];
     if (ratio > 1.5) {
-      // Why the goal was missed. The splits are the invoice line's own arithmetic, which rows whose
-      // prices are all apart cannot share; the rest is the list's own making of its lines.
+      // Why the goal was missed, measured: the splits are the invoice line's own arithmetic and
+      // the texts the money formatter's, which rows whose amounts are all apart cannot share.
       const double splitsPart = std::min(splitTime, own);
-      std::printf("  goal missed: of the %.1f ms beyond its rows, the price splits take %.1f ms measured alone"
-                  " (more within the load, beside the cells; every row splits three prices no other row has, by the"
-                  " invoice line's own arithmetic, which the list keeps); without them the load would be %.2f times"
-                  " its rows. The rest, %.1f ms, is the cells' texts (each money, date and weight text made once"
-                  " per value where values repeat), the totals, and the caption's four event runs, which lay out"
-                  " and paint the window\n",
-                  own, splitsPart, straightTime > 0 ? (whole - splitsPart) / straightTime : 0.0, own - splitsPart);
+      const double textsPart = std::min(textsTime, own - splitsPart);
+      std::printf("  goal missed: of the %.1f ms beyond its rows, the price splits take %.1f ms and the money texts"
+                  " %.1f ms measured alone (every row splits three prices and shows five amounts no other row has;"
+                  " the list keeps the invoice line's arithmetic and makes each cell's text as it fills, since"
+                  " sorting, sizing and export read them); without both the load would be %.2f times its rows. The"
+                  " rest, %.1f ms, is storing the rows and the cells' texts, the totals, and the caption's four"
+                  " event runs, the last of which paints the list\n",
+                  own, splitsPart, textsPart,
+                  straightTime > 0 ? (whole - splitsPart - textsPart) / straightTime : 0.0,
+                  own - splitsPart - textsPart);
     }
     std::printf("  resident memory added by the listed items: %.1f MB (goal: at most 80)\n", after - before);
   };

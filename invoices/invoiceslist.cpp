@@ -21,6 +21,7 @@
 #include <QPieSeries>
 #include <QPieSlice>
 #include <QPushButton>
+#include <QScrollBar>
 #include <QSlider>
 #include <QStyle>
 #include <QTabWidget>
@@ -75,6 +76,55 @@ std::string listDateText(DateTime when) {
   std::snprintf(text, sizeof text, "%02d/%02d/%04d %02d:%02d", d, mo, y, h, mi);
   return text;
 }
+
+// While a load runs, the input that would reach the search controls (or their popups) is held
+// back: the captions' event runs must not let a click pick another day that the list would not
+// show. Greying them does the same, at the cost of painting them twice, so a short load only
+// holds their input.
+class SearchInputHold : public QObject {
+ public:
+  explicit SearchInputHold(std::vector<QWidget*> controls) : controls_(std::move(controls)) {
+    QCoreApplication::instance()->installEventFilter(this);
+  }
+  ~SearchInputHold() override { QCoreApplication::instance()->removeEventFilter(this); }
+  SearchInputHold(const SearchInputHold&) = delete;
+  SearchInputHold& operator=(const SearchInputHold&) = delete;
+
+ protected:
+  bool eventFilter(QObject* watched, QEvent* event) override {
+    if (!watched->isWidgetType() || !isInput(event->type())) return false;
+    // Up through popups too: a control's popup is a window of its own.
+    for (const QWidget* w = static_cast<QWidget*>(watched); w; w = w->parentWidget())
+      if (std::find(controls_.begin(), controls_.end(), w) != controls_.end()) return true;
+    return false;
+  }
+
+ private:
+  static bool isInput(QEvent::Type type) {
+    switch (type) {
+      case QEvent::MouseButtonPress:
+      case QEvent::MouseButtonRelease:
+      case QEvent::MouseButtonDblClick:
+      case QEvent::MouseMove:
+      case QEvent::Wheel:
+      case QEvent::KeyPress:
+      case QEvent::KeyRelease:
+      case QEvent::ShortcutOverride:
+      case QEvent::Shortcut:
+      case QEvent::ContextMenu:
+      case QEvent::TouchBegin:
+      case QEvent::TouchUpdate:
+      case QEvent::TouchEnd:
+      case QEvent::DragEnter:
+      case QEvent::DragMove:
+      case QEvent::Drop:
+        return true;
+      default:
+        return false;
+    }
+  }
+  std::vector<QWidget*> controls_;
+};
 
 TFrame_InvoicesList*& theMainWindowInvoicesList() {
   static TFrame_InvoicesList* frame = nullptr;
@@ -371,6 +421,7 @@ void TFrame_InvoicesList::initialise() {
 
   showPieSettings();
   pieSeries_->clear();
+  pieSlicesMade_.clear();
   Chart_PaymentMethodsPie->setVisible(false);
 
   loadFilterLists();
@@ -434,7 +485,19 @@ void TFrame_InvoicesList::showTotals(const Currency totals[7]) {
   for (int i = 0; i < 7; ++i) totalLabels_[i]->setText(toQ(formatCurrency(totals[i], true)));
 }
 
+void TFrame_InvoicesList::showLoadCaption(const std::string& text) {
+  if (loadTimer_.isValid() && loadTimer_.elapsed() >= kGreySearchControlsAfterMs) greySearchControls();
+  Frame_TopBar_Invoices->setCaptionSuffix(text);
+}
+
+void TFrame_InvoicesList::greySearchControls() {
+  if (!loading_ || searchControlsGreyed_) return;
+  setSearchControlsEnabled(false);
+  searchControlsGreyed_ = true;
+}
+
 void TFrame_InvoicesList::abandonLoad(const std::string& caption, const std::string& reason) {
+  greySearchControls();
   // The emptied list shows behind the message.
   RzListView_Invoices->setUpdatesEnabled(true);
   clearInvoicesList();
@@ -446,6 +509,7 @@ void TFrame_InvoicesList::abandonLoad(const std::string& caption, const std::str
   Panel_PaymentsOutstandingInfo->setVisible(false);
   ListView_PaymentMethodsSummary->clear();
   pieSeries_->clear();
+  pieSlicesMade_.clear();
   Chart_PaymentMethodsPie->setVisible(false);
   Frame_TopBar_Invoices->restoreBaseCaption();
   showMessageBox(caption, reason, MsgIcon::Error);
@@ -455,12 +519,16 @@ void TFrame_InvoicesList::loadInvoices(bool keepSelection) {
   // The progress texts let events run: a click meanwhile must not start a second load.
   if (loading_ || invoicesSearch.getText().empty()) return;
   loading_ = true;
-  setSearchControlsEnabled(false);
+  loadTimer_.start();
+  searchControlsGreyed_ = false;
+  const SearchInputHold hold(
+      {MonthCalendar_InvoiceDate, Button_Advanced_Search, Button_FindInvoiceNumber, JvCheckedComboBox_PaymentMethods});
   struct Done {
     TFrame_InvoicesList& frame;
     ~Done() {
       frame.loading_ = false;
-      frame.setSearchControlsEnabled(true);
+      if (frame.searchControlsGreyed_) frame.setSearchControlsEnabled(true);
+      frame.searchControlsGreyed_ = false;
     }
   } done{*this};
 
@@ -469,7 +537,7 @@ void TFrame_InvoicesList::loadInvoices(bool keepSelection) {
   ListViewState state(RzListView_Invoices);
   if (keepSelection) state.save();
 
-  Frame_TopBar_Invoices->setCaptionSuffix("Loading invoices...");
+  showLoadCaption("Loading invoices...");
   DataSet ds;
   const bool found = db.RunSelectQuery(ds, invoicesSearch.getText());
   // The list is emptied, filled, given back its selection and fitted out of sight as one update,
@@ -480,13 +548,15 @@ void TFrame_InvoicesList::loadInvoices(bool keepSelection) {
     ~ListUpdate() { list->setUpdatesEnabled(true); }
   } listUpdate{RzListView_Invoices};
   RzListView_Invoices->setUpdatesEnabled(false);
-  clearInvoicesList();
   if (!found) {
     abandonLoad("Error", db.getLastError());
     return;
   }
   const int count = ds.recordCount();
-  Frame_TopBar_Invoices->setCaptionSuffix("Processing " + std::to_string(count) + " invoices...");
+  showLoadCaption("Processing " + std::to_string(count) + " invoices...");
+  // Emptied after the caption's event run, so that the empty list is never laid out between
+  // its former lines and the new ones.
+  clearInvoicesList();
 
   Currency totals[7];
   invoiceIds.clear();
@@ -527,6 +597,7 @@ void TFrame_InvoicesList::loadInvoices(bool keepSelection) {
                      discountGross = money(cDiscountGross), invoiceTotal = money(cTotal);
       Currency outstanding;
       if (cOutstanding >= 0 && ds.field(cOutstanding).isNull()) {
+        greySearchControls();
         showMessageBox("Invalid Invoice",
                        "Invoice " + std::to_string(row.invoiceNumber) +
                            " is invalid.  Re-open and save the invoice to correct this.  This problem can be caused by "
@@ -629,6 +700,8 @@ void TFrame_InvoicesList::loadInvoices(bool keepSelection) {
   }
   ds.close();
   RzListView_Invoices->setRows(std::move(lines));
+  // A new search shows its first lines (the list was not laid out empty in between).
+  if (!keepSelection) RzListView_Invoices->verticalScrollBar()->setValue(0);
 
   // The payments of every listed invoice in one query.
   DataSet payments;
@@ -647,13 +720,13 @@ void TFrame_InvoicesList::loadInvoices(bool keepSelection) {
   }
 
   if (keepSelection) state.restore();
-  Frame_TopBar_Invoices->setCaptionSuffix("Formatting view...");
+  showLoadCaption("Formatting view...");
   autoSizeListViewColumns(RzListView_Invoices, 1.0f, -1);
 
   const int listed = static_cast<int>(invoiceRows.size());
-  Frame_TopBar_Invoices->setCaptionSuffix(listed == 0   ? std::string("No invoices found")
-                                          : listed == 1 ? std::string("1 invoice found")
-                                                        : std::to_string(listed) + " invoices found");
+  showLoadCaption(listed == 0   ? std::string("No invoices found")
+                  : listed == 1 ? std::string("1 invoice found")
+                                : std::to_string(listed) + " invoices found");
   RzListView_Invoices->setUpdatesEnabled(true);
   showTotals(totals);
   Panel_PaymentsOutstandingInfo->setVisible(totals[kPaid] != totals[kInvoiced]);
@@ -671,8 +744,10 @@ void TFrame_InvoicesList::loadInvoices(bool keepSelection) {
   refreshPaymentsPie();
 
   if (!paymentsRead) {
+    greySearchControls();
     showMessageBox("Error", db.getLastError(), MsgIcon::Error);
   } else if (paymentsSummary.getGrandTotal() != totals[kPaid]) {
+    greySearchControls();
     showMessageBox("Payments total mismatch",
                    "The payment methods breakdown total does not match the payments total.  This could mean that an "
                    "invoice's stored outstanding balance is out of sync and needs to be opened and resaved (each "
@@ -703,12 +778,11 @@ void TFrame_InvoicesList::ListView_PaymentMethodsSummaryClick(QTreeWidgetItem* i
 
 void TFrame_InvoicesList::refreshPaymentsPie() {
   QChart* chart = Chart_PaymentMethodsPie->chart();
-  // Out of the chart while its slices change: added back, the chart gives every slice its own
-  // colour, and a method's stored colour then replaces it.
-  if (pieSeries_->chart()) chart->removeSeries(pieSeries_);
-  pieSeries_->clear();
   const invoiceListOptions_t& options = localOptions.invoiceListOptions;
   if (!options.showPaymentsPie) {
+    if (pieSeries_->chart()) chart->removeSeries(pieSeries_);
+    pieSeries_->clear();
+    pieSlicesMade_.clear();
     chart->addSeries(pieSeries_);
     Chart_PaymentMethodsPie->setVisible(false);
     return;
@@ -720,19 +794,36 @@ void TFrame_InvoicesList::refreshPaymentsPie() {
   if (options.sortPaymentsPieDesc)
     std::stable_sort(entries.begin(), entries.end(),
                      [this](int a, int b) { return paymentsSummary.getAmount(a) > paymentsSummary.getAmount(b); });
-  for (int i : entries) {
-    QPieSlice* slice =
-        pieSeries_->append(toQ(paymentsSummary.getMethodName(i)), paymentsSummary.getAmount(i).toDouble());
-    slice->setLabelVisible(false);
-  }
-  chart->addSeries(pieSeries_);
-  const QList<QPieSlice*> slices = pieSeries_->slices();
-  for (qsizetype s = 0; s < slices.size(); ++s) {
-    const int32_t colour = paymentsSummary.getBackColour(entries[static_cast<size_t>(s)]);
-    if (colour != 0) slices[s]->setColor(toolkitColour(static_cast<std::uint32_t>(colour), palette()));
+  std::vector<std::pair<std::string, int32_t>> wanted;
+  wanted.reserve(entries.size());
+  for (int i : entries) wanted.emplace_back(paymentsSummary.getMethodName(i), paymentsSummary.getBackColour(i));
+
+  if (wanted.empty() || wanted != pieSlicesMade_ || !pieSeries_->chart() ||
+      pieSeries_->count() != static_cast<int>(wanted.size())) {
+    // Out of the chart while its slices change: added back, the chart gives every slice its own
+    // colour, and a method's stored colour then replaces it.
+    if (pieSeries_->chart()) chart->removeSeries(pieSeries_);
+    pieSeries_->clear();
+    for (size_t e = 0; e < entries.size(); ++e) {
+      QPieSlice* slice = pieSeries_->append(toQ(wanted[e].first), paymentsSummary.getAmount(entries[e]).toDouble());
+      slice->setLabelVisible(false);
+    }
+    chart->addSeries(pieSeries_);
+    const QList<QPieSlice*> slices = pieSeries_->slices();
+    for (qsizetype s = 0; s < slices.size(); ++s) {
+      const int32_t colour = wanted[static_cast<size_t>(s)].second;
+      if (colour != 0) slices[s]->setColor(toolkitColour(static_cast<std::uint32_t>(colour), palette()));
+    }
+    pieSlicesMade_ = std::move(wanted);
+  } else {
+    // The same methods in the same order, with the same colours: only the amounts change.
+    const QList<QPieSlice*> slices = pieSeries_->slices();
+    for (qsizetype s = 0; s < slices.size(); ++s)
+      slices[s]->setValue(paymentsSummary.getAmount(entries[static_cast<size_t>(s)]).toDouble());
   }
   // The 3D depth is kept as a setting; the pie is drawn flat.
   chart->legend()->setVisible(options.showPaymentsPieLegend);
+  const QList<QPieSlice*> slices = pieSeries_->slices();
   const QList<QLegendMarker*> markers = chart->legend()->markers(pieSeries_);
   for (qsizetype s = 0; s < slices.size() && s < markers.size(); ++s)
     markers[s]->setLabel(QString("%1 %2%").arg(slices[s]->label()).arg(slices[s]->percentage() * 100.0, 0, 'f', 1));

@@ -14,9 +14,12 @@
 // analysis tabs (invoicesanalysis.cpp) read the last search again (daily totals), the lines of
 // the listed invoices once per load (items, breakdown) and the payment-method totals.
 #include <QColor>
+#include <QElapsedTimer>
 #include <QWidget>
+#include <cstdint>
 #include <string>
 #include <unordered_set>
+#include <utility>
 #include <vector>
 
 #include "invoices/invoicesbreakdownlist.h"
@@ -120,6 +123,9 @@ class TFrame_InvoicesList : public QWidget {
   void loadFilterLists();
   std::string getDateRangeISOString() const { return dateRangeText; }
   void setSearchControlsEnabled(bool enabled);
+  // A load that has run this long greys the search controls at its next caption; a shorter one
+  // only holds back the input that would reach them during its captions' event runs.
+  static constexpr int kGreySearchControlsAfterMs = 100;
   // The EXEC text of the last search built: the list and the daily totals run it.
   const std::string& getSearchText() const { return invoicesSearch.getText(); }
 
@@ -326,6 +332,11 @@ class TFrame_InvoicesList : public QWidget {
   bool advancedListsChecked();
   void showTotals(const Currency totals[7]);
   void fillPaymentMethodsSummary();
+  // A caption of the load in the top bar; a load past kGreySearchControlsAfterMs greys the
+  // search controls first.
+  void showLoadCaption(const std::string& text);
+  // Greys the search controls for the rest of the load (before a box, or on a long load).
+  void greySearchControls();
   // A load that could not finish: the list empty, the totals zero, the reason shown.
   void abandonLoad(const std::string& caption, const std::string& reason);
   // The tool bar's actions and the invoice list's double click and Enter.
@@ -367,9 +378,14 @@ class TFrame_InvoicesList : public QWidget {
 
   QLabel* totalLabels_[7] = {};
   QPieSeries* pieSeries_ = nullptr;
+  // The methods and stored colours the pie's slices were made for, in slice order: a pie of the
+  // same methods takes the new amounts into its slices.
+  std::vector<std::pair<std::string, int32_t>> pieSlicesMade_;
   std::vector<QAction*> toolButtons_;
   std::unordered_set<QAction*> inService_;
   bool loading_ = false;
+  QElapsedTimer loadTimer_;
+  bool searchControlsGreyed_ = false;
 };
 
 // The invoices browser of the main window (null without one): the script library and the daily

@@ -18,6 +18,7 @@
 #include <QPainter>
 #include <QPushButton>
 #include <QStyledItemDelegate>
+#include <QScrollBar>
 #include <QTabWidget>
 #include <QToolBar>
 #include <QVBoxLayout>
@@ -750,11 +751,13 @@ void TFrame_StockManager::loadItems(bool keepState) {
     return;
   }
 
-  clearItemsList();
-  emptyRows();
   RzListView_StockItems->setUpdatesEnabled(false);
   const std::vector<showField_t> shown = columns.getShownFields();
   Frame_TopBar_Stock->setCaptionSuffix("Processing " + std::to_string(ds.recordCount()) + " stock items...");
+  // Emptied after the caption's event run, so that the empty list is never laid out between
+  // its former lines and the new ones.
+  RzListView_StockItems->clear();
+  emptyRows();
 
   const int cItemId = ds.findField("ItemId"), cItemNumber = ds.findField("ItemNumber"),
             cTypeCode = ds.findField("TypeCode"), cCategoryName = ds.findField("CategoryName"),
@@ -810,6 +813,8 @@ void TFrame_StockManager::loadItems(bool keepState) {
   }
   ds.close();
   RzListView_StockItems->setRows(std::move(lines));
+  // A new list shows its first lines.
+  if (!keepState) RzListView_StockItems->verticalScrollBar()->setValue(0);
   tiles_->reset();
   setTotals(sums);
 

@@ -54,6 +54,21 @@ bool Currency::fromStoredDouble(double value, Currency& out) {
 }
 
 Currency operator*(Currency a, Currency b) {
+  // Factors below 2^31 (amounts under 214,748.3648, as prices and rates are): the product is
+  // exact in 64 bits, and so in the long double below, whose quotient by the scale (under 2^49)
+  // keeps more than a ten-thousandth's precision; its rounding to the nearest, halves to even,
+  // is then that of the exact quotient, worked out here in integers.
+  constexpr int64_t small = int64_t{1} << 31;
+  if (a.raw_ > -small && a.raw_ < small && b.raw_ > -small && b.raw_ < small) {
+    const int64_t product = a.raw_ * b.raw_;
+    int64_t q = product / Currency::kScale, r = product % Currency::kScale;
+    if (r < 0) {
+      --q;
+      r += Currency::kScale;
+    }
+    if (2 * r > Currency::kScale || (2 * r == Currency::kScale && (q & 1) != 0)) ++q;
+    return Currency::fromRaw(q);
+  }
   long double product = static_cast<long double>(a.raw_) * static_cast<long double>(b.raw_) /
                         static_cast<long double>(Currency::kScale);
   return Currency::fromRaw(toRawChecked(roundHalfEven(product)));

@@ -5,6 +5,8 @@
 #include <cstdint>
 #include <limits>
 #include <stdexcept>
+#include <string>
+#include <string_view>
 
 #include "values/converterror.h"
 
@@ -16,44 +18,60 @@ constexpr char kPound[] = "\u00a3";  // UTF-8, two bytes
 
 // The amount with the given number of decimals (0 to 4), the magnitude rounded to the nearest
 // shown digit with an exact half going to the even neighbour. A result that shows as zero
-// carries no minus sign.
-std::string formatFixed(Currency amount, int decimals, bool thousands, const std::string& prefix) {
-  int64_t v = amount.raw();
-  uint64_t mag = v < 0 ? 0 - static_cast<uint64_t>(v) : static_cast<uint64_t>(v);
-  uint64_t div = 1;
-  for (int i = decimals; i < 4; ++i) div *= 10;
-  uint64_t q = mag / div, r = mag % div;
-  if (div > 1 && (r * 2 > div || (r * 2 == div && (q & 1)))) ++q;
-
-  uint64_t scale = 1;
-  for (int i = 0; i < decimals; ++i) scale *= 10;
-  // The whole part's digits, last first; written into one string (lists format every line).
-  char digits[24];
-  int count = 0;
-  uint64_t whole = q / scale;
-  do {
-    digits[count++] = static_cast<char>('0' + whole % 10);
-    whole /= 10;
-  } while (whole != 0);
-  std::string out;
-  out.reserve(1 + prefix.size() + static_cast<size_t>(count + count / 3 + 1 + decimals));
-  if (v < 0 && q != 0) out += '-';
-  out += prefix;
-  for (int left = count - 1; left >= 0; --left) {
-    out += digits[left];
-    if (thousands && left > 0 && left % 3 == 0) out += ',';
+// carries no minus sign. Written backwards into one buffer and made a string once: lists format
+// every line's amounts.
+template <int Decimals>
+std::string formatFixedAt(Currency amount, bool thousands, std::string_view prefix) {
+  static_assert(Decimals >= 0 && Decimals <= 4);
+  constexpr uint64_t div = Decimals == 4 ? 1 : Decimals == 3 ? 10 : Decimals == 2 ? 100 : Decimals == 1 ? 1000 : 10000;
+  constexpr uint64_t scale = 10000 / div;
+  const int64_t v = amount.raw();
+  const uint64_t mag = v < 0 ? 0 - static_cast<uint64_t>(v) : static_cast<uint64_t>(v);
+  uint64_t q = mag / div;
+  if constexpr (div > 1) {
+    const uint64_t r = mag % div;
+    if (r * 2 > div || (r * 2 == div && (q & 1))) ++q;
   }
-  if (decimals > 0) {
-    out += '.';
+  // 19 digits, 6 commas, the point, 4 decimals, the sign and the prefix.
+  char buffer[40 + 16];
+  if (prefix.size() > 16) prefix = prefix.substr(0, 16);
+  char* const end = buffer + sizeof buffer;
+  char* at = end;
+  if constexpr (Decimals > 0) {
     uint64_t frac = q % scale;
-    char fraction[8];
-    for (int i = decimals - 1; i >= 0; --i) {
-      fraction[i] = static_cast<char>('0' + frac % 10);
+    for (int i = 0; i < Decimals; ++i) {
+      *--at = static_cast<char>('0' + frac % 10);
       frac /= 10;
     }
-    out.append(fraction, static_cast<size_t>(decimals));
+    *--at = '.';
   }
-  return out;
+  uint64_t whole = q / scale;
+  int written = 0;
+  do {
+    if (thousands && written > 0 && written % 3 == 0) *--at = ',';
+    *--at = static_cast<char>('0' + whole % 10);
+    whole /= 10;
+    ++written;
+  } while (whole != 0);
+  at -= prefix.size();
+  prefix.copy(at, prefix.size());
+  if (v < 0 && q != 0) *--at = '-';
+  return std::string(at, static_cast<size_t>(end - at));
+}
+
+std::string formatFixed(Currency amount, int decimals, bool thousands, std::string_view prefix) {
+  switch (decimals) {
+    case 0:
+      return formatFixedAt<0>(amount, thousands, prefix);
+    case 1:
+      return formatFixedAt<1>(amount, thousands, prefix);
+    case 2:
+      return formatFixedAt<2>(amount, thousands, prefix);
+    case 3:
+      return formatFixedAt<3>(amount, thousands, prefix);
+    default:
+      return formatFixedAt<4>(amount, thousands, prefix);
+  }
 }
 
 [[noreturn]] void notANumber(const std::string& text) {

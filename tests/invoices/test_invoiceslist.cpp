@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <QAction>
+#include <QAbstractItemView>
 #include <QApplication>
 #include <QCalendarWidget>
 #include <QChart>
@@ -490,6 +491,78 @@ TEST_F(InvoicesList, TheListIsPaintedOnceLoadedNotAtEachCaption) {
   QApplication::processEvents();
   EXPECT_FALSE(watch.captions.empty());
   db.renameTable("InvoiceStatusGone", "InvoiceStatus");
+}
+
+// The pie after loads of other amounts reads as the pie a fresh frame makes for the same day:
+// its slices, their colours and the legend, whether the methods' order changed or not.
+TEST_F(InvoicesList, APieKeptAcrossLoadsReadsAsANewOne) {
+  plantJune3();
+  const QDate kJune5(2030, 6, 5);
+  // June 4th: cash above card (the order changes); June 5th: card above cash again.
+  pay(plant(PlantedInvoice(9301, dayText(kJune4)).total("30")), 1, "30");
+  pay(plant(PlantedInvoice(9302, dayText(kJune4, "11:00:00")).total("10")), 2, "10");
+  pay(plant(PlantedInvoice(9401, dayText(kJune5)).total("7")), 1, "7");
+  pay(plant(PlantedInvoice(9402, dayText(kJune5, "11:00:00")).total("8")), 2, "8");
+  struct Pie {
+    std::vector<std::string> slices, legend;
+    std::vector<QRgb> colours;
+    bool operator==(const Pie&) const = default;
+  };
+  auto read = [this] {
+    Pie p{slices(), legend(), {}};
+    for (QPieSlice* s : pie()->slices()) p.colours.push_back(s->color().rgba());
+    return p;
+  };
+  auto fresh = [&](const QDate& day) {
+    frame->finalise();
+    frame->initialise();
+    searchDay(day);
+    return read();
+  };
+  for (const QDate& first : {kJune3, kJune4}) {
+    for (const QDate& day : {kJune5, kJune4, kJune5, kJune3}) {
+      searchDay(first);
+      searchDay(day);
+      const Pie kept = read();
+      EXPECT_EQ(kept.slices.size(), 2u);
+      EXPECT_TRUE(kept == fresh(day)) << "after " << fromQ(first.toString()) << ", " << fromQ(day.toString());
+    }
+  }
+  EXPECT_EQ(slices(), (std::vector<std::string>{"Card 15", "Cash 12"}));
+  EXPECT_TRUE(boxes.empty());
+}
+
+// A click or key that reaches a search control while a load lets events run for its captions is
+// held back: the calendar keeps the day the list shows.
+TEST_F(InvoicesList, InputToTheSearchControlsDuringALoadIsHeldBack) {
+  plantJune3();
+  frame->show();
+  ASSERT_TRUE(QTest::qWaitForWindowExposed(frame.get()));
+  QAbstractItemView* days =
+      frame->MonthCalendar_InvoiceDate->findChild<QAbstractItemView*>("qt_calendar_calendarview");
+  ASSERT_NE(days, nullptr);
+  QApplication::processEvents();
+
+  bool pressedDuringLoad = false;
+  QMetaObject::invokeMethod(
+      frame.get(),
+      [&] {
+        pressedDuringLoad = frame->isLoading();
+        QTest::keyClick(days, Qt::Key_Right);
+        QTest::mouseClick(frame->Button_Advanced_Search, Qt::LeftButton);
+      },
+      Qt::QueuedConnection);
+  searchDay(kJune3);
+  ASSERT_TRUE(pressedDuringLoad) << "the load's captions let no events run";
+  EXPECT_EQ(frame->MonthCalendar_InvoiceDate->selectedDate(), kJune3);
+  EXPECT_EQ(listed(), (std::vector<int>{9201, 9202}));
+  EXPECT_TRUE(frame->MonthCalendar_InvoiceDate->isEnabled() && frame->Button_Advanced_Search->isEnabled() &&
+              frame->Button_FindInvoiceNumber->isEnabled() && frame->JvCheckedComboBox_PaymentMethods->isEnabled());
+  EXPECT_TRUE(boxes.empty());
+
+  // Once the load is done the same key moves the day.
+  QTest::keyClick(days, Qt::Key_Right);
+  EXPECT_EQ(frame->MonthCalendar_InvoiceDate->selectedDate(), kJune3.addDays(1));
 }
 
 }  // namespace

@@ -12,6 +12,7 @@
 #include <QLocale>
 #include <QKeyEvent>
 #include <QMouseEvent>
+#include <QScrollBar>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTreeWidget>
@@ -540,6 +541,29 @@ TEST_F(StockManager, AReloadKeepsTheSelectedPositions) {
   ASSERT_EQ(f.RzListView_StockItems->rowCount(), count - 3);
   EXPECT_EQ(f.getSelectedItemId(), f.getItemIdAt(count - 4));
   EXPECT_EQ(f.getSelectedBatchId(), f.getRows().back().BatchId);
+}
+
+TEST_F(StockManager, ANewListStartsAtItsTopARefreshKeepsItsScroll) {
+  const std::string added = fromQ(QDate::currentDate().addDays(-1).toString("yyyy-MM-dd")) + " 10:00:00";
+  for (int n = 0; n < 80; ++n) item(2000 + n, "Chair " + std::to_string(n), 7, 1, 1, added, 1, "5", "4");
+  setUpFrame();
+  Frame& f = *frame;
+  f.resize(1000, 500);
+  f.show();
+  f.adjustLayout();
+  f.CheckBox_DateAdded->setChecked(false);
+  f.JvCheckedComboBox_Statuses->setAllChecked(true);
+  f.Button_ListItemsClick();
+  QScrollBar* bar = f.RzListView_StockItems->verticalScrollBar();
+  ASSERT_GT(f.RzListView_StockItems->rowCount(), 80);
+  QApplication::processEvents();
+  bar->setValue(bar->maximum());
+  const int scrolled = bar->value();
+  ASSERT_GT(scrolled, 0);
+  f.ToolButton_RefreshListClick();
+  EXPECT_EQ(bar->value(), scrolled);
+  f.Button_ListItemsClick();
+  EXPECT_EQ(bar->value(), 0);
 }
 
 TEST_F(StockManager, ASortedListReadsBackTheItemShownUnderTheCursor) {

@@ -13,6 +13,8 @@ namespace {
 
 Currency m(int64_t raw) { return Currency::fromRaw(raw); }
 
+__extension__ using Int128 = __int128;
+
 TEST(Currency, ArithmeticRoundsAsMoney) {
   EXPECT_EQ(Currency(7).raw(), 70000);
   EXPECT_EQ(Currency(-3).raw(), -30000);
@@ -35,6 +37,59 @@ TEST(Currency, ArithmeticRoundsAsMoney) {
   EXPECT_DOUBLE_EQ(m(-12345).toDouble(), -1.2345);
   EXPECT_LT(m(-1), Currency(0));
   EXPECT_EQ(-m(5) + m(5), Currency(0));
+}
+
+// Products of factors below 2^31 (prices, quantities, rates) are worked out in integers: each
+// equals the long double quotient rounded as before and the exact quotient rounded to the
+// nearest ten-thousandth, halves to even; ties and negatives included.
+TEST(Currency, SmallProductsRoundAsTheExactQuotient) {
+  auto previous = [](int64_t a, int64_t b) {
+    const long double x = static_cast<long double>(a) * static_cast<long double>(b) / 10000.0L;
+    const long double f = std::floor(x), d = x - f;
+    return static_cast<int64_t>(d > 0.5L ? f + 1 : d < 0.5L ? f : (std::fmod(f, 2.0L) == 0 ? f : f + 1));
+  };
+  auto exact = [](int64_t a, int64_t b) {
+    const Int128 p = static_cast<Int128>(a) * b;
+    Int128 q = p / 10000, r = p % 10000;
+    if (r < 0) --q, r += 10000;
+    if (2 * r > 10000 || (2 * r == 10000 && (q & 1) != 0)) ++q;
+    return static_cast<int64_t>(q);
+  };
+  const int64_t below = (int64_t{1} << 31) - 1;
+  uint64_t seed = 0x9E3779B97F4A7C15ull;
+  auto next = [&seed] {
+    seed ^= seed << 13;
+    seed ^= seed >> 7;
+    seed ^= seed << 17;
+    return seed;
+  };
+  auto draw = [&](int64_t limit) { return static_cast<int64_t>(next() % static_cast<uint64_t>(2 * limit + 1)) - limit; };
+  int ties = 0;
+  for (int i = 0; i < 300000; ++i) {
+    int64_t a = 0, b = 0;
+    switch (i % 3) {
+      case 0:
+        a = draw(below), b = draw(below);
+        break;
+      case 1:
+        a = draw(10000000), b = draw(300000);  // prices by VAT rates and quantities
+        break;
+      default: {
+        // A product that lies half way between two ten-thousandths.
+        b = 2 * (draw(500) | 1);
+        const int64_t product = (draw(20000000) * 10000 + 5000) * 2;
+        if (product % b != 0 || product / b > below || product / b < -below) continue;
+        a = product / b;
+        ++ties;
+      }
+    }
+    const int64_t got = (m(a) * m(b)).raw();
+    ASSERT_EQ(got, previous(a, b)) << a << " * " << b;
+    ASSERT_EQ(got, exact(a, b)) << a << " * " << b;
+  }
+  EXPECT_GT(ties, 1000);
+  for (int64_t edge : {below, -below, below + 1, -below - 1})
+    EXPECT_EQ((m(edge) * m(3)).raw(), previous(edge, 3)) << edge;
 }
 
 TEST(Money, RoundToPenceRoundsPositiveHalfUpAndCutsNegatives) {
