@@ -50,8 +50,8 @@ GO
 -- all), the placeholder invoice never, in date order and then by id. Dates are whole days, both
 -- included, and @startDate alone is that one day. @daysOfWeek counts Sunday as 1; the id lists
 -- are comma lists (an empty one keeps nothing); the three texts are found anywhere in their
--- columns, as typed; @invoiceNumber finds only a whole number of digits. The rows are always
--- found through the date index: a number search narrows the dates to that invoice's own.
+-- columns, as typed; @invoiceNumber finds only a whole number of digits. A number is read through
+-- the invoice number's index, every other search through the date index.
 CREATE PROCEDURE sp_invoices_selectInvoicesData @startDate datetime = NULL, @locationId int = NULL,
   @endDate datetime = NULL, @daysOfWeek varchar(max) = NULL, @contactTypeIdsList varchar(max) = NULL,
   @addressSearchText nvarchar(max) = NULL, @referenceSearchText nvarchar(max) = NULL,
@@ -59,7 +59,7 @@ CREATE PROCEDURE sp_invoices_selectInvoicesData @startDate datetime = NULL, @loc
   @paymentStatus varchar(50) = NULL, @discountFilter varchar(50) = NULL, @lineDescriptionSearch nvarchar(max) = NULL,
   @categoryIdsList varchar(max) = NULL, @invoiceNumber varchar(50) = NULL,
   @paymentMethodIdsList varchar(max) = NULL AS
-  DECLARE @from datetime, @to datetime, @number int, @found datetime, @vat int, @paid int, @discounted int,
+  DECLARE @from datetime, @to datetime, @number int, @vat int, @paid int, @discounted int,
     @addressPattern nvarchar(max), @referencePattern nvarchar(max), @linePattern nvarchar(max)
   SET @from = '1753-01-01'
   SET @to = '9999-12-31'
@@ -72,14 +72,8 @@ CREATE PROCEDURE sp_invoices_selectInvoicesData @startDate datetime = NULL, @loc
   BEGIN
     IF LEN(@invoiceNumber) BETWEEN 1 AND 9 AND @invoiceNumber NOT LIKE '%[^0-9]%'
       SET @number = CAST(@invoiceNumber AS int)
-    SELECT @found = [InvoiceDate] FROM [invoices] WHERE [InvoiceNumber] = @number
-    IF @found IS NULL
-      SET @to = @from
-    ELSE
-    BEGIN
-      IF @found > @from SET @from = @found
-      IF DATEADD(second, 1, @found) < @to SET @to = DATEADD(second, 1, @found)
-    END
+    -- A text that is no whole number finds no invoice.
+    IF @number IS NULL SET @to = @from
   END
   IF UPPER(@vatType) = 'VAT' SET @vat = 1
   IF UPPER(@vatType) = 'NOVAT' SET @vat = 0

@@ -182,7 +182,7 @@ TEST_F(ProcedureCallsTest, ABodyRunsWithoutATransactionOnlyWhenItReadsInOneState
   auto main = db::ProcedureCatalogue::mainCatalogue();
   EXPECT_EQ(db::ProcedureRunner::tableReads(*main->find("sp_items_selectItemIdForNumber")), 1);
   EXPECT_EQ(db::ProcedureRunner::tableReads(*main->find("sp_stockman_selectItemsList")), 1);
-  EXPECT_EQ(db::ProcedureRunner::tableReads(*main->find("sp_invoices_selectInvoicesData")), 2);
+  EXPECT_EQ(db::ProcedureRunner::tableReads(*main->find("sp_invoices_selectInvoicesData")), 1);
 
   // Inside a transaction a call that reads sees the transaction's own rows; one that fails
   // leaves the transaction as it was, its rows kept.
