@@ -148,7 +148,8 @@ void countFileSyncs() {
 // ---- The statements a sale sends, recorded ----
 
 struct Statement {
-  enum Kind { Text, Prepare, Prepared } kind = Text;
+  // PipelineStart and PipelineSync bound statements the engine sent together in one round trip.
+  enum Kind { Text, Prepare, Prepared, PipelineStart, PipelineSync } kind = Text;
   std::string name, sql;
   std::vector<Oid> types;
   std::vector<std::optional<std::string>> values;
@@ -270,30 +271,88 @@ extern "C" PGresult* PQprepare(PGconn* conn, const char* name, const char* query
   return r;
 }
 
+namespace {
+
+void recordPrepared(const char* name, int nParams, const char* const* values, const int* lengths, const int* formats,
+                    int resultFormat) {
+  Statement s;
+  s.kind = Statement::Prepared;
+  s.name = name;
+  for (int i = 0; i < nParams; ++i) {
+    const bool binary = formats && formats[i] == 1;
+    s.formats.push_back(binary ? 1 : 0);
+    if (!values[i])
+      s.values.emplace_back();
+    else if (binary)
+      s.values.emplace_back(std::string(values[i], static_cast<size_t>(lengths[i])));
+    else
+      s.values.emplace_back(std::string(values[i]));
+  }
+  s.resultFormat = resultFormat;
+  recorded.push_back(std::move(s));
+}
+
+}  // namespace
+
 extern "C" PGresult* PQexecPrepared(PGconn* conn, const char* name, int nParams, const char* const* values,
                                     const int* lengths, const int* formats, int resultFormat) {
   static auto next =
       reinterpret_cast<PGresult* (*)(PGconn*, const char*, int, const char* const*, const int*, const int*, int)>(
           dlsym(RTLD_NEXT, "PQexecPrepared"));
-  if (recording) {
-    Statement s;
-    s.kind = Statement::Prepared;
-    s.name = name;
-    for (int i = 0; i < nParams; ++i) {
-      const bool binary = formats && formats[i] == 1;
-      s.formats.push_back(binary ? 1 : 0);
-      if (!values[i])
-        s.values.emplace_back();
-      else if (binary)
-        s.values.emplace_back(std::string(values[i], static_cast<size_t>(lengths[i])));
-      else
-        s.values.emplace_back(std::string(values[i]));
-    }
-    s.resultFormat = resultFormat;
-    recorded.push_back(std::move(s));
-  }
+  if (recording) recordPrepared(name, nParams, values, lengths, formats, resultFormat);
   EngineCall timed;
   return next(conn, name, nParams, values, lengths, formats, resultFormat);
+}
+
+// The engine sends a statement with its savepoint in one round trip (libpq's pipeline): each
+// statement sent is recorded, and where the group begins and ends, so that the straight run
+// sends the group as one round trip too; the waits for its results are the engine's time.
+extern "C" int PQenterPipelineMode(PGconn* conn) {
+  static auto next = reinterpret_cast<int (*)(PGconn*)>(dlsym(RTLD_NEXT, "PQenterPipelineMode"));
+  EngineCall timed;
+  const int entered = next(conn);
+  if (recording && entered && engineDepth == 1) record(Statement::PipelineStart, "", "");
+  return entered;
+}
+
+extern "C" int PQpipelineSync(PGconn* conn) {
+  static auto next = reinterpret_cast<int (*)(PGconn*)>(dlsym(RTLD_NEXT, "PQpipelineSync"));
+  if (recording && engineDepth == 0) record(Statement::PipelineSync, "", "");
+  EngineCall timed;
+  return next(conn);
+}
+
+extern "C" int PQexitPipelineMode(PGconn* conn) {
+  static auto next = reinterpret_cast<int (*)(PGconn*)>(dlsym(RTLD_NEXT, "PQexitPipelineMode"));
+  EngineCall timed;
+  return next(conn);
+}
+
+extern "C" int PQsendQueryParams(PGconn* conn, const char* command, int nParams, const Oid* types,
+                                 const char* const* values, const int* lengths, const int* formats, int resultFormat) {
+  static auto next = reinterpret_cast<int (*)(PGconn*, const char*, int, const Oid*, const char* const*, const int*,
+                                              const int*, int)>(dlsym(RTLD_NEXT, "PQsendQueryParams"));
+  // The engine sends only texts without values this way (its savepoints); libpq's own calls
+  // send through here too, already recorded.
+  if (recording && engineDepth == 0) record(Statement::Text, "", command);
+  EngineCall timed;
+  return next(conn, command, nParams, types, values, lengths, formats, resultFormat);
+}
+
+extern "C" int PQsendQueryPrepared(PGconn* conn, const char* name, int nParams, const char* const* values,
+                                   const int* lengths, const int* formats, int resultFormat) {
+  static auto next =
+      reinterpret_cast<int (*)(PGconn*, const char*, int, const char* const*, const int*, const int*, int)>(
+          dlsym(RTLD_NEXT, "PQsendQueryPrepared"));
+  if (recording && engineDepth == 0) recordPrepared(name, nParams, values, lengths, formats, resultFormat);
+  EngineCall timed;
+  return next(conn, name, nParams, values, lengths, formats, resultFormat);
+}
+
+extern "C" PGresult* PQgetResult(PGconn* conn) {
+  static auto next = reinterpret_cast<PGresult* (*)(PGconn*)>(dlsym(RTLD_NEXT, "PQgetResult"));
+  EngineCall timed;
+  return next(conn);
 }
 
 namespace {
@@ -390,8 +449,22 @@ class StraightPostgres : public Straight {
     }
   }
   void run(const std::vector<Statement>& statements) override {
+    bool pipelined = false;
     for (const Statement& s : statements) {
       if (s.kind == Statement::Prepare) continue;  // readied
+      if (s.kind == Statement::PipelineStart) {
+        pipelined = PQenterPipelineMode(conn_) == 1;
+        continue;
+      }
+      if (s.kind == Statement::PipelineSync) {
+        if (pipelined) endPipeline();
+        pipelined = false;
+        continue;
+      }
+      if (pipelined) {
+        sendInPipeline(s);
+        continue;
+      }
       if (s.kind == Statement::Text) {
         // The engine drops a statement it prepared before the recording: here it never was.
         if (s.sql.rfind("DEALLOCATE ", 0) == 0 && prepared_.erase(unquoted(s.sql.substr(11))) == 0) continue;
@@ -425,6 +498,51 @@ class StraightPostgres : public Straight {
   }
 
  private:
+  void sendInPipeline(const Statement& s) {
+    sent_.push_back(&s);
+    if (s.kind == Statement::Text) {
+      PQsendQueryParams(conn_, s.sql.c_str(), 0, nullptr, nullptr, nullptr, nullptr, 0);
+      return;
+    }
+    if (!prepared_.count(s.name)) throw std::runtime_error("a statement run in a round trip was not prepared: " + s.name);
+    std::vector<const char*> values;
+    std::vector<int> lengths;
+    for (const auto& v : s.values) {
+      values.push_back(v ? v->data() : nullptr);
+      lengths.push_back(v ? static_cast<int>(v->size()) : 0);
+    }
+    PQsendQueryPrepared(conn_, s.name.c_str(), static_cast<int>(values.size()), values.data(), lengths.data(),
+                        s.formats.data(), s.resultFormat);
+  }
+  // The round trip's results, to its sync; a statement the server refused counts as refused.
+  void endPipeline() {
+    PQpipelineSync(conn_);
+    size_t at = 0;
+    for (int empty = 0; empty < 8;) {
+      PGresult* r = PQgetResult(conn_);
+      if (!r) {
+        ++empty;
+        continue;
+      }
+      empty = 0;
+      const ExecStatusType status = PQresultStatus(r);
+      if (status != PGRES_PIPELINE_SYNC && status != PGRES_COMMAND_OK && status != PGRES_TUPLES_OK) {
+        ++refused;
+        if (std::getenv("BENCH_SALESAVE_SHOW")) {
+          const Statement* st = at < sent_.size() ? sent_[at] : nullptr;
+          std::fprintf(stderr, "refused in a round trip: %s: %s\n", PQresultErrorMessage(r),
+                       !st ? "" : st->kind == Statement::Text ? st->sql.c_str() : preparedStatements[st->name].sql.c_str());
+        }
+      }
+      ++at;
+      PQclear(r);
+      if (status == PGRES_PIPELINE_SYNC) break;
+    }
+    PQexitPipelineMode(conn_);
+    sent_.clear();
+  }
+
+  std::vector<const Statement*> sent_;  // in the round trip under way
   PGconn* conn_;
   std::set<std::string> prepared_;
 };
@@ -682,6 +800,7 @@ void measure(bench::Database& database, const std::string& goFile) {
       theirSyncs += fileSyncs - syncs;
       int statements = 0, framing = 0;
       for (const Statement& s : recorded) {
+        if (s.kind == Statement::PipelineStart || s.kind == Statement::PipelineSync) continue;
         statements += s.kind != Statement::Prepare;
         // The engine layer's own: transactions, savepoints and the procedures' locks.
         const std::string& text = s.kind == Statement::Prepared ? preparedStatements[s.name].sql : s.sql;
