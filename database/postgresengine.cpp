@@ -848,24 +848,11 @@ PGresult* PostgresEngine::execute(const Prepared& prep, const Values& params, bo
   }
   const int n = static_cast<int>(params.size());
   const char* const* values = params.empty() ? nullptr : w.values.data();
-  if (streaming_) {
-    // Rows one by one cannot share a pipeline: the savepoint goes on its own before them.
-    if (inSavepoint) exec("SAVEPOINT quenlow_statement");
-    PGresult* r = executeInRows(prep.name, n, values, w.lengths.data(), w.formats.data());
-    if (inSavepoint && ok(r)) {
-      try {
-        exec("RELEASE SAVEPOINT quenlow_statement");
-      } catch (...) {
-        PQclear(r);
-        throw;
-      }
-    }
-    return r;
-  }
-  if (!inSavepoint) return PQexecPrepared(conn_, prep.name.c_str(), n, values, w.lengths.data(), w.formats.data(), 0);
-  if (!PQenterPipelineMode(conn_)) {
+  // The statement between its savepoint and the release, each a round trip of its own.
+  auto apart = [&](const std::function<PGresult*()>& statement) {
+    if (!inSavepoint) return statement();
     exec("SAVEPOINT quenlow_statement");
-    PGresult* r = PQexecPrepared(conn_, prep.name.c_str(), n, values, w.lengths.data(), w.formats.data(), 0);
+    PGresult* r = statement();
     if (ok(r)) {
       try {
         exec("RELEASE SAVEPOINT quenlow_statement");
@@ -875,7 +862,11 @@ PGresult* PostgresEngine::execute(const Prepared& prep, const Values& params, bo
       }
     }
     return r;
-  }
+  };
+  // Rows one by one cannot share a pipeline.
+  if (streaming_) return apart([&] { return executeInRows(prep.name, n, values, w.lengths.data(), w.formats.data()); });
+  if (!inSavepoint || !PQenterPipelineMode(conn_))
+    return apart([&] { return PQexecPrepared(conn_, prep.name.c_str(), n, values, w.lengths.data(), w.formats.data(), 0); });
   const bool sent =
       PQsendQueryParams(conn_, "SAVEPOINT quenlow_statement", 0, nullptr, nullptr, nullptr, nullptr, 0) &&
       PQsendQueryPrepared(conn_, prep.name.c_str(), n, values, w.lengths.data(), w.formats.data(), 0) &&
