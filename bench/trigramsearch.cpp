@@ -119,13 +119,8 @@ struct Figures {
   double nameMerged = 0, oneMerged = 0;
 };
 
-Figures run(const db::DatabaseTarget& target, bool postgres, int count) {
-  if (postgres) db::dropServerDatabase(target);
-  QElapsedTimer made;
-  made.start();
-  db::createMainDatabase(target);
-  fill(db::openCreationSession(target)->engine(), postgres, count);
-  std::fprintf(stderr, "  %d addresses made in %.1f s\n", count, static_cast<double>(made.elapsed()) / 1000);
+// A client's connection to the database, which may not change the schema.
+std::unique_ptr<db::Engine> clientEngine(const db::DatabaseTarget& target) {
   std::unique_ptr<db::Engine> engine = db::makeEngine(target.instance());
   db::ConnectionParams p;
   p.server = target.host;
@@ -133,7 +128,17 @@ Figures run(const db::DatabaseTarget& target, bool postgres, int count) {
   p.login = target.login;
   p.password = target.password;
   engine->open(p);
-  db::Session s(std::move(engine), db::ProcedureCatalogue::mainCatalogue());
+  return engine;
+}
+
+Figures run(const db::DatabaseTarget& target, bool postgres, int count) {
+  if (postgres) db::dropServerDatabase(target);
+  QElapsedTimer made;
+  made.start();
+  db::createMainDatabase(target);
+  fill(db::openCreationSession(target)->engine(), postgres, count);
+  std::fprintf(stderr, "  %d addresses made in %.1f s\n", count, static_cast<double>(made.elapsed()) / 1000);
+  db::Session s(clientEngine(target), db::ProcedureCatalogue::mainCatalogue());
   Figures f;
   f.name = medianMs(s, "Wickenden", true, f.nameRows);
   f.nameScan = medianMs(s, "Wickenden", false, f.nameRows, 3);
@@ -209,14 +214,7 @@ void runItems(const db::DatabaseTarget& target, bool postgres, const char* engin
     e.runScript(postgres ? "VACUUM ANALYZE" : "PRAGMA wal_checkpoint(TRUNCATE)");
   }
   std::fprintf(stderr, "  %d items made in %.1f s\n", count, static_cast<double>(made.elapsed()) / 1000);
-  std::unique_ptr<db::Engine> engine = db::makeEngine(target.instance());
-  db::ConnectionParams p;
-  p.server = target.host;
-  p.database = target.file() ? target.path : target.name;
-  p.login = target.login;
-  p.password = target.password;
-  engine->open(p);
-  db::Session s(std::move(engine), db::ProcedureCatalogue::mainCatalogue());
+  db::Session s(clientEngine(target), db::ProcedureCatalogue::mainCatalogue());
   const std::string text = "item " + std::to_string(count / 2 + 4321);
   auto median = [&](bool indexed, int searches, int& rows) {
     std::vector<double> times;

@@ -203,6 +203,19 @@ std::string quoted(const std::string& text) {
 
 std::string phrase(const std::string& column, const std::string& text) { return column + " : " + quoted(text); }
 
+// The runs in order, as a LIKE of the folded texts that the PostgreSQL index serves.
+std::string runsAsLike(const std::vector<std::string>& runs) {
+  std::string like = "%";
+  for (const std::string& run : runs) {
+    for (char ch : run) {
+      if (ch == '%' || ch == '_' || ch == '\\') like += '\\';
+      like += ch;
+    }
+    like += '%';
+  }
+  return like;
+}
+
 }  // namespace
 
 std::optional<TrigramCondition> trigramCondition(bool postgres, const std::string& column, const std::string& pattern) {
@@ -212,17 +225,8 @@ std::optional<TrigramCondition> trigramCondition(bool postgres, const std::strin
   if (runs.empty()) return std::nullopt;
   TrigramCondition r;
   if (postgres) {
-    // The runs in order, as a LIKE of the folded texts that the index serves.
-    std::string like = "%";
-    for (const std::string& run : runs) {
-      for (char ch : run) {
-        if (ch == '%' || ch == '_' || ch == '\\') like += '\\';
-        like += ch;
-      }
-      like += '%';
-    }
     r.sql = "tsql_trigram_match(addresses." + name + ", ?)";
-    r.values.push_back(like);
+    r.values.push_back(runsAsLike(runs));
     return r;
   }
   // Each run as a quoted phrase of the column, folded as the table holds the texts.
@@ -440,14 +444,7 @@ std::optional<std::vector<int64_t>> itemSearchCandidates(Session& session, const
   Values values;
   ResultPtr r;
   if (postgres) {
-    std::string like = "%";
-    for (const std::string& run : runs) {
-      for (char ch : run) {
-        if (ch == '%' || ch == '_' || ch == '\\') like += '\\';
-        like += ch;
-      }
-      like += '%';
-    }
+    const std::string like = runsAsLike(runs);
     // Each column by its rare words alone when its statistics tell them, else by the whole runs.
     sql += "ItemId FROM items WHERE ";
     for (size_t i = 0; i < itemTrigramColumns().size(); ++i) {

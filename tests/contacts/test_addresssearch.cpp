@@ -3,7 +3,6 @@
 // the scan until quenlow-db adds it; adding, editing and deleting addresses keeps it in step.
 #include <gtest/gtest.h>
 
-#include <QProcess>
 #include <QString>
 
 #include <string>
@@ -17,6 +16,7 @@
 #include "database/session.h"
 #include "database/trigramsearch.h"
 #include "support/randomtexts.h"
+#include "support/trigramindex.h"
 #include "support/testdatabase.h"
 
 namespace {
@@ -220,45 +220,26 @@ TEST_F(AddressSearchTest, ManyAddressesOfOneStreetNarrowByTheirRarestPieces) {
   EXPECT_EQ(ids("addresses.calc_NameAndAddress like ? and " + earlier->condition, values), "50 52 ");
 }
 
-// quenlow-db add-trigram-index as an administrator runs it.
-int addIndexByTool(const std::string& database) {
-  QProcess p;
-  p.start(QString(QUENLOW_BINARY_DIR) + "/quenlow-db", {"add-trigram-index", QString::fromStdString(database)});
-  if (!p.waitForFinished(120000)) return -1;
-  return p.exitCode();
-}
-
 TEST_F(AddressSearchTest, AnOlderDatabaseScansUntilQuenlowDbAddsTheIndex) {
   addAddress(60, "Halloran", "3 Orchard Way", "QX2 7HH");
   EXPECT_NE(candidates("addresses.calc_NameAndAddress", "%halloran%"), "<no index>");
   // A database made before the index: its schema without it.
-  {
-    auto s = db::openCreationSession(target());
-    if (testsupport::testEngine() == TestEngine::Postgres) {
-      for (const std::string& c : db::trigramColumns()) s->engine().runScript("DROP INDEX \"IX_addresses_trigram_" + c + "\"");
-    } else {
-      s->engine().runScript("DROP TRIGGER addresses_trigram_insert; DROP TRIGGER addresses_trigram_update; "
-                            "DROP TRIGGER addresses_trigram_delete; DROP TABLE addresses_trigram");
-    }
-  }
+  testsupport::dropTrigramIndex(db.path(), "addresses", db::trigramColumns());
   ASSERT_TRUE(db.reopen());
   EXPECT_FALSE(dm().hasTrigramIndex());
   EXPECT_EQ(candidates("addresses.calc_NameAndAddress", "%halloran%"), "<no index>");
   EXPECT_EQ(narrowed("addresses.calc_NameAndAddress", "%halloran%"), "60 ");
   addAddress(61, "Halloran", "5 Orchard Way", "QX2 7HJ");
 
-  const std::string database = testsupport::testEngine() == TestEngine::Postgres
-                                   ? "postgres://" + target().host + ":" + std::to_string(target().port) + "/" + db.path()
-                                   : db.path();
   dm().closeDatabase();
-  ASSERT_EQ(addIndexByTool(database), 0);
+  ASSERT_EQ(testsupport::addTrigramIndexByTool(db.path()), 0);
   ASSERT_TRUE(db.reopen());
   EXPECT_TRUE(dm().hasTrigramIndex());
   EXPECT_EQ(candidates("addresses.calc_NameAndAddress", "%halloran%"), "60 61 ");
   EXPECT_EQ(narrowed("addresses.calc_NameAndAddress", "%orchard way, qx2 7hj%"), "61 ");
   // A second run finds it there.
   dm().closeDatabase();
-  EXPECT_EQ(addIndexByTool(database), 0);
+  EXPECT_EQ(testsupport::addTrigramIndexByTool(db.path()), 0);
   ASSERT_TRUE(db.reopen());
   addAddress(62, "Halloran", "9 Orchard Way", "QX2 7HK");
   EXPECT_EQ(candidates("addresses.calc_NameAndAddress", "%halloran%"), "60 61 62 ");

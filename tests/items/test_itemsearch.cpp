@@ -4,7 +4,6 @@
 // adds it.
 #include <gtest/gtest.h>
 
-#include <QProcess>
 #include <QString>
 
 #include <algorithm>
@@ -18,6 +17,7 @@
 #include "database/session.h"
 #include "database/trigramsearch.h"
 #include "support/randomtexts.h"
+#include "support/trigramindex.h"
 #include "support/testdatabase.h"
 
 namespace {
@@ -189,36 +189,17 @@ TEST_F(ItemSearchTest, SearchesWithoutARunOfThreeScan) {
   EXPECT_EQ(db::itemSearchPattern("a[b%c_d"), "%a[[]b[%]c[_]d%");
 }
 
-// quenlow-db add-trigram-index as an administrator runs it.
-int addIndexByTool(const std::string& database) {
-  QProcess p;
-  p.start(QString(QUENLOW_BINARY_DIR) + "/quenlow-db", {"add-trigram-index", QString::fromStdString(database)});
-  if (!p.waitForFinished(120000)) return -1;
-  return p.exitCode();
-}
-
 TEST_F(ItemSearchTest, AnOlderDatabaseScansUntilQuenlowDbAddsTheIndex) {
   const std::vector<int> ids = itemIds();
   setTexts(ids[0], "Halloran chair", "", "", "");
-  {
-    auto s = db::openCreationSession(target());
-    if (testsupport::testEngine() == TestEngine::Postgres) {
-      for (const std::string& c : db::itemTrigramColumns()) s->engine().runScript("DROP INDEX \"IX_items_trigram_" + c + "\"");
-    } else {
-      s->engine().runScript("DROP TRIGGER items_trigram_insert; DROP TRIGGER items_trigram_update; "
-                            "DROP TRIGGER items_trigram_delete; DROP TABLE items_trigram");
-    }
-  }
+  testsupport::dropTrigramIndex(db.path(), "items", db::itemTrigramColumns());
   ASSERT_TRUE(db.reopen());
   EXPECT_FALSE(dm().hasTrigramIndex());
   EXPECT_EQ(scanned("halloran"), std::to_string(ids[0]) + " ");
   setTexts(ids[1], "", "Halloran table", "", "");
 
-  const std::string database = testsupport::testEngine() == TestEngine::Postgres
-                                   ? "postgres://" + target().host + ":" + std::to_string(target().port) + "/" + db.path()
-                                   : db.path();
   dm().closeDatabase();
-  ASSERT_EQ(addIndexByTool(database), 0);
+  ASSERT_EQ(testsupport::addTrigramIndexByTool(db.path()), 0);
   ASSERT_TRUE(db.reopen());
   EXPECT_TRUE(dm().hasTrigramIndex());
   EXPECT_EQ(candidates("halloran"), "0," + std::to_string(ids[0]) + "," + std::to_string(ids[1]));
