@@ -395,20 +395,7 @@ TEST_F(InvoicePaymentsTest, TwoWorkstationsRefundingOneSaleSaveOneRefund) {
   const auto runs = testsupport::runWorkers(
       "RefundWorker.RefundTheSale", {"A", "B"},
       {{"db", QString::fromStdString(testsupport::locationText(db.location()))}, {"invoice", QString::number(saleId)}});
-  int saved = 0;
-  for (const auto& run : runs) {
-    ASSERT_EQ(run.exitCode, 0) << run.output.toStdString();
-    const auto lines = testsupport::workerLines(run, "saved");
-    ASSERT_EQ(lines.size(), 1u) << run.output.toStdString();
-    if (lines[0][1] == "1") {
-      ++saved;
-      EXPECT_TRUE(testsupport::workerLines(run, "box").empty()) << run.output.toStdString();
-    } else {
-      EXPECT_NE(run.output.indexOf("box Cannot Refund Item|Item 1006 has already been refunded on invoice "), -1)
-          << run.output.toStdString();
-    }
-  }
-  EXPECT_EQ(saved, 1);
+  EXPECT_EQ(testsupport::countOneSaveEach(runs, "Cannot Refund Item|Item 1006 has already been refunded on invoice "), 1);
   EXPECT_EQ(refundLinesOf(kCrockery), 1);
   EXPECT_EQ(count("select count(*) from invoices"), invoices + 1);
 }

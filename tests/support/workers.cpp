@@ -2,6 +2,8 @@
 
 #include "support/waits.h"
 
+#include <gtest/gtest.h>
+
 #include <QCoreApplication>
 #include <QDir>
 #include <QElapsedTimer>
@@ -89,6 +91,29 @@ void workerReadyWaitForGo() {
   QElapsedTimer waited;
   waited.start();
   while (!QFileInfo::exists(goFile(folder)) && waited.elapsed() < 60000) QThread::msleep(5);
+}
+
+int countOneSaveEach(const std::vector<WorkerRun>& runs, const QString& refusal) {
+  int saved = 0;
+  for (const WorkerRun& run : runs) {
+    const std::string output = run.output.toStdString();
+    if (run.exitCode != 0) {
+      ADD_FAILURE() << run.name << " ended with " << run.exitCode << ":\n" << output;
+      continue;
+    }
+    const auto lines = workerLines(run, "saved");
+    if (lines.size() != 1u || lines[0].size() < 2) {
+      ADD_FAILURE() << run.name << " printed " << lines.size() << " saved lines:\n" << output;
+      continue;
+    }
+    if (lines[0][1] == "1") {
+      ++saved;
+      EXPECT_TRUE(workerLines(run, "box").empty()) << output;
+    } else {
+      EXPECT_NE(run.output.indexOf("box " + refusal), -1) << output;
+    }
+  }
+  return saved;
 }
 
 }  // namespace testsupport

@@ -40,6 +40,12 @@ std::vector<WorkerRun> runWorkers(const std::string& workerTest, const std::vect
 // The lines of a run's output whose first word is word, each split into its words.
 std::vector<QStringList> workerLines(const WorkerRun& run, const QString& word);
 
+// Of workers that each try one save of the same thing and print "saved 1" or "saved 0": how many
+// saved. Each must have ended well and printed one such line; one that saved showed no box, one
+// that did not showed a box whose caption and text ("caption|text") start with refusal. A run
+// that breaks this is a test failure.
+int countOneSaveEach(const std::vector<WorkerRun>& runs, const QString& refusal);
+
 // In a worker: whether this process was started by runWorkers (a worker test skips otherwise).
 bool isWorker();
 // In a worker: its name, and a setting the test handed it (empty when not handed).

@@ -270,20 +270,7 @@ TEST_F(SaleTest, TwoWorkstationsSellingOneItemSaveOneSale) {
   const int transactions = count("select count(*) from transactions");
   const auto runs = testsupport::runWorkers("SaleWorker.SellTheCrockery", {"A", "B"},
                                             {{"db", QString::fromStdString(testsupport::locationText(db.location()))}});
-  int saved = 0;
-  for (const auto& run : runs) {
-    ASSERT_EQ(run.exitCode, 0) << run.output.toStdString();
-    const auto lines = testsupport::workerLines(run, "saved");
-    ASSERT_EQ(lines.size(), 1u) << run.output.toStdString();
-    if (lines[0][1] == "1") {
-      ++saved;
-      EXPECT_TRUE(testsupport::workerLines(run, "box").empty()) << run.output.toStdString();
-    } else {
-      EXPECT_NE(run.output.indexOf("box Cannot Sell Item|Item 1006 has already been sold on invoice "), -1)
-          << run.output.toStdString();
-    }
-  }
-  EXPECT_EQ(saved, 1);
+  EXPECT_EQ(testsupport::countOneSaveEach(runs, "Cannot Sell Item|Item 1006 has already been sold on invoice "), 1);
   EXPECT_EQ(count("select count(*) from InvoiceLines where fkItemId=" + std::to_string(kCrockery)), 1);
   EXPECT_EQ(count("select count(*) from invoices"), invoices + 1);
   EXPECT_EQ(count("select count(*) from transactions"), transactions + 1);
