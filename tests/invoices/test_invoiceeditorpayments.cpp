@@ -8,7 +8,6 @@
 #include <QDir>
 #include <QGroupBox>
 #include <QLabel>
-#include <QProcess>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QTabWidget>
@@ -28,6 +27,7 @@
 #include "platform/qtext.h"
 #include "tests/invoices/invoicelines.h"
 #include "support/workers.h"
+#include "support/pdftext.h"
 #include "tests/till/tillfixture.h"
 #include "values/currencytext.h"
 
@@ -54,12 +54,7 @@ Currency money(const std::string& sql) {
   return ds.field(0).asCurrency();
 }
 
-std::string pdfText(const QString& file) {
-  QProcess p;
-  p.start("pdftotext", {"-layout", file, "-"});
-  EXPECT_TRUE(p.waitForFinished(30000));
-  return p.readAllStandardOutput().toStdString();
-}
+using testsupport::pdfText;
 
 void select(TForm_EditInvoice& e, std::initializer_list<int> rows) {
   e.ListView_Lines->clearSelection();

@@ -8,7 +8,6 @@
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QPrinter>
-#include <QProcess>
 #include <QStandardPaths>
 #include <QTemporaryDir>
 
@@ -24,15 +23,11 @@
 #include "support/cupsserver.h"
 #include "support/messageboxrecorder.h"
 #include "support/modaldriver.h"
+#include "support/pdftext.h"
 
 namespace {
 
-std::string pdfText(const QString& file) {
-  QProcess p;
-  p.start("pdftotext", {"-layout", file, "-"});
-  EXPECT_TRUE(p.waitForFinished(30000));
-  return p.readAllStandardOutput().toStdString();
-}
+using testsupport::pdfText;
 
 std::vector<std::string> comboItems(const QComboBox* combo) {
   std::vector<std::string> items;

@@ -10,7 +10,6 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QProcess>
 #include <QTemporaryDir>
 #include <QToolButton>
 
@@ -24,6 +23,7 @@
 #include "printing/printjob.h"
 #include "printing/selectprinter.h"
 #include "support/recordingprintdevice.h"
+#include "support/pdftext.h"
 #include "till/basket.h"
 #include "till/dailysummary.h"
 #include "tillfixture.h"
@@ -38,12 +38,7 @@ namespace {
 
 const DateTime kDay(2024, 5, 1);
 
-std::string pdfText(const QString& file) {
-  QProcess p;
-  p.start("pdftotext", {"-layout", file, "-"});
-  EXPECT_TRUE(p.waitForFinished(30000));
-  return p.readAllStandardOutput().toStdString();
-}
+using testsupport::pdfText;
 
 // The text's lines, each trimmed and with every run of blanks made one blank; empty lines left
 // out.

@@ -5,13 +5,13 @@
 #include <QFileDialog>
 #include <QLineEdit>
 #include <QFileInfo>
-#include <QProcess>
 #include <QTemporaryDir>
 
 #include <regex>
 
 #include "platform/printerchoice.h"
 #include "support/cupsserver.h"
+#include "support/pdftext.h"
 #include "till/receipt.h"
 #include "tillfixture.h"
 #include "ui/scripthost.h"
@@ -21,12 +21,7 @@ using namespace tillTest;
 
 namespace {
 
-std::string pdfText(const QString& file) {
-  QProcess p;
-  p.start("pdftotext", {"-layout", file, "-"});
-  EXPECT_TRUE(p.waitForFinished(30000));
-  return p.readAllStandardOutput().toStdString();
-}
+using testsupport::pdfText;
 
 bool contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
 

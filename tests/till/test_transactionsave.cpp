@@ -4,7 +4,6 @@
 #include <QDir>
 #include <QLineEdit>
 #include <QPushButton>
-#include <QProcess>
 #include <QTableWidget>
 #include <QTemporaryDir>
 
@@ -19,6 +18,7 @@
 #include "platform/printerchoice.h"
 #include "support/tracecounter.h"
 #include "support/workers.h"
+#include "support/pdftext.h"
 #include "till/receipt.h"
 #include "till/basket.h"
 #include "till/transactionedit.h"
@@ -32,12 +32,7 @@ namespace {
 
 Currency pounds(double value) { return Currency::fromDouble(value); }
 
-std::string pdfText(const QString& file) {
-  QProcess p;
-  p.start("pdftotext", {"-layout", file, "-"});
-  EXPECT_TRUE(p.waitForFinished(30000));
-  return p.readAllStandardOutput().toStdString();
-}
+using testsupport::pdfText;
 
 bool contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
 
