@@ -35,6 +35,7 @@
 #include <vector>
 
 #include "bench/processortime.h"
+#include "bench/support/benchsupport.h"
 #include "core/credentials.h"
 #include "core/datamodule_sqlserver.h"
 #include "core/localoptions.h"
@@ -132,15 +133,6 @@ std::string postgresRows() {
          "ANALYZE";
 }
 
-// The procedure's own select, as its body runs it.
-const db::BodyStatement* lastSelect(const db::BodyStatement& st) {
-  const db::BodyStatement* found = nullptr;
-  if (st.kind == db::BodyStatement::Sql && !st.tokens.empty() && st.tokens.front().upper == "SELECT") found = &st;
-  for (const db::BodyStatement& child : st.children)
-    if (const db::BodyStatement* inner = lastSelect(child)) found = inner;
-  return found;
-}
-
 // "yyyy-mm-dd" plus days, at midnight.
 std::string dayStart(const std::string& day, int days) {
   return QDate::fromString(QString::fromStdString(day.substr(0, 10)), "yyyy-MM-dd")
@@ -151,40 +143,21 @@ std::string dayStart(const std::string& day, int days) {
 
 // The search's select straight on the engine: the variables the procedure works out from the
 // call's arguments (the date bounds, no number, no text patterns), bound to its translation.
-class EngineSearch {
- public:
-  EngineSearch(db::Session& session, const std::string& call) : session_(session) {
-    const db::Procedure* procedure = session.catalogue().find("sp_invoices_selectInvoicesData");
-    select_ = lastSelect(procedure->body);
-    db::ProcedureCall parsed;
-    db::parseProcedureCall(db::tokenize(call), parsed, &session.catalogue());
-    std::map<std::string, db::Value> vars;
-    for (const db::ProcedureParam& p : procedure->params) vars[p.name] = db::Value();
-    for (const db::CallArgument& a : parsed.args) vars[a.name] = a.value;
-    for (const char* v :
-         {"@NUMBER", "@FOUND", "@VAT", "@PAID", "@DISCOUNTED", "@ADDRESSPATTERN", "@REFERENCEPATTERN", "@LINEPATTERN"})
+bench::EngineStatement engineSearch(db::Session& session, const std::string& call) {
+  return bench::EngineStatement(session, call, [](std::map<std::string, db::Value>& vars) {
+    for (const char* v : {"@NUMBER", "@VAT", "@PAID", "@DISCOUNTED", "@ADDRESSPATTERN", "@REFERENCEPATTERN", "@LINEPATTERN"})
       vars[v] = db::Value();
     const db::Value start = vars["@STARTDATE"], end = vars["@ENDDATE"];
     vars["@FROM"] = start.isNull() ? std::string("1753-01-01 00:00:00") : dayStart(start.toText(), 0);
     vars["@TO"] = !end.isNull()     ? dayStart(end.toText(), 1)
                   : !start.isNull() ? dayStart(start.toText(), 1)
                                     : std::string("9999-12-31 00:00:00");
-    statement_ = session.bodyStatement(select_, select_->tokens);
-    for (const db::ParamRef& p : statement_->params) values_.push_back(db::bindValue(p, vars.at(p.name)));
-  }
-  int run() const { return session_.engine().run(statement_->sql, values_)->rowCount(); }
-  db::ResultPtr plan() const { return session_.engine().run("EXPLAIN QUERY PLAN " + statement_->sql, values_); }
-
- private:
-  db::Session& session_;
-  const db::BodyStatement* select_ = nullptr;
-  std::shared_ptr<const db::TranslatedStatement> statement_;
-  db::Values values_;
-};
+  });
+}
 
 // SQLite's plan of the statement; false when it scans the invoices or misses the date index.
-bool showPlan(const EngineSearch& search) {
-  const db::ResultPtr plan = search.plan();
+bool showPlan(db::Session& session, const bench::EngineStatement& search) {
+  const db::ResultPtr plan = session.engine().run("EXPLAIN QUERY PLAN " + search.sql(), search.values());
   std::printf("SQLite's plan of the day search:\n");
   bool usesIndex = false, scans = false;
   for (int r = 0; r < plan->rowCount(); ++r) {
@@ -247,8 +220,8 @@ void measure(const char* engine, TDataModule_SQLServer& module, bool processorTi
     c.choose();
     frame.buildSearch();
     const std::string call = frame.getSearchText();
-    const EngineSearch alone(*module.session(), call);
-    if (std::string(engine) == "SQLite" && std::string(c.name) == "a day") planOk = showPlan(alone);
+    const bench::EngineStatement alone = engineSearch(*module.session(), call);
+    if (std::string(engine) == "SQLite" && std::string(c.name) == "a day") planOk = showPlan(*module.session(), alone);
     frame.loadInvoices(false);
     const int listed = static_cast<int>(frame.getInvoiceRows().size());
     const std::string payments =
