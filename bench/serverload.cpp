@@ -7,10 +7,8 @@
 #include <QByteArray>
 #include <QCryptographicHash>
 #include <QDir>
-#include <QFile>
 #include <QProcess>
 #include <QRandomGenerator>
-#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <arpa/inet.h>
@@ -27,6 +25,8 @@
 #include <string>
 #include <thread>
 #include <vector>
+
+#include "bench/support/benchsupport.h"
 
 namespace {
 
@@ -66,22 +66,9 @@ bool post(int port, const std::string& method, const std::string& body, std::str
 int main(int argc, char** argv) {
   const int megabytes = argc > 1 ? std::max(1, std::atoi(argv[1])) : 40;
   QTemporaryDir dir;
-  const QString ini = dir.filePath("server.ini");
-  {
-    QFile f(ini);
-    if (!f.open(QIODevice::WriteOnly)) return 1;
-    f.write("[Server]\nPort=0\nStorageFolder=storage\n[MainDatabase]\nServer=localhost\nInstance=SQLITE\n"
-            "Database=/none.sqlite\n");
-  }
   QProcess server;
-  server.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-  server.start(QStringLiteral(QUENLOW_SERVER_PROGRAM), {"--config", ini});
-  if (!server.waitForStarted() || !server.waitForReadyRead(10000)) {
-    std::fprintf(stderr, "the server did not start\n");
-    return 1;
-  }
-  const auto m = QRegularExpression(":(\\d+)").match(QString::fromUtf8(server.readAllStandardOutput()));
-  const int port = m.captured(1).toInt();
+  const int port = bench::startServer(server, QStringLiteral(QUENLOW_SERVER_PROGRAM), dir.path());
+  if (port == 0) return 1;
   const qint64 pid = server.processId();
   post(port, "getSQLServerName", R"({"params":[]})");
   const long restingKb = statusKb(pid, "VmRSS");

@@ -8,7 +8,6 @@
 #include <QCryptographicHash>
 #include <QFile>
 #include <QProcess>
-#include <QRegularExpression>
 #include <QTemporaryDir>
 
 #include <algorithm>
@@ -20,6 +19,7 @@
 #include <string>
 #include <vector>
 
+#include "bench/support/benchsupport.h"
 #include "core/datamodule_datasnap.h"
 #include "core/servermodule_qvxclient.h"
 #include "core/streamwrapper.h"
@@ -68,22 +68,9 @@ int main(int argc, char** argv) {
   if (sizes.empty()) sizes = {50, 200};
 
   QTemporaryDir dir;
-  const QString ini = dir.filePath("server.ini");
-  {
-    QFile f(ini);
-    if (!f.open(QIODevice::WriteOnly)) return 1;
-    f.write("[Server]\nPort=0\nStorageFolder=storage\nMaxRequestMB=1024\n[MainDatabase]\nServer=localhost\n"
-            "Instance=SQLITE\nDatabase=/none.sqlite\n");
-  }
   QProcess server;
-  server.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-  server.start(QStringLiteral(QUENLOW_SERVER_PROGRAM), {"--config", ini});
-  if (!server.waitForStarted() || !server.waitForReadyRead(10000)) {
-    std::fprintf(stderr, "the server did not start\n");
-    return 1;
-  }
-  const int port =
-      QRegularExpression(":(\\d+)").match(QString::fromUtf8(server.readAllStandardOutput())).captured(1).toInt();
+  const int port = bench::startServer(server, QStringLiteral(QUENLOW_SERVER_PROGRAM), dir.path(), "MaxRequestMB=1024\n");
+  if (port == 0) return 1;
 
   TDataModule_DataSnap module;
   if (!module.connectToServer("127.0.0.1", port)) {

@@ -5,6 +5,9 @@
 #include <QApplication>
 #include <QDialog>
 #include <QDate>
+#include <QDir>
+#include <QFile>
+#include <QRegularExpression>
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
@@ -277,6 +280,27 @@ void printRatios(const std::string& heading, const std::string& baseHeading, con
   for (const Ratio& r : rows)
     std::printf("%-*s %12.1f %12.1f %8.*f\n", labelWidth, r.label.c_str(), r.base, r.measured, decimals,
                 r.base > 0 ? r.measured / r.base : 0.0);
+}
+
+int startServer(QProcess& server, const QString& program, const QString& folder, const std::string& serverLines) {
+  const QString ini = QDir(folder).filePath("server.ini");
+  {
+    QFile f(ini);
+    if (!f.open(QIODevice::WriteOnly)) {
+      std::fprintf(stderr, "the server's settings were not written\n");
+      return 0;
+    }
+    f.write(("[Server]\nPort=0\nStorageFolder=storage\n" + serverLines +
+             "[MainDatabase]\nServer=localhost\nInstance=SQLITE\nDatabase=/none.sqlite\n")
+                .c_str());
+  }
+  server.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+  server.start(program, {"--config", ini});
+  if (!server.waitForStarted() || !server.waitForReadyRead(10000)) {
+    std::fprintf(stderr, "the server did not start\n");
+    return 0;
+  }
+  return QRegularExpression(":(\\d+)").match(QString::fromUtf8(server.readAllStandardOutput())).captured(1).toInt();
 }
 
 }  // namespace bench

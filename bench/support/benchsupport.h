@@ -15,6 +15,7 @@
 #include <benchmark/benchmark.h>
 #include <libpq-fe.h>
 
+#include <QProcess>
 #include <QTemporaryDir>
 
 #include <functional>
@@ -163,6 +164,11 @@ class Times : public benchmark::ConsoleReporter {
 
 // Initialises Google Benchmark with the command line and runs the benchmarks it registered.
 void runBenchmarks(int& argc, char** argv, Times& times);
+
+// Starts the server program on a port of its own, with a settings file in folder whose [Server]
+// section also holds serverLines ("MaxRequestMB=1024\n") and whose main database is none; the
+// port it listens on, 0 when it did not start (said on standard error).
+int startServer(QProcess& server, const QString& program, const QString& folder, const std::string& serverLines = {});
 
 // A table of what was measured against what it is measured by, and their ratio, after a blank
 // line: a heading row, then one row of each.
