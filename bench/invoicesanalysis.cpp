@@ -111,26 +111,10 @@ std::string rows(bool postgres) {
   return s;
 }
 
-std::string dayStart(const std::string& day, int days) {
-  return QDate::fromString(QString::fromStdString(day.substr(0, 10)), "yyyy-MM-dd")
-      .addDays(days)
-      .toString("yyyy-MM-dd 00:00:00")
-      .toStdString();
-}
-
 // A procedure's select straight on the engine, with the values its body would bind: the call's
 // arguments and, for the search, the date bounds it works out from them.
 bench::EngineStatement engineStatement(db::Session& session, const std::string& call) {
-  return bench::EngineStatement(session, call, [](std::map<std::string, db::Value>& vars) {
-    for (const char* v :
-         {"@NUMBER", "@FOUND", "@VAT", "@PAID", "@DISCOUNTED", "@ADDRESSPATTERN", "@REFERENCEPATTERN", "@LINEPATTERN"})
-      vars[v] = db::Value();
-    const db::Value start = vars["@STARTDATE"], end = vars["@ENDDATE"];
-    vars["@FROM"] = start.isNull() ? std::string("1753-01-01 00:00:00") : dayStart(start.toText(), 0);
-    vars["@TO"] = !end.isNull()     ? dayStart(end.toText(), 1)
-                  : !start.isNull() ? dayStart(start.toText(), 1)
-                                    : std::string("9999-12-31 00:00:00");
-  });
+  return bench::EngineStatement(session, call, bench::invoicesSearchLocals);
 }
 
 void measure(const char* engine, TDataModule_SQLServer& module, bool processorTime) {

@@ -133,26 +133,10 @@ std::string postgresRows() {
          "ANALYZE";
 }
 
-// "yyyy-mm-dd" plus days, at midnight.
-std::string dayStart(const std::string& day, int days) {
-  return QDate::fromString(QString::fromStdString(day.substr(0, 10)), "yyyy-MM-dd")
-      .addDays(days)
-      .toString("yyyy-MM-dd 00:00:00")
-      .toStdString();
-}
-
 // The search's select straight on the engine: the variables the procedure works out from the
 // call's arguments (the date bounds, no number, no text patterns), bound to its translation.
 bench::EngineStatement engineSearch(db::Session& session, const std::string& call) {
-  return bench::EngineStatement(session, call, [](std::map<std::string, db::Value>& vars) {
-    for (const char* v : {"@NUMBER", "@VAT", "@PAID", "@DISCOUNTED", "@ADDRESSPATTERN", "@REFERENCEPATTERN", "@LINEPATTERN"})
-      vars[v] = db::Value();
-    const db::Value start = vars["@STARTDATE"], end = vars["@ENDDATE"];
-    vars["@FROM"] = start.isNull() ? std::string("1753-01-01 00:00:00") : dayStart(start.toText(), 0);
-    vars["@TO"] = !end.isNull()     ? dayStart(end.toText(), 1)
-                  : !start.isNull() ? dayStart(start.toText(), 1)
-                                    : std::string("9999-12-31 00:00:00");
-  });
+  return bench::EngineStatement(session, call, bench::invoicesSearchLocals);
 }
 
 // SQLite's plan of the statement; false when it scans the invoices or misses the date index.

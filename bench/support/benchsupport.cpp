@@ -236,6 +236,28 @@ EngineStatement::EngineStatement(db::Session& session, const std::string& call, 
   }
 }
 
+namespace {
+
+// "yyyy-mm-dd" plus days, at midnight.
+std::string dayStart(const std::string& day, int days) {
+  return QDate::fromString(QString::fromStdString(day.substr(0, 10)), "yyyy-MM-dd")
+      .addDays(days)
+      .toString("yyyy-MM-dd 00:00:00")
+      .toStdString();
+}
+
+}  // namespace
+
+void invoicesSearchLocals(std::map<std::string, db::Value>& vars) {
+  for (const char* v : {"@NUMBER", "@VAT", "@PAID", "@DISCOUNTED", "@ADDRESSPATTERN", "@REFERENCEPATTERN", "@LINEPATTERN"})
+    vars[v] = db::Value();
+  const db::Value start = vars["@STARTDATE"], end = vars["@ENDDATE"];
+  vars["@FROM"] = start.isNull() ? std::string("1753-01-01 00:00:00") : dayStart(start.toText(), 0);
+  vars["@TO"] = !end.isNull()     ? dayStart(end.toText(), 1)
+                : !start.isNull() ? dayStart(start.toText(), 1)
+                                  : std::string("9999-12-31 00:00:00");
+}
+
 int EngineStatement::run() const { return session_.engine().run(statement_->sql, values_)->rowCount(); }
 
 const std::string& EngineStatement::sql() const { return statement_->sql; }

@@ -145,6 +145,10 @@ class EngineStatement {
   db::Values values_;
 };
 
+// The variables the invoices browser's search (sp_invoices_selectInvoicesData) works out from a
+// call's arguments, for an EngineStatement of its select: the date bounds, no number, no texts.
+void invoicesSearchLocals(std::map<std::string, db::Value>& vars);
+
 // Google Benchmark's console output, keeping each run's time per iteration (milliseconds in the
 // benchmark's unit of milliseconds) by its function's name and by its whole name.
 class Times : public benchmark::ConsoleReporter {
