@@ -93,6 +93,10 @@ std::string sqliteIndexScript(const std::string& fts, const std::string& table, 
       "INSERT INTO " + fts + " (rowid, " + columns + ") VALUES (NEW.\"" + key + "\", " + newFolded + ");";
   const std::string removed = "DELETE FROM " + fts + " WHERE rowid = OLD.\"" + key + "\";";
   return "CREATE VIRTUAL TABLE " + fts + " USING fts5(" + columns + ", tokenize = 'trigram case_sensitive 1');\n"
+         // Two segments of a level are merged into one of the next: a table that grows by one row
+         // at a time keeps a few segments however large it grows (with four, their number grows
+         // with the table), and a search looks each trigram up in every segment.
+         "INSERT INTO " + fts + " (" + fts + ", rank) VALUES ('automerge', 2);\n"
          "CREATE TRIGGER " + fts + "_insert AFTER INSERT ON \"" + table + "\" BEGIN " + inserted + " END;\n"
          "CREATE TRIGGER " + fts + "_update AFTER UPDATE OF \"" + key + "\", " + columns + " ON \"" + table +
          "\" BEGIN " + removed + " " + inserted + " END;\n"

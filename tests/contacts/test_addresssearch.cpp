@@ -237,6 +237,10 @@ TEST_F(AddressSearchTest, AnOlderDatabaseScansUntilQuenlowDbAddsTheIndex) {
   EXPECT_TRUE(dm().hasTrigramIndex());
   EXPECT_EQ(candidates("addresses.calc_NameAndAddress", "%halloran%"), "60 61 ");
   EXPECT_EQ(narrowed("addresses.calc_NameAndAddress", "%orchard way, qx2 7hj%"), "61 ");
+  // Two segments of a level are merged, as in a new database.
+  if (testsupport::testEngine() == TestEngine::Sqlite) {
+    EXPECT_EQ(testsupport::sqliteAutomerge(db.path(), "addresses_trigram"), 2);
+  }
   // A second run finds it there.
   dm().closeDatabase();
   EXPECT_EQ(testsupport::addTrigramIndexByTool(db.path()), 0);
@@ -249,6 +253,13 @@ TEST_F(AddressSearchTest, ANewDatabaseHasTheIndex) {
   EXPECT_TRUE(dm().hasTrigramIndex());
   auto s = db::openCreationSession(target());
   EXPECT_TRUE(db::hasTrigramIndex(s->engine()));
+  // Its FTS5 tables merge two segments of a level into one, so that a table growing by one row
+  // at a time keeps a few segments however large it grows.
+  if (testsupport::testEngine() == TestEngine::Sqlite) {
+    for (const char* fts : {"addresses_trigram", "items_trigram"}) {
+      EXPECT_EQ(testsupport::sqliteAutomerge(db.path(), fts), 2) << fts;
+    }
+  }
   // Columns the index does not hold, and patterns without a run of three, scan.
   EXPECT_FALSE(addressSearchCandidates("contacts.email", "%example%").has_value());
   EXPECT_FALSE(addressSearchCandidates("addresses.PostCode", "%QX%").has_value());

@@ -5,6 +5,8 @@
 #include <QProcess>
 #include <QString>
 
+#include <cstdint>
+
 #include <string>
 #include <vector>
 
@@ -24,6 +26,14 @@ inline void dropTrigramIndex(const std::string& databasePath, const std::string&
     s->engine().runScript("DROP TRIGGER " + table + "_trigram_insert; DROP TRIGGER " + table + "_trigram_update; " +
                           "DROP TRIGGER " + table + "_trigram_delete; DROP TABLE " + table + "_trigram");
   }
+}
+
+// On SQLite, the segments of a level of the FTS5 table ("addresses_trigram") that are merged
+// into one; -1 when the table keeps FTS5's default.
+inline int64_t sqliteAutomerge(const std::string& databasePath, const std::string& fts) {
+  auto s = db::openCreationSession(testTarget(databasePath));
+  auto r = s->engine().run("SELECT v FROM " + fts + "_config WHERE k = 'automerge'", {});
+  return r->rowCount() == 1 ? r->valueOf(r->cell(0, 0)).toInteger() : -1;
 }
 
 // quenlow-db add-trigram-index on the database; its exit code, -1 when it did not finish.
