@@ -28,15 +28,34 @@ int64_t toRawChecked(long double scaled) {
   return static_cast<int64_t>(scaled);
 }
 
+// The amount in ten-thousandths of a double well inside money's range, as the long double path
+// rounds it, without long double arithmetic: below 10^8 the double product is within a
+// ten-thousandth of a unit of the exact one, so that a fraction not near a half rounds alike.
+// False when the value is out of that range or near a half, for the exact path to decide.
+bool quickScaled(double value, int64_t& raw) {
+  if (!(value > -1e8 && value < 1e8)) return false;
+  const double scaled = value * 10000.0;
+  const double whole = std::floor(scaled);
+  const double fraction = scaled - whole;
+  if (fraction > 0.49 && fraction < 0.51) return false;
+  raw = static_cast<int64_t>(whole) + (fraction > 0.5 ? 1 : 0);
+  return true;
+}
+
 }  // namespace
 
 Currency Currency::fromDouble(double value) {
+  if (int64_t raw; quickScaled(value, raw)) return fromRaw(raw);
   long double scaled = roundHalfEven(static_cast<long double>(value) * static_cast<long double>(kScale));
   return fromRaw(toRawChecked(scaled));
 }
 
 bool Currency::fromStoredDouble(double value, Currency& out) {
   if (!std::isfinite(value)) return false;
+  if (int64_t raw; quickScaled(value, raw)) {
+    out = fromRaw(raw);
+    return true;
+  }
   const long double scaled = roundHalfEven(static_cast<long double>(value) * static_cast<long double>(kScale));
   constexpr long double limit = 9223372036854775808.0L;  // 2^63
   constexpr long double slack = 1250.0L;                  // 0.125 in ten-thousandths

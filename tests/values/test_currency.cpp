@@ -2,8 +2,11 @@
 
 #include <cmath>
 #include <cstdint>
+#include <iomanip>
+#include <random>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "values/converterror.h"
 #include "values/currency.h"
@@ -195,6 +198,34 @@ TEST(Currency, NothingWrapsAtTheEndsOfTheRange) {
   EXPECT_FALSE(Currency::fromStoredDouble(922337203685478.0, read));
   EXPECT_FALSE(Currency::fromStoredDouble(1e30, read));
   EXPECT_FALSE(Currency::fromStoredDouble(std::nan(""), read));
+}
+
+// A double read as money: its product by 10,000 in long double, rounded to the nearest, halves
+// to even; the quick double path must agree with it everywhere, near halves above all.
+TEST(Currency, ADoubleReadsAsItsNearestTenThousandth) {
+  auto exact = [](double v) {
+    const long double x = static_cast<long double>(v) * 10000.0L;
+    const long double f = std::floor(x), d = x - f;
+    const long double r = d > 0.5L ? f + 1 : d < 0.5L ? f : (std::fmod(f, 2.0L) == 0 ? f : f + 1);
+    return static_cast<int64_t>(r);
+  };
+  std::mt19937_64 random(506);
+  std::vector<double> values = {0.0, -0.0, 0.5, 1.5, 0.00005, 0.00015, -0.00005, -0.00025, 3.99, 12.3456,
+                                99999999.99995, -99999999.99995, 1e8, -1e8, 123456789.00005, 1e-300};
+  for (int i = 0; i < 200000; ++i) {
+    const double magnitude = std::pow(10.0, static_cast<double>(random() % 13) - 4);
+    const double v = (static_cast<double>(random() % 2000001) - 1000000.0) / 1000000.0 * magnitude;
+    values.push_back(v);
+    // Halves of a ten-thousandth and their neighbours, where the two paths could part.
+    const double half = (std::round(v * 10000.0) + 0.5) / 10000.0;
+    values.insert(values.end(), {half, std::nextafter(half, 1e300), std::nextafter(half, -1e300)});
+  }
+  for (const double v : values) {
+    Currency read;
+    ASSERT_TRUE(Currency::fromStoredDouble(v, read)) << v;
+    ASSERT_EQ(read.raw(), exact(v)) << std::setprecision(17) << v;
+    ASSERT_EQ(Currency::fromDouble(v).raw(), exact(v)) << std::setprecision(17) << v;
+  }
 }
 
 }  // namespace
