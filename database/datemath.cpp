@@ -29,7 +29,7 @@ void civilFromDays(int64_t z, int& y, int& m, int& d) {
 }
 
 std::optional<CivilTime> parseDateTime(std::string_view text) {
-  std::string stored;
+  char stored[kStoredDateSize];
   if (!normaliseDateText(text, stored)) return std::nullopt;
   CivilTime t;
   // The stored form has its digits at fixed places.

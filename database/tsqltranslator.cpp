@@ -1,5 +1,6 @@
 #include "database/tsqltranslator.h"
 
+#include <algorithm>
 #include <cctype>
 #include <unordered_set>
 
@@ -33,6 +34,13 @@ bool digits(std::string_view s, size_t at, size_t count) {
 }  // namespace
 
 bool normaliseDateText(std::string_view t, std::string& stored) {
+  char out[kStoredDateSize];
+  if (!normaliseDateText(t, out)) return false;
+  stored.assign(out, sizeof out);
+  return true;
+}
+
+bool normaliseDateText(std::string_view t, char (&stored)[kStoredDateSize]) {
   // yyyy-mm-dd, then optionally [ T]hh:nn[:ss[.fff]]
   if (t.size() < 10 || !digits(t, 0, 4) || t[4] != '-' || !digits(t, 5, 2) || t[7] != '-' || !digits(t, 8, 2))
     return false;
@@ -58,9 +66,9 @@ bool normaliseDateText(std::string_view t, std::string& stored) {
     const int s = (time[6] - '0') * 10 + (time[7] - '0');
     if (h > 23 || mi > 59 || s > 59) return false;
   }
-  stored.assign(t.data(), 10);
-  stored += ' ';
-  stored.append(time, sizeof time);
+  t.copy(stored, 10);
+  stored[10] = ' ';
+  std::copy(time, time + sizeof time, stored + 11);
   return true;
 }
 

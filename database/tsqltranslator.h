@@ -2,6 +2,7 @@
 // The T-SQL translator: turns the T-SQL that the client and the procedure bodies write into the
 // engine's SQL, token by token. Parameters (@name in bodies, ? in client texts) become the
 // engine's positional parameters; the caller binds their values in the order given.
+#include <cstddef>
 #include <string>
 #include <string_view>
 #include <unordered_map>
@@ -74,6 +75,9 @@ class TsqlTranslator {
 // The stored form of a T-SQL date or date-time literal ('2024-05-01' -> '2024-05-01 00:00:00');
 // false when the text is not one.
 bool normaliseDateText(std::string_view text, std::string& stored);
+// The same into a buffer of the stored form's size ("yyyy-mm-dd hh:nn:ss"), without allocating.
+inline constexpr size_t kStoredDateSize = 19;
+bool normaliseDateText(std::string_view text, char (&stored)[kStoredDateSize]);
 
 // The date part word of DATEADD / DATEDIFF / DATEPART in its canonical lower-case form
 // ("dd" -> "day"); empty for an unknown word.
