@@ -1,7 +1,7 @@
 // A sale's save through the real path, on a SQLite file and on PostgreSQL: an item added to the
 // till's basket, "Register Sale", "Don't Deliver" on the invoice, the balance paid in cash and
 // saved in the payment's window (invoice, its line, the item sold, the payment transaction),
-// as operator 1234 at site location 2 of the demo database. It prints
+// as operator 1234 at site location 2 of the demo database, on a screen of 1920 by 1080. It prints
 //   - sales per second from one workstation (one sale after another) and from 8 at once (8
 //     copies of this program, each with its own connection, started together as the tests'
 //     workers are), every sale of its own item;
@@ -889,6 +889,10 @@ void measure(bench::Database& database, const std::string& goFile) {
 
 int main(int argc, char** argv) {
   countFileSyncs();
+  // A till's screen, the tests' 1920 by 1080: on the offscreen platform's own 800 by 600 the
+  // invoice window is larger than the screen and is made again inside a scroll area.
+  if (qgetenv("QT_QPA_PLATFORM").isEmpty() || qgetenv("QT_QPA_PLATFORM") == "offscreen")
+    qputenv("QT_QPA_PLATFORM", "offscreen:configfile=" QUENLOW_SOURCE_DIR "/tests/support/screen-1920x1080.json");
   const bool copy = argc == 8 && std::string(argv[1]) == "--workstation";
   // A copy shares the first program's home, where the database login is saved.
   bench::Application app(argc, argv, !copy);
