@@ -25,6 +25,8 @@
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <string>
+#include <vector>
 
 #include "contacts/addresspickerframe.h"
 #include "contacts/contactbalances.h"
@@ -603,8 +605,6 @@ std::string SaleRefusedError::boxText() const {
 
 bool TForm_EditInvoice::checkPatNumbers() {
   if (lines_.empty()) return true;
-  TForm_MessagesList messages(this);
-  messages.reset("Missing PAT Number Warnings");
   IntsList ids;
   for (const InvoiceLine& line : lines_)
     if (lineHasItem(line)) ids.add(line.getItemId());
@@ -613,13 +613,18 @@ bool TForm_EditInvoice::checkPatNumbers() {
   call.setProcedure("sp_invoiceEditor_selectItemPatNumbers");
   call.addString("itemIds", ids.toCommaText());
   DataSet ds;
+  std::vector<std::string> warnings;
   if (mainDatabase().selectRow(ds, call.getText()))
     for (; !ds.eof(); ds.next()) {
       const std::string pat = ds.fieldByName("PATNumber").asString();
       if (ds.fieldByName("PATEmptyWarning").asBoolean() && (pat.empty() || pat == "0"))
-        messages.addMessage("Warning: Item " + ds.fieldByName("ItemNumber").asString() + " has no PAT number");
+        warnings.push_back("Warning: Item " + ds.fieldByName("ItemNumber").asString() + " has no PAT number");
     }
-  if (messages.getMessageCount() == 0) return true;
+  if (warnings.empty()) return true;
+  // The window is made only when there is something to show: most sales have no warning.
+  TForm_MessagesList messages(this);
+  messages.reset("Missing PAT Number Warnings");
+  for (const std::string& w : warnings) messages.addMessage(w);
   showModal(messages);
   return false;
 }
