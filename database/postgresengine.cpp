@@ -1022,7 +1022,13 @@ void PostgresEngine::forget(const std::string& key) {
 ResultPtr PostgresEngine::run(const std::string& nativeSql, const Values& params) {
   if (!conn_) throw DatabaseError("The database is not open");
   std::string rewritten;
-  refuseSchemaChange(nativeSql, rewritten);
+  if (auto seen = checked_.find(nativeSql); seen != checked_.end()) {
+    rewritten = seen->second;
+  } else if (!schemaChanges_) {
+    refuseSchemaChange(nativeSql, rewritten);
+    if (checked_.size() >= 4000) checked_.clear();
+    checked_.emplace(nativeSql, rewritten);
+  }
   const std::string& native = rewritten.empty() ? nativeSql : rewritten;
   const bool createTable = startsWithWord(native, "CREATE") &&
                            (startsWithWord(native.substr(6), "TABLE") || startsWithWord(native.substr(6), "TEMP"));

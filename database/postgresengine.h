@@ -117,6 +117,9 @@ class PostgresEngine : public Engine {
   std::map<std::string, std::string> identities_;  // lower-case table -> identity column
   std::list<Prepared> lru_;
   std::unordered_map<std::string, std::list<Prepared>::iterator> cache_;
+  // Statements the schema check let through, each with the text it runs as (empty: itself): the
+  // check's verdict is the text's alone, and the same statements come again and again.
+  std::unordered_map<std::string, std::string> checked_;
   struct Streaming;
   Streaming* streaming_ = nullptr;  // a block read under way: execute() takes its rows one by one
 };

@@ -297,7 +297,9 @@ TEST_F(SqlServerSemanticsTest, TheClientMayNotChangeTheSchemaButMayUseTemporaryT
       {"alter table items add x int", "Cannot alter the table 'items', because it does not exist or you do not have permission."},
       {"drop trigger options_single_row_bd", "Cannot drop the trigger 'options_single_row_bd', because it does not exist or you do not have permission."},
   };
-  for (const auto& [sql, expected] : refused) EXPECT_EQ(error(sql), expected) << sql;
+  // Refused each time, not only the first.
+  for (int round = 0; round < 2; ++round)
+    for (const auto& [sql, expected] : refused) EXPECT_EQ(error(sql), expected) << sql;
   EXPECT_EQ(rows("select count(*) from options"), "1");
   auto& m = db.module();
   EXPECT_THROW(m.RunExecQuery("create table t (a int)"), DatabaseError);
@@ -344,6 +346,10 @@ TEST_F(SqlServerSemanticsTest, SelectIntoDoAndExplainMakeNoPermanentObject) {
 
   // A temporary table, as scripts and the SQL console make them; "into" in a literal or a
   // quoted name is no SELECT INTO.
+  EXPECT_EQ(error("select VanId, MaxItems into #probe_temp from vans"), "");
+  EXPECT_EQ(rows("select count(*) from #probe_temp"), rows("select count(*) from vans"));
+  // Made again by the same statement: a temporary table again (the catalogue below says so).
+  EXPECT_EQ(error("drop table #probe_temp"), "");
   EXPECT_EQ(error("select VanId, MaxItems into #probe_temp from vans"), "");
   EXPECT_EQ(rows("select count(*) from #probe_temp"), rows("select count(*) from vans"));
   EXPECT_EQ(rows("select 'select 1 into x' as [into]"), "select 1 into x");
