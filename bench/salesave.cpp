@@ -847,10 +847,9 @@ void measure(bench::Database& database, const std::string& goFile) {
                     "   server's process waking for each after the client's work between them)\n",
                     engine, direct);
       else
-        std::printf("  (SQLite's calls take %.2f ms of the sale against %.2f straight: the sale prepares no\n"
-                    "   statement anew, but the engine layer runs its transactions and savepoints (BEGIN\n"
-                    "   IMMEDIATE, SAVEPOINT, RELEASE, COMMIT) as text that SQLite parses each time, where the\n"
-                    "   straight run has them prepared)\n",
+        std::printf("  (SQLite's calls take %.2f ms of the sale against %.2f straight: the same statements, all\n"
+                    "   kept prepared in both, transactions and savepoints too; the sale's calls also read each\n"
+                    "   result's column names and declared types, and run between the client's own work)\n",
                     engine, direct);
     }
     if (straight->refused > 0)

@@ -612,7 +612,7 @@ void SqliteEngine::runScript(const std::string& sql) {
 
 int64_t SqliteEngine::lastInsertId() const { return db_ ? sqlite3_last_insert_rowid(db_) : 0; }
 
-// BEGIN, COMMIT and ROLLBACK as kept statements, prepared once.
+// BEGIN, COMMIT, ROLLBACK and the savepoints as kept statements, prepared once.
 void SqliteEngine::control(const std::string& sql) {
   if (!db_) throw DatabaseError("The database is not open");
   sqlite3_stmt* s = prepared(sql).stmt;
@@ -629,10 +629,10 @@ void SqliteEngine::commit() { control("COMMIT"); }
 void SqliteEngine::rollback() {
   if (db_ && !sqlite3_get_autocommit(db_)) control("ROLLBACK");
 }
-void SqliteEngine::savepoint(const std::string& name) { runScript("SAVEPOINT " + dialect_.quoteIdentifier(name)); }
-void SqliteEngine::releaseSavepoint(const std::string& name) { runScript("RELEASE " + dialect_.quoteIdentifier(name)); }
+void SqliteEngine::savepoint(const std::string& name) { control("SAVEPOINT " + dialect_.quoteIdentifier(name)); }
+void SqliteEngine::releaseSavepoint(const std::string& name) { control("RELEASE " + dialect_.quoteIdentifier(name)); }
 void SqliteEngine::rollbackToSavepoint(const std::string& name) {
-  runScript("ROLLBACK TO " + dialect_.quoteIdentifier(name));
+  control("ROLLBACK TO " + dialect_.quoteIdentifier(name));
 }
 
 std::vector<std::string> SqliteEngine::tableNames() {
