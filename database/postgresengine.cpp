@@ -807,10 +807,6 @@ void appendRows(ResultData& r, PGresult* raw, const std::vector<unsigned>& types
   }
 }
 
-}  // namespace
-
-namespace {
-
 // A statement's parameters as libpq takes them: texts, blobs as binary.
 struct WireParams {
   std::vector<std::string> texts;

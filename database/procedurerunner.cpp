@@ -213,10 +213,6 @@ class LocalEvaluator {
   bool ok_ = true;
 };
 
-}  // namespace
-
-namespace {
-
 // A statement's tokens: whether they read a table (a FROM anywhere, subqueries included), and
 // whether they could write, make a table or call out.
 bool readsTable(const Tokens& t) {
