@@ -526,6 +526,12 @@ int describeColumns(ResultData& r, sqlite3_stmt* s) {
   return cols;
 }
 
+// Rows the statement itself changed (not those of triggers), given the connection's total
+// changes before it ran; nothing for other statements.
+int rowsChanged(sqlite3* db, sqlite3_stmt* s, int totalBefore) {
+  return sqlite3_stmt_readonly(s) || sqlite3_total_changes(db) == totalBefore ? 0 : sqlite3_changes(db);
+}
+
 }  // namespace
 
 void SqliteEngine::bindParameters(sqlite3_stmt* s, const Values& params) const {
@@ -565,8 +571,7 @@ ResultPtr SqliteEngine::run(const std::string& sql, const Values& params) {
   }
   prep.cellsHint = r->cells.size();
   prep.bytesHint = r->buffer.size();
-  // Rows the statement itself changed (not those of triggers); nothing for other statements.
-  r->rowsAffected = sqlite3_stmt_readonly(s) || sqlite3_total_changes(db_) == before ? 0 : sqlite3_changes(db_);
+  r->rowsAffected = rowsChanged(db_, s, before);
   return r;
 }
 
@@ -596,7 +601,7 @@ void SqliteEngine::runInBlocks(const std::string& sql, const Values& params, int
     }
   }
   if (handed && block.cells.empty()) return;
-  block.rowsAffected = sqlite3_stmt_readonly(s) || sqlite3_total_changes(db_) == before ? 0 : sqlite3_changes(db_);
+  block.rowsAffected = rowsChanged(db_, s, before);
   sink(block);
 }
 
