@@ -420,8 +420,7 @@ void TFrame_InvoicesList::initialise() {
   Frame_TopBar_Invoices->setCaption("Invoices");
 
   showPieSettings();
-  pieSeries_->clear();
-  pieSlicesMade_.clear();
+  clearPie();
   Chart_PaymentMethodsPie->setVisible(false);
 
   loadFilterLists();
@@ -508,8 +507,7 @@ void TFrame_InvoicesList::abandonLoad(const std::string& caption, const std::str
   showTotals(zero);
   Panel_PaymentsOutstandingInfo->setVisible(false);
   ListView_PaymentMethodsSummary->clear();
-  pieSeries_->clear();
-  pieSlicesMade_.clear();
+  clearPie();
   Chart_PaymentMethodsPie->setVisible(false);
   Frame_TopBar_Invoices->restoreBaseCaption();
   showMessageBox(caption, reason, MsgIcon::Error);
@@ -776,13 +774,17 @@ void TFrame_InvoicesList::ListView_PaymentMethodsSummaryClick(QTreeWidgetItem* i
 
 // ---- the payments pie --------------------------------------------------------------------------
 
+void TFrame_InvoicesList::clearPie() {
+  pieSeries_->clear();
+  pieSlicesMade_.clear();
+}
+
 void TFrame_InvoicesList::refreshPaymentsPie() {
   QChart* chart = Chart_PaymentMethodsPie->chart();
   const invoiceListOptions_t& options = localOptions.invoiceListOptions;
   if (!options.showPaymentsPie) {
     if (pieSeries_->chart()) chart->removeSeries(pieSeries_);
-    pieSeries_->clear();
-    pieSlicesMade_.clear();
+    clearPie();
     chart->addSeries(pieSeries_);
     Chart_PaymentMethodsPie->setVisible(false);
     return;

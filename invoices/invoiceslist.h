@@ -337,6 +337,8 @@ class TFrame_InvoicesList : public QWidget {
   void showLoadCaption(const std::string& text);
   // Greys the search controls for the rest of the load (before a box, or on a long load).
   void greySearchControls();
+  // The pie without slices, and without the record of the slices made.
+  void clearPie();
   // A load that could not finish: the list empty, the totals zero, the reason shown.
   void abandonLoad(const std::string& caption, const std::string& reason);
   // The tool bar's actions and the invoice list's double click and Enter.
