@@ -52,7 +52,7 @@ std::optional<TrigramCondition> trigramCondition(bool postgres, const std::strin
 // no further): a text that many addresses hold is found sooner by reading them in the list's
 // order. Rather than every literal run, the condition holds the runs' rarest pieces: on SQLite
 // their rarest trigrams, weighed in the index; on PostgreSQL their rare words by the statistics
-// of the column's index. It stays a condition on the index, so that running it again later
+// of the table's column. It stays a condition on the index, so that running it again later
 // finds the rows of then.
 std::optional<TrigramCondition> trigramNarrowing(Session& session, const std::string& column, const std::string& pattern,
                                                  int64_t most);
