@@ -2,7 +2,6 @@
 // The demo database at site location 2 with its options and VAT codes loaded and operator 1234
 // logged in, for the checkout, invoices and transactions tables; for the last two, invoice 9540
 // of two lines (and 9541 of none) and a transaction of 2024-05-01 14:05 that pays both.
-#include <QProcess>
 #include <QString>
 
 #include <gtest/gtest.h>
@@ -20,14 +19,6 @@
 #include "support/testdatabase.h"
 
 namespace scriptTest {
-
-// A PDF file's text as poppler's pdftotext reads it.
-inline std::string pdfText(const QString& file) {
-  QProcess p;
-  p.start("pdftotext", {"-layout", file, "-"});
-  EXPECT_TRUE(p.waitForFinished(30000));
-  return p.readAllStandardOutput().toStdString();
-}
 
 // The demo database with this computer's profile at site location 2, the organisation options
 // and the VAT codes loaded, and operator 1234 (every right) logged in.

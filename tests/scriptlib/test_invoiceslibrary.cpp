@@ -24,6 +24,7 @@
 #include "support/cupsserver.h"
 #include "support/loggedinwindow.h"
 #include "support/modaldriver.h"
+#include "support/pdftext.h"
 #include "ui/eposwidgets.h"
 #include "ui/gridview.h"
 #include "ui/output.h"
@@ -31,7 +32,7 @@
 
 namespace {
 
-using scriptTest::pdfText;
+using testsupport::pdfText;
 
 bool contains(const std::string& text, const std::string& part) { return text.find(part) != std::string::npos; }
 

@@ -11,6 +11,7 @@
 #include "core/localoptions.h"
 #include "salesfixture.h"
 #include "support/modaldriver.h"
+#include "support/pdftext.h"
 
 namespace {
 
@@ -91,7 +92,7 @@ TEST_F(TransactionsTable, ReceiptToPdfAtTheWorkstationsWidth) {
   const QString own = print("own width", -1);
   const QString same = print("576", 576);
   const QString wide = print("2000", 2000);
-  EXPECT_TRUE(scriptTest::pdfText(own).find("T9960") != std::string::npos) << scriptTest::pdfText(own);
+  EXPECT_TRUE(testsupport::pdfText(own).find("T9960") != std::string::npos) << testsupport::pdfText(own);
   EXPECT_EQ(pdfLayout(own), pdfLayout(same));
   EXPECT_NE(pdfLayout(own), pdfLayout(wide));
   EXPECT_TRUE(boxes.empty());
