@@ -44,10 +44,10 @@ std::optional<CivilTime> parseDateTime(std::string_view text) {
   t.hour = num(11, 2);
   t.minute = num(14, 2);
   t.second = num(17, 2);
-  // Reject days past the month's end (2024-02-30).
-  int y, m, d;
-  civilFromDays(daysFromCivil(t.year, t.month, t.day), y, m, d);
-  if (d != t.day) return std::nullopt;
+  // Reject days past the month's end (2024-02-30); the month is 1 to 12 and the day at least 1.
+  static constexpr int kMonthDays[12] = {31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31};
+  const bool leap = (t.year % 4 == 0 && t.year % 100 != 0) || t.year % 400 == 0;
+  if (t.day > kMonthDays[t.month - 1] + (t.month == 2 && leap ? 1 : 0)) return std::nullopt;
   return t;
 }
 

@@ -10,6 +10,7 @@
 #include "values/currency.h"
 #include "values/currencytext.h"
 #include "values/datetime.h"
+#include "values/datetimetext.h"
 #include "core/datamodule_sqlserver.h"
 #include "support/testdatabase.h"
 
@@ -74,6 +75,27 @@ TEST_F(DataSetTest, TypedReads) {
   ds.close();
   EXPECT_FALSE(ds.active());
   EXPECT_THROW(ds.fieldByName("t"), DatabaseError);
+}
+
+TEST_F(DataSetTest, ATextReadsAsADateOnlyWhenItsDayIsInItsMonth) {
+  struct Case {
+    const char* text;
+    bool valid;
+  };
+  const Case cases[] = {{"2024-02-29", true},  {"2023-02-29", false}, {"2000-02-29 23:59:59", true},
+                        {"1900-02-29", false}, {"2100-02-28", true},  {"2024-04-31", false},
+                        {"2024-04-30", true},  {"2024-12-31", true},  {"2024-01-32", false},
+                        {"2024-06-31 10:00", false}};
+  for (const Case& c : cases) {
+    DataSet texts;
+    ASSERT_TRUE(db.module().RunSelectQuery(texts, std::string("select '") + c.text + "' as [d]"));
+    if (c.valid) {
+      const DateTime read = texts.fieldByName("d").asDateTime();
+      EXPECT_EQ(dateToIsoText(read).substr(0, 10), std::string(c.text).substr(0, 10)) << c.text;
+    } else {
+      EXPECT_THROW(texts.fieldByName("d").asDateTime(), DatabaseError) << c.text;
+    }
+  }
 }
 
 TEST_F(DataSetTest, MoneySumsAreExactToTheTenThousandth) {
