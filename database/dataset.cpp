@@ -146,6 +146,19 @@ std::string Field::asString() const {
   return {};
 }
 
+bool Field::plainText(std::string_view& text) const {
+  const db::Cell& c = cell();
+  if (c.type == db::Cell::Null) {
+    text = {};
+    return true;
+  }
+  if (c.type != db::Cell::Text && c.type != db::Cell::Blob) return false;
+  const db::ColumnKind k = kind();
+  if (k == db::ColumnKind::DateTime || k == db::ColumnKind::Money) return false;
+  text = ds_->result_->textOf(c);
+  return true;
+}
+
 int64_t Field::asLargeInt() const {
   const db::Cell& c = cell();
   switch (c.type) {

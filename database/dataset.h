@@ -32,6 +32,9 @@ class Field {
   // "12.5", "-3.25"), date-times "dd/mm/yyyy" with " hh:nn:ss" when the time is not midnight,
   // NULL "".
   std::string asString() const;
+  // The text as the result holds it, without a copy, where asString gives it unchanged: a text
+  // cell of a column that is no date-time or money, or NULL (""). False for any other cell.
+  bool plainText(std::string_view& text) const;
   int asInteger() const;        // NULL 0; text that is not a number raises DatabaseError
   int64_t asLargeInt() const;
   double asFloat() const;

@@ -57,6 +57,12 @@
 
 // ---- the tiles ------------------------------------------------------------------------------
 
+namespace {
+
+QString viewToQ(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
+
+}  // namespace
+
 // The tile list stands on the frame's rows, one tile per row at the same position.
 class StockItemTilesModel : public QAbstractListModel {
  public:
@@ -67,7 +73,7 @@ class StockItemTilesModel : public QAbstractListModel {
   }
   QVariant data(const QModelIndex& index, int role) const override {
     if (!index.isValid() || index.row() >= static_cast<int>(rows_.size())) return {};
-    if (role == Qt::DisplayRole) return toQ(rows_[static_cast<size_t>(index.row())].ItemName);
+    if (role == Qt::DisplayRole) return viewToQ(rows_[static_cast<size_t>(index.row())].ItemName);
     return {};
   }
   void reset() {
@@ -104,7 +110,7 @@ class ItemTileDelegate : public QStyledItemDelegate {
     painter->setPen(option.palette.color(QPalette::Text));
     const QRect nameRect(r.left() + 6, r.top() + 4, r.width() - 12, 30);
     painter->drawText(nameRect, Qt::AlignLeft | Qt::AlignVCenter,
-                      painter->fontMetrics().elidedText(toQ(row.ItemName), Qt::ElideRight, nameRect.width()));
+                      painter->fontMetrics().elidedText(viewToQ(row.ItemName), Qt::ElideRight, nameRect.width()));
     font.setPixelSize(16);
     painter->setFont(font);
     painter->setPen(Qt::gray);
@@ -112,7 +118,7 @@ class ItemTileDelegate : public QStyledItemDelegate {
                       QString::number(row.ItemNumber));
     painter->setPen(Qt::darkGreen);
     painter->drawText(QRect(r.left() + 6, r.top() + 60, r.width() - 12, 22), Qt::AlignLeft | Qt::AlignVCenter,
-                      toQ(row.ItemStatusName));
+                      viewToQ(row.ItemStatusName));
     painter->restore();
   }
   QSize sizeHint(const QStyleOptionViewItem&, const QModelIndex&) const override {
@@ -633,6 +639,7 @@ void TFrame_StockManager::clearItemsList() {
 
 void TFrame_StockManager::emptyRows() {
   rows.clear();
+  rowTexts_.clear();
   tiles_->reset();
 }
 
@@ -769,7 +776,14 @@ void TFrame_StockManager::loadItems(bool keepState) {
             cPriceMethod = ds.findField("ItemPriceVatCalcMethod"), cPrice2 = ds.findField("ItemPrice2"),
             cPrice2Method = ds.findField("ItemPrice2VatCalcMethod"), cCost = ds.findField("CostPrice"),
             cCostVat = ds.findField("fkCostPriceVatCodeId"), cCostMethod = ds.findField("CostPriceVatCalcMethod");
-  auto text = [&ds](int column) { return column < 0 ? std::string() : ds.field(column).asString(); };
+  // Texts go straight from the result into the row texts; any other cell through its text.
+  auto text = [this, &ds](int column) -> std::string_view {
+    if (column < 0) return {};
+    const Field field = ds.field(column);
+    std::string_view plain;
+    if (field.plainText(plain)) return rowTexts_.keep(plain);
+    return rowTexts_.keep(field.asString());
+  };
   auto integer = [&ds](int column) { return column < 0 ? 0 : ds.field(column).asInteger(); };
   auto money = [&ds](int column) { return column < 0 ? Currency() : ds.field(column).asCurrency(); };
 

@@ -14,10 +14,12 @@
 #include <QWidget>
 
 #include <string>
+#include <string_view>
 #include <vector>
 
 #include "ui/comboboxdata.h"
 #include "ui/fieldlist.h"
+#include "ui/textstore.h"
 #include "values/currency.h"
 #include "values/datetime.h"
 
@@ -39,16 +41,17 @@ class TCheckedComboBox;
 class TFrame_TopBar;
 class StockItemTilesModel;
 
+// A listed row. Its texts are views into the frame's row texts, valid until the next load.
 struct itemData_t {
   int ItemId = -1;
   int ItemNumber = 0;
-  std::string TypeCode;
-  std::string CategoryName;
-  std::string ItemName;
-  std::string ItemStatusName;
+  std::string_view TypeCode;
+  std::string_view CategoryName;
+  std::string_view ItemName;
+  std::string_view ItemStatusName;
   DateTime DateAdded;
-  std::string calc_NameAndAddress;
-  std::string LocationName;
+  std::string_view calc_NameAndAddress;
+  std::string_view LocationName;
   float ItemWeight = 0.0f;
   int BatchId = -1;
   std::string BatchNumberText;  // "-" for none
@@ -322,6 +325,7 @@ class TFrame_StockManager : public QWidget {
 
   FieldList columns;
   std::vector<itemData_t> rows;
+  TextStore rowTexts_;  // the rows' texts
   StockItemTilesModel* tiles_ = nullptr;
   QLabel* totalLabels_[9] = {};
 

@@ -352,11 +352,11 @@ void TFrame_StockManager::printList() {
     if (at < 0 || at >= static_cast<std::int64_t>(rows.size())) continue;
     const itemData_t& row = rows[static_cast<size_t>(at)];
     job.printCell(0, std::to_string(row.ItemNumber));
-    job.printCell(1, row.CategoryName);
-    job.printCell(2, row.ItemName);
+    job.printCell(1, std::string(row.CategoryName));
+    job.printCell(2, std::string(row.ItemName));
     job.printCell(3, formatCurrency(row.priceGross, true));
-    job.printCell(4, row.ItemStatusName);
-    job.printCell(5, row.LocationName);
+    job.printCell(4, std::string(row.ItemStatusName));
+    job.printCell(5, std::string(row.LocationName));
   }
   job.endJob();
 }

@@ -47,6 +47,16 @@ TEST_F(DataSetTest, FieldsReadAsTheToolkitGivesThem) {
     EXPECT_EQ(ds.fieldByName("d").asString(), r.d);
     EXPECT_EQ(ds.fieldByName("f").asString(), r.f);
     EXPECT_EQ(ds.fieldByName("t").asString(), r.t);
+    // A text is read without a copy only where that is what asString gives.
+    for (const char* name : {"id", "m", "b", "d", "f", "t"}) {
+      std::string_view plain;
+      if (ds.fieldByName(name).plainText(plain)) {
+        EXPECT_EQ(plain, ds.fieldByName(name).asString()) << name;
+      }
+    }
+    std::string_view plain;
+    EXPECT_TRUE(ds.fieldByName("t").plainText(plain));
+    EXPECT_EQ(ds.fieldByName("d").plainText(plain), ds.fieldByName("d").isNull());
     ds.next();
   }
   EXPECT_TRUE(ds.eof());

@@ -623,8 +623,9 @@ TEST_F(StockListOutput, PrintListPrintsTheSixColumnsWhateverTheListShows) {
   for (int row = 0; row < list->rowCount(); ++row) {
     const itemData_t& item = frame->getRows()[static_cast<size_t>(list->payload(row))];
     expected += " " + std::to_string(item.ItemNumber);
-    for (const std::string& cell : {item.CategoryName, item.ItemName, formatCurrency(item.priceGross, true),
-                                    item.ItemStatusName, item.LocationName})
+    for (const std::string& cell : {std::string(item.CategoryName), std::string(item.ItemName),
+                                    formatCurrency(item.priceGross, true), std::string(item.ItemStatusName),
+                                    std::string(item.LocationName)})
       if (!cell.empty()) expected += " " + cell;
   }
   EXPECT_EQ(body, expected);

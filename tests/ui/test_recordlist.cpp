@@ -15,6 +15,7 @@
 
 #include "platform/qtext.h"
 #include "ui/recordlist.h"
+#include "ui/textstore.h"
 
 namespace {
 
@@ -108,6 +109,22 @@ TEST(RecordList, ALongFillGrowsAndKeepsEveryText) {
   EXPECT_EQ(view.key(0), 14285);
   view.clear();
   EXPECT_EQ(view.rowCount(), 0);
+}
+
+// The rows' texts of a long list: every view stays valid and whole while later texts fill new
+// blocks, one text larger than a block among them, until the store is emptied.
+TEST(RecordList, TheRowTextsStayWhereTheyWereKept) {
+  TextStore store;
+  std::vector<std::string> texts;
+  std::vector<std::string_view> kept;
+  for (int i = 0; i < 60000; ++i) {
+    texts.push_back(i == 30000 ? std::string(300 * 1024, 'x') : "Row text " + std::to_string(i) + " of the list");
+    kept.push_back(store.keep(texts.back()));
+  }
+  EXPECT_TRUE(store.keep("").empty());
+  for (size_t i = 0; i < texts.size(); ++i) ASSERT_EQ(kept[i], texts[i]) << i;
+  store.clear();
+  EXPECT_EQ(store.keep("after"), "after");
 }
 
 TEST(RecordList, EachLinesLook) {
