@@ -11,8 +11,9 @@
 //     of the database that has had every earlier sale run the same way (aim: at most 1.5);
 //   - where the sale's time goes: in the engine's own calls (SQLite's prepare, step and exec;
 //     libpq's calls, each a round trip), in its three windows alone (made, laid out for the
-//     screen and freed, without a read), and the rest (the client's statement path: session,
-//     translation, procedure runner, data sets; and the sale's own logic);
+//     screen and freed, without a read), and the rest (the windows filled with the sale, the
+//     till's lists refilled, the client's statement path: session, translation, procedure
+//     runner, data sets; and the sale's own logic);
 //   - on SQLite, the file syncs per sale, counted by a file layer under SQLite: with
 //     synchronous = FULL each commit waits for one, which bounds the sales per second of a disk.
 // Times are elapsed (a sale waits for its syncs); medians of the recorded sales. PostgreSQL is
@@ -835,11 +836,12 @@ void measure(bench::Database& database, const std::string& goFile) {
                 postgres ? "of the sale: in libpq's calls (round trips)" : "of the sale: in SQLite's calls (prepare, step, exec)",
                 engine, bench::median(preparedCounts));
     std::printf("  %-58s %8.2f ms\n", "the sale's windows alone, made, laid out and freed", windows);
-    std::printf("  %-58s %8.2f ms\n", "the rest: the client's statement path and the sale's logic",
+    std::printf("  %-58s %8.2f ms\n", "the rest: windows filled, till's lists, statement path",
                 std::max(0.0, sale - engine - windows));
     if (direct > 0 && sale > 1.5 * direct) {
-      std::printf("  (aim not met: the sale's windows alone take %.1f times the straight statements, and the\n"
-                  "   client's statement path (session, translation, procedure runner, data sets) the rest;\n"
+      std::printf("  (aim not met: the sale's windows alone take %.1f times the straight statements; the rest\n"
+                  "   is mostly filling them and the till's lists (the basket, the day's transactions), then\n"
+                  "   the client's statement path (session, translation, procedure runner, data sets);\n"
                   "   without the windows a sale would be %.2f times its statements)\n",
                   windows / direct, (sale - windows) / direct);
       if (postgres)
