@@ -351,6 +351,7 @@ void PostgresEngine::close() {
   conn_ = nullptr;
   lru_.clear();
   cache_.clear();
+  checked_.clear();  // the verdicts hold for this connection's settings only
   identities_.clear();
   lastId_ = lastChanges_ = 0;
   identityKnown_ = changesKnown_ = true;
