@@ -6,6 +6,7 @@
 // time, taken in turns; the ratio is the median of the runs' own ratios of the whole load to the
 // procedure with its rows. The aim: at most 4. Each load's "Total Taken" is checked against the
 // stored payments' sum, to the penny. The frame is shown, as on the main window.
+#include <QCalendarWidget>
 #include <QDateEdit>
 #include <QLabel>
 #include <QTabWidget>
@@ -161,6 +162,37 @@ int main(int argc, char** argv) {
   std::printf("  ratio of the whole load to the procedure with its rows: %.2f and %.2f (aim: at most 4; the median "
               "of the runs' own ratios)\n",
               a.ratio, b.ratio);
+
+  // The By Day page's list of one day, as the till lists it again after every sale: read through
+  // the date's index, it costs the day's rows, not the table's.
+  frame.RzPageControl_TransactionsFilters->setCurrentWidget(frame.TabSheet_TransactionsByDay);
+  frame.MonthCalendar_DayDate->setSelectedDate(QDate(2024, 3, 1));
+  frame.buildTransactionsQuery();
+  const std::string dayCall = frame.getTransactionsQueryText();
+  const std::string site = dayCall.find("@locationId=") == std::string::npos
+                               ? std::string()
+                               : " and fkLocationId = " + dayCall.substr(dayCall.find("@locationId=") + 12);
+  DataSet counted;
+  if (!module.RunSelectQuery(counted, "select count(*) from transactions where TransDate >= '2024-03-01' and "
+                                      "TransDate < '2024-03-02'" + site))
+    return 1;
+  const int dayRows = static_cast<int>(counted.field(0).asInteger());
+  counted.close();
+  double dayProcedure = 1e300, dayLoad = 1e300;
+  for (int run = 0; run < kRuns; ++run) {
+    dayProcedure = std::min(dayProcedure, processorMilliseconds([&] {
+                              DataSet ds;
+                              if (!module.RunSelectQuery(ds, dayCall) || ds.recordCount() != dayRows) std::exit(1);
+                            }));
+    dayLoad = std::min(dayLoad, processorMilliseconds([&] {
+                         frame.loadPaymentTransactions(false);
+                         if (frame.RzListView_TransactionsList->rowCount() != dayRows) std::exit(1);
+                       }));
+  }
+  std::printf("By Day, one day of %d transactions among %d, as listed again after every sale:\n", dayRows,
+              kSmall + kLarge);
+  std::printf("  the procedure, its rows read %8.2f ms\n", dayProcedure);
+  std::printf("  the whole load               %8.2f ms\n", dayLoad);
   DataModule_SQLServer = nullptr;
   return 0;
 }

@@ -1,12 +1,15 @@
 // The look-ups by a number or code that a user types or scans read their row through an index on
-// both engines: the plan of every statement each look-up runs is read on a database of the
-// creation code, and a scan of a table fails the test. On PostgreSQL the generic plan of the
+// both engines, and so does the till's list of a day's payment transactions, listed again after
+// every sale: the plan of every statement each runs is read on a database of the creation code,
+// and a scan of a table fails the test. On PostgreSQL the generic plan of the
 // prepared statement is read with sequential scans disabled, so that a scan is only chosen
 // where no index can serve the statement.
 #include <gtest/gtest.h>
 
+#include <cstring>
 #include <functional>
 #include <regex>
+#include <set>
 
 #include "database/catalogue.h"
 #include "database/session.h"
@@ -137,6 +140,13 @@ std::vector<Lookup> lookups() {
       {"scanned transaction", "select TransId from transactions where TransId=5", {}, "transactions"},
       {"batch number", "SELECT BatchId FROM batches WHERE BatchNumber=5", {}, "batches"},
       {"claim batch", "select * from GiftAidBatches where GiftAidBatchId=2", {}, "GiftAidBatches"},
+      {"the till's Number page", "EXEC sp_checkout_transactionsList @transactionNumber='5'", {}, "transactions"},
+      {"the till's day, listed again after every sale",
+       "EXEC sp_checkout_transactionsList @startDate='2024-05-01',  @locationId=1", {}, "transactions"},
+      {"the till's Advanced page",
+       "EXEC sp_checkout_transactionsList @startDate='2024-05-01',  @endDate='2024-05-31',  @locationIdsList='1,2',  "
+       "@paymentMethodIdsList='1',  @contactTypeIdsList='1,2'",
+       {}, "transactions"},
       {"claim batch's items", "select * from GiftAidBatchedItems where fkBatchId=2 order by ItemNumber", {}, "GiftAidBatchedItems"},
   };
 }
@@ -210,12 +220,22 @@ TEST_F(LookupPlansTest, EveryLookupReadsItsRowThroughAnIndex) {
       if (!isSelect(run.sql) || run.sql.find(" FROM ") == std::string::npos) continue;
       ++read;
       std::string whole;
-      for (const std::string& line : plan(run, l.table)) whole += line + "\n";
+      const std::vector<std::string> lines = plan(run, l.table);
+      for (const std::string& line : lines) whole += line + "\n";
       SCOPED_TRACE(run.sql + "\n" + whole);
       if (postgres_) {
         EXPECT_EQ(whole, "");
       } else {
-        for (const std::string& line : plan(run, l.table)) EXPECT_FALSE(std::regex_search(line, sqliteScan)) << line;
+        // A subquery's own rows, made on the way (a co-routine or a materialised view), are
+        // read whole: they are no table.
+        std::set<std::string> made;
+        for (const std::string& line : lines)
+          for (const char* kind : {"CO-ROUTINE ", "MATERIALIZE "})
+            if (line.rfind(kind, 0) == 0) made.insert(line.substr(std::strlen(kind)));
+        for (const std::string& line : lines) {
+          if (line.rfind("SCAN ", 0) == 0 && made.count(line.substr(5))) continue;
+          EXPECT_FALSE(std::regex_search(line, sqliteScan)) << line;
+        }
       }
     }
     EXPECT_GT(read, 0);
