@@ -218,6 +218,7 @@ void TForm_ItemsStatusChange::reset() {
   Timer1->stop();
   RzListView_ItemsList->clear();
   entries_.clear();
+  listedIds_.clear();
   loadServerOptions();
   itemTypeId_ = remoteOptions.DefaultItemTypeId;
   Edit_ItemPrice->setText("0");
@@ -253,13 +254,7 @@ void TForm_ItemsStatusChange::loadItemTypeDefaults() {
   if (!price2.isZero()) Edit_ItemPrice2->setText(toQ(formatCurrency(price2, false)));
 }
 
-bool TForm_ItemsStatusChange::rowListed(int itemId) const {
-  for (int i = 0; i < RzListView_ItemsList->topLevelItemCount(); ++i) {
-    const int entry = RzListView_ItemsList->topLevelItem(i)->data(0, kEntryRole).toInt();
-    if (entries_[static_cast<size_t>(entry)].ItemId == itemId) return true;
-  }
-  return false;
-}
+bool TForm_ItemsStatusChange::rowListed(int itemId) const { return listedIds_.count(itemId) != 0; }
 
 void TForm_ItemsStatusChange::showPassingMessage(const std::string& text) {
   Label_Message->setText(toQ(text));
@@ -292,6 +287,7 @@ void TForm_ItemsStatusChange::addItem(int itemId) {
                                    QString::number(itemId)});
   row->setData(0, kEntryRole, static_cast<int>(entries_.size() - 1));
   RzListView_ItemsList->addTopLevelItem(row);
+  listedIds_.insert(itemId);
 }
 
 bool TForm_ItemsStatusChange::soldLabelNeedsUpdating(int itemId) const {
@@ -325,6 +321,8 @@ void TForm_ItemsStatusChange::Button_RemoveItemsClick() {
                      MsgIcon::Question, MsgYes | MsgNo) != MsgYes)
     return;
   // The entries stay, unreferenced.
+  for (const QTreeWidgetItem* row : selected)
+    listedIds_.erase(entries_[static_cast<size_t>(row->data(0, kEntryRole).toInt())].ItemId);
   qDeleteAll(selected);
 }
 
@@ -361,6 +359,7 @@ void TForm_ItemsStatusChange::done(int result) {
   // Closing empties the list; the sold-label records stay for the caller.
   RzListView_ItemsList->clear();
   entries_.clear();
+  listedIds_.clear();
   Timer1->stop();
   QDialog::done(result);
 }

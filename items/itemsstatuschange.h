@@ -12,6 +12,7 @@
 //   if (dialog.wasApplied()) ... dialog.soldLabelNeedsUpdating(id) ...
 #include <QDialog>
 
+#include <unordered_set>
 #include <vector>
 
 class QCheckBox;
@@ -113,5 +114,7 @@ class TForm_ItemsStatusChange : public QDialog {
   int itemTypeId_ = -1;
   bool applied_ = false;
   std::vector<itemStatusChangeListViewEntryData_t> entries_;
+  // The ItemIds of the rows, kept in step with them, so that a long list finds a repeat at once.
+  std::unordered_set<int> listedIds_;
   std::vector<itemSoldLabelsNeedUpdating_t> soldLabels_;
 };

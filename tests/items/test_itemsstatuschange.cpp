@@ -260,6 +260,18 @@ TEST_F(ItemsStatusChangeTest, AnItemListedTwiceShowsAPassingMessage) {
   EXPECT_EQ(dialog->RzListView_ItemsList->topLevelItemCount(), 1);
   dialog->addItem(2);
   EXPECT_EQ(dialog->RzListView_ItemsList->topLevelItemCount(), 2);
+
+  // Emptied, by a reset or by closing, the list takes its items again, each once.
+  for (bool closing : {false, true}) {
+    SCOPED_TRACE(closing ? "closed" : "reset");
+    if (closing) dialog->done(QDialog::Rejected);
+    else dialog->reset();
+    EXPECT_EQ(dialog->RzListView_ItemsList->topLevelItemCount(), 0);
+    dialog->Timer1Timer();
+    list({3, 2, 3});
+    EXPECT_EQ(dialog->RzListView_ItemsList->topLevelItemCount(), 2);
+    EXPECT_EQ(fromQ(dialog->Label_Message->text()), "Item 1001 is already in the list");
+  }
 }
 
 TEST_F(ItemsStatusChangeTest, ScanItemsAddsTheScannedItemsInOrder) {
