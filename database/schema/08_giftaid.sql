@@ -17,3 +17,5 @@ CREATE TABLE [GiftAidBatchedItems] (
 
 CREATE INDEX [IX_GiftAidBatchedItems_fkBatchId_ItemNumber] ON [GiftAidBatchedItems] ([fkBatchId], [ItemNumber]);
 CREATE INDEX [IX_GiftAidBatchedItems_fkBatchId_fkDonorAddressId] ON [GiftAidBatchedItems] ([fkBatchId], [fkDonorAddressId]);
+-- Deleting an address, and merging it into another, finds the claimed items it is donor of at once.
+CREATE INDEX [IX_GiftAidBatchedItems_fkDonorAddressId] ON [GiftAidBatchedItems] ([fkDonorAddressId]);

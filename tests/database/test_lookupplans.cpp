@@ -1,9 +1,9 @@
 // The look-ups by a number or code that a user types or scans read their row through an index on
-// both engines, and so does the till's list of a day's payment transactions, listed again after
-// every sale: the plan of every statement each runs is read on a database of the creation code,
-// and a scan of a table fails the test. On PostgreSQL the generic plan of the
-// prepared statement is read with sequential scans disabled, so that a scan is only chosen
-// where no index can serve the statement.
+// both engines, and so do the till's list of a day's payment transactions, listed again after
+// every sale, and the count of an address's claimed items before it is deleted: the plan of every
+// statement each runs is read on a database of the creation code, and a scan of a table fails the
+// test. On PostgreSQL the generic plan of the prepared statement is read with sequential scans
+// disabled, so that a scan is only chosen where no index can serve the statement.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -78,10 +78,13 @@ std::vector<std::string> wholeScans(const std::vector<std::string>& plan,
       out.push_back(line);
       continue;
     }
+    // "Index Scan using i on t", or "Bitmap Index Scan on i" under its table's "Bitmap Heap Scan on t".
+    const bool bitmap = line.find("Bitmap Index Scan on ") != std::string::npos;
     const size_t using_ = line.find(" using ");
-    if (line.find("Index") == std::string::npos || using_ == std::string::npos) continue;
-    const size_t from = using_ + 7, on = line.find(" on ", from);
-    std::string index = line.substr(from, on - from);
+    if (line.find("Index") == std::string::npos || (using_ == std::string::npos && !bitmap)) continue;
+    const size_t from = bitmap ? line.find("Bitmap Index Scan on ") + 21 : using_ + 7;
+    const size_t on = line.find(bitmap ? " " : " on ", from);
+    std::string index = line.substr(from, on == std::string::npos ? std::string::npos : on - from);
     if (!index.empty() && index.front() == '"') index = index.substr(1, index.size() - 2);
     const std::string column = leading(index);
     const std::regex first("(^|[^A-Za-z0-9_])\"?" + column + "\"? (=|>|<|IS)");
@@ -90,7 +93,14 @@ std::vector<std::string> wholeScans(const std::vector<std::string>& plan,
                            plan[k].compare(indent(plan[k]), 2, "->") != 0;
          ++k)
       condition |= plan[k].find("Index Cond:") != std::string::npos && std::regex_search(plan[k], first);
-    if (!condition) out.push_back(line);
+    if (condition) continue;
+    std::string heap;
+    for (size_t k = i; bitmap && k-- > 0;)
+      if (plan[k].find("Bitmap Heap Scan on ") != std::string::npos) {
+        heap = plan[k] + " by ";
+        break;
+      }
+    out.push_back(heap + line);
   }
   return out;
 }
@@ -147,6 +157,8 @@ std::vector<Lookup> lookups() {
        "EXEC sp_checkout_transactionsList @startDate='2024-05-01',  @endDate='2024-05-31',  @locationIdsList='1,2',  "
        "@paymentMethodIdsList='1',  @contactTypeIdsList='1,2'",
        {}, "transactions"},
+      {"an address's claimed items, counted before it is deleted",
+       "select count(*) from GiftAidBatchedItems where fkDonorAddressId=?", {db::Value(7)}, "GiftAidBatchedItems"},
       {"claim batch's items", "select * from GiftAidBatchedItems where fkBatchId=2 order by ItemNumber", {}, "GiftAidBatchedItems"},
   };
 }
