@@ -1,9 +1,10 @@
-// The look-ups by a number or code that a user types or scans read their row through an index on
-// both engines, and so do the till's list of a day's payment transactions, listed again after
-// every sale, and the count of an address's claimed items before it is deleted: the plan of every
-// statement each runs is read on a database of the creation code, and a scan of a table fails the
-// test. On PostgreSQL the generic plan of the prepared statement is read with sequential scans
-// disabled, so that a scan is only chosen where no index can serve the statement.
+// The look-ups by a number or code that a user types or scans (a post code too) read their rows
+// through an index on both engines, and so do the till's list of a day's payment transactions,
+// listed again after every sale, and the count of an address's claimed items before it is
+// deleted: the plan of every statement each runs is read on a database of the creation code, and
+// a scan of a table fails the test. On PostgreSQL the generic plan of the prepared statement is
+// read with sequential scans disabled, so that a scan is only chosen where no index can serve the
+// statement.
 #include <gtest/gtest.h>
 
 #include <cstring>
@@ -165,11 +166,13 @@ std::vector<Lookup> lookups() {
 
 class LookupPlansTest : public ::testing::Test {
  protected:
-  void SetUp() override {
+  void SetUp() override { open(db.path(), db::ProcedureCatalogue::mainCatalogue()); }
+
+  void open(const std::string& path, std::shared_ptr<const db::ProcedureCatalogue> catalogue) {
     auto engine = std::make_unique<RecordingEngine>(testsupport::makeTestEngine());
     recorder_ = engine.get();
-    engine->open(testsupport::testConnection(db.path()));
-    session_ = std::make_unique<db::Session>(std::move(engine), db::ProcedureCatalogue::mainCatalogue());
+    engine->open(testsupport::testConnection(path));
+    session_ = std::make_unique<db::Session>(std::move(engine), std::move(catalogue));
     postgres_ = testsupport::testEngine() == TestEngine::Postgres;
     if (postgres_) {
       recorder_->inner().run("SET enable_seqscan = off", {});
@@ -210,48 +213,58 @@ class LookupPlansTest : public ::testing::Test {
     return onTable;
   }
 
+  // Runs each look-up and fails on a scan of its table in the plan of a statement it runs: SQLite's
+  // "SCAN t", also through an index (a virtual table's or a constant row's aside); on PostgreSQL
+  // a sequential scan, which with sequential scans disabled remains only where no index serves,
+  // or an index read whole.
+  void expectEachReadThroughAnIndex(const std::vector<Lookup>& all) {
+    const std::regex sqliteScan("^SCAN (?!CONSTANT ROW)\\S+( USING (COVERING )?INDEX \\S+)?$");
+    for (const Lookup& l : all) {
+      SCOPED_TRACE(l.name);
+      recorder_->runs.clear();
+      recorder_->recording = true;
+      ASSERT_NO_THROW(session_->run(l.tsql, l.params));
+      recorder_->recording = false;
+      int read = 0;
+      for (const RecordingEngine::Run& run : recorder_->runs) {
+        if (!isSelect(run.sql) || run.sql.find(" FROM ") == std::string::npos) continue;
+        ++read;
+        std::string whole;
+        const std::vector<std::string> lines = plan(run, l.table);
+        for (const std::string& line : lines) whole += line + "\n";
+        SCOPED_TRACE(run.sql + "\n" + whole);
+        if (postgres_) {
+          EXPECT_EQ(whole, "");
+        } else {
+          // A subquery's own rows, made on the way (a co-routine or a materialised view), are
+          // read whole: they are no table.
+          std::set<std::string> made;
+          for (const std::string& line : lines)
+            for (const char* kind : {"CO-ROUTINE ", "MATERIALIZE "})
+              if (line.rfind(kind, 0) == 0) made.insert(line.substr(std::strlen(kind)));
+          for (const std::string& line : lines) {
+            if (line.rfind("SCAN ", 0) == 0 && made.count(line.substr(5))) continue;
+            EXPECT_FALSE(std::regex_search(line, sqliteScan)) << line;
+          }
+        }
+      }
+      EXPECT_GT(read, 0);
+    }
+  }
+
   testsupport::TestDatabase db;
   RecordingEngine* recorder_ = nullptr;
   std::unique_ptr<db::Session> session_;
   bool postgres_ = false;
 };
 
-TEST_F(LookupPlansTest, EveryLookupReadsItsRowThroughAnIndex) {
-  // A table scan: SQLite's "SCAN t", also through an index (a virtual table's or a constant row's
-  // aside); on PostgreSQL a sequential scan, which with sequential scans disabled remains only
-  // where no index serves, or an index read whole.
-  const std::regex sqliteScan("^SCAN (?!CONSTANT ROW)\\S+( USING (COVERING )?INDEX \\S+)?$");
-  for (const Lookup& l : lookups()) {
-    SCOPED_TRACE(l.name);
-    recorder_->runs.clear();
-    recorder_->recording = true;
-    ASSERT_NO_THROW(session_->run(l.tsql, l.params));
-    recorder_->recording = false;
-    int read = 0;
-    for (const RecordingEngine::Run& run : recorder_->runs) {
-      if (!isSelect(run.sql) || run.sql.find(" FROM ") == std::string::npos) continue;
-      ++read;
-      std::string whole;
-      const std::vector<std::string> lines = plan(run, l.table);
-      for (const std::string& line : lines) whole += line + "\n";
-      SCOPED_TRACE(run.sql + "\n" + whole);
-      if (postgres_) {
-        EXPECT_EQ(whole, "");
-      } else {
-        // A subquery's own rows, made on the way (a co-routine or a materialised view), are
-        // read whole: they are no table.
-        std::set<std::string> made;
-        for (const std::string& line : lines)
-          for (const char* kind : {"CO-ROUTINE ", "MATERIALIZE "})
-            if (line.rfind(kind, 0) == 0) made.insert(line.substr(std::strlen(kind)));
-        for (const std::string& line : lines) {
-          if (line.rfind("SCAN ", 0) == 0 && made.count(line.substr(5))) continue;
-          EXPECT_FALSE(std::regex_search(line, sqliteScan)) << line;
-        }
-      }
-    }
-    EXPECT_GT(read, 0);
-  }
+TEST_F(LookupPlansTest, EveryLookupReadsItsRowThroughAnIndex) { expectEachReadThroughAnIndex(lookups()); }
+
+// The post code look-up of the address forms, on the postcode database.
+TEST_F(LookupPlansTest, APostCodeFindsItsAddressesThroughTheirIndex) {
+  testsupport::TestPafDatabase paf;
+  open(paf.path(), db::ProcedureCatalogue::pafCatalogue());
+  expectEachReadThroughAnIndex({{"post code", "EXEC sp_paf_selectByPostcode @postCode='qx1 1aa'", {}, "paf_addresses"}});
 }
 
 }  // namespace
