@@ -57,12 +57,6 @@
 
 // ---- the tiles ------------------------------------------------------------------------------
 
-namespace {
-
-QString viewToQ(std::string_view text) { return QString::fromUtf8(text.data(), static_cast<qsizetype>(text.size())); }
-
-}  // namespace
-
 // The tile list stands on the frame's rows, one tile per row at the same position.
 class StockItemTilesModel : public QAbstractListModel {
  public:
@@ -73,7 +67,7 @@ class StockItemTilesModel : public QAbstractListModel {
   }
   QVariant data(const QModelIndex& index, int role) const override {
     if (!index.isValid() || index.row() >= static_cast<int>(rows_.size())) return {};
-    if (role == Qt::DisplayRole) return viewToQ(rows_[static_cast<size_t>(index.row())].ItemName);
+    if (role == Qt::DisplayRole) return toQ(rows_[static_cast<size_t>(index.row())].ItemName);
     return {};
   }
   void reset() {
@@ -110,7 +104,7 @@ class ItemTileDelegate : public QStyledItemDelegate {
     painter->setPen(option.palette.color(QPalette::Text));
     const QRect nameRect(r.left() + 6, r.top() + 4, r.width() - 12, 30);
     painter->drawText(nameRect, Qt::AlignLeft | Qt::AlignVCenter,
-                      painter->fontMetrics().elidedText(viewToQ(row.ItemName), Qt::ElideRight, nameRect.width()));
+                      painter->fontMetrics().elidedText(toQ(row.ItemName), Qt::ElideRight, nameRect.width()));
     font.setPixelSize(16);
     painter->setFont(font);
     painter->setPen(Qt::gray);
@@ -118,7 +112,7 @@ class ItemTileDelegate : public QStyledItemDelegate {
                       QString::number(row.ItemNumber));
     painter->setPen(Qt::darkGreen);
     painter->drawText(QRect(r.left() + 6, r.top() + 60, r.width() - 12, 22), Qt::AlignLeft | Qt::AlignVCenter,
-                      viewToQ(row.ItemStatusName));
+                      toQ(row.ItemStatusName));
     painter->restore();
   }
   QSize sizeHint(const QStyleOptionViewItem&, const QModelIndex&) const override {

@@ -2,8 +2,9 @@
 // Program text is std::string holding UTF-8; QString appears only at Qt calls.
 #include <QString>
 #include <string>
+#include <string_view>
 
-inline QString toQ(const std::string& s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
+inline QString toQ(std::string_view s) { return QString::fromUtf8(s.data(), static_cast<qsizetype>(s.size())); }
 // Text that comes from a control loses any NUL character: none can be meant, and one would cut a
 // statement or a search value short.
 inline std::string fromQ(const QString& s) {
