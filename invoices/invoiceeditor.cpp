@@ -107,9 +107,7 @@ TForm_EditInvoice::TForm_EditInvoice(QWidget* owner) : QDialog(owner) {
   DateTimePicker_InvoiceTime = makeControl<QTimeEdit>(details, "DateTimePicker_InvoiceTime");
   DateTimePicker_InvoiceTime->setDisplayFormat("HH:mm:ss");
   Label_Now = makeControl<QPushButton>(details, "Label_Now", "Now");
-  Label_Now->setFlat(true);
-  Label_Now->setCursor(Qt::PointingHandCursor);
-  Label_Now->setStyleSheet("color: blue; text-decoration: underline;");
+  setLinkLook(Label_Now);
   DBLookupComboBox_Location = makeControl<QComboBox>(details, "DBLookupComboBox_Location");
   DBLookupComboBox_InvoiceStatus = makeControl<QComboBox>(details, "DBLookupComboBox_InvoiceStatus");
   DBLookupComboBox_InvoiceStatus->installEventFilter(this);
@@ -159,7 +157,7 @@ TForm_EditInvoice::TForm_EditInvoice(QWidget* owner) : QDialog(owner) {
       "This invoice is read only because it cannot be edited by the current operator.  Changes cannot be saved.");
   Panel_ReadOnlyInvoice->setAlignment(Qt::AlignCenter);
   Panel_ReadOnlyInvoice->setWordWrap(true);
-  Panel_ReadOnlyInvoice->setStyleSheet("background-color: rgb(255, 255, 192); color: red; font-weight: bold; padding: 4px;");
+  setPanelColours(Panel_ReadOnlyInvoice, QColor(255, 255, 192), Qt::red, PanelFont{nullptr, 0, true, 4});
   Panel_ReadOnlyInvoice->hide();
 
   PageControl1 = makeControl<QTabWidget>(this, "PageControl1");
@@ -520,9 +518,9 @@ void TForm_EditInvoice::refreshLinesAndTotals(bool keepListState) {
   Label_SubTotal->setText(toQ("Subtotal: " + formatCurrency(subTotal_, true)));
   Label_TaxTotal->setText(toQ("Tax Total: " + formatCurrency(taxTotal_, true)));
   Label_InvoiceTotal->setText(toQ("Invoice Total: " + formatCurrency(invoiceTotal_, true)));
-  // A style sheet set again restyles the label: set only when it changes.
-  const QString totalStyle = invoiceTotal_ < Currency() ? "color: red;" : "color: black;";
-  if (Label_InvoiceTotal->styleSheet() != totalStyle) Label_InvoiceTotal->setStyleSheet(totalStyle);
+  QPalette totalColour = Label_InvoiceTotal->palette();
+  totalColour.setColor(QPalette::WindowText, invoiceTotal_ < Currency() ? Qt::red : Qt::black);
+  Label_InvoiceTotal->setPalette(totalColour);
   PageControl1->setTabText(PageControl1->indexOf(TabSheet_InvoiceLines),
                            QString("Invoice Lines (%1)").arg(ListView_Lines->topLevelItemCount()));
   refreshBalanceLabel();
@@ -868,12 +866,19 @@ void TForm_EditInvoice::showEvent(QShowEvent* event) {
   QDialog::showEvent(event);
 }
 
-void TForm_EditInvoice::paintEvent(QPaintEvent* event) {
+// The transactions list's grid lines follow the theme. The style sheet that draws them gives the
+// list a style of its own to build, so the list gets it once it is shown, never on a sale's new
+// invoice, whose Transactions page is hidden.
+void TForm_EditInvoice::applyTransactionsGrid() {
   const bool grid = !themes::isCurrentThemeDark();
   const QString gridStyle = grid ? "QTreeView::item { border-right: 1px solid palette(midlight); border-bottom: 1px "
                                    "solid palette(midlight); }"
                                  : QString();
   if (ListView_Transactions->styleSheet() != gridStyle) ListView_Transactions->setStyleSheet(gridStyle);
+}
+
+void TForm_EditInvoice::paintEvent(QPaintEvent* event) {
+  if (ListView_Transactions->isVisible()) applyTransactionsGrid();
   if (cascadeOffsetPending_) {
     cascadeOffsetPending_ = false;
     move(x() + 32, y() + 32);
@@ -892,6 +897,7 @@ void TForm_EditInvoice::keyPressEvent(QKeyEvent* event) {
 
 bool TForm_EditInvoice::eventFilter(QObject* watched, QEvent* event) {
   if (watched == DBLookupComboBox_InvoiceStatus && event->type() == QEvent::MouseButtonPress) statusChanged_ = true;
+  if (watched == ListView_Transactions && event->type() == QEvent::Show) applyTransactionsGrid();
   if ((watched == ListView_Lines || watched == ListView_Transactions) && event->type() == QEvent::KeyPress) {
     const int key = static_cast<QKeyEvent*>(event)->key();
     // Enter edits the current line or transaction; it never reaches a button.

@@ -252,6 +252,7 @@ class TForm_EditInvoice : public QDialog {
 
  private:
   void buildLinesTab();
+  void applyTransactionsGrid();
   // Validates and saves for the save buttons; a failure is shown and leaves the window usable.
   bool validateAndSave();
   void fillLookup(ComboBoxData& data, QComboBox* list);

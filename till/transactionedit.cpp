@@ -69,14 +69,9 @@ const QColor kMarkedCell(255, 150, 150);  // a cell whose text is no amount
 
 std::string money(Currency amount) { return formatCurrency(amount, true); }
 
-std::string styleColour(const QColor& c) {
-  return "rgb(" + std::to_string(c.red()) + "," + std::to_string(c.green()) + "," + std::to_string(c.blue()) + ")";
-}
-
-void setPanelColours(QWidget* panel, const QColor& back, const QColor& text, const std::string& font) {
-  panel->setStyleSheet(toQ("#" + fromQ(panel->objectName()) + " { background-color: " + styleColour(back) +
-                           "; color: " + styleColour(text) + "; " + font + " }"));
-}
+const PanelFont kTotalsFont{"Arial", 21, false, 0};
+const PanelFont kPaidFont{nullptr, 13, true, 0};
+const PanelFont kImportantFont{nullptr, 0, true, 4};
 
 QDateTime storedDateTime(const db::Value& v) {
   const QString text = toQ(v.toText());
@@ -96,7 +91,6 @@ TForm_TransactionEdit::StatementPrinter& statementPrinter() {
   return printer;
 }
 
-const char* const kPaidFont = "font-weight: bold; font-size: 13px;";
 
 }  // namespace
 
@@ -236,9 +230,9 @@ TForm_TransactionEdit::TForm_TransactionEdit(QWidget* owner) : QDialog(owner) {
 
   // Totals and the payment methods used.
   Panel_TotalDue = makeControl<QLabel>(this, "Panel_TotalDue");
-  setPanelColours(Panel_TotalDue, QColor(0, 36, 0), Qt::cyan, "font-family: Arial; font-size: 21px;");
+  setPanelColours(Panel_TotalDue, QColor(0, 36, 0), Qt::cyan, kTotalsFont);
   Panel_TotalPaid = makeControl<QLabel>(this, "Panel_TotalPaid");
-  setPanelColours(Panel_TotalPaid, QColor(0, 36, 0), QColor(0, 255, 0), "font-family: Arial; font-size: 21px;");
+  setPanelColours(Panel_TotalPaid, QColor(0, 36, 0), QColor(0, 255, 0), kTotalsFont);
   for (QLabel* l : {Panel_TotalDue, Panel_TotalPaid}) l->setMinimumHeight(34);
   ListView_PaymentMethodsSummary = makeControl<QTreeWidget>(this, "ListView_PaymentMethodsSummary");
   ListView_PaymentMethodsSummary->setColumnCount(2);
@@ -248,9 +242,15 @@ TForm_TransactionEdit::TForm_TransactionEdit(QWidget* owner) : QDialog(owner) {
   ListView_PaymentMethodsSummary->setRootIsDecorated(false);
   ListView_PaymentMethodsSummary->setEditTriggers(QAbstractItemView::NoEditTriggers);
   ListView_PaymentMethodsSummary->setSelectionMode(QAbstractItemView::NoSelection);
-  ListView_PaymentMethodsSummary->setStyleSheet(
-      "QTreeWidget { background-color: rgb(0,36,0); color: lime; font-family: Arial; font-size: 16px; "
-      "font-weight: bold; }");
+  {
+    // Green on dark green, the frame's line drawn from the same green.
+    QPalette p = ListView_PaymentMethodsSummary->palette();
+    p.setColor(QPalette::Base, QColor(0, 36, 0));
+    p.setColor(QPalette::Window, QColor(0, 36, 0));
+    p.setColor(QPalette::Text, QColor(0, 255, 0));
+    ListView_PaymentMethodsSummary->setPalette(p);
+    setPanelFont(ListView_PaymentMethodsSummary, PanelFont{"Arial", 16, true, 0});
+  }
   ListView_PaymentMethodsSummary->setMaximumHeight(110);
   SpeedButton_OpenCashDrawer = makeControl<QPushButton>(this, "SpeedButton_OpenCashDrawer", "Open Cash Drawer");
   auto* totals = new QVBoxLayout;
@@ -287,7 +287,7 @@ TForm_TransactionEdit::TForm_TransactionEdit(QWidget* owner) : QDialog(owner) {
 
   Panel_ImportantMessage = makeControl<QLabel>(this, "Panel_ImportantMessage");
   Panel_ImportantMessage->setAlignment(Qt::AlignCenter);
-  setPanelColours(Panel_ImportantMessage, Qt::red, Qt::white, "font-weight: bold; padding: 4px;");
+  setPanelColours(Panel_ImportantMessage, Qt::red, Qt::white, kImportantFont);
   Panel_ImportantMessage->hide();
 
   // The address.
@@ -297,9 +297,9 @@ TForm_TransactionEdit::TForm_TransactionEdit(QWidget* owner) : QDialog(owner) {
   SpeedButton_ViewContact->setIcon(standardStyleIcon(this, QStyle::SP_FileDialogInfoView));
   Label_Contact = makeControl<QLabel>(Panel_Address, "Label_Contact");
   Label_ChangeAddress = makeControl<QPushButton>(Panel_Address, "Label_ChangeAddress", "Change Address...");
-  Label_ChangeAddress->setFlat(true);
-  Label_ChangeAddress->setCursor(Qt::PointingHandCursor);
-  Label_ChangeAddress->setStyleSheet("color: blue; text-decoration: underline; background: white;");
+  // In the program's font rather than the window's smaller one, beside the contact's larger text.
+  Label_ChangeAddress->setFont(QApplication::font());
+  setLinkLook(Label_ChangeAddress);
   auto* address = new QHBoxLayout(Panel_Address);
   address->setContentsMargins(4, 2, 4, 2);
   address->addWidget(SpeedButton_ViewContact);
@@ -714,16 +714,15 @@ void TForm_TransactionEdit::updatePaymentStatus() {
   const transactions::PaymentStatus status = transactions::describePaymentStatus(
       hasInvoices, balanceDue, invoicesPaid, nonInvoicedPaid, totalPaid, anyAmount);
   Panel_TotalPaid->setText(toQ(status.paidText));
-  setPanelColours(Panel_TotalPaid, QColor(0, 36, 0), status.refunded ? QColor(Qt::red) : QColor(0, 255, 0),
-                  "font-family: Arial; font-size: 21px;");
+  setPanelColours(Panel_TotalPaid, QColor(0, 36, 0), status.refunded ? QColor(Qt::red) : QColor(0, 255, 0));
   for (size_t c = 0; c < invoiceColumns.size(); ++c)
     if (QTableWidgetItem* item = StringGrid_Payments->item(1, static_cast<int>(c) + 1))
       item->setText(toQ("Paid: " + money(invoiceColumns[c].paid)));
   SpeedButton_OpenCashDrawer->setVisible(drawerMethodUsed && localOptions.EPOS.cashDrawerConnected);
   if (status.panel == transactions::PaymentStatus::Colour::Green)
-    setPanelColours(Panel_PaidMessage, kPanelGreen, Qt::white, kPaidFont);
+    setPanelColours(Panel_PaidMessage, kPanelGreen, Qt::white);
   else if (status.panel == transactions::PaymentStatus::Colour::Red)
-    setPanelColours(Panel_PaidMessage, kPanelRed, Qt::white, kPaidFont);
+    setPanelColours(Panel_PaidMessage, kPanelRed, Qt::white);
   Panel_PaidMessage->setText(toQ(status.message));
   // Funds paid against no invoice need a description, and may go to the contact's credit; an
   // operator who may not edit the transaction gets neither.
@@ -837,9 +836,23 @@ bool TForm_TransactionEdit::eventFilter(QObject* watched, QEvent* event) {
 // ---- address ----
 
 void TForm_TransactionEdit::showAddress() {
+  // The panel's colour says whether the transaction has an address; the contact in white on it.
+  auto setAddressPanelColour = [this](const QColor& back) {
+    QPalette p = Panel_Address->palette();
+    p.setColor(QPalette::Window, back);
+    Panel_Address->setPalette(p);
+    Panel_Address->setAutoFillBackground(true);
+    // The View Contact button keeps the window's own edges rather than the panel's colour.
+    QPalette button = SpeedButton_ViewContact->palette();
+    button.setColor(QPalette::Window, palette().color(QPalette::Window));
+    SpeedButton_ViewContact->setPalette(button);
+    QPalette text = Label_Contact->palette();
+    text.setColor(QPalette::WindowText, Qt::white);
+    Label_Contact->setPalette(text);
+    setPanelFont(Label_Contact, kPaidFont);
+  };
   if (hasAddress) {
-    Panel_Address->setStyleSheet("#Panel_Address { background-color: rgb(0,0,255); } #Label_Contact { color: white; "
-                                 "font-weight: bold; font-size: 13px; }");
+    setAddressPanelColour(QColor(0, 0, 255));
     DataSet ds;
     DataModule_SQLServer->RunSelectQuery(
         ds, "SELECT addresses.calc_NameAndAddress, contacts.ContactNumber, ContactTypes.ContactTypeName FROM ((addresses "
@@ -855,8 +868,7 @@ void TForm_TransactionEdit::showAddress() {
     SpeedButton_ViewContact->show();
     SpeedButton_ViewContact->setEnabled(static_cast<bool>(contactEditorOpener()));
   } else {
-    Panel_Address->setStyleSheet("#Panel_Address { background-color: rgb(128,128,128); } #Label_Contact { color: "
-                                 "white; font-weight: bold; font-size: 13px; }");
+    setAddressPanelColour(QColor(128, 128, 128));
     Label_Contact->setText(" No contact has been specified for this transaction");
     SpeedButton_ViewContact->hide();
   }

@@ -1,12 +1,48 @@
 #include "ui/controls.h"
 
+#include <QColor>
 #include <QDialog>
+#include <QFont>
 #include <QHash>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPalette>
 #include <QToolBar>
 #include <QVBoxLayout>
 #include <QToolButton>
+
+void setPanelFont(QWidget* panel, const PanelFont& look) {
+  QFont font = panel->font();
+  if (look.family) font.setFamilies({QString::fromLatin1(look.family)});
+  if (look.pixelSize > 0) font.setPixelSize(look.pixelSize);
+  if (look.bold) font.setBold(true);
+  if (font != panel->font()) panel->setFont(font);
+  if (look.padding > 0) panel->setContentsMargins(look.padding, look.padding, look.padding, look.padding);
+}
+
+void setPanelColours(QWidget* panel, const QColor& back, const QColor& text) {
+  QPalette palette = panel->palette();
+  palette.setColor(QPalette::Window, back);
+  palette.setColor(QPalette::WindowText, text);
+  panel->setPalette(palette);
+  panel->setAutoFillBackground(true);
+}
+
+void setPanelColours(QWidget* panel, const QColor& back, const QColor& text, const PanelFont& look) {
+  setPanelColours(panel, back, text);
+  setPanelFont(panel, look);
+}
+
+void setLinkLook(QPushButton* button) {
+  button->setFlat(true);
+  button->setCursor(Qt::PointingHandCursor);
+  QPalette palette = button->palette();
+  palette.setColor(QPalette::ButtonText, Qt::blue);
+  button->setPalette(palette);
+  QFont font = button->font();
+  font.setUnderline(true);
+  button->setFont(font);
+}
 
 QIcon standardStyleIcon(const QWidget* widget, QStyle::StandardPixmap icon) {
   QStyle* style = widget->style();

@@ -7,6 +7,7 @@
 #include <QString>
 #include <QStyle>
 
+class QColor;
 class QDialog;
 class QLineEdit;
 class QToolBar;
@@ -47,6 +48,26 @@ struct NameDialogControls {
 };
 NameDialogControls makeNameDialogControls(QDialog* dialog, const char* editName, const char* labelName,
                                           const QString& caption);
+
+// A panel's font beside its window's: the family and pixel size where given, bold or not, and
+// the room kept round its text.
+struct PanelFont {
+  const char* family = nullptr;
+  int pixelSize = 0;
+  bool bold = false;
+  int padding = 0;
+};
+void setPanelFont(QWidget* panel, const PanelFont& look);
+
+// A panel (a label or frame) coloured through its palette: its background filled, its text in
+// the colour, and with a font, that font too. A style sheet would give the panel a style of its
+// own to build and match at every layout, which makes a window slow to open and to update.
+void setPanelColours(QWidget* panel, const QColor& back, const QColor& text);
+void setPanelColours(QWidget* panel, const QColor& back, const QColor& text, const PanelFont& look);
+
+// A flat button shown as a link: blue and underlined, with the hand over it. Its palette and font
+// give the look, not a style sheet, which would give the button a style of its own to build.
+void setLinkLook(QPushButton* button);
 
 // The style's standard icon, made once per style and kind for the whole program: a standard
 // icon is read from its image files each time the style makes it, and every window asks for the

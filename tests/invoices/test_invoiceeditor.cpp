@@ -185,7 +185,7 @@ TEST_F(InvoiceEditorTest, AStoredInvoiceShowsItsRowAuditAndLines) {
   EXPECT_EQ(fromQ(e->Label_TaxTotal->text()), "Tax Total: " + sign("4.00"));
   EXPECT_EQ(e->getInvoiceTotal(), Currency(24));
   EXPECT_EQ(e->getInvoiceNumber(), 500);
-  EXPECT_EQ(fromQ(e->Label_InvoiceTotal->styleSheet()), "color: black;");
+  EXPECT_EQ(e->Label_InvoiceTotal->palette().color(QPalette::WindowText), QColor(Qt::black));
   EXPECT_TRUE(boxes->empty());
 }
 
@@ -201,7 +201,7 @@ TEST_F(InvoiceEditorTest, LoadedItemLinesCarryTheirTextsAndARefundIsRed) {
                              "where i.ItemId=5"));
   EXPECT_EQ(rows[0][4], "-1");
   EXPECT_EQ(fromQ(e->Label_InvoiceTotal->text()), "Invoice Total: " + sign("-48.00"));
-  EXPECT_EQ(fromQ(e->Label_InvoiceTotal->styleSheet()), "color: red;");
+  EXPECT_EQ(e->Label_InvoiceTotal->palette().color(QPalette::WindowText), QColor(Qt::red));
   Trace trace;
   e->refreshLinesAndTotals(true);
   EXPECT_TRUE(trace.lines.empty()) << "a redraw of loaded lines reads nothing: " << trace.lines.front();
@@ -314,6 +314,9 @@ TEST_F(InvoiceEditorTest, TheWindowKeepsItsPlaceAndMovesOnceForACascade) {
   EXPECT_EQ(e->pos(), QPoint(92, 72));
   e->repaint();
   EXPECT_EQ(e->pos(), QPoint(92, 72)) << "once";
+  // The transactions list has its grid lines once it is shown.
+  EXPECT_TRUE(e->ListView_Transactions->styleSheet().isEmpty());
+  e->PageControl1->setCurrentWidget(e->TabSheet_Transactions);
   EXPECT_EQ(e->ListView_Transactions->styleSheet().isEmpty(), themes::isCurrentThemeDark());
   e->move(100, 120);
   testsupport::click(*e, "Button_Cancel");

@@ -185,7 +185,7 @@ TEST_F(InvoicePaymentsTest, RefundAllNegatesEveryLineOnANewInvoice) {
       EXPECT_EQ(delivery.getLineTotal(), Currency(-15)) << "the refund is less the discount given";
       EXPECT_FALSE(delivery.getChangeItemStatus()) << "a line without an item sets no status";
       EXPECT_EQ(fromQ(r.Label_InvoiceTotal->text()), "Invoice Total: " + sign("-63.00"));
-      EXPECT_EQ(fromQ(r.Label_InvoiceTotal->styleSheet()), "color: red;");
+      EXPECT_EQ(r.Label_InvoiceTotal->palette().color(QPalette::WindowText), QColor(Qt::red));
       // Its first painting moves it off the first window's place, once.
       d.show();
       EXPECT_TRUE(QTest::qWaitForWindowExposed(&d));
