@@ -205,6 +205,7 @@ TEST_F(TransactionEditTest, OutstandingInvoicesOfTheAddressComeNewestFirstAndAre
   EXPECT_EQ(cell(*w, 2, 1), "30.00");
   EXPECT_EQ(cell(*w, 1, 2), "Paid: £18.00");
   EXPECT_EQ(caption(w->Panel_PaidMessage), "  INVOICE PAYMENTS MATCH BALANCE | CUSTOMER TO PAY £48.00 |");
+  EXPECT_EQ(w->Panel_PaidMessage->grab().toImage().pixelColor(2, 2), QColor(0, 128, 0));
   EXPECT_EQ(w->cellBackground(1, 1), QColor(0, 128, 0));
   EXPECT_EQ(caption(w->Panel_TotalPaid), " PAID: £48.00");
   ASSERT_EQ(w->ListView_PaymentMethodsSummary->topLevelItemCount(), 1);
@@ -350,10 +351,12 @@ TEST_F(TransactionEditTest, DoubleClickPaysTheBalanceByTheClickedMethodOnlyOnInv
   w->StringGrid_PaymentsKeyUp();
   EXPECT_EQ(w->cellBackground(1, 1), QColor(255, 0, 0));
   EXPECT_EQ(caption(w->Panel_PaidMessage), "  INVOICES UNDERPAID £8.00 | EXTRA: £5.00 | CUSTOMER TO PAY £15.00 |");
-  // The grid draws it: the paid row of the invoice column is red.
+  // The grid draws it: the paid row of the invoice column is red, and so is the message.
   const QImage image = w->StringGrid_Payments->viewport()->grab().toImage();
   const QRect paidCell = w->StringGrid_Payments->visualRect(w->StringGrid_Payments->model()->index(1, 1));
   EXPECT_EQ(image.pixelColor(paidCell.right() - 2, paidCell.top() + 2), QColor(255, 0, 0));
+  const QImage message = w->Panel_PaidMessage->grab().toImage();
+  EXPECT_EQ(message.pixelColor(2, 2), QColor(255, 0, 0));
 }
 
 TEST_F(TransactionEditTest, EachRowKeepsItsMethodWhenTheOptionsAreReloadedInAnotherOrder) {
@@ -382,6 +385,8 @@ TEST_F(TransactionEditTest, TheAddressPanel) {
       << caption(w->Label_Contact);
   EXPECT_FALSE(w->SpeedButton_ViewContact->isHidden());
   EXPECT_FALSE(w->SpeedButton_ViewContact->isEnabled());  // no contact editor registered
+  // Blue with an address, grey without.
+  EXPECT_EQ(w->Panel_Address->grab().toImage().pixelColor(w->Panel_Address->width() - 2, 1), QColor(0, 0, 255));
 
   auto missing = openNew(987);
   EXPECT_EQ(caption(missing->Label_Contact), " Error retreiving address details.");
@@ -400,6 +405,7 @@ TEST_F(TransactionEditTest, TheAddressPanel) {
   // Change Address through the real Quick Find dialog, on a transaction without an address.
   auto none = openNew(remoteOptions.NoAddressId);
   EXPECT_EQ(caption(none->Label_Contact), " No contact has been specified for this transaction");
+  EXPECT_EQ(none->Panel_Address->grab().toImage().pixelColor(1, 1), QColor(128, 128, 128));
   driver.expect("Form_AddressPicker", [&](QDialog& d) {
     auto& picker = static_cast<TForm_AddressPicker&>(d);
     EXPECT_EQ(fromQ(picker.windowTitle()), "Search for Select Transaction Address");
