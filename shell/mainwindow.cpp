@@ -39,6 +39,7 @@
 #include "platform/crashhandler.h"
 #include "platform/messagebox.h"
 #include "platform/settingsstore.h"
+#include "ui/controls.h"
 #include "ui/entrydialogs.h"
 #include "ui/eposwidgets.h"
 #include "ui/output.h"
@@ -67,14 +68,6 @@ QWidget* makeTab(QTabWidget* tabs, const char* name, const char* caption) {
   page->setObjectName(name);
   tabs->addTab(page, caption);
   return page;
-}
-
-void setPanelColour(QWidget* panel, const QColor& back, const QColor& text) {
-  QPalette pal = panel->palette();
-  pal.setColor(QPalette::Window, back);
-  pal.setColor(QPalette::WindowText, text);
-  panel->setPalette(pal);
-  panel->setAutoFillBackground(true);
 }
 
 }  // namespace
@@ -381,7 +374,7 @@ void TForm_Main::buildScanSection() {
   big.setPointSize(36);
   big.setBold(true);
   Panel_Scan->setFont(big);
-  setPanelColour(Panel_Scan, QColor(255, 251, 240), Qt::black);
+  setPanelColours(Panel_Scan, QColor(255, 251, 240), Qt::black);
   Panel_Scan->setMinimumHeight(160);
   layout->addWidget(Panel_Scan);
   Label_ScanBarcodeStatus = new QLabel(TabSheet_ScanBarcode);
@@ -435,7 +428,7 @@ void TForm_Main::buildLoginPage() {
 
   Panel_LoginStatus = new QFrame(centre);
   Panel_LoginStatus->setObjectName("Panel_LoginStatus");
-  setPanelColour(Panel_LoginStatus, Qt::black, Qt::white);
+  setPanelColours(Panel_LoginStatus, Qt::black, Qt::white);
   auto* statusLayout = new QVBoxLayout(Panel_LoginStatus);
   Label_LoginStatus = new QLabel(Panel_LoginStatus);
   Label_LoginStatus->setObjectName("Label_LoginStatus");
@@ -724,7 +717,7 @@ void TForm_Main::updateStockStatusMenu() {
 void TForm_Main::showLoginReady() {
   Button_Login->setEnabled(true);
   SpeedButton_DatabaseAdmin->setEnabled(true);
-  setPanelColour(Panel_LoginStatus, QColor(0, 128, 0), Qt::white);
+  setPanelColours(Panel_LoginStatus, QColor(0, 128, 0), Qt::white);
   Label_LoginStatus->setText(" Ready.  Enter operator code or scan operator card to login.");
   Label_LoginSubText->clear();
   Label_LoginSubText->hide();
@@ -735,7 +728,7 @@ void TForm_Main::showLoginStatus(const std::string& text, const std::string& sub
                                  bool animate) {
   Button_Login->setEnabled(false);
   SpeedButton_DatabaseAdmin->setEnabled(false);
-  setPanelColour(Panel_LoginStatus, colour, Qt::white);
+  setPanelColours(Panel_LoginStatus, colour, Qt::white);
   Label_LoginStatus->setText(toQ(" " + text));
   if (!subText.empty()) {
     Label_LoginSubText->setText(toQ(" " + subText));
