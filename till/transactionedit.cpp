@@ -91,7 +91,6 @@ TForm_TransactionEdit::StatementPrinter& statementPrinter() {
   return printer;
 }
 
-
 }  // namespace
 
 namespace transactions {
