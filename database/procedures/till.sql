@@ -32,8 +32,14 @@ CREATE PROCEDURE sp_checkout_transactionsList @startDate datetime = NULL, @endDa
     SET @toDay = DATEADD(day, 1, CAST(CONVERT(varchar(10), @endDate, 120) AS datetime))
   ELSE IF @startDate IS NOT NULL
     SET @toDay = DATEADD(day, 1, @fromDay)
-  -- A number, or a range of days (the till's list reloaded after every sale), is read through
-  -- its index; the other filters apply to its rows.
+  -- A number, or else the range of days (the till's list reloaded after every sale), is read
+  -- through its index; the other filters apply to its rows. A range without an end is open
+  -- to the earliest or the latest date, which every transaction (its date is never empty) lies
+  -- between.
+  IF @fromDay IS NULL
+    SET @fromDay = '0001-01-01 00:00:00'
+  IF @toDay IS NULL
+    SET @toDay = '9999-12-31 23:59:59'
   IF @transactionNumber IS NOT NULL
     SELECT t.[TransId], t.[TransNumber], t.[TransDate], ISNULL(SUM(p.[PaymentAmount]), 0) AS [TransTotal],
       t.[fkLocationId] AS [LocationID],
@@ -54,39 +60,7 @@ CREATE PROCEDURE sp_checkout_transactionsList @startDate datetime = NULL, @endDa
       LEFT JOIN [addresses] a ON a.[AddressId] = t.[fkAddressId]
       LEFT JOIN [contacts] c ON c.[ContactId] = a.[fkContactId]
       LEFT JOIN [ContactTypes] ct ON ct.[ContactTypeId] = c.[fkContactTypeId]
-    WHERE t.[TransNumber] = @number
-      AND (@fromDay IS NULL OR t.[TransDate] >= @fromDay)
-      AND (@toDay IS NULL OR t.[TransDate] < @toDay)
-      AND (@locationId IS NULL OR t.[fkLocationId] = @locationId)
-      AND (@locationIdsList IS NULL
-        OR t.[fkLocationId] IN (SELECT value FROM STRING_SPLIT(@locationIdsList, ',')))
-      AND (@contactTypeIdsList IS NULL
-        OR c.[fkContactTypeId] IN (SELECT value FROM STRING_SPLIT(@contactTypeIdsList, ',')))
-      AND (@paymentMethodIdsList IS NULL OR EXISTS (SELECT 1 FROM [InvoicePayments] r WHERE r.[fkTransId] = t.[TransId]
-        AND r.[fkPaymentMethodId] IN (SELECT value FROM STRING_SPLIT(@paymentMethodIdsList, ','))))
-    GROUP BY t.[TransId], t.[TransNumber], t.[TransDate], t.[fkLocationId], t.[fkAddressId], ct.[ContactTypeName]
-    ORDER BY t.[TransDate], t.[TransNumber]
-  ELSE IF @fromDay IS NOT NULL AND @toDay IS NOT NULL
-    SELECT t.[TransId], t.[TransNumber], t.[TransDate], ISNULL(SUM(p.[PaymentAmount]), 0) AS [TransTotal],
-      t.[fkLocationId] AS [LocationID],
-      ISNULL(STRING_AGG(ISNULL(m.[PaymentMethodName], ''), @listSeparator), '') AS [PaymentMethodNames],
-      ISNULL(STRING_AGG(CAST(p.[fkPaymentMethodId] AS varchar(12)), @listSeparator), '') AS [PaymentMethodIDs],
-      ISNULL(STRING_AGG(CAST(p.[PaymentAmount] AS varchar(40)), @listSeparator), '') AS [PaymentMethodAmounts],
-      ISNULL(ct.[ContactTypeName], '') AS [ContactTypeName],
-      MAX(CASE WHEN v.[system] = 0 AND DATEDIFF(day, v.[InvoiceDate], t.[TransDate]) <> 0 THEN 1 ELSE 0 END)
-        AS [InvoiceDateDiffers],
-      ISNULL((SELECT STRING_AGG(CAST(x.[fkInvoiceId] AS varchar(12)), @listSeparator)
-        FROM (SELECT DISTINCT q.[fkInvoiceId] FROM [InvoicePayments] q WHERE q.[fkTransId] = t.[TransId]) x), '')
-        AS [InvoiceIDs],
-      t.[fkAddressId] AS [AddressID]
-    FROM [transactions] t
-      LEFT JOIN [InvoicePayments] p ON p.[fkTransId] = t.[TransId]
-      LEFT JOIN [PaymentMethods] m ON m.[PaymentMethodId] = p.[fkPaymentMethodId]
-      LEFT JOIN [invoices] v ON v.[InvoiceId] = p.[fkInvoiceId]
-      LEFT JOIN [addresses] a ON a.[AddressId] = t.[fkAddressId]
-      LEFT JOIN [contacts] c ON c.[ContactId] = a.[fkContactId]
-      LEFT JOIN [ContactTypes] ct ON ct.[ContactTypeId] = c.[fkContactTypeId]
-    WHERE t.[TransDate] >= @fromDay AND t.[TransDate] < @toDay
+    WHERE t.[TransNumber] = @number AND t.[TransDate] >= @fromDay AND t.[TransDate] < @toDay
       AND (@locationId IS NULL OR t.[fkLocationId] = @locationId)
       AND (@locationIdsList IS NULL
         OR t.[fkLocationId] IN (SELECT value FROM STRING_SPLIT(@locationIdsList, ',')))
@@ -116,8 +90,7 @@ CREATE PROCEDURE sp_checkout_transactionsList @startDate datetime = NULL, @endDa
       LEFT JOIN [addresses] a ON a.[AddressId] = t.[fkAddressId]
       LEFT JOIN [contacts] c ON c.[ContactId] = a.[fkContactId]
       LEFT JOIN [ContactTypes] ct ON ct.[ContactTypeId] = c.[fkContactTypeId]
-    WHERE (@fromDay IS NULL OR t.[TransDate] >= @fromDay)
-      AND (@toDay IS NULL OR t.[TransDate] < @toDay)
+    WHERE t.[TransDate] >= @fromDay AND t.[TransDate] < @toDay
       AND (@locationId IS NULL OR t.[fkLocationId] = @locationId)
       AND (@locationIdsList IS NULL
         OR t.[fkLocationId] IN (SELECT value FROM STRING_SPLIT(@locationIdsList, ',')))
@@ -125,7 +98,6 @@ CREATE PROCEDURE sp_checkout_transactionsList @startDate datetime = NULL, @endDa
         OR c.[fkContactTypeId] IN (SELECT value FROM STRING_SPLIT(@contactTypeIdsList, ',')))
       AND (@paymentMethodIdsList IS NULL OR EXISTS (SELECT 1 FROM [InvoicePayments] r WHERE r.[fkTransId] = t.[TransId]
         AND r.[fkPaymentMethodId] IN (SELECT value FROM STRING_SPLIT(@paymentMethodIdsList, ','))))
-      AND (@transactionNumber IS NULL OR t.[TransNumber] = @number)
     GROUP BY t.[TransId], t.[TransNumber], t.[TransDate], t.[fkLocationId], t.[fkAddressId], ct.[ContactTypeName]
     ORDER BY t.[TransDate], t.[TransNumber]
 GO
