@@ -181,6 +181,13 @@ TEST_F(TransactionsListProcedure, TheAdvancedRangeIsInclusiveAndEachListFilters)
   // A range of one day is that day; the whole of May 3 comes with a range ending on it.
   EXPECT_EQ(transIds(kExec + " @startDate='2024-05-03',  @endDate='2024-05-03'").size(), 4u);
   EXPECT_EQ(transIds(kExec + " @startDate='2024-04-30',  @endDate='2024-05-03'").size(), 8u);
+  // Without dates every transaction comes; with an end alone, every one up to the end of that day.
+  auto count = [](const std::string& where) {
+    return static_cast<size_t>(tillTest::number("select count(*) from transactions" + where));
+  };
+  EXPECT_EQ(transIds(kExec).size(), count(""));
+  EXPECT_EQ(transIds(kExec + " @endDate='2024-05-01'").size(), count(" where TransDate < '2024-05-02'"));
+  EXPECT_EQ(transIds(kExec + " @endDate='2024-05-03'").size(), count(" where TransDate < '2024-05-04'"));
 }
 
 TEST_F(TransactionsListProcedure, ATypedNumberIsComparedAsAValueAndNoNumberMatchesNothing) {
