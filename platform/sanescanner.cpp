@@ -1,7 +1,10 @@
 #include "platform/sanescanner.h"
 
+#include <dirent.h>
 #include <dlfcn.h>
+#include <fcntl.h>
 #include <sane/sane.h>
+#include <unistd.h>
 
 #include <QImage>
 #include <QRgba64>
@@ -30,6 +33,49 @@ namespace {
 
 // How long a backend's reading thread is given to end by itself before it is stopped.
 constexpr std::chrono::milliseconds kReaderSettles(150);
+
+// The ids of this process's threads.
+std::vector<long> threadIds() {
+  std::vector<long> ids;
+  if (DIR* dir = opendir("/proc/self/task")) {
+    while (const dirent* entry = readdir(dir))
+      if (entry->d_name[0] >= '0' && entry->d_name[0] <= '9') ids.push_back(std::strtol(entry->d_name, nullptr, 10));
+    closedir(dir);
+  }
+  std::sort(ids.begin(), ids.end());
+  return ids;
+}
+
+// Whether the thread is on a processor or waiting for one, or busy in the kernel; false when it
+// sleeps (in a write to a full pipe, a wait) or is gone.
+bool threadBusy(long id) {
+  const std::string path = "/proc/self/task/" + std::to_string(id) + "/stat";
+  const int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
+  if (fd < 0) return false;
+  char text[512];
+  const ssize_t length = ::read(fd, text, sizeof text - 1);
+  ::close(fd);
+  if (length <= 0) return false;
+  text[length] = 0;
+  // "id (name) state ...": the name may hold any character, so the state follows the last ')'.
+  const char* end = std::strrchr(text, ')');
+  return end && end[1] == ' ' && (end[2] == 'R' || end[2] == 'D');
+}
+
+// Waits, at most limit, until every thread started since before sleeps or has ended.
+void waitForNewThreadsAtRest(const std::vector<long>& before, std::chrono::milliseconds limit) {
+  const auto deadline = std::chrono::steady_clock::now() + limit;
+  for (;;) {
+    bool busy = false;
+    for (long id : threadIds())
+      if (!std::binary_search(before.begin(), before.end(), id) && threadBusy(id)) {
+        busy = true;
+        break;
+      }
+    if (!busy || std::chrono::steady_clock::now() >= deadline) return;
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  }
+}
 
 template <typename F>
 bool take(void* file, const char* name, F& function) {
@@ -227,6 +273,7 @@ ReadOutcome Device::readImage(QImage& image) {
       outcome = ReadOutcome::Cancelled;
       break;
     }
+    const std::vector<long> threadsBefore = threadIds();
     const SANE_Status started = functions_.start(handle_);
     if (started != SANE_STATUS_GOOD) {
       outcome = cancelled_ || started == SANE_STATUS_CANCELLED ? ReadOutcome::Cancelled
@@ -255,8 +302,14 @@ ReadOutcome Device::readImage(QImage& image) {
       // read; stopped while it is still on its way out, it can leave a lock of the C library
       // taken for good, and the program hangs. The last byte is left unread until that thread,
       // whose writing is done once only that byte waits, has had a moment to end by itself.
+      // A page of unknown height has no last byte to hold back: each read waits instead until the
+      // backend's own thread is asleep (in a write to its full pipe) or gone, never on its way
+      // out, so that the read which takes its last bytes does not stop it there.
       int64_t want = int64_t(buffer.size());
-      if (frameBytes > 0) {
+      if (frameBytes == 0) {
+        waitForNewThreadsAtRest(threadsBefore, kReaderSettles);
+        if (cancelled_) break;
+      } else {
         const int64_t left = frameBytes - int64_t(frame.data.size());
         if (left > 1) {
           want = std::min(want, left - 1);
