@@ -24,12 +24,12 @@ class CupsRawJobs : public ::testing::Test {
     cups = nullptr;
     printer = nullptr;
   }
-  // The bytes of the next job that reaches the printer.
-  std::string nextJob() {
-    const size_t before = printer->received().size();
+  // The bytes of the first job that reached the printer after the jobs it had received before
+  // (counted before that job was sent, since the scheduler may deliver it before Close returns).
+  std::string jobAfter(size_t before) {
     const auto all = printer->waitForJobs(before + 1);
     EXPECT_GT(all.size(), before) << "no job reached the printer within " << testsupport::kOutsideWaitText;
-    return all.size() > before ? all.back() : std::string();
+    return all.size() > before ? all[before] : std::string();
   }
   static testsupport::RawListener* printer;
   static testsupport::CupsServer* cups;
@@ -59,6 +59,7 @@ TEST_F(CupsRawJobs, BytesArriveUnchangedJobAfterJob) {
 }
 
 TEST_F(CupsRawJobs, LineLengthLimitAndEmptyLine) {
+  const size_t before = printer->received().size();
   PrintRawClass job;
   ASSERT_TRUE(job.Open("Labels", "Long lines")) << job.GetLastError();
   EXPECT_EQ(job.WriteLine(std::string(4094, 'x')), 4095);
@@ -68,11 +69,12 @@ TEST_F(CupsRawJobs, LineLengthLimitAndEmptyLine) {
   // The text ends at its first zero byte.
   EXPECT_EQ(job.WriteLine(std::string("ab\0cd", 5)), 3);
   job.Close();
-  EXPECT_EQ(nextJob(), std::string(4094, 'x') + "\n\nab\n");
+  EXPECT_EQ(jobAfter(before), std::string(4094, 'x') + "\n\nab\n");
 }
 
 TEST_F(CupsRawJobs, CloseTwiceEndsOneJobNamedAfterTheDocument) {
   const size_t jobsBefore = cups->jobs("Labels").size();
+  const size_t before = printer->received().size();
   {
     PrintRawClass job;
     ASSERT_TRUE(job.Open("Labels", "Item label 10042 caf\xC3\xA9"));
@@ -82,19 +84,20 @@ TEST_F(CupsRawJobs, CloseTwiceEndsOneJobNamedAfterTheDocument) {
     EXPECT_FALSE(job.opened());
     job.Close();
   }  // and the destructor after Close
-  EXPECT_EQ(nextJob(), "once\n");
+  EXPECT_EQ(jobAfter(before), "once\n");
   const auto jobs = cups->jobs("Labels");
   ASSERT_EQ(jobs.size(), jobsBefore + 1);
   EXPECT_EQ(jobs.back().title, "Item label 10042 caf\xC3\xA9");
 }
 
 TEST_F(CupsRawJobs, TheDestructorEndsAJobLeftOpen) {
+  const size_t before = printer->received().size();
   {
     PrintRawClass job;
     ASSERT_TRUE(job.Open("Labels", "Cash drawer"));
     EXPECT_EQ(job.write("\x1Bp\x00\x19\xFA", 5), 5);
   }
-  EXPECT_EQ(nextJob(), std::string("\x1Bp\x00\x19\xFA", 5));
+  EXPECT_EQ(jobAfter(before), std::string("\x1Bp\x00\x19\xFA", 5));
 }
 
 TEST_F(CupsRawJobs, UnknownQueueAndRejectingQueue) {
@@ -114,11 +117,12 @@ TEST_F(CupsRawJobs, UnknownQueueAndRejectingQueue) {
   EXPECT_GT(std::stoi(job.GetLastError().substr(prefix.size())), 0);
   EXPECT_FALSE(job.opened());
   // A later Open starts with an empty last error.
+  const size_t before = printer->received().size();
   ASSERT_TRUE(job.Open("Labels", "After"));
   EXPECT_EQ(job.GetLastError(), "");
   job.WriteLine("after");
   job.Close();
-  EXPECT_EQ(nextJob(), "after\n");
+  EXPECT_EQ(jobAfter(before), "after\n");
 }
 
 // The scheduler refuses a job at its end when its queue went while the bytes were being sent:
@@ -141,7 +145,7 @@ TEST_F(CupsRawJobs, AJobRefusedAtItsEndIsReported) {
   ASSERT_TRUE(job.Open("Labels", "After the refusal"));
   job.WriteLine("printed");
   EXPECT_TRUE(job.Close()) << job.GetLastError();
-  EXPECT_EQ(nextJob(), "printed\n");
+  EXPECT_EQ(jobAfter(before), "printed\n");
   EXPECT_EQ(printer->received().size(), before + 1);
 }
 
