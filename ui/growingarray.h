@@ -3,6 +3,9 @@
 // kMappedBytes it lives in pages of its own, which the kernel moves to a larger range when it
 // grows (mremap), so that a list of hundreds of thousands of lines is never held twice while it
 // is filled, as a doubling vector holds it at each growth. Only the pages written take memory.
+// The range asks for large pages (2 MB, where the kernel gives them on request), so that filling
+// a long list takes one page fault where it took hundreds; a large page is taken whole at its
+// first write, so an array may hold up to 2 MB more than it wrote.
 #include <sys/mman.h>
 
 #include <cstddef>
@@ -90,6 +93,8 @@ class GrowingArray {
         mapped_ = true;
       }
       mappedBytes_ = bytes;
+      // Only a wish: without large pages the range keeps the ordinary ones.
+      madvise(moved, bytes, MADV_HUGEPAGE);
     }
     data_ = static_cast<T*>(moved);
     capacity_ = bytes / sizeof(T);
