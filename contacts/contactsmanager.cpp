@@ -647,8 +647,12 @@ void TFrame_ContactsManager::loadContactsList(bool keepState) {
   }
 
   Frame_TopBar1->setCaptionSuffix("Processing " + std::to_string(ds.recordCount()) + " addresses...");
-  clearList();
+  // Emptied with its updates off until the new lines are sized, so that the caption's next event
+  // run does not draw them once before their columns fit.
   RzListView_Contacts->setUpdatesEnabled(false);
+  RzListView_Contacts->clear();
+  rows.clear();
+  rows.shrink_to_fit();
   int lastContactId = -1;
   contactCount = 0;
   const std::vector<showField_t> shown = columns.getShownFields();
