@@ -175,8 +175,9 @@ int runBenchmark(const std::string& path) {
     printRun(run == 0 ? "first run (every contact written)" : "second run (nothing to write)", totals[run], tool);
   }
   std::printf("  the seven reads raw through sqlite3:  %8.1f ms (best of 3)\n", rawBest);
-  std::printf("  ratio of the whole run to the raw reads: %.1f and %.1f (aim: at most 5)\n", totals[0] / rawBest,
-              totals[1] / rawBest);
+  std::printf("  ratio of the whole run to the raw reads: %.1f and %.1f (aim: at most 5 for the second run; the"
+              " first writes too, and is held to the reads and writes below)\n",
+              totals[0] / rawBest, totals[1] / rawBest);
   // The first run writes every contact, which no read does: its own yardstick adds the writes.
   const double writes = rawWrites(path);
   std::printf("  the 100,000 writes raw through sqlite3:  %8.1f ms (the schema's date checks included)\n", writes);
