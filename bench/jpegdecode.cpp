@@ -3,7 +3,6 @@
 // per decode at each scale (the median of several decodes, taken in turns so that other load on
 // the machine weighs on every scale alike) and its ratio to the full-size decode.
 #include <QBuffer>
-#include <QGuiApplication>
 #include <QImage>
 #include <QPainter>
 
@@ -13,6 +12,7 @@
 #include <vector>
 
 #include "attachments/imagedisplay.h"
+#include "bench/support/benchsupport.h"
 #include "processortime.h"
 
 namespace {
@@ -58,7 +58,8 @@ QByteArray scannedPage() {
 }  // namespace
 
 int main(int argc, char** argv) {
-  QGuiApplication app(argc, argv);
+  // Offscreen unless a platform is named: the benchmark needs no display.
+  bench::Application app(argc, argv);
   std::printf("making a %d by %d JPEG...\n", kWidth, kHeight);
   const QByteArray jpeg = scannedPage();
   std::printf("%.1f MB\n", static_cast<double>(jpeg.size()) / 1e6);
