@@ -543,9 +543,11 @@ void TFrame_ContactsManager::setColumns(const FieldList& edited) {
 }
 
 void TFrame_ContactsManager::clearList() {
+  // Emptied in one update; a caller that turned the list's updates off keeps them off.
+  const bool updates = RzListView_Contacts->updatesEnabled();
   RzListView_Contacts->setUpdatesEnabled(false);
   RzListView_Contacts->clear();
-  RzListView_Contacts->setUpdatesEnabled(true);
+  RzListView_Contacts->setUpdatesEnabled(updates);
   rows.clear();
   rows.shrink_to_fit();
 }
@@ -650,9 +652,7 @@ void TFrame_ContactsManager::loadContactsList(bool keepState) {
   // Emptied with its updates off until the new lines are sized, so that the caption's next event
   // run does not draw them once before their columns fit.
   RzListView_Contacts->setUpdatesEnabled(false);
-  RzListView_Contacts->clear();
-  rows.clear();
-  rows.shrink_to_fit();
+  clearList();
   int lastContactId = -1;
   contactCount = 0;
   const std::vector<showField_t> shown = columns.getShownFields();

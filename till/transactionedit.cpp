@@ -295,6 +295,17 @@ TForm_TransactionEdit::TForm_TransactionEdit(QWidget* owner) : QDialog(owner) {
   SpeedButton_ViewContact->setToolTip("View Contact");
   SpeedButton_ViewContact->setIcon(standardStyleIcon(this, QStyle::SP_FileDialogInfoView));
   Label_Contact = makeControl<QLabel>(Panel_Address, "Label_Contact");
+  // The contact in white on the panel, whose colour says whether there is an address; the View
+  // Contact button keeps the window's own edges rather than the panel's colour.
+  {
+    QPalette text = Label_Contact->palette();
+    text.setColor(QPalette::WindowText, Qt::white);
+    Label_Contact->setPalette(text);
+    setPanelFont(Label_Contact, kPaidFont);
+    QPalette button = SpeedButton_ViewContact->palette();
+    button.setColor(QPalette::Window, palette().color(QPalette::Window));
+    SpeedButton_ViewContact->setPalette(button);
+  }
   Label_ChangeAddress = makeControl<QPushButton>(Panel_Address, "Label_ChangeAddress", "Change Address...");
   // In the program's font rather than the window's smaller one, beside the contact's larger text.
   Label_ChangeAddress->setFont(QApplication::font());
@@ -835,20 +846,12 @@ bool TForm_TransactionEdit::eventFilter(QObject* watched, QEvent* event) {
 // ---- address ----
 
 void TForm_TransactionEdit::showAddress() {
-  // The panel's colour says whether the transaction has an address; the contact in white on it.
+  // The panel's colour says whether the transaction has an address.
   auto setAddressPanelColour = [this](const QColor& back) {
     QPalette p = Panel_Address->palette();
     p.setColor(QPalette::Window, back);
     Panel_Address->setPalette(p);
     Panel_Address->setAutoFillBackground(true);
-    // The View Contact button keeps the window's own edges rather than the panel's colour.
-    QPalette button = SpeedButton_ViewContact->palette();
-    button.setColor(QPalette::Window, palette().color(QPalette::Window));
-    SpeedButton_ViewContact->setPalette(button);
-    QPalette text = Label_Contact->palette();
-    text.setColor(QPalette::WindowText, Qt::white);
-    Label_Contact->setPalette(text);
-    setPanelFont(Label_Contact, kPaidFont);
   };
   if (hasAddress) {
     setAddressPanelColour(QColor(0, 0, 255));
