@@ -5,9 +5,11 @@
 #include <QTimeZone>
 
 #include <algorithm>
+#include <charconv>
 #include <cstdlib>
 #include <cstring>
 #include <exception>
+#include <system_error>
 #include <vector>
 
 #include "database/databaseerror.h"
@@ -734,6 +736,15 @@ int64_t serverInteger(const char* v, size_t n) {
   return negative ? static_cast<int64_t>(0 - x) : static_cast<int64_t>(x);
 }
 
+// A number as the server writes it ("Infinity" and "NaN" too), read alike in every locale and
+// faster than strtod; anything else as strtod reads it.
+double serverReal(const char* v, size_t n) {
+  double d = 0;
+  const auto [end, error] = std::from_chars(v, v + n, d);
+  if (error == std::errc() && end == v + n) return d;
+  return std::strtod(v, nullptr);
+}
+
 // Room in the result's text buffer for the texts of its rows, so that it seldom grows rather than
 // copying itself at each doubling.
 void reserveTexts(ResultData& r, PGresult* raw, const std::vector<unsigned>& types, int rows, int cols) {
@@ -784,7 +795,7 @@ void appendRows(ResultData& r, PGresult* raw, const std::vector<unsigned>& types
         case kFloat4:
         case kFloat8:
         case kNumeric:
-          r.appendReal(std::strtod(v, nullptr));
+          r.appendReal(serverReal(v, n));
           break;
         case kTimestamp:
           r.appendText(v, std::min<size_t>(n, 19));

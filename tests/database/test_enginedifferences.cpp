@@ -113,6 +113,36 @@ TEST_F(EnginesAgreeTest, ExactSumsOfManyRows) {
   EXPECT_EQ(rows("select SUM(amount), count(*), CASE WHEN SUM(amount) = 1 THEN 'exact' ELSE 'not' END from #amounts"), "1,10000,exact");
 }
 
+TEST_F(EnginesAgreeTest, FloatsAndMoneyReadAsTheNearestDouble) {
+  auto& m = db.module();
+  m.RunExecQuery("create table #reals (n int, value float, amount money)");
+  struct Case {
+    const char* value;
+    double expected;
+  };
+  const Case cases[] = {
+      {"0.1", 0.1},
+      {"-2.5e-7", -2.5e-7},
+      {"1e20", 1e20},
+      {"123456.789", 123456.789},
+      {"1.7976931348623157e308", 1.7976931348623157e308},
+      {"4.9406564584124654e-324", 4.9406564584124654e-324},  // the smallest above nought
+      {"2.2250738585072014e-308", 2.2250738585072014e-308},
+  };
+  int n = 0;
+  for (const Case& c : cases)
+    m.RunExecQuery("insert into #reals (n, value, amount) values (" + std::to_string(++n) + ", " + c.value +
+                   ", 12345.6789)");
+  DataSet ds;
+  ASSERT_TRUE(m.RunSelectQuery(ds, "select value, amount from #reals order by n"));
+  for (const Case& c : cases) {
+    ASSERT_FALSE(ds.eof());
+    EXPECT_EQ(ds.field(0).asFloat(), c.expected) << c.value;
+    EXPECT_EQ(ds.field(1).asFloat(), 12345.6789) << c.value;
+    ds.next();
+  }
+}
+
 TEST_F(EnginesAgreeTest, ColumnNamesKeepTheirLetterCase) {
   DataSet ds;
   ASSERT_TRUE(db.module().RunSelectQuery(ds, "select VanName AS TheVanName, count(*) AS NumberOfVans from vans group by VanName"));
