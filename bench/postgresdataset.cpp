@@ -1,10 +1,11 @@
 // Reading 100,000 rows of 10 columns through DataSet on PostgreSQL against the same SQL through
-// libpq directly, in the same run; prints the ratio of the two (aim: at most 1.5). The server
-// sends every value as text, which both sides convert to its type; the data set keeps the
-// converted cells and makes each field's text again from them, the second pass libpq's side does
-// not make: about 1.3 on a busy machine. Both times are elapsed, the server's share in each. The cluster is the one the tests
-// name: QUENLOW_TEST_PGHOST, QUENLOW_TEST_PGPORT, QUENLOW_TEST_PGLOGIN, QUENLOW_TEST_PGPASSWORD.
-// The benchmark makes a database of its own there and drops it at the end.
+// libpq directly, in the same run; prints the ratio of the two (aim: at most 1.5), the median of
+// rounds that read once through each in turns. The server sends every value as text, which both
+// sides convert to its type; the data set keeps the converted cells and makes each field's text
+// again from them, the second pass libpq's side does not make: about 1.3 on a busy machine. Both
+// times are elapsed, the server's share in each. The cluster is the one the tests name:
+// QUENLOW_TEST_PGHOST, QUENLOW_TEST_PGPORT, QUENLOW_TEST_PGLOGIN, QUENLOW_TEST_PGPASSWORD. The
+// benchmark makes a database of its own there and drops it at the end.
 #include <benchmark/benchmark.h>
 
 #include <libpq-fe.h>
@@ -15,6 +16,7 @@
 #include <memory>
 #include <stdexcept>
 #include <string>
+#include <vector>
 
 #include "bench/support/benchsupport.h"
 #include "database/dataset.h"
@@ -78,32 +80,42 @@ void dropDatabase() {
 }
 
 // libpq: every column converted from its text to its type, texts copied into strings.
-void BM_ReadRows_Libpq(benchmark::State& state) {
-  PGconn* c = connect(databaseName());
+size_t readLibpq(PGconn* c) {
   size_t sink = 0;
-  for (auto _ : state) {
-    PGresult* r = PQexec(c, kSelect);
-    const int rows = PQntuples(r);
-    for (int i = 0; i < rows; ++i) {
-      sink += static_cast<size_t>(std::strtoll(PQgetvalue(r, i, 0), nullptr, 10) +
-                                  std::strtoll(PQgetvalue(r, i, 1), nullptr, 10));
-      for (int col : {2, 3, 7, 8, 9}) {
-        std::string text(PQgetvalue(r, i, col), static_cast<size_t>(PQgetlength(r, i, col)));
-        sink += text.size();
-      }
-      sink += static_cast<size_t>(std::strtod(PQgetvalue(r, i, 4), nullptr) + std::strtod(PQgetvalue(r, i, 5), nullptr)) +
-              static_cast<size_t>(PQgetvalue(r, i, 6)[0] == 't');
+  PGresult* r = PQexec(c, kSelect);
+  const int rows = PQntuples(r);
+  for (int i = 0; i < rows; ++i) {
+    sink += static_cast<size_t>(std::strtoll(PQgetvalue(r, i, 0), nullptr, 10) +
+                                std::strtoll(PQgetvalue(r, i, 1), nullptr, 10));
+    for (int col : {2, 3, 7, 8, 9}) {
+      std::string text(PQgetvalue(r, i, col), static_cast<size_t>(PQgetlength(r, i, col)));
+      sink += text.size();
     }
-    PQclear(r);
+    sink += static_cast<size_t>(std::strtod(PQgetvalue(r, i, 4), nullptr) + std::strtod(PQgetvalue(r, i, 5), nullptr)) +
+            static_cast<size_t>(PQgetvalue(r, i, 6)[0] == 't');
   }
-  benchmark::DoNotOptimize(sink);
-  PQfinish(c);
-  state.SetItemsProcessed(state.iterations() * kRows);
+  PQclear(r);
+  return sink;
 }
 
 // The same through the layer: open the data set, then each field by name on every row, as
 // the client reads.
-void BM_ReadRows_DataSet(benchmark::State& state) {
+size_t readDataSet(db::Session& session) {
+  size_t sink = 0;
+  DataSet ds;
+  ds.assign(session.run(kSelect));
+  while (!ds.eof()) {
+    sink += static_cast<size_t>(ds.fieldByName("id").asLargeInt() + ds.fieldByName("number").asLargeInt());
+    for (const char* col : {"name", "town", "added", "notes", "code"}) sink += ds.fieldByName(col).asString().size();
+    sink += static_cast<size_t>(ds.fieldByName("price").asFloat() + ds.fieldByName("weight").asFloat()) +
+            static_cast<size_t>(ds.fieldByName("flag").asBoolean());
+    ds.next();
+  }
+  ds.close();
+  return sink;
+}
+
+std::unique_ptr<db::Session> openSession() {
   auto engine = std::make_unique<db::PostgresEngine>(std::atoi(cluster().port.c_str()));
   db::ConnectionParams p;
   p.server = cluster().host;
@@ -111,22 +123,51 @@ void BM_ReadRows_DataSet(benchmark::State& state) {
   p.login = cluster().login;
   p.password = cluster().password;
   engine->open(p);
-  db::Session session(std::move(engine), nullptr);
+  return std::make_unique<db::Session>(std::move(engine), nullptr);
+}
+
+void BM_ReadRows_Libpq(benchmark::State& state) {
+  PGconn* c = connect(databaseName());
   size_t sink = 0;
-  for (auto _ : state) {
-    DataSet ds;
-    ds.assign(session.run(kSelect));
-    while (!ds.eof()) {
-      sink += static_cast<size_t>(ds.fieldByName("id").asLargeInt() + ds.fieldByName("number").asLargeInt());
-      for (const char* col : {"name", "town", "added", "notes", "code"}) sink += ds.fieldByName(col).asString().size();
-      sink += static_cast<size_t>(ds.fieldByName("price").asFloat() + ds.fieldByName("weight").asFloat()) +
-              static_cast<size_t>(ds.fieldByName("flag").asBoolean());
-      ds.next();
-    }
-    ds.close();
-  }
+  for (auto _ : state) sink += readLibpq(c);
+  benchmark::DoNotOptimize(sink);
+  PQfinish(c);
+  state.SetItemsProcessed(state.iterations() * kRows);
+}
+
+void BM_ReadRows_DataSet(benchmark::State& state) {
+  const std::unique_ptr<db::Session> session = openSession();
+  size_t sink = 0;
+  for (auto _ : state) sink += readDataSet(*session);
   benchmark::DoNotOptimize(sink);
   state.SetItemsProcessed(state.iterations() * kRows);
+}
+
+// The ratio in rounds, each reading once through both in turns (the first of them alternating),
+// its median: the server's and the machine's spells of speed or slowness then fall on both
+// sides of a round alike, where two runs one after the other each meet their own.
+struct Rounds {
+  double ratio = 0, libpqMs = 0, dataSetMs = 0;
+};
+
+Rounds inRounds(int rounds) {
+  PGconn* c = connect(databaseName());
+  const std::unique_ptr<db::Session> session = openSession();
+  std::vector<double> ratios, libpq, dataSet;
+  size_t sink = readLibpq(c) + readDataSet(*session);  // both warm before the first round
+  for (int r = 0; r < rounds; ++r) {
+    double l = 0, d = 0;
+    const auto timeLibpq = [&] { l = bench::milliseconds(false, [&] { sink += readLibpq(c); }); };
+    const auto timeDataSet = [&] { d = bench::milliseconds(false, [&] { sink += readDataSet(*session); }); };
+    if (r % 2 == 0) timeLibpq(), timeDataSet();
+    else timeDataSet(), timeLibpq();
+    ratios.push_back(d / l);
+    libpq.push_back(l);
+    dataSet.push_back(d);
+  }
+  benchmark::DoNotOptimize(sink);
+  PQfinish(c);
+  return {bench::median(ratios), bench::median(libpq), bench::median(dataSet)};
 }
 
 BENCHMARK(BM_ReadRows_Libpq)->Unit(benchmark::kMillisecond);
@@ -149,10 +190,11 @@ int main(int argc, char** argv) {
   }
   bench::Times times;
   benchmark::RunSpecifiedBenchmarks(&times);
-  const double l = times.at("BM_ReadRows_Libpq"), d = times.at("BM_ReadRows_DataSet");
-  if (l > 0 && d > 0)
-    std::printf("DataSet / libpq time ratio: %.2f (DataSet %.1f ms, libpq %.1f ms for %d rows; aim: at most 1.5)\n",
-                d / l, d, l, kRows);
+  constexpr int kRounds = 15;
+  const Rounds r = inRounds(kRounds);
+  std::printf("DataSet / libpq time ratio: %.2f (the median of %d rounds, each through both in turns; their medians "
+              "DataSet %.1f ms, libpq %.1f ms for %d rows; aim: at most 1.5)\n",
+              r.ratio, kRounds, r.dataSetMs, r.libpqMs, kRows);
   benchmark::Shutdown();
   try {
     dropDatabase();
