@@ -4,7 +4,7 @@
 // mixed letter case) and 300,000 payments. After a month's search (the Advanced page) and after
 // the whole year's ("Update" on the Settings page) it times the "Daily Totals" tab, the "Invoices
 // Items" tab and the "Invoices Breakdown" tab (list and graph), and deleting 100 selected
-// invoices. For each tab it prints the statement on the engine alone (the procedure's select as
+// invoices (with the list's load that follows, and that load alone). For each tab it prints the statement on the engine alone (the procedure's select as
 // the translator makes it, its values bound), the fill, the column sizing, and their ratios to
 // the engine alone. Aims: "Daily Totals" at most 2 times its search, "Invoices Items" at most 8
 // times its query, "Invoices Breakdown" at most 3 times its query. Each time is the best of three
@@ -216,7 +216,9 @@ void measure(const char* engine, TDataModule_SQLServer& module, bool processorTi
           "     the query did not read it, an item added meanwhile, once per item)\n");
     }
 
-    // Deleting the first 100 listed invoices, then the list loaded again.
+    // Deleting the first 100 listed invoices, which loads the list again, and that load alone.
+    // Both are printed as measured: the reload's own spread on a year's list is wider than the
+    // deletion, so their difference would say nothing of it.
     double deleting = 1e300, reload = 1e300;
     for (int r = 0; r < kRuns; ++r) {
       frame.RzPageControl_InvoicesList->setCurrentWidget(frame.TabSheet_Invoices);
@@ -226,11 +228,11 @@ void measure(const char* engine, TDataModule_SQLServer& module, bool processorTi
       const int before = list->rowCount();
       const double whole = time([&] { frame.deleteSelectedInvoices(); });
       if (list->rowCount() != before - 100) throw std::runtime_error("the invoices were not deleted");
+      deleting = std::min(deleting, whole);
       reload = std::min(reload, time([&] { frame.loadInvoices(true); }));
-      deleting = std::min(deleting, whole - reload);
     }
-    std::printf("    %-52s %9.1f ms\n", "deleting 100 selected invoices (without the reload)", deleting);
-    std::printf("    %-52s %9.1f ms\n", "the reload of the list after it", reload);
+    std::printf("    %-52s %9.1f ms\n", "deleting 100 selected invoices, the list loaded again", deleting);
+    std::printf("    %-52s %9.1f ms\n", "the list's load alone, after it", reload);
   }
   setMessageBoxPresenter({});
   if (boxes > 0) throw std::runtime_error("a message box was raised");
