@@ -2,13 +2,15 @@
 // SQLite database made by the creation code (2,000 donors, one item in five sold, each on an
 // invoice of its own: 20,000 invoices at 100,000 items): "Execute Query" from the statement to the filled, shown list, beside reading the
 // same statement through DataSet alone; then one sort of the filled list by a column heading.
-// After the Google Benchmark runs (at the first size) it prints for each size the processor time
-// of both (best of five runs taken in turns), the median of the runs' ratios (aim: at most 3), and
+// After the Google Benchmark runs (at the first size) it runs both sizes in seven rounds, each
+// size's run and read in turns within a round, and prints for each size the processor time of
+// both (the best of its runs), the median of the runs' ratios (aim: at most 3), and
 // the peak resident memory of one run above what the process held before it, in its parts: the
 // filled list's own storage and what the run held beyond it (aim: bounded, the list's storage
 // plus a block of rows, since the rows go from the engine into the list a block at a time), beside
 // the peak of the DataSet read, which holds the whole result; then how the run and its peak grew
-// from the first size to the second (aim: linear, at most 2.2 times).
+// from the first size to the second, by the best runs (aim: linear, at most 2.2 times). The
+// rounds let both sizes meet the same spells of a shared machine's speed.
 #include <benchmark/benchmark.h>
 
 #include <QApplication>
@@ -25,6 +27,7 @@
 #include <cstdio>
 #include <cstdlib>
 #include <fstream>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -41,7 +44,7 @@
 namespace {
 
 int kItems = 100000;
-constexpr int kRuns = 5;
+constexpr int kRuns = 7;
 
 TForm_ItemDataExporter* form = nullptr;
 TDataModule_SQLServer* module = nullptr;
@@ -119,79 +122,96 @@ struct Figures {
   double beforeMb = 0, peakMb = 0, keptMb = 0, readPeakMb = 0;
 };
 
-// One database of that many items, its exporter filled and measured.
-Figures measure(int items, int& argc, char** argv, bool googleBenchmarks) {
-  kItems = items;
-  QTemporaryDir dir;
-  const std::string path = dir.filePath("items.db").toStdString();
-  db::createMainDatabase(path);
-  TDataModule_SQLServer m;
-  if (!m.openDatabase("localhost", "SQLITE", path)) {
-    std::fprintf(stderr, "the database did not open: %s\n", m.getLastError().c_str());
-    std::exit(1);
-  }
-  DataModule_SQLServer = module = &m;
-  fill(m);
-  if (!loadServerOptions()) {
-    std::fprintf(stderr, "the options did not load: %s\n", getServerOptionsError().c_str());
-    std::exit(1);
-  }
-  vatHelpers::getDefaultVatCodeId();
-
-  Figures out;
-  {
-    TForm_ItemDataExporter f;
-    f.initialise();
-    f.resize(1280, 800);
-    f.show();
-    f.DateTimePicker_NewItems_StartDate->setDate(QDate(2024, 5, 1));
-    f.DateTimePicker_NewItems_EndDate->setDate(QDate(2024, 5, 31));
-    form = &f;
+// One database of that many items and its exporter, shown and run once; select() makes it the
+// one the measurements use.
+struct Size {
+  explicit Size(int count) : items(count), path(dir.filePath("items.db").toStdString()) {
+    kItems = items;
+    db::createMainDatabase(path);
+    if (!m.openDatabase("localhost", "SQLITE", path)) {
+      std::fprintf(stderr, "the database did not open: %s\n", m.getLastError().c_str());
+      std::exit(1);
+    }
+    DataModule_SQLServer = module = &m;
+    fill(m);
+    if (!loadServerOptions()) {
+      std::fprintf(stderr, "the options did not load: %s\n", getServerOptionsError().c_str());
+      std::exit(1);
+    }
+    vatHelpers::getDefaultVatCodeId();
+    f = std::make_unique<TForm_ItemDataExporter>();
+    f->initialise();
+    f->resize(1280, 800);
+    f->show();
+    f->DateTimePicker_NewItems_StartDate->setDate(QDate(2024, 5, 1));
+    f->DateTimePicker_NewItems_EndDate->setDate(QDate(2024, 5, 31));
+    form = f.get();
     executeQuery();  // what a first run sets up once (the plan, the fonts)
-
-    if (googleBenchmarks) {
-      benchmark::Initialize(&argc, argv);
-      benchmark::RunSpecifiedBenchmarks();
-      benchmark::Shutdown();
-    }
-
-    std::vector<double> listed, read, ratios;
-    for (int run = 0; run < kRuns; ++run) {
-      const double a = processorMilliseconds(executeQuery);
-      const double b = processorMilliseconds(readThroughDataSet);
-      listed.push_back(a);
-      read.push_back(b);
-      ratios.push_back(a / b);
-    }
-    std::sort(ratios.begin(), ratios.end());
-    out.sort = processorMilliseconds([] { emit form->RzListView_Output->header()->sectionClicked(2); });
-    out.listed = *std::min_element(listed.begin(), listed.end());
-    out.read = *std::min_element(read.begin(), read.end());
-    out.ratio = ratios[ratios.size() / 2];
-
-    f.RzListView_Output->clear();
-    malloc_trim(0);
-    const long before = statusKb("VmRSS");
-    { std::ofstream("/proc/self/clear_refs") << "5"; }  // a new peak from here
-    executeQuery();
-    const long peak = statusKb("VmHWM");
-    malloc_trim(0);
-    const long after = statusKb("VmRSS");
-    // The same statement read through DataSet alone, for what the engine's whole result costs.
-    malloc_trim(0);
-    const long beforeRead = statusKb("VmRSS");
-    { std::ofstream("/proc/self/clear_refs") << "5"; }
-    readThroughDataSet();
-    out.readPeakMb = static_cast<double>(statusKb("VmHWM") - beforeRead) / 1024.0;
-    out.beforeMb = static_cast<double>(before) / 1024.0;
-    out.peakMb = static_cast<double>(peak - before) / 1024.0;
-    out.keptMb = static_cast<double>(after - before) / 1024.0;
-    form = nullptr;
   }
-  DataModule_SQLServer = module = nullptr;
+  ~Size() {
+    if (form == f.get()) form = nullptr;
+    f.reset();
+    if (module == &m) DataModule_SQLServer = module = nullptr;
+  }
+  void select() {
+    kItems = items;
+    DataModule_SQLServer = module = &m;
+    form = f.get();
+  }
+
+  const int items;
+  QTemporaryDir dir;
+  const std::string path;
+  TDataModule_SQLServer m;
+  std::unique_ptr<TForm_ItemDataExporter> f;
+  std::vector<double> listed, read, ratios;
+  double sortMs = 0;
+};
+
+// A size's run and its read alone, one after the other.
+void runOnce(Size& size) {
+  size.select();
+  const double a = processorMilliseconds(executeQuery);
+  const double b = processorMilliseconds(readThroughDataSet);
+  size.listed.push_back(a);
+  size.read.push_back(b);
+  size.ratios.push_back(a / b);
+}
+
+// A size's figures: its best runs and their ratio, its sort, then the peaks of one run and of
+// one read alone, with every list emptied first.
+Figures measure(Size& size, Size& other) {
+  size.select();
+  Figures out;
+  std::vector<double> ratios = size.ratios;
+  std::sort(ratios.begin(), ratios.end());
+  out.sort = size.sortMs;
+  out.listed = *std::min_element(size.listed.begin(), size.listed.end());
+  out.read = *std::min_element(size.read.begin(), size.read.end());
+  out.ratio = ratios[ratios.size() / 2];
+
+  other.f->RzListView_Output->clear();
+  size.f->RzListView_Output->clear();
+  malloc_trim(0);
+  const long before = statusKb("VmRSS");
+  { std::ofstream("/proc/self/clear_refs") << "5"; }  // a new peak from here
+  executeQuery();
+  const long peak = statusKb("VmHWM");
+  malloc_trim(0);
+  const long after = statusKb("VmRSS");
+  // The same statement read through DataSet alone, for what the engine's whole result costs.
+  malloc_trim(0);
+  const long beforeRead = statusKb("VmRSS");
+  { std::ofstream("/proc/self/clear_refs") << "5"; }
+  readThroughDataSet();
+  out.readPeakMb = static_cast<double>(statusKb("VmHWM") - beforeRead) / 1024.0;
+  out.beforeMb = static_cast<double>(before) / 1024.0;
+  out.peakMb = static_cast<double>(peak - before) / 1024.0;
+  out.keptMb = static_cast<double>(after - before) / 1024.0;
+  size.f->RzListView_Output->clear();
   malloc_trim(0);
 
-  std::printf("%d items, %d columns (processor time, best of %d)\n", items, kItemDataColumnCount, kRuns);
+  std::printf("%d items, %d columns (processor time, best of %d)\n", size.items, kItemDataColumnCount, kRuns);
   std::printf("  Execute Query to the filled list  %8.0f ms\n", out.listed);
   std::printf("  the statement through DataSet     %8.0f ms\n", out.read);
   std::printf("  ratio (median)                    %8.2f   (aim: at most 3)\n", out.ratio);
@@ -214,18 +234,35 @@ int main(int argc, char** argv) {
   QTemporaryDir config;
   qputenv("XDG_CONFIG_HOME", config.path().toUtf8());
   QApplication app(argc, argv);
-  const Figures small = measure(100000, argc, argv, true);
-  const Figures large = measure(200000, argc, argv, false);
-  std::printf("from 100,000 to 200,000 items (aim: linear, at most 2.2 times)\n");
-  std::printf("  Execute Query                     %8.2f times\n", large.listed / small.listed);
-  std::printf("  the statement through DataSet     %8.2f times\n", large.read / small.read);
+  Size small(100000);
+  benchmark::Initialize(&argc, argv);
+  benchmark::RunSpecifiedBenchmarks();
+  benchmark::Shutdown();
+  Size large(200000);
+  // Both sizes in each round, in turns (the first of them alternating), so that a spell of the
+  // machine's speed or slowness falls on both alike.
+  for (int round = 0; round < kRuns; ++round) {
+    if (round % 2 == 0) runOnce(small), runOnce(large);
+    else runOnce(large), runOnce(small);
+  }
+  for (Size* size : {&small, &large}) {
+    size->select();
+    size->sortMs = processorMilliseconds([] { emit form->RzListView_Output->header()->sectionClicked(2); });
+  }
+  const Figures smallFigures = measure(small, large);
+  const Figures largeFigures = measure(large, small);
+  std::printf("from 100,000 to 200,000 items (aim: linear, at most 2.2 times; the best runs of %d rounds that ran "
+              "both sizes in turns)\n",
+              kRuns);
+  std::printf("  Execute Query                     %8.2f times\n", largeFigures.listed / smallFigures.listed);
+  std::printf("  the statement through DataSet     %8.2f times\n", largeFigures.read / smallFigures.read);
   std::printf("  the fill beyond the read          %8.2f times (%.0f and %.0f ms)\n",
-              (large.listed - large.read) / (small.listed - small.read), small.listed - small.read,
-              large.listed - large.read);
-  std::printf("  peak memory of a run              %8.2f times (%.0f MB at 200,000)\n", large.peakMb / small.peakMb,
-              large.peakMb);
+              (largeFigures.listed - largeFigures.read) / (smallFigures.listed - smallFigures.read),
+              smallFigures.listed - smallFigures.read, largeFigures.listed - largeFigures.read);
+  std::printf("  peak memory of a run              %8.2f times (%.0f MB at 200,000)\n",
+              largeFigures.peakMb / smallFigures.peakMb, largeFigures.peakMb);
   std::printf("    beyond the list's storage       %8.0f and %.0f MB (aim: bounded, no growth with the rows)\n",
-              small.peakMb - small.keptMb, large.peakMb - large.keptMb);
-  std::printf("  peak memory of the DataSet read   %8.2f times\n", large.readPeakMb / small.readPeakMb);
+              smallFigures.peakMb - smallFigures.keptMb, largeFigures.peakMb - largeFigures.keptMb);
+  std::printf("  peak memory of the DataSet read   %8.2f times\n", largeFigures.readPeakMb / smallFigures.readPeakMb);
   return 0;
 }
