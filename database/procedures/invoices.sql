@@ -70,8 +70,8 @@ CREATE PROCEDURE sp_invoices_selectInvoicesData @startDate datetime = NULL, @loc
     SET @to = DATEADD(day, 1, @from)
   IF @invoiceNumber IS NOT NULL
   BEGIN
-    IF LEN(@invoiceNumber) BETWEEN 1 AND 9 AND @invoiceNumber NOT LIKE '%[^0-9]%'
-      SET @number = CAST(@invoiceNumber AS int)
+    SET @number = CAST(CASE WHEN LEN(@invoiceNumber) BETWEEN 1 AND 9 AND @invoiceNumber NOT LIKE '%[^0-9]%'
+      THEN @invoiceNumber END AS int)
     -- A text that is no whole number finds no invoice.
     IF @number IS NULL SET @to = @from
   END

@@ -74,8 +74,11 @@ CREATE PROCEDURE sp_stockman_selectItemsList @batchId int = NULL, @locationIds v
   DECLARE @number int, @pattern nvarchar(max), @textFilter bit
   SET @textFilter = 0
   IF @searchText IS NOT NULL OR @itemNumber IS NOT NULL SET @textFilter = 1
-  IF @itemNumber IS NOT NULL AND LEN(@itemNumber) BETWEEN 1 AND 9 AND @itemNumber NOT LIKE '%[^0-9]%'
-    SET @number = CAST(@itemNumber AS int)
+  -- A whole number of up to nine digits, worked out in one statement: the text is cast only
+  -- where the test let it through.
+  IF @itemNumber IS NOT NULL
+    SET @number = CAST(CASE WHEN LEN(@itemNumber) BETWEEN 1 AND 9 AND @itemNumber NOT LIKE '%[^0-9]%'
+      THEN @itemNumber END AS int)
   IF @searchText IS NOT NULL
     SET @pattern = '%' + REPLACE(REPLACE(REPLACE(@searchText, '[', '[[]'), '%', '[%]'), '_', '[_]') + '%'
   -- A number alone is read through the item number's index; the other filters apply to its row.

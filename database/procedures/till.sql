@@ -23,9 +23,9 @@ CREATE PROCEDURE sp_checkout_transactionsList @startDate datetime = NULL, @endDa
   @contactTypeIdsList varchar(max) = NULL, @transactionNumber varchar(50) = NULL,
   @listSeparator varchar(10) = ',' AS
   DECLARE @number int, @fromDay datetime, @toDay datetime
-  IF @transactionNumber IS NOT NULL AND LEN(@transactionNumber) BETWEEN 1 AND 9
-      AND @transactionNumber NOT LIKE '%[^0-9]%'
-    SET @number = CAST(@transactionNumber AS int)
+  IF @transactionNumber IS NOT NULL
+    SET @number = CAST(CASE WHEN LEN(@transactionNumber) BETWEEN 1 AND 9 AND @transactionNumber NOT LIKE '%[^0-9]%'
+      THEN @transactionNumber END AS int)
   IF @startDate IS NOT NULL
     SET @fromDay = CAST(CONVERT(varchar(10), @startDate, 120) AS datetime)
   IF @endDate IS NOT NULL

@@ -418,6 +418,7 @@ TEST_F(SearchProcedure, EachFilterOnItsOwn) {
       {",  @invoiceNumber='-'", {}},
       {",  @invoiceNumber='9102a'", {}},
       {",  @invoiceNumber=''", {}},
+      {",  @invoiceNumber='1234567890'", {}},  // past a whole number
       {",  @invoiceNumber='499'", {}},
       {",  @locationIdsList='1',  @vatType='vat',  @referenceSearchText='obrien'", {9104}},
   };

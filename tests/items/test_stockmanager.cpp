@@ -161,6 +161,7 @@ TEST_F(StockManager, ProceduresFilterAloneAndTogether) {
       {" @itemNumber='12-34'", {}},
       {" @itemNumber='12.5'", {}},
       {" @itemNumber='-'", {}},
+      {" @itemNumber='1234567890'", {}},  // past a whole number
       {" @searchText='16',  @itemNumber='16'", {16}},
       {" @searchText='lamp',  @itemNumber='12'", {12, 13}},
       {" @locationIds='1,2,3,4',  @itemStatusIds='1',  @itemTypeIds='8,9'", {13, 16, 1006}},
