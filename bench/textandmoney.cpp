@@ -1,14 +1,16 @@
 // Sorting 100,000 texts by the text collation against SQLite's BINARY order, and summing
-// 100,000 money values exactly against SQLite's plain SUM, in one run; prints both ratios.
+// 100,000 money values exactly against SQLite's plain SUM, in one run; prints both ratios, each
+// the median of rounds that run both statements once in turns (processor time).
 #include <benchmark/benchmark.h>
 
 #include <QTemporaryDir>
 
 #include <cstdio>
-#include <map>
 #include <memory>
 #include <string>
+#include <vector>
 
+#include "bench/support/benchsupport.h"
 #include "database/sqliteengine.h"
 
 namespace {
@@ -41,9 +43,15 @@ db::SqliteEngine& engine() {
 }
 
 // The whole sort happens for the one row at its end.
+std::string sortSql(const std::string& collation) {
+  return "SELECT name FROM texts ORDER BY name COLLATE " + collation + " LIMIT 1 OFFSET " + std::to_string(kRows - 1);
+}
+std::string moneySumSql() { return "SELECT " + engine().dialect().moneyAggregate("SUM", "amount") + " FROM texts"; }
+const char* const kPlainSum = "SELECT SUM(amount) FROM texts";
+
 void sortBy(benchmark::State& state, const std::string& collation) {
   db::SqliteEngine& e = engine();
-  const std::string sql = "SELECT name FROM texts ORDER BY name COLLATE " + collation + " LIMIT 1 OFFSET " + std::to_string(kRows - 1);
+  const std::string sql = sortSql(collation);
   for (auto _ : state) benchmark::DoNotOptimize(e.run(sql, {}));
   state.SetItemsProcessed(state.iterations() * kRows);
 }
@@ -57,40 +65,41 @@ void sumWith(benchmark::State& state, const std::string& sql) {
   state.SetItemsProcessed(state.iterations() * kRows);
 }
 
-void BM_Sum_Plain(benchmark::State& state) { sumWith(state, "SELECT SUM(amount) FROM texts"); }
-void BM_Sum_Money(benchmark::State& state) {
-  sumWith(state, "SELECT " + engine().dialect().moneyAggregate("SUM", "amount") + " FROM texts");
-}
+void BM_Sum_Plain(benchmark::State& state) { sumWith(state, kPlainSum); }
+void BM_Sum_Money(benchmark::State& state) { sumWith(state, moneySumSql()); }
 
 BENCHMARK(BM_Sort_Binary)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Sort_TextCollation)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Sum_Plain)->Unit(benchmark::kMillisecond);
 BENCHMARK(BM_Sum_Money)->Unit(benchmark::kMillisecond);
 
-class RatioReporter : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    for (const Run& r : runs)
-      if (r.run_type == Run::RT_Iteration) times[r.benchmark_name()] = r.GetAdjustedRealTime();
-    ConsoleReporter::ReportRuns(runs);
+// The median of the ratios of rounds, each running the measured statement and its base once,
+// in turns (the first of them alternating): a spell of the machine's speed or slowness falls on
+// both sides of a round alike.
+double ratioInRounds(const std::string& measured, const std::string& base) {
+  db::SqliteEngine& e = engine();
+  constexpr int kRounds = 21;
+  std::vector<double> ratios;
+  for (int r = 0; r < kRounds; ++r) {
+    double m = 0, b = 0;
+    const auto runMeasured = [&] { m = bench::milliseconds(true, [&] { benchmark::DoNotOptimize(e.run(measured, {})); }); };
+    const auto runBase = [&] { b = bench::milliseconds(true, [&] { benchmark::DoNotOptimize(e.run(base, {})); }); };
+    if (r % 2 == 0) runMeasured(), runBase();
+    else runBase(), runMeasured();
+    ratios.push_back(m / b);
   }
-  double ratio(const char* a, const char* b) const {
-    const auto x = times.find(a), y = times.find(b);
-    return x == times.end() || y == times.end() || y->second <= 0 ? 0 : x->second / y->second;
-  }
-  std::map<std::string, double> times;
-};
+  return bench::median(ratios);
+}
 
 }  // namespace
 
 int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
-  RatioReporter reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
+  benchmark::RunSpecifiedBenchmarks();
   std::printf("Sort by the text collation / by BINARY time ratio: %.2f (aim: at most 3) for %d rows\n",
-              reporter.ratio("BM_Sort_TextCollation", "BM_Sort_Binary"), kRows);
+              ratioInRounds(sortSql(db::kTextCollation), sortSql("BINARY")), kRows);
   std::printf("Exact money SUM / plain SUM time ratio: %.2f (aim: at most 1.5) for %d rows\n",
-              reporter.ratio("BM_Sum_Money", "BM_Sum_Plain"), kRows);
+              ratioInRounds(moneySumSql(), kPlainSum), kRows);
   benchmark::Shutdown();
   return 0;
 }
