@@ -14,7 +14,6 @@
 #include <string>
 
 #include "bench/support/benchsupport.h"
-#include "database/dataset.h"
 #include "database/session.h"
 #include "database/sqliteengine.h"
 
@@ -95,18 +94,7 @@ void BM_ReadRows_DataSet(benchmark::State& state) {
   engine->open(p);
   db::Session session(std::move(engine), nullptr);
   size_t sink = 0;
-  for (auto _ : state) {
-    DataSet ds;
-    ds.assign(session.run(kSelect));
-    while (!ds.eof()) {
-      sink += static_cast<size_t>(ds.fieldByName("id").asLargeInt() + ds.fieldByName("number").asLargeInt());
-      for (const char* c : {"name", "town", "added", "notes", "code"}) sink += ds.fieldByName(c).asString().size();
-      sink += static_cast<size_t>(ds.fieldByName("price").asFloat() + ds.fieldByName("weight").asFloat()) +
-              static_cast<size_t>(ds.fieldByName("flag").asBoolean());
-      ds.next();
-    }
-    ds.close();
-  }
+  for (auto _ : state) sink += bench::readTenColumnRows(session, kSelect);
   benchmark::DoNotOptimize(sink);
   state.SetItemsProcessed(state.iterations() * kRows);
 }

@@ -19,7 +19,6 @@
 #include <vector>
 
 #include "bench/support/benchsupport.h"
-#include "database/dataset.h"
 #include "database/postgresengine.h"
 #include "database/session.h"
 
@@ -98,22 +97,8 @@ size_t readLibpq(PGconn* c) {
   return sink;
 }
 
-// The same through the layer: open the data set, then each field by name on every row, as
-// the client reads.
-size_t readDataSet(db::Session& session) {
-  size_t sink = 0;
-  DataSet ds;
-  ds.assign(session.run(kSelect));
-  while (!ds.eof()) {
-    sink += static_cast<size_t>(ds.fieldByName("id").asLargeInt() + ds.fieldByName("number").asLargeInt());
-    for (const char* col : {"name", "town", "added", "notes", "code"}) sink += ds.fieldByName(col).asString().size();
-    sink += static_cast<size_t>(ds.fieldByName("price").asFloat() + ds.fieldByName("weight").asFloat()) +
-            static_cast<size_t>(ds.fieldByName("flag").asBoolean());
-    ds.next();
-  }
-  ds.close();
-  return sink;
-}
+// The same through the layer, as the client reads.
+size_t readDataSet(db::Session& session) { return bench::readTenColumnRows(session, kSelect); }
 
 std::unique_ptr<db::Session> openSession() {
   auto engine = std::make_unique<db::PostgresEngine>(std::atoi(cluster().port.c_str()));

@@ -17,6 +17,7 @@
 #include "core/credentials.h"
 #include "core/remoteoptions.h"
 #include "database/catalogue.h"
+#include "database/dataset.h"
 #include "database/engine.h"
 #include "database/tsqltokenizer.h"
 #include "database/tsqltranslator.h"
@@ -201,6 +202,21 @@ double median(std::vector<double> times) {
   if (times.empty()) return 0;
   std::sort(times.begin(), times.end());
   return times[times.size() / 2];
+}
+
+size_t readTenColumnRows(db::Session& session, const std::string& select) {
+  size_t sink = 0;
+  DataSet ds;
+  ds.assign(session.run(select));
+  while (!ds.eof()) {
+    sink += static_cast<size_t>(ds.fieldByName("id").asLargeInt() + ds.fieldByName("number").asLargeInt());
+    for (const char* c : {"name", "town", "added", "notes", "code"}) sink += ds.fieldByName(c).asString().size();
+    sink += static_cast<size_t>(ds.fieldByName("price").asFloat() + ds.fieldByName("weight").asFloat()) +
+            static_cast<size_t>(ds.fieldByName("flag").asBoolean());
+    ds.next();
+  }
+  ds.close();
+  return sink;
 }
 
 namespace {

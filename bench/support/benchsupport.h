@@ -127,6 +127,11 @@ double bestOf(int runs, bool processorTime, const std::function<void()>& run);
 // The middle of some times.
 double median(std::vector<double> times);
 
+// The data set benchmarks' rows (id, number, name, town, price, weight, flag, added, notes,
+// code) read by the select through a data set, each field by name on every row as the client
+// reads; returns a sum of what was read, for the optimiser to keep.
+size_t readTenColumnRows(db::Session& session, const std::string& select);
+
 // A procedure's select straight on the engine, as the translator makes it, bound with the values
 // its body would bind: the parameters' defaults, the call's arguments, then what locals sets of
 // the body's own variables (named in upper case, "@FROM").
