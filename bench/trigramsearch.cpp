@@ -1,13 +1,15 @@
 // Quick Find's text search (the name and address containing the typed text, at most 200 rows,
 // ordered by surname) over 100,000 and 1,000,000 addresses, through the trigram index of the
 // addresses against the LIKE scan alone: the median time of a search that one address matches
-// and of one that most match. One match is searched twice: by a surname only one address has
+// and of one that most match, both sizes held open and searched in turns (rounds, a search of
+// each size in each). One match is searched twice: by a surname only one address has
 // (as real names and post codes are: rare trigrams), and by a house number with its street,
 // where every address has a number of its own from 1 to the count of addresses, so that even the
 // rarest trigram of a number is held by a share of every table and its rows grow with it (the
 // benchmark prints how many, and the time of looking up the rarest trigrams alone). Aims: one
-// match below 30 ms at 100,000, and at most 1.5 times that at 1,000,000. Runs on SQLite, and on PostgreSQL too when the test cluster is named
-// (QUENLOW_TEST_PGHOST, QUENLOW_TEST_PGPORT, QUENLOW_TEST_PGLOGIN, QUENLOW_TEST_PGPASSWORD).
+// match below 30 ms at 100,000, and at most 1.5 times that at 1,000,000. Runs on SQLite, and on
+// PostgreSQL too when the test cluster is named (QUENLOW_TEST_PGHOST, QUENLOW_TEST_PGPORT,
+// QUENLOW_TEST_PGLOGIN, QUENLOW_TEST_PGPASSWORD).
 // Then the stock manager's description search over 200,000 items, one match, through the index
 // against the scan. `bench_trigramsearch items` runs that part alone.
 #include <QCoreApplication>
@@ -31,7 +33,14 @@
 
 namespace {
 
-constexpr int kSearches = 11;
+// The indexed searches: rounds in which each size is searched once in turn, so that both sizes'
+// medians come from the same minutes (on a shared machine, runs minutes apart differ by more
+// than these sub-millisecond searches take).
+constexpr int kRounds = 31;
+// The scans, each of a second or more at 1,000,000: a few, each size in turn.
+constexpr int kScans = 3;
+// The stock manager's description searches through the index.
+constexpr int kItemSearches = 11;
 const char* const kSelect =
     "SELECT TOP 200 addresses.AddressId, addresses.fkContactId, addresses.calc_NameAndAddress, "
     "contacts.ContactNumber, contacts.FlagUpContact, ContactTypes.ContactTypeName FROM addresses "
@@ -66,43 +75,43 @@ void fill(db::Engine& e, bool postgres, int count) {
   e.runScript(postgres ? "VACUUM ANALYZE" : "PRAGMA wal_checkpoint(TRUNCATE)");
 }
 
-// The search as Quick Find sends it (the narrowing of the trigram index looked up for each).
-// lookUp: the median of the look-up of the index alone (the narrowing), when given.
-double medianMs(db::Session& s, const std::string& text, bool indexed, int& rows, int searches = kSearches,
-                double* lookUp = nullptr) {
-  const std::string pattern = "%" + text + "%";
-  std::vector<double> times, lookUps;
-  for (int i = 0; i < searches; ++i) {
-    QElapsedTimer timer;
-    timer.start();
-    std::string sql = kSelect;
-    db::Values values{db::Value(pattern)};
-    if (indexed) {
-      if (const auto c = db::trigramNarrowing(s, "addresses.calc_NameAndAddress", pattern, 2000)) {
-        sql += " AND " + c->sql;
-        for (const std::string& v : c->values) values.emplace_back(v);
-      }
-      lookUps.push_back(static_cast<double>(timer.nsecsElapsed()) / 1e6);
+// One search as Quick Find sends it (the narrowing of the trigram index looked up for it when
+// indexed): its time in ms, and that of the look-up alone when asked for.
+double searchMs(db::Session& s, const std::string& text, bool indexed, int& rows, double* lookUp = nullptr) {
+  QElapsedTimer timer;
+  timer.start();
+  std::string sql = kSelect;
+  db::Values values{db::Value("%" + text + "%")};
+  if (indexed) {
+    if (const auto c = db::trigramNarrowing(s, "addresses.calc_NameAndAddress", "%" + text + "%", 2000)) {
+      sql += " AND " + c->sql;
+      for (const std::string& v : c->values) values.emplace_back(v);
     }
-    sql += " ORDER BY addresses.surname, addresses.CompanyName";
-    rows = s.run(sql, values)->rowCount();
-    times.push_back(static_cast<double>(timer.nsecsElapsed()) / 1e6);
+    if (lookUp) *lookUp = static_cast<double>(timer.nsecsElapsed()) / 1e6;
   }
+  sql += " ORDER BY addresses.surname, addresses.CompanyName";
+  rows = s.run(sql, values)->rowCount();
+  return static_cast<double>(timer.nsecsElapsed()) / 1e6;
+}
+
+double median(std::vector<double> times) {
+  if (times.empty()) return 0;
   std::sort(times.begin(), times.end());
-  std::sort(lookUps.begin(), lookUps.end());
-  if (lookUp && !lookUps.empty()) *lookUp = lookUps[lookUps.size() / 2];
   return times[times.size() / 2];
 }
 
-// The rows that hold the rarest trigram of the text's (folded, as the index holds it), read
-// from the index of a SQLite database.
-int64_t rarestTrigramRows(db::Session& s, const std::string& text) {
+// The rows that hold the rarest trigram of the text's (folded, as the index holds it): on SQLite
+// read from the FTS5 table, on PostgreSQL counted through the GIN index of the column.
+int64_t rarestTrigramRows(db::Session& s, const std::string& text, bool postgres) {
   const QList<uint> p = QString::fromStdString(db::trigramFold(text)).toUcs4();
   int64_t fewest = -1;
   for (qsizetype i = 0; i + 3 <= p.size(); ++i) {
     const char32_t t[3] = {p[i], p[i + 1], p[i + 2]};
-    auto r = s.engine().run("SELECT COUNT(*) FROM addresses_trigram WHERE addresses_trigram MATCH ?1",
-                            {db::Value("calc_NameAndAddress : \"" + QString::fromUcs4(t, 3).toStdString() + "\"")});
+    const std::string trigram = QString::fromUcs4(t, 3).toStdString();
+    auto r = postgres ? s.engine().run("SELECT COUNT(*) FROM addresses WHERE tsql_trigram_match(\"calc_NameAndAddress\", $1)",
+                                       {db::Value("%" + trigram + "%")})
+                      : s.engine().run("SELECT COUNT(*) FROM addresses_trigram WHERE addresses_trigram MATCH ?1",
+                                       {db::Value("calc_NameAndAddress : \"" + trigram + "\"")});
     const int64_t n = r->valueOf(r->cell(0, 0)).toInteger();
     if (fewest < 0 || n < fewest) fewest = n;
   }
@@ -112,7 +121,7 @@ int64_t rarestTrigramRows(db::Session& s, const std::string& text) {
 struct Figures {
   double name = 0, nameScan = 0, one = 0, oneScan = 0, oneLookUp = 0, many = 0, manyScan = 0;
   int nameRows = 0, oneRows = 0, manyRows = 0;
-  int64_t rarest = 0;  // the rows of the number's rarest trigram (SQLite)
+  int64_t rarest = 0;  // the rows of the number's rarest trigram
   // SQLite: the segments of the index as its triggers left them, and the one-match searches once
   // they are merged into one (as quenlow-db add-trigram-index leaves the index it fills).
   int64_t segments = 0;
@@ -131,50 +140,105 @@ std::unique_ptr<db::Engine> clientEngine(const db::DatabaseTarget& target) {
   return engine;
 }
 
-Figures run(const db::DatabaseTarget& target, bool postgres, int count) {
-  if (postgres) db::dropServerDatabase(target);
+// One size of the addresses, made and held open while both sizes are searched.
+struct Size {
+  db::DatabaseTarget target;
+  int count = 0;
+  std::string one;  // the house number with its street that one address has
+  std::unique_ptr<db::Session> session;
+  Figures f;
+};
+
+void make(Size& size, bool postgres) {
+  if (postgres) db::dropServerDatabase(size.target);
   QElapsedTimer made;
   made.start();
-  db::createMainDatabase(target);
-  fill(db::openCreationSession(target)->engine(), postgres, count);
-  std::fprintf(stderr, "  %d addresses made in %.1f s\n", count, static_cast<double>(made.elapsed()) / 1000);
-  db::Session s(clientEngine(target), db::ProcedureCatalogue::mainCatalogue());
-  Figures f;
-  f.name = medianMs(s, "Wickenden", true, f.nameRows);
-  f.nameScan = medianMs(s, "Wickenden", false, f.nameRows, 3);
-  const std::string one = std::to_string(count / 2 + 4321) + " Mill";
-  f.one = medianMs(s, one, true, f.oneRows, kSearches, &f.oneLookUp);
-  f.oneScan = medianMs(s, one, false, f.oneRows, 3);
-  if (!postgres) {
-    f.rarest = rarestTrigramRows(s, one);
-    auto r = s.engine().run("SELECT COUNT(DISTINCT segid) FROM addresses_trigram_idx", {});
-    f.segments = r->valueOf(r->cell(0, 0)).toInteger();
+  db::createMainDatabase(size.target);
+  fill(db::openCreationSession(size.target)->engine(), postgres, size.count);
+  std::fprintf(stderr, "  %d addresses made in %.1f s\n", size.count, static_cast<double>(made.elapsed()) / 1000);
+  size.session = std::make_unique<db::Session>(clientEngine(size.target), db::ProcedureCatalogue::mainCatalogue());
+  size.one = std::to_string(size.count / 2 + 4321) + " Mill";
+}
+
+// Every search of both sizes, each size in turn in every round.
+void measure(Size& small, Size& large, bool postgres) {
+  Size* const sizes[] = {&small, &large};
+  std::vector<double> name[2], one[2], lookUp[2], many[2];
+  for (int round = 0; round < kRounds; ++round)
+    for (int i = 0; i < 2; ++i) {
+      Size& z = *sizes[i];
+      double l = 0;
+      name[i].push_back(searchMs(*z.session, "Wickenden", true, z.f.nameRows));
+      one[i].push_back(searchMs(*z.session, z.one, true, z.f.oneRows, &l));
+      lookUp[i].push_back(l);
+      many[i].push_back(searchMs(*z.session, "Mill Lane", true, z.f.manyRows));
+    }
+  // Each text's scans together: the scan is one statement, which PostgreSQL plans anew for its
+  // first five runs on a connection and may then run by a plan made for any pattern.
+  std::vector<double> nameScan[2], oneScan[2], manyScan[2];
+  for (int round = 0; round < kScans; ++round)
+    for (int i = 0; i < 2; ++i) nameScan[i].push_back(searchMs(*sizes[i]->session, "Wickenden", false, sizes[i]->f.nameRows));
+  for (int round = 0; round < kScans; ++round)
+    for (int i = 0; i < 2; ++i) oneScan[i].push_back(searchMs(*sizes[i]->session, sizes[i]->one, false, sizes[i]->f.oneRows));
+  for (int round = 0; round < kScans; ++round)
+    for (int i = 0; i < 2; ++i) manyScan[i].push_back(searchMs(*sizes[i]->session, "Mill Lane", false, sizes[i]->f.manyRows));
+  for (int i = 0; i < 2; ++i) {
+    Figures& f = sizes[i]->f;
+    f.name = median(name[i]);
+    f.one = median(one[i]);
+    f.oneLookUp = median(lookUp[i]);
+    f.many = median(many[i]);
+    f.nameScan = median(nameScan[i]);
+    f.oneScan = median(oneScan[i]);
+    f.manyScan = median(manyScan[i]);
   }
-  f.many = medianMs(s, "Mill Lane", true, f.manyRows);
-  f.manyScan = medianMs(s, "Mill Lane", false, f.manyRows);
-  if (!postgres) {
-    s.engine().runScript("INSERT INTO addresses_trigram (addresses_trigram) VALUES ('optimize')");
-    int rows = 0;
-    f.nameMerged = medianMs(s, "Wickenden", true, rows);
-    f.oneMerged = medianMs(s, one, true, rows);
+  for (Size* z : sizes) z->f.rarest = rarestTrigramRows(*z->session, z->one, postgres);
+  if (postgres) return;
+  for (Size* z : sizes) {
+    auto r = z->session->engine().run("SELECT COUNT(DISTINCT segid) FROM addresses_trigram_idx", {});
+    z->f.segments = r->valueOf(r->cell(0, 0)).toInteger();
+    z->session->engine().runScript("INSERT INTO addresses_trigram (addresses_trigram) VALUES ('optimize')");
   }
-  s.engine().close();
-  if (postgres) db::dropServerDatabase(target);
-  return f;
+  std::vector<double> nameMerged[2], oneMerged[2];
+  int rows = 0;
+  for (int round = 0; round < kRounds; ++round)
+    for (int i = 0; i < 2; ++i) {
+      nameMerged[i].push_back(searchMs(*sizes[i]->session, "Wickenden", true, rows));
+      oneMerged[i].push_back(searchMs(*sizes[i]->session, sizes[i]->one, true, rows));
+    }
+  for (int i = 0; i < 2; ++i) {
+    sizes[i]->f.nameMerged = median(nameMerged[i]);
+    sizes[i]->f.oneMerged = median(oneMerged[i]);
+  }
+}
+
+void close(Size& size, bool postgres) {
+  size.session->engine().close();
+  size.session.reset();
+  if (postgres) db::dropServerDatabase(size.target);
 }
 
 void report(const char* engine, const Figures& small, const Figures& large) {
-  std::printf("%s, median of %d searches (ms; of 3 for the scans of one match): through the index (its look-up of\n"
-              "the pattern's rarest trigrams or words included), the scan alone\n", engine, kSearches);
+  std::printf("%s, median of %d searches of each size in turns (ms; of %d for the scans): through the index (its\n"
+              "look-up of the pattern's rarest trigrams or words included), the scan alone\n",
+              engine, kRounds, kScans);
   std::printf("  one match, a surname (%d row):    100k %8.2f %8.2f   1M %8.2f %8.2f   growth %5.2fx\n", large.nameRows,
               small.name, small.nameScan, large.name, large.nameScan, large.name / small.name);
   std::printf("  one match, a number (%d row):     100k %8.2f %8.2f   1M %8.2f %8.2f   growth %5.2fx\n", large.oneRows,
               small.one, small.oneScan, large.one, large.oneScan, large.one / small.one);
   std::printf("    of which the index's look-up:     100k %8.2f            1M %8.2f\n", small.oneLookUp, large.oneLookUp);
-  if (small.rarest > 0)
-    std::printf("    the number's rarest trigram is held by %lld rows at 100k and %lld at 1M: its rows and the\n"
-                "    others' it is matched with are read, and grow with the table as the numbers do\n",
-                static_cast<long long>(small.rarest), static_cast<long long>(large.rarest));
+  if (small.rarest > 0) {
+    std::printf("    the number's rarest trigram is held by %lld rows at 100k and %lld at 1M (%.1f times): its rows\n"
+                "    and those of the others it is matched with are read from the index\n",
+                static_cast<long long>(small.rarest), static_cast<long long>(large.rarest),
+                static_cast<double>(large.rarest) / static_cast<double>(small.rarest));
+    if (large.one > 1.5 * small.one)
+      std::printf("    aim not met for the number: an index of trigrams finds the rows that hold them all by reading\n"
+                  "    each one's list of rows, and here the rarest is held by a share of every table, so its list\n"
+                  "    grows with the table; the search stays a look-up of the index (%.2f ms against the scan's\n"
+                  "    %.0f ms at 1M)\n",
+                  large.one, large.oneScan);
+  }
   std::printf("  most match (%d rows):            100k %8.2f %8.2f   1M %8.2f %8.2f\n", large.manyRows, small.many,
               small.manyScan, large.many, large.manyScan);
   if (small.segments > 0) {
@@ -216,7 +280,7 @@ void runItems(const db::DatabaseTarget& target, bool postgres, const char* engin
   std::fprintf(stderr, "  %d items made in %.1f s\n", count, static_cast<double>(made.elapsed()) / 1000);
   db::Session s(clientEngine(target), db::ProcedureCatalogue::mainCatalogue());
   const std::string text = "item " + std::to_string(count / 2 + 4321);
-  auto median = [&](bool indexed, int searches, int& rows) {
+  auto searched = [&](bool indexed, int searches, int& rows) {
     std::vector<double> times;
     for (int i = 0; i < searches; ++i) {
       QElapsedTimer timer;
@@ -232,15 +296,14 @@ void runItems(const db::DatabaseTarget& target, bool postgres, const char* engin
       rows = s.run(call, {})->rowCount();
       times.push_back(static_cast<double>(timer.nsecsElapsed()) / 1e6);
     }
-    std::sort(times.begin(), times.end());
-    return times[times.size() / 2];
+    return median(times);
   };
   int rows = 0, scanRows = 0;
-  const double indexed = median(true, kSearches, rows);
-  const double scanned = median(false, 3, scanRows);
-  std::printf("%s, the stock manager's description search, one match among %d items (median ms; of 3 for the "
+  const double indexed = searched(true, kItemSearches, rows);
+  const double scanned = searched(false, kScans, scanRows);
+  std::printf("%s, the stock manager's description search, one match among %d items (median ms; of %d for the "
               "scan):\n  through the index %8.2f (%d row)   the scan %8.2f (%d row)\n",
-              engineName, count, indexed, rows, scanned, scanRows);
+              engineName, count, kScans, indexed, rows, scanned, scanRows);
   std::fflush(stdout);
   s.engine().close();
   if (postgres) db::dropServerDatabase(target);
@@ -263,11 +326,17 @@ int main(int argc, char** argv) {
   QTemporaryDir dir;
   const bool itemsOnly = argc > 1 && std::string(argv[1]) == "items";
   if (!itemsOnly) {
-    db::DatabaseTarget small, large;
-    small.path = dir.filePath("small.db").toStdString();
-    large.path = dir.filePath("large.db").toStdString();
-    const Figures first = run(small, false, 100000);
-    report("SQLite", first, run(large, false, 1000000));
+    Size small, large;
+    small.count = 100000;
+    large.count = 1000000;
+    small.target.path = dir.filePath("small.db").toStdString();
+    large.target.path = dir.filePath("large.db").toStdString();
+    make(small, false);
+    make(large, false);
+    measure(small, large, false);
+    report("SQLite", small.f, large.f);
+    close(small, false);
+    close(large, false);
     std::fflush(stdout);
   }
   if (!itemsOnly && !env("QUENLOW_TEST_PGHOST").empty()) {
@@ -280,8 +349,17 @@ int main(int argc, char** argv) {
       t.name = name;
       return t;
     };
-    const Figures first = run(target("bench_trigram_small"), true, 100000);
-    report("PostgreSQL", first, run(target("bench_trigram_large"), true, 1000000));
+    Size small, large;
+    small.target = target("bench_trigram_small");
+    small.count = 100000;
+    large.target = target("bench_trigram_large");
+    large.count = 1000000;
+    make(small, true);
+    make(large, true);
+    measure(small, large, true);
+    report("PostgreSQL", small.f, large.f);
+    close(small, true);
+    close(large, true);
   }
   if (!itemsOnly) std::printf("aims: one match below 30 ms at 100,000, at most 1.5 times that at 1,000,000\n");
   {
