@@ -32,6 +32,13 @@ std::string quoted(std::string_view name) {
   return r + "\"";
 }
 
+// One quoted literal and nothing else: 'it''s' is one, 'a' || $1 is not.
+bool isStringLiteral(std::string_view s) {
+  if (s.size() < 2 || s.front() != '\'' || s.back() != '\'') return false;
+  for (size_t i = 1; i + 1 < s.size(); ++i)
+    if (s[i] == '\'' && s[++i] != '\'') return false;
+  return true;
+}
 
 }  // namespace
 
@@ -180,11 +187,15 @@ std::string PostgresDialect::dateLiteral(const std::string& stored) const {
 
 // PostgreSQL has no LIKE under a collation that ignores letter case: the pattern becomes a
 // case-insensitive regular expression (which lets the text's trailing blanks go unmatched),
-// matched under a deterministic collation.
+// matched under a deterministic collation. A pattern that is the same for every row and no
+// literal (a parameter, an expression of parameters) is made into its expression once per run,
+// in a sub-query: a plan made for any value of the parameter, as PostgreSQL may use from a
+// prepared statement's sixth run on, would otherwise make it anew for every row it reads.
 std::string PostgresDialect::like(const std::string& text, const std::string& pattern, const std::string& escape,
-                                  bool negated) const {
-  const std::string regex =
+                                  bool negated, bool fixedPattern) const {
+  std::string regex =
       "tsql_like_regex(tsql_text(" + pattern + ")" + (escape.empty() ? std::string() : ", tsql_text(" + escape + ")") + ")";
+  if (fixedPattern && !isStringLiteral(pattern)) regex = "(SELECT " + regex + ")";
   const std::string value = "(tsql_text(" + text + ") COLLATE \"und-x-icu\")";
   return std::string(negated ? "NOT " : "") + "(" + value + " ~* " + regex + ")";
 }

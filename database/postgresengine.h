@@ -39,7 +39,7 @@ class PostgresDialect : public SqlDialect {
   std::string emptyList() const override;
   std::string dateLiteral(const std::string& stored) const override;
   std::string like(const std::string& text, const std::string& pattern, const std::string& escape,
-                   bool negated) const override;
+                   bool negated, bool fixedPattern) const override;
   std::string returning() const override { return "RETURNING"; }
   std::string temporaryTable() const override { return "TEMP TABLE"; }
 

@@ -58,9 +58,11 @@ class SqlDialect {
   // What an empty IN () list becomes: a sub-query with no rows.
   virtual std::string emptyList() const = 0;
   // text [NOT] LIKE pattern [ESCAPE escape] with T-SQL's meaning: letter case ignored in every
-  // alphabet, [abc] and [^abc] classes. escape is empty when the statement gives none.
+  // alphabet, [abc] and [^abc] classes. escape is empty when the statement gives none;
+  // fixedPattern says that the pattern and escape hold no column, so they are the same for
+  // every row.
   virtual std::string like(const std::string& text, const std::string& pattern, const std::string& escape,
-                           bool negated) const = 0;
+                           bool negated, bool fixedPattern) const = 0;
 };
 
 }  // namespace db

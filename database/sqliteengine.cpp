@@ -140,7 +140,7 @@ std::string SqliteDialect::dateLiteral(const std::string& stored) const { return
 
 // The handle's like() is replaced by one with T-SQL's meaning, so LIKE keeps its spelling.
 std::string SqliteDialect::like(const std::string& text, const std::string& pattern, const std::string& escape,
-                                bool negated) const {
+                                bool negated, bool /*fixedPattern*/) const {
   return text + (negated ? " NOT LIKE " : " LIKE ") + pattern + (escape.empty() ? std::string() : " ESCAPE " + escape);
 }
 

@@ -878,13 +878,15 @@ std::string Emitter::join(std::vector<Item>& items) {
     const bool negated = *pieces[i - 1].word == "NOT" && i >= 2 && pieces[i - 2].run;
     if (!negated && !pieces[i - 1].run) continue;
     std::string escape;
+    bool fixed = !pieces[i + 1].hasColumn;
     size_t last = i + 1;
     if (i + 3 < pieces.size() && *pieces[i + 2].word == "ESCAPE" && pieces[i + 3].run) {
       escape = pieces[i + 3].text;
+      fixed = fixed && !pieces[i + 3].hasColumn;
       last = i + 3;
     }
     Piece& text = pieces[negated ? i - 2 : i - 1];
-    text.text = d_.like(text.text, pieces[i + 1].text, escape, negated);
+    text.text = d_.like(text.text, pieces[i + 1].text, escape, negated, fixed);
     for (size_t d = negated ? i - 1 : i; d <= last; ++d) pieces[d].dropped = true;
     i = last;
   }

@@ -180,6 +180,20 @@ class LookupPlansTest : public ::testing::Test {
     }
   }
 
+  // PostgreSQL: the plan's lines of the prepared statement of that run, with its values.
+  std::vector<std::string> preparedPlan(const RecordingEngine::Run& run) {
+    auto named = recorder_->inner().run("SELECT name FROM pg_prepared_statements WHERE statement = $1 ORDER BY prepare_time DESC",
+                                        {db::Value(run.sql)});
+    if (named->rowCount() == 0) return {"<not prepared>"};
+    std::string args;
+    for (const db::Value& v : run.params) args += (args.empty() ? "" : ", ") + literal(v);
+    const std::string name = named->valueOf(named->cell(0, 0)).toText();
+    db::ResultPtr r = recorder_->inner().run("EXPLAIN EXECUTE " + name + (args.empty() ? std::string() : "(" + args + ")"), {});
+    std::vector<std::string> lines;
+    for (int i = 0; i < r->rowCount(); ++i) lines.push_back(r->valueOf(r->cell(i, 0)).toText());
+    return lines;
+  }
+
   // SQLite: the plan's lines of one engine statement; PostgreSQL: its scans of the whole table
   // (the joined tables of a few rows may be read whole where the planner finds that cheaper).
   std::vector<std::string> plan(const RecordingEngine::Run& run, const std::string& table) {
@@ -190,14 +204,7 @@ class LookupPlansTest : public ::testing::Test {
       for (int i = 0; i < r->rowCount(); ++i) lines.push_back(r->valueOf(r->cell(i, r->columnCount() - 1)).toText());
       return lines;
     }
-    auto named = recorder_->inner().run("SELECT name FROM pg_prepared_statements WHERE statement = $1 ORDER BY prepare_time DESC",
-                                        {db::Value(run.sql)});
-    if (named->rowCount() == 0) return {"<not prepared>"};
-    std::string args;
-    for (const db::Value& v : run.params) args += (args.empty() ? "" : ", ") + literal(v);
-    const std::string name = named->valueOf(named->cell(0, 0)).toText();
-    r = recorder_->inner().run("EXPLAIN EXECUTE " + name + (args.empty() ? std::string() : "(" + args + ")"), {});
-    for (int i = 0; i < r->rowCount(); ++i) lines.push_back(r->valueOf(r->cell(i, 0)).toText());
+    lines = preparedPlan(run);
     std::vector<std::string> scans = wholeScans(lines, [this](const std::string& index) {
       auto c = recorder_->inner().run(
           "SELECT a.attname FROM pg_index i JOIN pg_class c ON c.oid = i.indexrelid JOIN pg_attribute a "
@@ -259,6 +266,44 @@ class LookupPlansTest : public ::testing::Test {
 };
 
 TEST_F(LookupPlansTest, EveryLookupReadsItsRowThroughAnIndex) { expectEachReadThroughAnIndex(lookups()); }
+
+// A search's LIKE pattern, bound or made of bound values, is turned into the engine's pattern
+// once per run, also by a plan made for any value (as PostgreSQL may use from a prepared
+// statement's sixth run on), not once for every row the search reads; a pattern that holds a
+// column still is, and both give the rows of the pattern.
+TEST_F(LookupPlansTest, ALikePatternOfBoundValuesIsMadeOncePerRun) {
+  if (!postgres_) GTEST_SKIP() << "SQLite compiles a statement's pattern once for every run";
+  struct Case {
+    const char* tsql;
+    db::Values params;
+    int rows;
+    bool perRow;
+  };
+  const Case cases[] = {
+      {"select AddressId from addresses where surname like ?", {db::Value("%")}, 1, false},
+      {"select AddressId from addresses where surname like '%' + ? + '%' escape '!'", {db::Value("")}, 1, false},
+      {"select AddressId from addresses where surname not like ?", {db::Value("x%")}, 1, false},
+      {"select AddressId from addresses where surname like 'x%'", {}, 0, false},
+      {"select a.AddressId from addresses a where a.surname like a.surname + '%'", {}, 1, true},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.tsql);
+    recorder_->runs.clear();
+    recorder_->recording = true;
+    db::ResultPtr r;
+    ASSERT_NO_THROW(r = session_->run(c.tsql, c.params));
+    recorder_->recording = false;
+    ASSERT_EQ(recorder_->runs.size(), 1u);
+    EXPECT_EQ(r->rowCount(), c.rows);
+    // The filter of the rows read calls the pattern's function only where it differs by row.
+    std::string filters;
+    for (const std::string& line : preparedPlan(recorder_->runs[0]))
+      if (line.find("Filter:") != std::string::npos) filters += line + "\n";
+    SCOPED_TRACE(filters);
+    ASSERT_FALSE(filters.empty());
+    EXPECT_EQ(filters.find("tsql_like_regex") != std::string::npos, c.perRow);
+  }
+}
 
 // The post code look-up of the address forms, on the postcode database.
 TEST_F(LookupPlansTest, APostCodeFindsItsAddressesThroughTheirIndex) {

@@ -407,8 +407,10 @@ TEST(TranslatorText, LikeAndDateConstantsAreSpeltByTheEngine) {
   // An engine whose LIKE and date-times differ from SQLite's gets every form of them, operands whole.
   struct Dialect : db::SqliteDialect {
     std::string dateLiteral(const std::string& stored) const override { return "TIMESTAMP '" + stored + "'"; }
-    std::string like(const std::string& text, const std::string& pattern, const std::string& escape, bool negated) const override {
-      return std::string(negated ? "NOT " : "") + "t_like(" + text + ", " + pattern + (escape.empty() ? "" : ", " + escape) + ")";
+    std::string like(const std::string& text, const std::string& pattern, const std::string& escape, bool negated,
+                     bool fixedPattern) const override {
+      return std::string(negated ? "NOT " : "") + (fixedPattern ? "t_like(" : "t_like_rows(") + text + ", " + pattern +
+             (escape.empty() ? "" : ", " + escape) + ")";
     }
   } dialect;
   db::TsqlTranslator tr(dialect);
@@ -417,6 +419,8 @@ TEST(TranslatorText, LikeAndDateConstantsAreSpeltByTheEngine) {
       {"select a from t where replace(t.b, ' ', '') LIKE '%' + @s + '%' escape '!'",
        "SELECT a FROM t WHERE t_like(replace(t.b, ' ', ''), (('%' || ?1) || '%'), '!')"},
       {"select a from t where not (b like 'y')", "SELECT a FROM t WHERE NOT (t_like(b, 'y'))"},
+      // a pattern that holds a column differs from row to row
+      {"select a from t where b like t.c + '%'", "SELECT a FROM t WHERE t_like_rows(b, (t.c || '%'))"},
       // date constants too
       {"select a from t where d >= CONVERT(datetime, '2024-05-01') and '2024-05-02 10:30' > d and e = '2024-05-03'",
        "SELECT a FROM t WHERE d >= TIMESTAMP '2024-05-01 00:00:00' AND TIMESTAMP '2024-05-02 10:30:00' > d AND e = "
