@@ -23,6 +23,7 @@
 #include <cstdlib>
 #include <memory>
 #include <string>
+#include <utility>
 #include <vector>
 
 #include "database/catalogue.h"
@@ -319,6 +320,28 @@ db::DatabaseTarget serverTarget(const char* name) {
   return t;
 }
 
+// Makes both sizes of the address tables on one engine, searches them in rounds and prints the
+// figures; a SQLite size is a file in the temporary folder.
+void runAddresses(db::DatabaseTarget smallTarget, db::DatabaseTarget largeTarget, const QTemporaryDir& dir,
+                  bool postgres, const char* engineName) {
+  Size small, large;
+  small.target = std::move(smallTarget);
+  large.target = std::move(largeTarget);
+  if (!postgres) {
+    small.target.path = dir.filePath("small.db").toStdString();
+    large.target.path = dir.filePath("large.db").toStdString();
+  }
+  small.count = 100000;
+  large.count = 1000000;
+  make(small, postgres);
+  make(large, postgres);
+  measure(small, large, postgres);
+  report(engineName, small.f, large.f);
+  close(small, postgres);
+  close(large, postgres);
+  std::fflush(stdout);
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -326,40 +349,9 @@ int main(int argc, char** argv) {
   QTemporaryDir dir;
   const bool itemsOnly = argc > 1 && std::string(argv[1]) == "items";
   if (!itemsOnly) {
-    Size small, large;
-    small.count = 100000;
-    large.count = 1000000;
-    small.target.path = dir.filePath("small.db").toStdString();
-    large.target.path = dir.filePath("large.db").toStdString();
-    make(small, false);
-    make(large, false);
-    measure(small, large, false);
-    report("SQLite", small.f, large.f);
-    close(small, false);
-    close(large, false);
-    std::fflush(stdout);
-  }
-  if (!itemsOnly && !env("QUENLOW_TEST_PGHOST").empty()) {
-    auto target = [](const char* name) {
-      db::DatabaseTarget t;
-      t.host = env("QUENLOW_TEST_PGHOST");
-      t.port = std::atoi(env("QUENLOW_TEST_PGPORT").c_str());
-      t.login = env("QUENLOW_TEST_PGLOGIN");
-      t.password = env("QUENLOW_TEST_PGPASSWORD");
-      t.name = name;
-      return t;
-    };
-    Size small, large;
-    small.target = target("bench_trigram_small");
-    small.count = 100000;
-    large.target = target("bench_trigram_large");
-    large.count = 1000000;
-    make(small, true);
-    make(large, true);
-    measure(small, large, true);
-    report("PostgreSQL", small.f, large.f);
-    close(small, true);
-    close(large, true);
+    runAddresses(db::DatabaseTarget{}, db::DatabaseTarget{}, dir, false, "SQLite");
+    if (!env("QUENLOW_TEST_PGHOST").empty())
+      runAddresses(serverTarget("bench_trigram_small"), serverTarget("bench_trigram_large"), dir, true, "PostgreSQL");
   }
   if (!itemsOnly) std::printf("aims: one match below 30 ms at 100,000, at most 1.5 times that at 1,000,000\n");
   {
