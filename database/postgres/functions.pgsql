@@ -296,8 +296,10 @@ BEGIN
   RETURN NEW;
 END $$;
 
--- A text column's own text, its trailing blanks kept (as concatenation and LIKE read it).
-CREATE FUNCTION tsql_text(s bpchar) RETURNS text LANGUAGE sql IMMUTABLE AS $$ SELECT concat(s) $$;
+-- A text column's own text, its trailing blanks kept (as concatenation and LIKE read it), NULL
+-- for NULL. Written with immutable functions only, so that the planner puts the expression in
+-- its place instead of calling a function for every row.
+CREATE FUNCTION tsql_text(s bpchar) RETURNS text LANGUAGE sql IMMUTABLE AS $$ SELECT textin(bpcharout(s)) $$;
 
 -- A text compared with a number: a text that is no number matches nothing.
 CREATE FUNCTION tsql_text_eq_number(a bpchar, b integer) RETURNS boolean LANGUAGE sql IMMUTABLE AS $$
