@@ -12,20 +12,18 @@
 // QUENLOW_TEST_PGLOGIN, QUENLOW_TEST_PGPASSWORD).
 // Then the stock manager's description search over 200,000 items, one match, through the index
 // against the scan. `bench_trigramsearch items` runs that part alone.
-#include <QCoreApplication>
 #include <QElapsedTimer>
 #include <QList>
 #include <QString>
 #include <QTemporaryDir>
 
-#include <algorithm>
 #include <cstdio>
-#include <cstdlib>
 #include <memory>
 #include <string>
 #include <utility>
 #include <vector>
 
+#include "bench/support/benchsupport.h"
 #include "database/catalogue.h"
 #include "database/databasecreation.h"
 #include "database/engine.h"
@@ -48,11 +46,9 @@ const char* const kSelect =
     "LEFT JOIN contacts ON contacts.ContactId = addresses.fkContactId "
     "LEFT JOIN ContactTypes ON ContactTypes.ContactTypeId = contacts.fkContactTypeId "
     "WHERE addresses.system = 0 AND addresses.calc_NameAndAddress LIKE ?";
-
-std::string env(const char* name) {
-  const char* v = std::getenv(name);
-  return v ? v : "";
-}
+// The surname only one address has, and the street most addresses are in.
+const char* const kSurname = "Wickenden";
+const char* const kStreet = "Mill Lane";
 
 // Contact and address x + 1 belong together (row 1 of each is the placeholder).
 void fill(db::Engine& e, bool postgres, int count) {
@@ -82,9 +78,10 @@ double searchMs(db::Session& s, const std::string& text, bool indexed, int& rows
   QElapsedTimer timer;
   timer.start();
   std::string sql = kSelect;
-  db::Values values{db::Value("%" + text + "%")};
+  const std::string pattern = "%" + text + "%";
+  db::Values values{db::Value(pattern)};
   if (indexed) {
-    if (const auto c = db::trigramNarrowing(s, "addresses.calc_NameAndAddress", "%" + text + "%", 2000)) {
+    if (const auto c = db::trigramNarrowing(s, "addresses.calc_NameAndAddress", pattern, 2000)) {
       sql += " AND " + c->sql;
       for (const std::string& v : c->values) values.emplace_back(v);
     }
@@ -93,12 +90,6 @@ double searchMs(db::Session& s, const std::string& text, bool indexed, int& rows
   sql += " ORDER BY addresses.surname, addresses.CompanyName";
   rows = s.run(sql, values)->rowCount();
   return static_cast<double>(timer.nsecsElapsed()) / 1e6;
-}
-
-double median(std::vector<double> times) {
-  if (times.empty()) return 0;
-  std::sort(times.begin(), times.end());
-  return times[times.size() / 2];
 }
 
 // The rows that hold the rarest trigram of the text's (folded, as the index holds it): on SQLite
@@ -169,29 +160,30 @@ void measure(Size& small, Size& large, bool postgres) {
     for (int i = 0; i < 2; ++i) {
       Size& z = *sizes[i];
       double l = 0;
-      name[i].push_back(searchMs(*z.session, "Wickenden", true, z.f.nameRows));
+      name[i].push_back(searchMs(*z.session, kSurname, true, z.f.nameRows));
       one[i].push_back(searchMs(*z.session, z.one, true, z.f.oneRows, &l));
       lookUp[i].push_back(l);
-      many[i].push_back(searchMs(*z.session, "Mill Lane", true, z.f.manyRows));
+      many[i].push_back(searchMs(*z.session, kStreet, true, z.f.manyRows));
     }
   // Each text's scans together: the scan is one statement, which PostgreSQL plans anew for its
   // first five runs on a connection and may then run by a plan made for any pattern.
-  std::vector<double> nameScan[2], oneScan[2], manyScan[2];
-  for (int round = 0; round < kScans; ++round)
-    for (int i = 0; i < 2; ++i) nameScan[i].push_back(searchMs(*sizes[i]->session, "Wickenden", false, sizes[i]->f.nameRows));
-  for (int round = 0; round < kScans; ++round)
-    for (int i = 0; i < 2; ++i) oneScan[i].push_back(searchMs(*sizes[i]->session, sizes[i]->one, false, sizes[i]->f.oneRows));
-  for (int round = 0; round < kScans; ++round)
-    for (int i = 0; i < 2; ++i) manyScan[i].push_back(searchMs(*sizes[i]->session, "Mill Lane", false, sizes[i]->f.manyRows));
+  std::vector<double> scans[3][2];  // the surname's, the number's, the street's
+  for (int text = 0; text < 3; ++text)
+    for (int round = 0; round < kScans; ++round)
+      for (int i = 0; i < 2; ++i) {
+        Size& z = *sizes[i];
+        int& rows = text == 0 ? z.f.nameRows : text == 1 ? z.f.oneRows : z.f.manyRows;
+        scans[text][i].push_back(searchMs(*z.session, text == 0 ? kSurname : text == 1 ? z.one : kStreet, false, rows));
+      }
   for (int i = 0; i < 2; ++i) {
     Figures& f = sizes[i]->f;
-    f.name = median(name[i]);
-    f.one = median(one[i]);
-    f.oneLookUp = median(lookUp[i]);
-    f.many = median(many[i]);
-    f.nameScan = median(nameScan[i]);
-    f.oneScan = median(oneScan[i]);
-    f.manyScan = median(manyScan[i]);
+    f.name = bench::median(name[i]);
+    f.one = bench::median(one[i]);
+    f.oneLookUp = bench::median(lookUp[i]);
+    f.many = bench::median(many[i]);
+    f.nameScan = bench::median(scans[0][i]);
+    f.oneScan = bench::median(scans[1][i]);
+    f.manyScan = bench::median(scans[2][i]);
   }
   for (Size* z : sizes) z->f.rarest = rarestTrigramRows(*z->session, z->one, postgres);
   if (postgres) return;
@@ -204,12 +196,12 @@ void measure(Size& small, Size& large, bool postgres) {
   int rows = 0;
   for (int round = 0; round < kRounds; ++round)
     for (int i = 0; i < 2; ++i) {
-      nameMerged[i].push_back(searchMs(*sizes[i]->session, "Wickenden", true, rows));
+      nameMerged[i].push_back(searchMs(*sizes[i]->session, kSurname, true, rows));
       oneMerged[i].push_back(searchMs(*sizes[i]->session, sizes[i]->one, true, rows));
     }
   for (int i = 0; i < 2; ++i) {
-    sizes[i]->f.nameMerged = median(nameMerged[i]);
-    sizes[i]->f.oneMerged = median(oneMerged[i]);
+    sizes[i]->f.nameMerged = bench::median(nameMerged[i]);
+    sizes[i]->f.oneMerged = bench::median(oneMerged[i]);
   }
 }
 
@@ -297,7 +289,7 @@ void runItems(const db::DatabaseTarget& target, bool postgres, const char* engin
       rows = s.run(call, {})->rowCount();
       times.push_back(static_cast<double>(timer.nsecsElapsed()) / 1e6);
     }
-    return median(times);
+    return bench::median(times);
   };
   int rows = 0, scanRows = 0;
   const double indexed = searched(true, kItemSearches, rows);
@@ -308,16 +300,6 @@ void runItems(const db::DatabaseTarget& target, bool postgres, const char* engin
   std::fflush(stdout);
   s.engine().close();
   if (postgres) db::dropServerDatabase(target);
-}
-
-db::DatabaseTarget serverTarget(const char* name) {
-  db::DatabaseTarget t;
-  t.host = env("QUENLOW_TEST_PGHOST");
-  t.port = std::atoi(env("QUENLOW_TEST_PGPORT").c_str());
-  t.login = env("QUENLOW_TEST_PGLOGIN");
-  t.password = env("QUENLOW_TEST_PGPASSWORD");
-  t.name = name;
-  return t;
 }
 
 // Makes both sizes of the address tables on one engine, searches them in rounds and prints the
@@ -345,13 +327,14 @@ void runAddresses(db::DatabaseTarget smallTarget, db::DatabaseTarget largeTarget
 }  // namespace
 
 int main(int argc, char** argv) {
-  QCoreApplication app(argc, argv);
+  // A home folder of its own: the cluster's login is saved there, not in the user's.
+  bench::Application app(argc, argv);
   QTemporaryDir dir;
   const bool itemsOnly = argc > 1 && std::string(argv[1]) == "items";
   if (!itemsOnly) {
     runAddresses(db::DatabaseTarget{}, db::DatabaseTarget{}, dir, false, "SQLite");
-    if (!env("QUENLOW_TEST_PGHOST").empty())
-      runAddresses(serverTarget("bench_trigram_small"), serverTarget("bench_trigram_large"), dir, true, "PostgreSQL");
+    if (const auto small = bench::clusterTarget("bench_trigram_small"))
+      runAddresses(*small, *bench::clusterTarget("bench_trigram_large"), dir, true, "PostgreSQL");
   }
   if (!itemsOnly) std::printf("aims: one match below 30 ms at 100,000, at most 1.5 times that at 1,000,000\n");
   {
@@ -359,6 +342,6 @@ int main(int argc, char** argv) {
     items.path = dir.filePath("items.db").toStdString();
     runItems(items, false, "SQLite", 200000);
   }
-  if (!env("QUENLOW_TEST_PGHOST").empty()) runItems(serverTarget("bench_trigram_items"), true, "PostgreSQL", 200000);
+  if (const auto items = bench::clusterTarget("bench_trigram_items")) runItems(*items, true, "PostgreSQL", 200000);
   return 0;
 }

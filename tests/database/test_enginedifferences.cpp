@@ -85,16 +85,21 @@ TEST_F(EnginesAgreeTest, StatementsGiveTheSameRows) {
 TEST_F(EnginesAgreeTest, ANullTextStaysNullInConcatenationAndLike) {
   db.module().RunExecQuery("update addresses set CompanyName = NULL, title = NULL where AddressId = 80");
   db.module().RunExecQuery("update addresses set title = 'Dr ' where AddressId = 70");
-  const std::pair<const char*, const char*> cases[] = {
-      {"select ISNULL(CompanyName + ' ', 'none') from addresses where AddressId = 80", "none"},
-      {"select ISNULL(title + ' ', '') + surname from addresses where AddressId = 80", "élan"},
-      {"select count(*) from addresses where AddressId = 80 and CompanyName like '%'", "0"},
-      {"select count(*) from addresses where AddressId = 80 and CompanyName not like 'x%'", "0"},
-      // a text's trailing blanks kept as concatenation reads them
-      {"select '[' + title + ']' from addresses where AddressId = 70", "[Dr ]"},
+  struct Case {
+    const char* sql;
+    db::Values values;
+    const char* expected;
   };
-  for (const auto& [sql, expected] : cases) EXPECT_EQ(rows(sql), expected) << sql;
-  EXPECT_EQ(rows("select count(*) from addresses where AddressId = 80 and CompanyName like ?", {db::Value("%")}), "0");
+  const Case cases[] = {
+      {"select ISNULL(CompanyName + ' ', 'none') from addresses where AddressId = 80", {}, "none"},
+      {"select ISNULL(title + ' ', '') + surname from addresses where AddressId = 80", {}, "élan"},
+      {"select count(*) from addresses where AddressId = 80 and CompanyName like '%'", {}, "0"},
+      {"select count(*) from addresses where AddressId = 80 and CompanyName like ?", {db::Value("%")}, "0"},
+      {"select count(*) from addresses where AddressId = 80 and CompanyName not like 'x%'", {}, "0"},
+      // a text's trailing blanks kept as concatenation reads them
+      {"select '[' + title + ']' from addresses where AddressId = 70", {}, "[Dr ]"},
+  };
+  for (const Case& c : cases) EXPECT_EQ(rows(c.sql, c.values), c.expected) << c.sql;
 }
 
 TEST_F(EnginesAgreeTest, ATextThatIsNoNumberLeavesATransactionUsable) {
