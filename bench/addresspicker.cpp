@@ -4,24 +4,18 @@
 // search for a text most addresses match (the list fills with 200 rows) and for one that only a
 // single address matches (read through the trigram index of the addresses, which a new database
 // has). The aims: below 200 ms, and one match below 30 ms.
-#include <QApplication>
 #include <QElapsedTimer>
 #include <QLineEdit>
-#include <QTemporaryDir>
 #include <QTreeWidget>
 
-#include <algorithm>
 #include <cstdio>
-#include <cstdlib>
 #include <string>
 #include <vector>
 
+#include "bench/support/benchsupport.h"
 #include "contacts/addresspicker.h"
 #include "core/datamodule_sqlserver.h"
 #include "core/localoptions.h"
-#include "database/databasecreation.h"
-#include "database/engine.h"
-#include "database/session.h"
 
 namespace {
 
@@ -38,35 +32,23 @@ double medianSearchMs(TForm_AddressPicker& picker, const char* text, int& rows) 
     times.push_back(static_cast<double>(timer.nsecsElapsed()) / 1e6);
   }
   rows = picker.ListView_Addresses->topLevelItemCount();
-  std::sort(times.begin(), times.end());
-  return times[times.size() / 2];
+  return bench::median(times);
 }
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication app(argc, argv);
-  QTemporaryDir dir;
-  const std::string path = dir.filePath("addresses.db").toStdString();
-  db::createMainDatabase(path);
-  TDataModule_SQLServer module;
-  if (!module.openDatabase("localhost", "SQLITE", path)) {
-    std::fprintf(stderr, "the database did not open: %s\n", module.getLastError().c_str());
-    return 1;
-  }
-  DataModule_SQLServer = &module;
+  bench::Application app(argc, argv);
+  const auto database = bench::Database::sqlite("addresses.db", false);
   // Contact and address x + 1 belong together (row 1 of each is the placeholder).
-  const std::string upTo = std::to_string(kAddresses);
-  module.session()->engine().runScript(
-      "WITH RECURSIVE n(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM n WHERE x < " + upTo +
-      ") INSERT INTO contacts (ContactId, ContactNumber, FlagUpContact) SELECT x + 1, x, x % 7 = 0 FROM n;"
-      "WITH RECURSIVE n(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM n WHERE x < " + upTo +
-      ") INSERT INTO addresses (AddressId, fkContactId, SortOrder, surname, address, PostCode, calc_FullName, "
+  const std::string rows = bench::numbers(kAddresses);
+  database->run(
+      rows + "INSERT INTO contacts (ContactId, ContactNumber, FlagUpContact) SELECT x + 1, x, x % 7 = 0 FROM n;" + rows +
+      "INSERT INTO addresses (AddressId, fkContactId, SortOrder, surname, address, PostCode, calc_FullName, "
       "calc_NameAndAddress) SELECT x + 1, x + 1, 1, 'Surname' || (x % 997), x || ' Mill Lane', 'QX1 1AA', "
       "'Mr Surname' || (x % 997), 'Mr Surname' || (x % 997) || ', ' || x || ' Mill Lane, Kestlebury, QX1 1AA' "
-      "FROM n;"
-      "PRAGMA wal_checkpoint(TRUNCATE)");
+      "FROM n");
+  database->settle();
 
   localOptions.contactSearch = {false, 3};
   localOptions.addressPickerSortField = 0;
@@ -79,7 +61,7 @@ int main(int argc, char** argv) {
   std::printf("text search over %d addresses, median of %d:\n", kAddresses, kSearches);
   std::printf("  most match (%d rows listed):  %8.2f ms\n", manyRows, many);
   std::printf("  one matches (%d row listed):  %8.2f ms\n", oneRow, one);
-  std::printf("trigram index: %s\n", module.hasTrigramIndex() ? "yes" : "no");
+  std::printf("trigram index: %s\n", database->module().hasTrigramIndex() ? "yes" : "no");
   std::printf("aims: below 200 ms; one match below 30 ms\n");
   return 0;
 }

@@ -123,10 +123,7 @@ double anonymiseStraight(const std::vector<int>& ids, double& elapsedMs) {
   return cpu;
 }
 
-double median(std::vector<double> v) {
-  std::sort(v.begin(), v.end());
-  return v[v.size() / 2];
-}
+using bench::median;
 
 }  // namespace
 

@@ -105,10 +105,7 @@ size_t moduleRead(TDataModule_SQLServer& module, const std::string& tsql, const 
   return static_cast<size_t>(ds.recordCount());
 }
 
-double median(std::vector<double> v) {
-  std::sort(v.begin(), v.end());
-  return v[v.size() / 2];
-}
+using bench::median;
 
 // One search: the three times, best of the runs, with the ratios to the raw read.
 void measure(const char* name, TDataModule_SQLServer& module, TFrame_ContactsManager& frame,

@@ -10,18 +10,15 @@
 #include <sqlite3.h>
 
 #include <cstdio>
-#include <memory>
 #include <string>
 
 #include "bench/support/benchsupport.h"
 #include "database/session.h"
-#include "database/sqliteengine.h"
 
 namespace {
 
 constexpr int kRows = 100000;
 const char* const kSelect = "SELECT id, number, name, town, price, weight, flag, added, notes, code FROM bench_rows";
-const char* const kColumns[] = {"id", "number", "name", "town", "price", "weight", "flag", "added", "notes", "code"};
 
 const std::string& databasePath() {
   static QTemporaryDir dir;
@@ -88,11 +85,9 @@ void BM_ReadRows_SqliteCApi(benchmark::State& state) {
 // The same through the layer: open the data set, then each field by name on every row, as
 // the client reads.
 void BM_ReadRows_DataSet(benchmark::State& state) {
-  auto engine = std::make_unique<db::SqliteEngine>();
-  db::ConnectionParams p;
-  p.database = databasePath();
-  engine->open(p);
-  db::Session session(std::move(engine), nullptr);
+  db::DatabaseTarget target;
+  target.path = databasePath();
+  db::Session session(bench::clientEngine(target), nullptr);
   size_t sink = 0;
   for (auto _ : state) sink += bench::readTenColumnRows(session, kSelect);
   benchmark::DoNotOptimize(sink);
@@ -105,7 +100,6 @@ BENCHMARK(BM_ReadRows_DataSet)->Unit(benchmark::kMillisecond);
 }  // namespace
 
 int main(int argc, char** argv) {
-  (void)kColumns;
   bench::Times times;
   bench::runBenchmarks(argc, argv, times);
   const double c = times.at("BM_ReadRows_SqliteCApi"), d = times.at("BM_ReadRows_DataSet");

@@ -131,10 +131,7 @@ struct Figures {
   std::vector<double> procedureRatios, fillRatios;
 };
 
-double median(std::vector<double> v) {
-  std::sort(v.begin(), v.end());
-  return v[v.size() / 2];
-}
+using bench::median;
 
 void print(const char* title, const Figures& f, const char* fillName, double fillAim) {
   std::printf("%s (processor time, best of %d runs):\n", title, kRuns);

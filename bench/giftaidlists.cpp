@@ -7,13 +7,10 @@
 // ratios (goal: at most 2).
 #include <benchmark/benchmark.h>
 
-#include <QApplication>
-#include <QTemporaryDir>
-
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
 #include <map>
-#include <functional>
 #include <memory>
 #include <string>
 #include <vector>
@@ -22,9 +19,6 @@
 #include "bench/support/benchsupport.h"
 #include "core/datamodule_sqlserver.h"
 #include "core/remoteoptions.h"
-#include "database/databasecreation.h"
-#include "database/engine.h"
-#include "database/session.h"
 #include "giftaid/giftaidtracker.h"
 #include "operators/operator.h"
 #include "ui/recordlist.h"
@@ -35,7 +29,6 @@ namespace {
 
 // One database per size, made on first use and kept for the run.
 std::map<int, std::unique_ptr<bench::Database>> databases;
-std::map<std::string, std::map<int, double>> millisecondsPerRefill;
 
 void useDatabase(int items) {
   auto& slot = databases[items];
@@ -121,34 +114,21 @@ void readReadyRows(int items) {
   if (rows != items || bytes == 0) std::exit(1);
 }
 
-// Keeps each run's time per refill, to print the two sizes side by side.
-class SideBySide : public benchmark::ConsoleReporter {
- public:
-  void ReportRuns(const std::vector<Run>& runs) override {
-    ConsoleReporter::ReportRuns(runs);
-    for (const Run& run : runs) {
-      const std::string name = run.run_name.function_name;
-      const std::string args = run.run_name.args;
-      const int size = std::stoi(args.empty() ? "0" : args);
-      millisecondsPerRefill[name][size] = run.GetAdjustedRealTime();
-    }
-  }
-};
-
 }  // namespace
 
 int main(int argc, char** argv) {
-  qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication app(argc, argv);
+  bench::Application app(argc, argv);
   currentOperator.setRight(OperatorRight::AllowGiftAid, true);
-  benchmark::Initialize(&argc, argv);
-  SideBySide reporter;
-  benchmark::RunSpecifiedBenchmarks(&reporter);
+  bench::Times times;
+  bench::runBenchmarks(argc, argv, times);
+  // The two sizes side by side, of each list that ran.
   std::printf("\n%-18s %14s %14s %8s\n", "list (ms/refill)", "10,000 items", "100,000 items", "ratio");
-  for (const auto& [name, sizes] : millisecondsPerRefill) {
-    const double small = sizes.count(10000) ? sizes.at(10000) : 0;
-    const double large = sizes.count(100000) ? sizes.at(100000) : 0;
-    std::printf("%-18s %14.1f %14.1f %8.1f\n", name.c_str(), small, large, small > 0 ? large / small : 0.0);
+  for (const char* name : {"BM_ActiveDonors", "BM_ReadyList"}) {
+    const std::map<std::string, double> sizes = times.byArguments(name);
+    if (sizes.empty()) continue;
+    const double small = sizes.count("10000") ? sizes.at("10000") : 0;
+    const double large = sizes.count("100000") ? sizes.at("100000") : 0;
+    std::printf("%-18s %14.1f %14.1f %8.1f\n", name, small, large, small > 0 ? large / small : 0.0);
   }
 
   constexpr int kReady = 100000;
@@ -166,13 +146,12 @@ int main(int argc, char** argv) {
       refill = std::min(refill, f);
       reads = std::min(reads, r);
     }
-    std::sort(ratios.begin(), ratios.end());
     std::printf("\nReady list of %d items (processor time, best of 7 runs):\n", kReady);
     std::printf("  the refill:                       %9.1f ms\n", refill);
     std::printf("  its query and reading its rows:   %9.1f ms\n", reads);
     std::printf("  ratio of the refill to its query and row reads: %.2f (goal: at most 2; the median of the runs'"
                 " own ratios)\n",
-                ratios[ratios.size() / 2]);
+                bench::median(ratios));
   }
   DataModule_SQLServer = nullptr;
   databases.clear();

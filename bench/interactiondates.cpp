@@ -1,12 +1,11 @@
-// The Update Contact Interaction Dates tool over a database made by the creation code in /tmp
-// (removed at the end): 100,000 contacts with one address each, and 100,000 rows each of drops,
-// invoices (one in five to a second contact's address), payment transactions, supplied items,
-// credit transactions and documents. The first run finds every contact's stored date out of date
-// and writes all of them; the second finds nothing to write. Prints the elapsed time of each run
-// and of each of its nine steps, against the seven reads of the run done raw through the sqlite3
-// C API (best of three); aim: the whole run within five times the raw reads.
+// The Update Contact Interaction Dates tool over a database made by the creation code in a
+// temporary folder (removed at the end): 100,000 contacts with one address each, and 100,000 rows
+// each of drops, invoices (one in five to a second contact's address), payment transactions,
+// supplied items, credit transactions and documents. The first run finds every contact's stored
+// date out of date and writes all of them; the second finds nothing to write. Prints the elapsed
+// time of each run and of each of its nine steps, against the seven reads of the run done raw
+// through the sqlite3 C API (best of three); aim: the whole run within five times the raw reads.
 #include <QElapsedTimer>
-#include <QTemporaryDir>
 
 #include <sqlite3.h>
 
@@ -18,11 +17,7 @@
 
 #include "bench/support/benchsupport.h"
 #include "contacts/interactiondates.h"
-#include "core/datamodule_sqlserver.h"
 #include "core/remoteoptions.h"
-#include "database/databasecreation.h"
-#include "database/engine.h"
-#include "database/session.h"
 
 namespace {
 
@@ -121,19 +116,15 @@ void printRun(const char* what, double total, const TForm_UpdateContactInteracti
   for (size_t i = 0; i < steps.size(); ++i) std::printf("      step %zu/9: %8.1f ms\n", i + 1, steps[i]);
 }
 
-// The benchmark in a database at path.
-int runBenchmark(const std::string& path) {
-  db::createMainDatabase(path);
-  TDataModule_SQLServer module;
-  if (!module.openDatabase("localhost", "SQLITE", path)) {
-    std::fprintf(stderr, "the database did not open: %s\n", module.getLastError().c_str());
-    return 1;
-  }
-  DataModule_SQLServer = &module;
+// The benchmark, in a database of its own.
+int runBenchmark() {
+  // The 150 MB database goes with its folder whatever happens.
+  const auto database = bench::Database::sqlite("interactiondates.db", false);
+  const std::string& path = database->path();
   resetSystemPlaceholderIds();
   // Contact x + 1 and address x + 1 (row 1 of each is the placeholder).
   const std::string rows = numbers(kRows);
-  module.session()->engine().runScript(
+  database->run(
       rows + "INSERT INTO contacts (ContactId, ContactNumber, LastInteractionDate, LastInteractionType) SELECT x + 1, x, " +
       dateOf("x", 5) + ", 1 + x % 7 FROM n;" + rows +
       "INSERT INTO addresses (AddressId, fkContactId, SortOrder, surname, AddressAddedDate) SELECT x + 1, x + 1, 1, "
@@ -152,7 +143,8 @@ int runBenchmark(const std::string& path) {
       "INSERT INTO CreditTransactions (fkContactId, TransactionDate, InAmount) SELECT ((x * 19) % 100000) + 2, " +
       dateOf("x", 19) + ", 1 FROM n;" + rows +
       "INSERT INTO attachments (ContactId, DateAdded, AttachmentDescription) SELECT ((x * 23) % 100000) + 2, " +
-      dateOf("x", 23) + ", 'Letter' FROM n; PRAGMA wal_checkpoint(TRUNCATE)");
+      dateOf("x", 23) + ", 'Letter' FROM n");
+  database->settle();
 
   std::vector<double> raw;
   for (int i = 0; i < 3; ++i) raw.push_back(rawReads(path));
@@ -183,8 +175,6 @@ int runBenchmark(const std::string& path) {
   std::printf("  the 100,000 writes raw through sqlite3:  %8.1f ms (the schema's date checks included)\n", writes);
   std::printf("  the writing run against the raw reads and writes: %.1f (aim: at most 5)\n",
               totals[0] / (rawBest + writes));
-  DataModule_SQLServer = nullptr;
-  module.closeDatabase();
   return 0;
 }
 
@@ -192,12 +182,9 @@ int runBenchmark(const std::string& path) {
 
 int main(int argc, char** argv) {
   bench::Application app(argc, argv);
-  // The 150 MB database goes with the folder whatever happens.
-  QTemporaryDir dir("/tmp/bench_interactiondates-XXXXXX");
   try {
-    return runBenchmark(dir.filePath("interactiondates.db").toStdString());
+    return runBenchmark();
   } catch (const std::exception& e) {
-    DataModule_SQLServer = nullptr;
     std::fprintf(stderr, "the benchmark failed: %s\n", e.what());
     return 1;
   }

@@ -17,31 +17,20 @@
 // tests' cluster variables name one (QUENLOW_TEST_PGHOST, _PGPORT, _PGLOGIN, _PGPASSWORD).
 #include "invoices/invoiceslist.h"
 
-#include <unistd.h>
-
-#include <QApplication>
 #include <QCalendarWidget>
+#include <QCoreApplication>
 #include <QDateEdit>
 #include <QTabWidget>
-#include <QTemporaryDir>
 #include <algorithm>
-#include <chrono>
 #include <cstdio>
-#include <cstdlib>
 #include <functional>
-#include <map>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
-#include "bench/processortime.h"
 #include "bench/support/benchsupport.h"
-#include "core/credentials.h"
 #include "core/datamodule_sqlserver.h"
-#include "core/localoptions.h"
-#include "core/remoteoptions.h"
 #include "database/catalogue.h"
-#include "database/databasecreation.h"
 #include "database/engine.h"
 #include "database/session.h"
 #include "database/tsqltokenizer.h"
@@ -55,11 +44,6 @@ namespace {
 constexpr int kInvoices = 200000;
 constexpr int kAddresses = 50000;
 constexpr int kRuns = 5;
-
-std::string variable(const char* name) {
-  const char* v = std::getenv(name);
-  return v ? v : "";
-}
 
 // Invoice x + 1 (row 1 is the placeholder) is dated as a till writes them, later with each number
 // (about 550 a day, the first 364 days ago, the last today), to address x % 50,000 + 2; its total
@@ -164,12 +148,7 @@ void measure(const char* engine, TDataModule_SQLServer& module, bool processorTi
     std::fprintf(stderr, "unexpected box: [%s] %s\n", r.caption.c_str(), r.text.c_str());
     return MsgOk;
   });
-  auto time = [processorTime](const std::function<void()>& run) {
-    if (processorTime) return processorMilliseconds(run);
-    const auto start = std::chrono::steady_clock::now();
-    run();
-    return std::chrono::duration<double, std::milli>(std::chrono::steady_clock::now() - start).count();
-  };
+  auto time = [processorTime](const std::function<void()>& run) { return bench::milliseconds(processorTime, run); };
 
   TFrame_InvoicesList frame;
   frame.resize(1600, 900);
@@ -254,62 +233,12 @@ void measure(const char* engine, TDataModule_SQLServer& module, bool processorTi
   if (!planOk) throw std::runtime_error("the day search does not search the date index");
 }
 
-void openModule(TDataModule_SQLServer& module, const std::string& server, const std::string& instance,
-                const std::string& database) {
-  if (!module.openDatabase(server, instance, database))
-    throw std::runtime_error("the database did not open: " + module.getLastError());
-  DataModule_SQLServer = &module;
-  if (!loadServerOptions()) throw std::runtime_error("the options did not load: " + getServerOptionsError());
-}
-
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (qgetenv("QT_QPA_PLATFORM").isEmpty()) qputenv("QT_QPA_PLATFORM", "offscreen");
-  QTemporaryDir home;
-  qputenv("HOME", home.path().toUtf8());
-  qputenv("XDG_CONFIG_HOME", (home.path() + "/config").toUtf8());
-  qputenv("XDG_DATA_HOME", (home.path() + "/data").toUtf8());
-  QApplication app(argc, argv);
-  QApplication::setApplicationName("Quenlow 5");
-  try {
-    {
-      const std::string file = home.filePath("invoices.db").toStdString();
-      db::createMainDatabase(file);
-      TDataModule_SQLServer module;
-      openModule(module, "localhost", "SQLITE", file);
-      module.session()->engine().runScript(sqliteRows());
-      measure("SQLite", module, true);
-      DataModule_SQLServer = nullptr;
-      module.closeDatabase();
-    }
-    if (variable("QUENLOW_TEST_PGHOST").empty()) {
-      std::printf(
-          "PostgreSQL: no cluster given (set QUENLOW_TEST_PGHOST, QUENLOW_TEST_PGPORT, QUENLOW_TEST_PGLOGIN "
-          "and QUENLOW_TEST_PGPASSWORD, as for the tests); not measured.\n");
-    } else {
-      db::DatabaseTarget t;
-      t.host = variable("QUENLOW_TEST_PGHOST");
-      t.port = std::atoi(variable("QUENLOW_TEST_PGPORT").c_str());
-      t.login = variable("QUENLOW_TEST_PGLOGIN");
-      t.password = variable("QUENLOW_TEST_PGPASSWORD");
-      t.name = "bench_invoices_" + std::to_string(getpid());
-      saveDatabaseLogin(DatabaseLoginKind::Main, {t.login, t.password});
-      db::dropServerDatabase(t);
-      db::createMainDatabase(t);
-      {
-        TDataModule_SQLServer module;
-        openModule(module, t.host, t.instance(), t.name);
-        module.session()->engine().runScript(postgresRows());
-        measure("PostgreSQL", module, false);
-        DataModule_SQLServer = nullptr;
-        module.closeDatabase();
-      }
-      db::dropServerDatabase(t);
-    }
-  } catch (const std::exception& e) {
-    std::fprintf(stderr, "%s\n", e.what());
-    return 1;
-  }
-  return 0;
+  const bench::Application app(argc, argv);
+  return bench::onEachEngine("bench_invoices", [](bench::Database& db) {
+    db.run(db.postgres() ? postgresRows() : sqliteRows());
+    measure(db.engineName(), db.module(), !db.postgres());
+  });
 }

@@ -13,12 +13,10 @@
 // rounds let both sizes meet the same spells of a shared machine's speed.
 #include <benchmark/benchmark.h>
 
-#include <QApplication>
 #include <QComboBox>
 #include <QDateEdit>
 #include <QHeaderView>
 #include <QTabWidget>
-#include <QTemporaryDir>
 
 #include <malloc.h>
 #include <unistd.h>
@@ -32,11 +30,8 @@
 #include <vector>
 
 #include "bench/processortime.h"
+#include "bench/support/benchsupport.h"
 #include "core/datamodule_sqlserver.h"
-#include "core/remoteoptions.h"
-#include "database/databasecreation.h"
-#include "database/engine.h"
-#include "database/session.h"
 #include "invoices/vathelpers.h"
 #include "reports/itemdataexporter.h"
 #include "ui/recordlist.h"
@@ -49,8 +44,8 @@ constexpr int kRuns = 7;
 TForm_ItemDataExporter* form = nullptr;
 TDataModule_SQLServer* module = nullptr;
 
-void fill(TDataModule_SQLServer& m) {
-  m.session()->engine().runScript(
+void fill(bench::Database& d) {
+  d.run(
       "WITH RECURSIVE n(x) AS (SELECT 1 UNION ALL SELECT x + 1 FROM n WHERE x < 2000) "
       "INSERT INTO contacts (ContactNumber, fkContactTypeId, phone, email, MemberNum) "
       "SELECT 1000 + x, 1, '0100 ' || x, 'donor' || x || '@example.org', 'M' || x FROM n;"
@@ -125,19 +120,10 @@ struct Figures {
 // One database of that many items and its exporter, shown and run once; select() makes it the
 // one the measurements use.
 struct Size {
-  explicit Size(int count) : items(count), path(dir.filePath("items.db").toStdString()) {
+  explicit Size(int count) : items(count), database(bench::Database::sqlite("items.db")) {
     kItems = items;
-    db::createMainDatabase(path);
-    if (!m.openDatabase("localhost", "SQLITE", path)) {
-      std::fprintf(stderr, "the database did not open: %s\n", m.getLastError().c_str());
-      std::exit(1);
-    }
-    DataModule_SQLServer = module = &m;
-    fill(m);
-    if (!loadServerOptions()) {
-      std::fprintf(stderr, "the options did not load: %s\n", getServerOptionsError().c_str());
-      std::exit(1);
-    }
+    module = &database->module();
+    fill(*database);
     vatHelpers::getDefaultVatCodeId();
     f = std::make_unique<TForm_ItemDataExporter>();
     f->initialise();
@@ -151,18 +137,16 @@ struct Size {
   ~Size() {
     if (form == f.get()) form = nullptr;
     f.reset();
-    if (module == &m) DataModule_SQLServer = module = nullptr;
+    if (module == &database->module()) DataModule_SQLServer = module = nullptr;
   }
   void select() {
     kItems = items;
-    DataModule_SQLServer = module = &m;
+    DataModule_SQLServer = module = &database->module();
     form = f.get();
   }
 
   const int items;
-  QTemporaryDir dir;
-  const std::string path;
-  TDataModule_SQLServer m;
+  const std::unique_ptr<bench::Database> database;
   std::unique_ptr<TForm_ItemDataExporter> f;
   std::vector<double> listed, read, ratios;
   double sortMs = 0;
@@ -183,12 +167,10 @@ void runOnce(Size& size) {
 Figures measure(Size& size, Size& other) {
   size.select();
   Figures out;
-  std::vector<double> ratios = size.ratios;
-  std::sort(ratios.begin(), ratios.end());
   out.sort = size.sortMs;
   out.listed = *std::min_element(size.listed.begin(), size.listed.end());
   out.read = *std::min_element(size.read.begin(), size.read.end());
-  out.ratio = ratios[ratios.size() / 2];
+  out.ratio = bench::median(size.ratios);
 
   other.f->RzListView_Output->clear();
   size.f->RzListView_Output->clear();
@@ -229,11 +211,8 @@ Figures measure(Size& size, Size& other) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  qputenv("QT_QPA_PLATFORM", "offscreen");
   // A settings folder of its own: no column choice stored, so all 73 columns are shown.
-  QTemporaryDir config;
-  qputenv("XDG_CONFIG_HOME", config.path().toUtf8());
-  QApplication app(argc, argv);
+  bench::Application app(argc, argv);
   Size small(100000);
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();

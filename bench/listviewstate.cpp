@@ -10,6 +10,7 @@
 
 #include <memory>
 
+#include "bench/support/benchsupport.h"
 #include "ui/listviewutils.h"
 
 namespace {
@@ -121,8 +122,7 @@ BENCHMARK(BM_AutoSizeColumns)->Unit(benchmark::kMillisecond);
 }  // namespace
 
 int main(int argc, char** argv) {
-  qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
-  QApplication app(argc, argv);
+  const bench::Application app(argc, argv);
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();

@@ -10,17 +10,14 @@
 // Aims: flat (at most 1.5 times from 10,000 to 200,000) and at most 2 times the keyed select.
 // Runs on SQLite, and on PostgreSQL too when the test cluster is named (QUENLOW_TEST_PGHOST,
 // QUENLOW_TEST_PGPORT, QUENLOW_TEST_PGLOGIN, QUENLOW_TEST_PGPASSWORD).
-#include <QCoreApplication>
 #include <QElapsedTimer>
-#include <QTemporaryDir>
 
-#include <algorithm>
 #include <cstdio>
-#include <cstdlib>
 #include <memory>
 #include <string>
 #include <vector>
 
+#include "bench/support/benchsupport.h"
 #include "database/catalogue.h"
 #include "database/databasecreation.h"
 #include "database/engine.h"
@@ -125,10 +122,7 @@ void fill(db::Engine& e, bool postgres, int count) {
   e.runScript(postgres ? "ANALYZE" : "PRAGMA wal_checkpoint(TRUNCATE)");
 }
 
-double median(std::vector<double> v) {
-  std::sort(v.begin(), v.end());
-  return v[v.size() / 2];
-}
+using bench::median;
 
 struct Figures {
   std::vector<double> program, keyed;
@@ -150,15 +144,7 @@ void open(Database& d) {
   if (d.postgres) db::dropServerDatabase(d.target);
   db::createMainDatabase(d.target);
   fill(db::openCreationSession(d.target)->engine(), d.postgres, d.count);
-  // A client's connection, which may not change the schema.
-  std::unique_ptr<db::Engine> inner = db::makeEngine(d.target.instance());
-  db::ConnectionParams p;
-  p.server = d.target.host;
-  p.database = d.target.file() ? d.target.path : d.target.name;
-  p.login = d.target.login;
-  p.password = d.target.password;
-  inner->open(p);
-  auto recording = std::make_unique<RecordingEngine>(std::move(inner));
+  auto recording = std::make_unique<RecordingEngine>(bench::clientEngine(d.target));
   d.engine = recording.get();
   d.session = std::make_unique<db::Session>(std::move(recording), db::ProcedureCatalogue::mainCatalogue());
 }
@@ -231,11 +217,6 @@ std::pair<Figures, Figures> measure(Database& small, Database& large) {
   return f;
 }
 
-std::string env(const char* name) {
-  const char* v = std::getenv(name);
-  return v ? v : "";
-}
-
 std::pair<Figures, Figures> run(Database small, Database large) {
   open(small);
   open(large);
@@ -272,31 +253,29 @@ void report(const char* engine, const Figures& small, const Figures& large) {
 }  // namespace
 
 int main(int argc, char** argv) {
-  QCoreApplication app(argc, argv);
-  QTemporaryDir dir;
+  const bench::Application app(argc, argv);
   {
     Database small, large;
-    small.target.path = dir.filePath("small.db").toStdString();
-    large.target.path = dir.filePath("large.db").toStdString();
+    small.target.path = app.file("small.db");
+    large.target.path = app.file("large.db");
     small.count = 10000;
     large.count = 200000;
     const auto f = run(std::move(small), std::move(large));
     report("SQLite", f.first, f.second);
   }
-  if (!env("QUENLOW_TEST_PGHOST").empty()) {
-    auto database = [](const char* name, int count) {
+  if (const auto cluster = bench::clusterTarget("bench_lookups")) {
+    auto database = [&cluster](const char* size, int count) {
       Database d;
-      d.target.host = env("QUENLOW_TEST_PGHOST");
-      d.target.port = std::atoi(env("QUENLOW_TEST_PGPORT").c_str());
-      d.target.login = env("QUENLOW_TEST_PGLOGIN");
-      d.target.password = env("QUENLOW_TEST_PGPASSWORD");
-      d.target.name = name;
+      d.target = *cluster;
+      d.target.name += size;
       d.postgres = true;
       d.count = count;
       return d;
     };
-    const auto f = run(database("bench_lookups_small", 10000), database("bench_lookups_large", 200000));
+    const auto f = run(database("_small", 10000), database("_large", 200000));
     report("PostgreSQL", f.first, f.second);
+  } else {
+    bench::sayNoCluster();
   }
   std::printf("aims: growth at most 1.5x, ratio to the keyed select at most 2x\n");
   std::printf("The growth is the look-up's; the ratio is what a call costs beside its keyed select: the\n"

@@ -4,22 +4,13 @@
 // body of sp_stocklevels_selectLowStockItems) read raw through the sqlite3 C API, prepared once.
 // Each figure is the best of five runs. Aim: within 2 times the raw reads, and under 200 ms, since
 // the test runs on the GUI thread.
-#include <QCoreApplication>
-#include <QElapsedTimer>
-#include <QTemporaryDir>
-
 #include <sqlite3.h>
 
-#include <algorithm>
 #include <cstdio>
 #include <cstdlib>
-#include <functional>
 #include <string>
 
-#include "core/datamodule_sqlserver.h"
-#include "database/databasecreation.h"
-#include "database/engine.h"
-#include "database/session.h"
+#include "bench/support/benchsupport.h"
 #include "items/stockstatusinfo.h"
 
 namespace {
@@ -27,35 +18,19 @@ namespace {
 constexpr int kItems = 200000;
 constexpr int kTypes = 500;
 constexpr int kFirstType = 100;
-
-double bestMilliseconds(const std::function<void()>& run) {
-  double best = 1e300;
-  for (int i = 0; i < 5; ++i) {
-    QElapsedTimer timer;
-    timer.start();
-    run();
-    best = std::min(best, static_cast<double>(timer.nsecsElapsed()) / 1e6);
-  }
-  return best;
-}
+constexpr int kRuns = 5;  // each figure the best of them, in elapsed time
 
 }  // namespace
 
 int main(int argc, char** argv) {
-  QCoreApplication app(argc, argv);
-  QTemporaryDir dir;
-  const std::string path = dir.filePath("lowstock.db").toStdString();
-  db::createMainDatabase(path);
-  TDataModule_SQLServer module;
-  if (!module.openDatabase("localhost", "SQLITE", path)) {
-    std::fprintf(stderr, "the database did not open: %s\n", module.getLastError().c_str());
-    return 1;
-  }
+  bench::Application app(argc, argv);
+  const auto database = bench::Database::sqlite("lowstock.db", false);
+  const std::string& path = database->path();
   // Statuses 1 and 3 of a new database count as stock; 10 counts until the delivery day. Of the
   // 400 items of each type, 300 are in stock, 50 reserved for a delivery next year and 50 sold;
   // every trigger is 10.
   const std::string n = std::to_string(kItems);
-  module.session()->engine().runScript(
+  database->run(
       "INSERT INTO ItemStatus (ItemStatusId, ItemStatusName, CountAsStock, AvailableStock, NotStockAfterDelivery, "
       "SortOrder) VALUES (10, 'Reserved', 1, 0, 1, 4);"
       "WITH RECURSIVE t(x) AS (SELECT 0 UNION ALL SELECT x + 1 FROM t WHERE x < " + std::to_string(kTypes - 1) +
@@ -67,12 +42,12 @@ int main(int argc, char** argv) {
       std::to_string(kFirstType) + ", CASE (x / " + std::to_string(kTypes) + ") % 8 WHEN 6 THEN 10 WHEN 7 THEN 2 "
       "ELSE 1 END, 1, CASE (x / " + std::to_string(kTypes) + ") % 8 WHEN 6 THEN 77 ELSE -1 END, "
       "CASE (x / " + std::to_string(kTypes) + ") % 8 WHEN 6 THEN '2099-06-01 00:00:00' ELSE '1980-01-01 00:00:00' END "
-      "FROM i; PRAGMA wal_checkpoint(TRUNCATE)");
-  DataModule_SQLServer = &module;
+      "FROM i");
+  database->settle();
 
   bool low = true;
   int statuses = 0;
-  const double test = bestMilliseconds([&] {
+  const double test = bench::bestOf(kRuns, false, [&] {
     StockStatusInfo info;
     info.load();
     low = info.hasLowStock();
@@ -94,7 +69,7 @@ int main(int argc, char** argv) {
     return 1;
   }
   long long rows = 0;
-  const double reads = bestMilliseconds([&] {
+  const double reads = bench::bestOf(kRuns, false, [&] {
     rows = 0;
     for (int type = kFirstType; type < kFirstType + kTypes; ++type) {
       sqlite3_bind_int(select, 1, type);
@@ -112,6 +87,5 @@ int main(int argc, char** argv) {
   std::printf("  load and hasLowStock:        %8.1f ms (aim: under 200)\n", test);
   std::printf("  the %d SELECTs read raw:    %8.1f ms (%lld rows)\n", kTypes, reads, rows);
   std::printf("  ratio:                       %8.2f (aim: at most 2)\n", test / reads);
-  DataModule_SQLServer = nullptr;
   return 0;
 }

@@ -3,25 +3,22 @@
 // per second and the duplicates handed out (must be 0). PostgreSQL is the cluster the tests
 // name (QUENLOW_TEST_PGHOST, QUENLOW_TEST_PGPORT, QUENLOW_TEST_PGLOGIN, QUENLOW_TEST_PGPASSWORD);
 // without it only SQLite is measured, and the program says so.
-#include <QApplication>
 #include <QElapsedTimer>
+#include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
 #include <QProcess>
-#include <QProcessEnvironment>
 #include <QStringList>
 #include <QTemporaryDir>
 #include <QThread>
 
 #include <cstdio>
-#include <cstdlib>
 #include <memory>
 #include <set>
 #include <string>
-#include <unistd.h>
 #include <vector>
 
-#include "core/credentials.h"
+#include "bench/support/benchsupport.h"
 #include "core/databasenumbers.h"
 #include "core/datamodule_sqlserver.h"
 #include "database/databasecreation.h"
@@ -31,19 +28,15 @@ namespace {
 constexpr int kWorkers = 8;
 constexpr int kNumbers = 10000;
 
-std::string variable(const char* name) {
-  const char* v = std::getenv(name);
-  return v ? v : "";
-}
-
 // One worker: opens the database, waits for the go file, then allocates and inserts its share,
 // printing every number it was handed.
 int worker(const std::string& server, const std::string& instance, const std::string& database, int count,
            const QString& go) {
   TDataModule_SQLServer module;
-  DataModule_SQLServer = &module;
-  if (!module.openDatabase(server, instance, database)) {
-    std::fprintf(stderr, "%s\n", module.getLastError().c_str());
+  try {
+    bench::openModule(module, server, instance, database, false);
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "%s\n", e.what());
     return 1;
   }
   std::printf("ready\n");
@@ -114,39 +107,27 @@ bool measure(const char* engine, const std::string& server, const std::string& i
 }  // namespace
 
 int main(int argc, char** argv) {
-  QCoreApplication app(argc, argv);
-  QCoreApplication::setApplicationName("Quenlow 5");
-  const QStringList args = QCoreApplication::arguments();
-  if (args.size() == 7 && args[1] == "--worker")
+  if (argc == 7 && std::string(argv[1]) == "--worker") {
+    // A worker keeps the home its parent made, where the login is saved.
+    QCoreApplication app(argc, argv);
+    QCoreApplication::setApplicationName("Quenlow 5");
+    const QStringList args = QCoreApplication::arguments();
     return worker(args[2].toStdString(), args[3].toStdString(), args[4].toStdString(), args[5].toInt(), args[6]);
-
+  }
   // The workers' settings and logins in a folder of their own, never the user's.
-  QTemporaryDir home;
-  qputenv("HOME", home.path().toUtf8());
-  qputenv("XDG_CONFIG_HOME", (home.path() + "/config").toUtf8());
-  qputenv("XDG_DATA_HOME", (home.path() + "/data").toUtf8());
-
+  const bench::Application app(argc, argv);
   bool ok = true;
   try {
-    const std::string file = home.filePath("numbers.db").toStdString();
+    const std::string file = app.file("numbers.db");
     db::createMainDatabase(file);
     ok = measure("SQLite", "localhost", "SQLITE", file) && ok;
-
-    if (variable("QUENLOW_TEST_PGHOST").empty()) {
-      std::printf("PostgreSQL: no cluster given (set QUENLOW_TEST_PGHOST, QUENLOW_TEST_PGPORT, QUENLOW_TEST_PGLOGIN "
-                  "and QUENLOW_TEST_PGPASSWORD, as for the tests); not measured.\n");
+    if (const auto t = bench::clusterTarget("bench_numbers")) {
+      db::dropServerDatabase(*t);
+      db::createMainDatabase(*t);
+      ok = measure("PostgreSQL", t->host, t->instance(), t->name) && ok;
+      db::dropServerDatabase(*t);
     } else {
-      db::DatabaseTarget t;
-      t.host = variable("QUENLOW_TEST_PGHOST");
-      t.port = std::atoi(variable("QUENLOW_TEST_PGPORT").c_str());
-      t.login = variable("QUENLOW_TEST_PGLOGIN");
-      t.password = variable("QUENLOW_TEST_PGPASSWORD");
-      t.name = "bench_numbers_" + std::to_string(getpid());
-      saveDatabaseLogin(DatabaseLoginKind::Main, {t.login, t.password});
-      db::dropServerDatabase(t);
-      db::createMainDatabase(t);
-      ok = measure("PostgreSQL", t.host, t.instance(), t.name) && ok;
-      db::dropServerDatabase(t);
+      bench::sayNoCluster();
     }
   } catch (const std::exception& e) {
     std::fprintf(stderr, "%s\n", e.what());

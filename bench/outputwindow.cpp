@@ -2,12 +2,12 @@
 // holds its first 10,000 lines and while it goes from 90,000 to 100,000 lines should be alike.
 #include <benchmark/benchmark.h>
 
-#include <QApplication>
 #include <QCoreApplication>
 
 #include <memory>
 #include <string>
 
+#include "bench/support/benchsupport.h"
 #include "ui/output.h"
 
 namespace {
@@ -67,8 +67,7 @@ BENCHMARK(BM_AppendBoldAndColouredLast10000)->Iterations(kBatch)->Unit(benchmark
 }  // namespace
 
 int main(int argc, char** argv) {
-  qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
-  QApplication app(argc, argv);
+  const bench::Application app(argc, argv);
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   benchmark::Shutdown();

@@ -2,12 +2,11 @@
 // printer, reported as the time per job and the pages printed per second.
 #include <benchmark/benchmark.h>
 
-#include <QApplication>
-#include <QDir>
 #include <QTemporaryDir>
 
 #include <string>
 
+#include "bench/support/benchsupport.h"
 #include "platform/printerchoice.h"
 #include "platform/qtext.h"
 #include "printing/printjob.h"
@@ -57,8 +56,7 @@ BENCHMARK(BM_TenThousandRowsIntoPdf)->Unit(benchmark::kMillisecond)->Iterations(
 }  // namespace
 
 int main(int argc, char** argv) {
-  qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication app(argc, argv);
+  const bench::Application app(argc, argv);
   ::benchmark::Initialize(&argc, argv);
   ::benchmark::RunSpecifiedBenchmarks();
   ::benchmark::Shutdown();

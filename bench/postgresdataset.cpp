@@ -9,17 +9,16 @@
 #include <benchmark/benchmark.h>
 
 #include <libpq-fe.h>
-#include <unistd.h>
 
 #include <cstdio>
 #include <cstdlib>
+#include <optional>
 #include <memory>
 #include <stdexcept>
 #include <string>
 #include <vector>
 
 #include "bench/support/benchsupport.h"
-#include "database/postgresengine.h"
 #include "database/session.h"
 
 namespace {
@@ -27,29 +26,15 @@ namespace {
 constexpr int kRows = 100000;
 const char* const kSelect = "SELECT id, number, name, town, price, weight, flag, added, notes, code FROM bench_rows";
 
-struct Cluster {
-  std::string host, port, login, password;
-};
-
-const Cluster& cluster() {
-  static const Cluster c{bench::variable("QUENLOW_TEST_PGHOST"), bench::variable("QUENLOW_TEST_PGPORT"),
-                         bench::variable("QUENLOW_TEST_PGLOGIN"), bench::variable("QUENLOW_TEST_PGPASSWORD")};
-  return c;
+// The benchmark's database on the tests' cluster; none when no cluster is named.
+const std::optional<db::DatabaseTarget>& target() {
+  static const std::optional<db::DatabaseTarget> t = bench::clusterTarget("bench_dataset");
+  return t;
 }
 
-const std::string& databaseName() {
-  static const std::string name = "bench_dataset_" + std::to_string(getpid());
-  return name;
-}
+const std::string& databaseName() { return target()->name; }
 
-PGconn* connect(const std::string& database) {
-  db::DatabaseTarget t;
-  t.host = cluster().host;
-  t.port = std::atoi(cluster().port.c_str());
-  t.login = cluster().login;
-  t.password = cluster().password;
-  return bench::connectLibpq(t, database);
-}
+PGconn* connect(const std::string& database) { return bench::connectLibpq(*target(), database); }
 
 void run(PGconn* c, const std::string& sql) { bench::checkLibpq(PQexec(c, sql.c_str()), sql); }
 
@@ -101,14 +86,7 @@ size_t readLibpq(PGconn* c) {
 size_t readDataSet(db::Session& session) { return bench::readTenColumnRows(session, kSelect); }
 
 std::unique_ptr<db::Session> openSession() {
-  auto engine = std::make_unique<db::PostgresEngine>(std::atoi(cluster().port.c_str()));
-  db::ConnectionParams p;
-  p.server = cluster().host;
-  p.database = databaseName();
-  p.login = cluster().login;
-  p.password = cluster().password;
-  engine->open(p);
-  return std::make_unique<db::Session>(std::move(engine), nullptr);
+  return std::make_unique<db::Session>(bench::clientEngine(*target()), nullptr);
 }
 
 void BM_ReadRows_Libpq(benchmark::State& state) {
@@ -161,9 +139,9 @@ BENCHMARK(BM_ReadRows_DataSet)->Unit(benchmark::kMillisecond);
 }  // namespace
 
 int main(int argc, char** argv) {
-  if (cluster().host.empty() || cluster().port.empty() || cluster().login.empty()) {
-    std::printf("No PostgreSQL cluster given: set QUENLOW_TEST_PGHOST, QUENLOW_TEST_PGPORT, QUENLOW_TEST_PGLOGIN and "
-                "QUENLOW_TEST_PGPASSWORD (as for the tests). Nothing measured.\n");
+  const bench::Application app(argc, argv);
+  if (!target()) {
+    bench::sayNoCluster();
     return 0;
   }
   benchmark::Initialize(&argc, argv);

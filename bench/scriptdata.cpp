@@ -3,11 +3,10 @@
 // on a SQLite database made by the creation code. Prints both and their ratio (aim: at most 2).
 #include <benchmark/benchmark.h>
 
-#include <QTemporaryDir>
-
 #include <sqlite3.h>
 
 #include <cstdio>
+#include <exception>
 #include <string>
 
 #include "bench/support/benchsupport.h"
@@ -25,7 +24,9 @@ const char* const kSelect =
 
 TDataModule_SQLServer* module = nullptr;
 
-bool makeDatabase(const std::string& path) {
+// The database made, its rows planted, then opened by the data module, which becomes the main one
+// (it reads the schema's column types as it opens); throws when it does not open.
+void makeDatabase(const std::string& path) {
   db::createMainDatabase(path);
   // The rows' table is planted beside the schema: the client's own connection makes no tables.
   sqlite3* raw = nullptr;
@@ -48,12 +49,7 @@ bool makeDatabase(const std::string& path) {
   }
   sqlite3_close(raw);
   module = new TDataModule_SQLServer;
-  if (!module->openDatabase("localhost", "SQLITE", path)) {
-    std::fprintf(stderr, "the database did not open: %s\n", module->getLastError().c_str());
-    return false;
-  }
-  DataModule_SQLServer = module;
-  return true;
+  bench::openModule(*module, "localhost", "SQLITE", path, false);
 }
 
 // The layer alone: the statement through the data module, every field of every row as its text.
@@ -92,8 +88,12 @@ BENCHMARK(BM_SelectRows_ScriptGrid)->Unit(benchmark::kMillisecond);
 int main(int argc, char** argv) {
   bench::Application app(argc, argv);
   setScriptLibraryRegistration(registerScriptLibrary);
-  QTemporaryDir dir;
-  if (!makeDatabase(dir.filePath("scriptdata.db").toStdString())) return 1;
+  try {
+    makeDatabase(app.file("scriptdata.db"));
+  } catch (const std::exception& e) {
+    std::fprintf(stderr, "%s\n", e.what());
+    return 1;
+  }
   bench::Times times;
   bench::runBenchmarks(argc, argv, times);
   const double d = times.at("BM_SelectRows_DataSet"), g = times.at("BM_SelectRows_ScriptGrid");

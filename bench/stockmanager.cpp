@@ -10,9 +10,8 @@
 // after the allocator has handed back what the load freed. The frame is shown, as on the main
 // window. It runs twice: on prices of a few hundred amounts, as stock has them (equal prices are
 // split once per load), and with every item priced apart, where each row splits its three prices.
-#include <QApplication>
+#include <QCoreApplication>
 #include <QTabWidget>
-#include <QTemporaryDir>
 
 #include <malloc.h>
 #include <unistd.h>
@@ -22,17 +21,15 @@
 #include <cstdlib>
 #include <fstream>
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "bench/processortime.h"
 #include "bench/stockdatabase.h"
+#include "bench/support/benchsupport.h"
 #include "core/datamodule_sqlserver.h"
 #include "core/localoptions.h"
-#include "core/remoteoptions.h"
-#include "database/databasecreation.h"
-#include "database/engine.h"
-#include "database/session.h"
 #include "invoices/invoiceline.h"
 #include "invoices/vathelpers.h"
 #include "items/stockmanager.h"
@@ -58,12 +55,10 @@ double residentMegabytes() {
 }  // namespace
 
 int main(int argc, char** argv) {
-  qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication app(argc, argv);
-  QTemporaryDir dir;
-  const std::string path = dir.filePath("stock.db").toStdString();
-  TDataModule_SQLServer module;
-  if (!makeStockDatabase(module, path, kItems)) return 1;
+  const bench::Application app(argc, argv);
+  const std::unique_ptr<bench::Database> database = makeStockDatabase(kItems);
+  if (!database) return 1;
+  TDataModule_SQLServer& module = database->module();
   localOptions.enableDevFeatures = true;
 
   // Shown: a load includes laying out and drawing the list.
@@ -202,8 +197,6 @@ int main(int argc, char** argv) {
       whole = std::min(whole, w);
       splitTime = std::min(splitTime, sp);
     }
-    std::sort(ratios.begin(), ratios.end());
-    std::sort(queryRatios.begin(), queryRatios.end());
     std::printf("loadItems of %d items, %s (processor time, best of %d runs):\n", kItems, stock, kRuns);
     std::printf("  the whole load:             %9.1f ms\n", whole);
     std::printf("  the query (one column read):%9.1f ms\n", queryTime);
@@ -216,15 +209,15 @@ int main(int argc, char** argv) {
     std::printf("  the column sizing:          %9.1f ms\n", sizingTime);
     std::printf("  ratio of the whole load to its rows read straight: %.2f (goal: at most 1.5; the median of the"
                 " runs' own ratios)\n",
-                ratios[ratios.size() / 2]);
+                bench::median(ratios));
     std::printf("  ratio of the whole load to the query with one column read: %.2f (for comparison)\n",
-                queryRatios[queryRatios.size() / 2]);
+                bench::median(queryRatios));
     // What the load does beyond reading its rows: the cells, the totals, the caption's event runs
     // and (on a cache miss) the splits; the splits' share says how much of it they are.
     const double own = whole - straightTime;
     std::printf("  the load's own work beyond its rows: %.1f ms, of which the price splits at most %.1f ms (%.0f %%)\n",
                 own, splitTime, own > 0 ? 100.0 * std::min(splitTime, own) / own : 0.0);
-    const double ratio = ratios[ratios.size() / 2];
+    const double ratio = bench::median(ratios);
     if (ratio > 1.5) {
       // Why the goal was missed, measured: the splits are the invoice line's own arithmetic and
       // the texts the money formatter's, which rows whose amounts are all apart cannot share.
@@ -244,11 +237,10 @@ int main(int argc, char** argv) {
   };
   measure("prices of 200, 150 and 40 amounts");
   // Every item priced apart: no two lines split alike.
-  module.session()->engine().runScript(
+  database->run(
       "UPDATE items SET ItemPrice = ItemNumber / 100.0 + 0.99, ItemPrice2 = ItemNumber / 100.0 + 0.5, "
-      "CostPrice = ItemNumber / 100.0 + 0.25 WHERE ItemNumber BETWEEN 1 AND " + std::to_string(kItems) +
-      "; PRAGMA wal_checkpoint(TRUNCATE)");
+      "CostPrice = ItemNumber / 100.0 + 0.25 WHERE ItemNumber BETWEEN 1 AND " + std::to_string(kItems));
+  database->settle();
   measure("every price apart");
-  DataModule_SQLServer = nullptr;
   return 0;
 }

@@ -7,30 +7,24 @@
 // time, taken in turns; each ratio is the median of the runs' own ratios. The aim: the
 // gathering below a tenth of the raw read (it touches no database), the export within five
 // times it.
-#include <QApplication>
 #include <QDialog>
 #include <QFile>
 #include <QFileDialog>
 #include <QLineEdit>
-#include <QTemporaryDir>
 
 #include <sqlite3.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
+#include <memory>
 #include <string>
 #include <vector>
 
 #include "bench/processortime.h"
 #include "bench/stockdatabase.h"
-#include "core/datamodule_sqlserver.h"
+#include "bench/support/benchsupport.h"
 #include "core/localoptions.h"
-#include "core/remoteoptions.h"
-#include "database/databasecreation.h"
-#include "database/engine.h"
-#include "database/session.h"
-#include "invoices/vathelpers.h"
 #include "items/stockmanager.h"
 #include "operators/operator.h"
 #include "platform/messagebox.h"
@@ -60,12 +54,9 @@ const char* const kRawSelect =
 }  // namespace
 
 int main(int argc, char** argv) {
-  qputenv("QT_QPA_PLATFORM", "offscreen");
-  QApplication app(argc, argv);
-  QTemporaryDir dir;
-  const std::string path = dir.filePath("stock.db").toStdString();
-  TDataModule_SQLServer module;
-  if (!makeStockDatabase(module, path, kItems)) return 1;
+  const bench::Application app(argc, argv);
+  const std::unique_ptr<bench::Database> database = makeStockDatabase(kItems);
+  if (!database) return 1;
   localOptions.openCSV = false;
   currentOperator.setRight(OperatorRight::AllowExportData, true);
   // A box would mean a refusal: the figures would not be the export's.
@@ -74,7 +65,7 @@ int main(int argc, char** argv) {
     std::exit(1);
     return MsgOk;
   });
-  const QString csvPath = dir.filePath("stock.csv");
+  const QString csvPath = QString::fromStdString(app.file("stock.csv"));
   setModalPresenter([&csvPath](QDialog& d) {
     auto* name = d.findChild<QLineEdit*>("fileNameEdit");
     if (!name) std::exit(1);
@@ -97,7 +88,7 @@ int main(int argc, char** argv) {
   }
 
   sqlite3* raw = nullptr;
-  if (sqlite3_open_v2(path.c_str(), &raw, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) return 1;
+  if (sqlite3_open_v2(database->path().c_str(), &raw, SQLITE_OPEN_READONLY, nullptr) != SQLITE_OK) return 1;
   auto rawRead = [raw] {
     sqlite3_stmt* st = nullptr;
     if (sqlite3_prepare_v2(raw, kRawSelect, -1, &st, nullptr) != SQLITE_OK) std::exit(1);
@@ -141,17 +132,14 @@ int main(int argc, char** argv) {
     gatherRatios.push_back(g / r);
     exportRatios.push_back(e / r);
   }
-  std::sort(gatherRatios.begin(), gatherRatios.end());
-  std::sort(exportRatios.begin(), exportRatios.end());
   std::printf("The stock manager with %d items listed (processor time, best of %d runs):\n", kItems, kRuns);
   std::printf("  the list's query read raw (sqlite3):             %9.1f ms\n", rawTime);
   std::printf("  Select All, the count and the selected item ids: %9.1f ms  ratio %.3f (aim: below 0.1)\n",
-              gatherTime, gatherRatios[gatherRatios.size() / 2]);
+              gatherTime, bench::median(gatherRatios));
   std::printf("  Export as CSV, all 15 columns:                   %9.1f ms  ratio %.2f (aim: at most 5)\n",
-              exportTime, exportRatios[exportRatios.size() / 2]);
+              exportTime, bench::median(exportRatios));
   sqlite3_close(raw);
   setModalPresenter({});
   setMessageBoxPresenter({});
-  DataModule_SQLServer = nullptr;
   return 0;
 }

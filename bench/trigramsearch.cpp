@@ -120,18 +120,6 @@ struct Figures {
   double nameMerged = 0, oneMerged = 0;
 };
 
-// A client's connection to the database, which may not change the schema.
-std::unique_ptr<db::Engine> clientEngine(const db::DatabaseTarget& target) {
-  std::unique_ptr<db::Engine> engine = db::makeEngine(target.instance());
-  db::ConnectionParams p;
-  p.server = target.host;
-  p.database = target.file() ? target.path : target.name;
-  p.login = target.login;
-  p.password = target.password;
-  engine->open(p);
-  return engine;
-}
-
 // One size of the addresses, made and held open while both sizes are searched.
 struct Size {
   db::DatabaseTarget target;
@@ -148,7 +136,8 @@ void make(Size& size, bool postgres) {
   db::createMainDatabase(size.target);
   fill(db::openCreationSession(size.target)->engine(), postgres, size.count);
   std::fprintf(stderr, "  %d addresses made in %.1f s\n", size.count, static_cast<double>(made.elapsed()) / 1000);
-  size.session = std::make_unique<db::Session>(clientEngine(size.target), db::ProcedureCatalogue::mainCatalogue());
+  size.session =
+      std::make_unique<db::Session>(bench::clientEngine(size.target), db::ProcedureCatalogue::mainCatalogue());
   size.one = std::to_string(size.count / 2 + 4321) + " Mill";
 }
 
@@ -271,7 +260,7 @@ void runItems(const db::DatabaseTarget& target, bool postgres, const char* engin
     e.runScript(postgres ? "VACUUM ANALYZE" : "PRAGMA wal_checkpoint(TRUNCATE)");
   }
   std::fprintf(stderr, "  %d items made in %.1f s\n", count, static_cast<double>(made.elapsed()) / 1000);
-  db::Session s(clientEngine(target), db::ProcedureCatalogue::mainCatalogue());
+  db::Session s(bench::clientEngine(target), db::ProcedureCatalogue::mainCatalogue());
   const std::string text = "item " + std::to_string(count / 2 + 4321);
   auto searched = [&](bool indexed, int searches, int& rows) {
     std::vector<double> times;

@@ -3,7 +3,6 @@
 // it libxlsxwriter writing the same cells alone, as the engine's writer does (constant memory).
 #include <benchmark/benchmark.h>
 
-#include <QApplication>
 #include <QFile>
 #include <QTemporaryDir>
 
@@ -14,6 +13,7 @@
 #include <fstream>
 #include <string>
 
+#include "bench/support/benchsupport.h"
 #include "platform/qtext.h"
 #include "scriptlib/scriptlibrary.h"
 #include "ui/scripthost.h"
@@ -131,8 +131,7 @@ BENCHMARK(BM_ScriptLoadSetCellSaveAs)->Iterations(3)->Unit(benchmark::kMilliseco
 }  // namespace
 
 int main(int argc, char** argv) {
-  qputenv("QT_QPA_PLATFORM", qgetenv("QT_QPA_PLATFORM").isEmpty() ? "offscreen" : qgetenv("QT_QPA_PLATFORM"));
-  QApplication app(argc, argv);
+  const bench::Application app(argc, argv);
   setScriptLibraryRegistration(registerScriptLibrary);
   fixture();  // written before the measurements
   benchmark::Initialize(&argc, argv);

@@ -101,6 +101,17 @@ void sayNoCluster() {
       "and QUENLOW_TEST_PGPASSWORD, as for the tests); not measured.\n");
 }
 
+std::unique_ptr<db::Engine> clientEngine(const db::DatabaseTarget& target) {
+  std::unique_ptr<db::Engine> engine = db::makeEngine(target.instance());
+  db::ConnectionParams p;
+  p.server = target.host;
+  p.database = target.file() ? target.path : target.name;
+  p.login = target.login;
+  p.password = target.password;
+  engine->open(p);
+  return engine;
+}
+
 PGconn* connectLibpq(const db::DatabaseTarget& target, const std::string& database) {
   const std::string port = std::to_string(target.port);
   const char* keys[] = {"host", "port", "user", "password", "dbname", nullptr};

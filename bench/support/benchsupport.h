@@ -76,6 +76,9 @@ void openModule(TDataModule_SQLServer& module, const std::string& server, const 
 std::optional<db::DatabaseTarget> clusterTarget(const std::string& prefix);
 // What a benchmark prints when no cluster is named.
 void sayNoCluster();
+// A client's connection to the target's database, as the program opens it (which may not change
+// the schema); throws as the engine does when it cannot.
+std::unique_ptr<db::Engine> clientEngine(const db::DatabaseTarget& target);
 // A libpq connection of the benchmark's own to that database on the target's cluster (the
 // caller finishes it); throws std::runtime_error with libpq's words.
 PGconn* connectLibpq(const db::DatabaseTarget& target, const std::string& database);
