@@ -15,7 +15,6 @@
 #include <QElapsedTimer>
 #include <QList>
 #include <QString>
-#include <QTemporaryDir>
 
 #include <cstdio>
 #include <memory>
@@ -292,16 +291,12 @@ void runItems(const db::DatabaseTarget& target, bool postgres, const char* engin
 }
 
 // Makes both sizes of the address tables on one engine, searches them in rounds and prints the
-// figures; a SQLite size is a file in the temporary folder.
-void runAddresses(db::DatabaseTarget smallTarget, db::DatabaseTarget largeTarget, const QTemporaryDir& dir,
-                  bool postgres, const char* engineName) {
+// figures.
+void runAddresses(db::DatabaseTarget smallTarget, db::DatabaseTarget largeTarget, bool postgres,
+                  const char* engineName) {
   Size small, large;
   small.target = std::move(smallTarget);
   large.target = std::move(largeTarget);
-  if (!postgres) {
-    small.target.path = dir.filePath("small.db").toStdString();
-    large.target.path = dir.filePath("large.db").toStdString();
-  }
   small.count = 100000;
   large.count = 1000000;
   make(small, postgres);
@@ -313,24 +308,26 @@ void runAddresses(db::DatabaseTarget smallTarget, db::DatabaseTarget largeTarget
   std::fflush(stdout);
 }
 
+// A SQLite file of that name in the benchmark's private home.
+db::DatabaseTarget sqliteFile(const bench::Application& app, const std::string& name) {
+  db::DatabaseTarget t;
+  t.path = app.file(name);
+  return t;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
   // A home folder of its own: the cluster's login is saved there, not in the user's.
-  bench::Application app(argc, argv);
-  QTemporaryDir dir;
+  const bench::Application app(argc, argv);
   const bool itemsOnly = argc > 1 && std::string(argv[1]) == "items";
   if (!itemsOnly) {
-    runAddresses(db::DatabaseTarget{}, db::DatabaseTarget{}, dir, false, "SQLite");
+    runAddresses(sqliteFile(app, "small.db"), sqliteFile(app, "large.db"), false, "SQLite");
     if (const auto small = bench::clusterTarget("bench_trigram_small"))
-      runAddresses(*small, *bench::clusterTarget("bench_trigram_large"), dir, true, "PostgreSQL");
+      runAddresses(*small, *bench::clusterTarget("bench_trigram_large"), true, "PostgreSQL");
+    std::printf("aims: one match below 30 ms at 100,000, at most 1.5 times that at 1,000,000\n");
   }
-  if (!itemsOnly) std::printf("aims: one match below 30 ms at 100,000, at most 1.5 times that at 1,000,000\n");
-  {
-    db::DatabaseTarget items;
-    items.path = dir.filePath("items.db").toStdString();
-    runItems(items, false, "SQLite", 200000);
-  }
+  runItems(sqliteFile(app, "items.db"), false, "SQLite", 200000);
   if (const auto items = bench::clusterTarget("bench_trigram_items")) runItems(*items, true, "PostgreSQL", 200000);
   return 0;
 }
